@@ -1,0 +1,54 @@
+# Shared helpers for the targets and tests of the tree.
+include(GoogleTest)
+
+# Collects the sources below DIR: the core (widget-free) files into OUT_CORE and the files of any
+# ui/ folder into OUT_UI.
+function(vt_collect_sources dir out_core out_ui)
+    file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    set(core "")
+    set(ui "")
+    foreach(f ${all})
+        if(f MATCHES "/ui/")
+            list(APPEND ui ${f})
+        else()
+            list(APPEND core ${f})
+        endif()
+    endforeach()
+    set(${out_core} ${core} PARENT_SCOPE)
+    set(${out_ui} ${ui} PARENT_SCOPE)
+endfunction()
+
+# vt_add_gtest(NAME SOURCES ... LIBS ...): a GoogleTest executable registered with ctest, each test
+# case its own ctest entry.
+function(vt_add_gtest name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# vt_add_qtest(NAME SOURCES ... LIBS ...): one QtTest class per executable, run offscreen.
+function(vt_add_qtest name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;VT_CONTROL_PATH=${VT_CONTROL_DIR}")
+endfunction()
+
+# vt_add_control(NAME SOURCES ... PLUGIN_SOURCES ... [LIBS ...]): a control library. The control's
+# code goes into the static library NAME_impl (its tests link it); the plugin that the control
+# factory loads is the module NAME in the controls folder.
+function(vt_add_control name)
+    cmake_parse_arguments(C "" "" "SOURCES;PLUGIN_SOURCES;LIBS" ${ARGN})
+    add_library(${name}_impl STATIC ${C_SOURCES})
+    target_link_libraries(${name}_impl PUBLIC vtplatform_core Qt6::Widgets ${C_LIBS})
+    target_include_directories(${name}_impl PUBLIC ${CMAKE_SOURCE_DIR})
+    add_library(${name} MODULE ${C_PLUGIN_SOURCES})
+    target_link_libraries(${name} PRIVATE ${name}_impl)
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VT_CONTROL_DIR})
+endfunction()

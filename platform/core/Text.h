@@ -1,0 +1,56 @@
+#pragma once
+// Text rules of the program: UTF-8 inside, Windows-1252 for older 8-bit files, one case fold for
+// names, numbers always with "." as decimal point, and path/extension matching without letter case.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+bool IsValidUtf8(std::string_view text);
+// A text read from a database or a file of this program: kept when it is UTF-8, otherwise decoded
+// as Windows-1252 (what older Windows programs wrote).
+std::string DecodeStoredText(std::string_view text);
+std::string FromWindows1252(std::string_view bytes);
+// The 8-bit form an outside system reads; characters Windows-1252 lacks become "?".
+std::string ToWindows1252(std::string_view utf8);
+
+// Number of characters (code points) of a UTF-8 text.
+size_t CharCount(std::string_view utf8);
+// The first maxChars characters; never splits a character.
+std::string TruncateChars(std::string_view utf8, size_t maxChars);
+// The code points of a UTF-8 text (invalid bytes are read as Windows-1252).
+std::u32string ToCodePoints(std::string_view utf8);
+std::string FromCodePoints(std::u32string_view cps);
+std::string EncodeCodePoint(char32_t cp); // empty above U+10FFFF
+
+// Case folding used for every comparison of names (sorting, duplicates, look-ups, SQL NOCASE).
+std::string FoldCase(std::string_view utf8);
+int CompareNoCase(std::string_view a, std::string_view b); // <0, 0, >0
+bool EqualsNoCase(std::string_view a, std::string_view b);
+std::string ToUpper(std::string_view utf8);
+std::string ToLower(std::string_view utf8);
+
+// Numbers in the C locale, whatever the process locale is.
+std::string FormatFixed(double value, int decimals);
+std::string FormatInt(long long value);
+// Whole text must be a number ("." decimal point); leading/trailing blanks allowed.
+std::optional<double> ParseDouble(std::string_view text);
+std::optional<long long> ParseInt(std::string_view text);
+// A number a user typed: "." or, when the interface language uses one, the decimal comma.
+std::optional<double> ParseUserNumber(std::string_view text, bool allowDecimalComma);
+
+std::string Trim(std::string_view text);
+
+// Paths: the file-name part after the last "/" or "\\".
+std::string FileNamePart(std::string_view path);
+// The folder part before the last "/" or "\\" (empty when there is none).
+std::string FolderPart(std::string_view path);
+// "herd.HRDX" has the extension "hrdx" (given with or without the dot), compared without case.
+bool HasExtension(std::string_view path, std::string_view extension);
+// Wildcard match of a file name with "*" and "?", without letter case.
+bool WildcardMatch(std::string_view name, std::string_view pattern);
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/core/Currency.h"
+#include "platform/core/Text.h"
+
+#include <clocale>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using platform::Currency;
+
+TEST(Currency, StoredFormUsesPointAndNoTrailingZeros) {
+    EXPECT_EQ(Currency::FromUnits(12, 5000).ToString(), "12.5");
+    EXPECT_EQ(Currency::FromUnits(-3).ToString(), "-3");
+    EXPECT_EQ(Currency::FromRaw(1).ToString(), "0.0001");
+    EXPECT_EQ(Currency::FromRaw(-1).ToString(), "-0.0001");
+    EXPECT_EQ(Currency::Null().ToString(), "");
+}
+
+TEST(Currency, ParsesPointOrCommaAndRefusesGarbage) {
+    EXPECT_EQ(Currency::Parse("12.50")->Raw(), 125000);
+    EXPECT_EQ(Currency::Parse("12,50")->Raw(), 125000);
+    EXPECT_EQ(Currency::Parse(" -0.0001 ")->Raw(), -1);
+    EXPECT_EQ(Currency::Parse("7")->Raw(), 70000);
+    EXPECT_TRUE(Currency::Parse("")->IsNull());
+    for (const char* bad : {"1.2.3", "1.23456", "abc", "-", "1e3", "99999999999999999999"})
+        EXPECT_FALSE(Currency::Parse(bad).has_value()) << bad;
+}
+
+TEST(Text, Windows1252FallbackAndEightBitForm) {
+    EXPECT_EQ(platform::DecodeStoredText("Pe\xF1" "a"), "Peña");
+    EXPECT_EQ(platform::DecodeStoredText("Peña"), "Peña");
+    EXPECT_EQ(platform::DecodeStoredText("\x80"), "€");
+    EXPECT_EQ(platform::ToWindows1252("Peña €"), "Pe\xF1" "a \x80");
+    EXPECT_EQ(platform::ToWindows1252("ğ漢"), "??");
+}
+
+TEST(Text, CharacterCountsNeverSplitACharacter) {
+    EXPECT_EQ(platform::CharCount("Ñandú"), 5u);
+    EXPECT_EQ(platform::TruncateChars("Ñandú", 4), "Ñand");
+    EXPECT_EQ(platform::TruncateChars("aé", 2), "aé");
+    EXPECT_EQ(platform::TruncateChars("abc", 10), "abc");
+}
+
+TEST(Text, OneFoldForNames) {
+    EXPECT_TRUE(platform::EqualsNoCase("ÑANDÚ", "ñandú"));
+    EXPECT_TRUE(platform::EqualsNoCase("Holstein", "HOLSTEIN"));
+    EXPECT_FALSE(platform::EqualsNoCase("Holstein", "Holstei"));
+    EXPECT_LT(platform::CompareNoCase("apple", "Banana"), 0);
+    EXPECT_GT(platform::CompareNoCase("Ñu", "nu"), 0);
+}
+
+TEST(Text, NumbersUseThePointUnderACommaLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "es_ES.UTF-8")) << "scripts/deps makes this locale";
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',');
+    char viaPrintf[16];
+    std::snprintf(viaPrintf, sizeof viaPrintf, "%.1f", 2.5);
+    EXPECT_STREQ(viaPrintf, "2,5"); // the locale is really in force
+    EXPECT_EQ(platform::FormatFixed(2.5, 2), "2.50");
+    EXPECT_EQ(platform::FormatFixed(-0.001, 2), "0.00");
+    EXPECT_EQ(platform::ParseDouble("2.5"), 2.5);
+    EXPECT_FALSE(platform::ParseDouble("2,5").has_value());
+    EXPECT_EQ(platform::ParseUserNumber("2,5", true), 2.5);
+    EXPECT_FALSE(platform::ParseUserNumber("2,5", false).has_value());
+    EXPECT_EQ(Currency::Parse("12.50")->ToString(), "12.5");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Text, PathsAndWildcardsIgnoreLetterCase) {
+    EXPECT_TRUE(platform::HasExtension("/farm/Herd.HRDX", "hrdx"));
+    EXPECT_TRUE(platform::HasExtension("C:\\farm\\herd.hrd", ".HRD"));
+    EXPECT_FALSE(platform::HasExtension("/farm.data/herd", "data"));
+    EXPECT_TRUE(platform::WildcardMatch("2401051830A.AIC", "240105*.aic"));
+    EXPECT_TRUE(platform::WildcardMatch("abc", "a?c"));
+    EXPECT_FALSE(platform::WildcardMatch("abcd", "a?c"));
+    EXPECT_EQ(platform::FileNamePart("a/b\\c.txt"), "c.txt");
+    EXPECT_EQ(platform::FolderPart("a/b/c.txt"), "a/b");
+}
