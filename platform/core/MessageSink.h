@@ -1,0 +1,28 @@
+#pragma once
+// Every message box of the program goes through one replaceable sink: the windows install one that
+// shows a real box, tests install one that records the text and answers as scripted. Without a
+// sink (a core running headless) nothing is shown and the default answer is returned.
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgIcon { None, Information, Warning, Error, Question };
+// The answers keep the numbers callers compare with.
+enum MsgResult { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+struct MessageRequest {
+    std::string text;
+    std::string caption;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+};
+
+using MessageSink = std::function<int(const MessageRequest&)>;
+
+// Installs a sink and returns the one it replaces.
+MessageSink SetMessageSink(MessageSink sink);
+int ShowMessage(const MessageRequest& request);
+
+} // namespace platform
