@@ -237,3 +237,10 @@ TEST(ResourceHelpers, LoadResourceData) {
     EXPECT_FALSE(LoadResourceData(8, "TEST", data));
     EXPECT_TRUE(data.empty());
 }
+
+TEST(ResourceHelpers, TemplateHerdsAreProgramResources) {
+    std::vector<unsigned char> data;
+    ASSERT_TRUE(LoadResourceData(388, "HRDX", data));
+    ASSERT_GT(data.size(), 100u);
+    EXPECT_EQ(std::string(data.begin(), data.begin() + 15), "SQLite format 3");
+}
