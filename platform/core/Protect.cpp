@@ -1,0 +1,115 @@
+#include "platform/core/Protect.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kMarker = "vtp1:";
+constexpr int kKeySize = 32;
+constexpr int kNonceSize = 12;
+constexpr int kTagSize = 16;
+
+QString& KeyFolderOverride() {
+    static QString folder;
+    return folder;
+}
+
+QString KeyPath() {
+    QString folder = KeyFolderOverride();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return folder + "/user.key";
+}
+
+// The user's key, made on first use. Empty when it can be neither read nor made.
+QByteArray UserKey() {
+    const QString path = KeyPath();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray key = file.read(kKeySize + 1);
+        if (key.size() == kKeySize)
+            return key;
+        return {};
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QByteArray key(kKeySize, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeySize) != 1)
+        return {};
+    // Created with owner-only rights before the key is written into it.
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return {};
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (out.write(key) != kKeySize)
+        return {};
+    return key;
+}
+
+} // namespace
+
+bool IsProtectedValue(std::string_view stored) { return stored.substr(0, kMarker.size()) == kMarker; }
+
+std::string ProtectForUser(std::string_view secret) {
+    if (secret.empty())
+        return {};
+    const QByteArray key = UserKey();
+    if (key.isEmpty())
+        return {};
+    QByteArray buffer(kNonceSize + static_cast<int>(secret.size()) + kTagSize, '\0');
+    auto* nonce = reinterpret_cast<unsigned char*>(buffer.data());
+    if (RAND_bytes(nonce, kNonceSize) != 1)
+        return {};
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int len = 0;
+    bool ok = EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                                 nonce) == 1 &&
+              EVP_EncryptUpdate(ctx, nonce + kNonceSize, &len, reinterpret_cast<const unsigned char*>(secret.data()),
+                                static_cast<int>(secret.size())) == 1 &&
+              EVP_EncryptFinal_ex(ctx, nonce + kNonceSize + len, &len) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagSize,
+                                  nonce + kNonceSize + static_cast<int>(secret.size())) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok)
+        return {};
+    return std::string(kMarker) + buffer.toBase64().toStdString();
+}
+
+std::optional<std::string> UnprotectForUser(std::string_view stored) {
+    if (!IsProtectedValue(stored))
+        return std::string(stored);
+    const QByteArray raw = QByteArray::fromBase64(
+        QByteArray(stored.data() + kMarker.size(), static_cast<qsizetype>(stored.size() - kMarker.size())));
+    if (raw.size() < kNonceSize + kTagSize)
+        return std::nullopt;
+    const QByteArray key = UserKey();
+    if (key.isEmpty())
+        return std::nullopt;
+    const int textSize = static_cast<int>(raw.size()) - kNonceSize - kTagSize;
+    const auto* nonce = reinterpret_cast<const unsigned char*>(raw.constData());
+    std::string plain(static_cast<size_t>(textSize), '\0');
+    QByteArray tag = raw.right(kTagSize);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int len = 0;
+    bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                                 nonce) == 1 &&
+              EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &len, nonce + kNonceSize,
+                                textSize) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1 &&
+              EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + len, &len) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok)
+        return std::nullopt;
+    return plain;
+}
+
+void SetProtectionKeyFolderForTesting(const std::string& folder) { KeyFolderOverride() = QString::fromStdString(folder); }
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#include "platform/core/Protect.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(ProtectForUser, RoundTripKeepsTheSecretOutOfTheStoredText) {
+    QTemporaryDir tmp;
+    platform::SetProtectionKeyFolderForTesting(tmp.path().toStdString());
+    // "-" is not a base64 character, so the secret cannot appear in the stored text by chance.
+    const std::string stored = platform::ProtectForUser("Señal-de-la-granja");
+    ASSERT_TRUE(platform::IsProtectedValue(stored));
+    EXPECT_EQ(stored.find("-de-"), std::string::npos);
+    EXPECT_NE(platform::ProtectForUser("Señal-de-la-granja"), stored); // a fresh nonce each time
+    EXPECT_EQ(platform::UnprotectForUser(stored), "Señal-de-la-granja");
+    EXPECT_EQ(platform::ProtectForUser(""), "");
+
+    // The key file is the user's alone.
+    const auto perms = QFile(tmp.path() + "/user.key").permissions();
+    EXPECT_TRUE(perms & QFileDevice::ReadOwner);
+    EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
+TEST(ProtectForUser, PlainOlderValuesAndDamagedValues) {
+    QTemporaryDir tmp;
+    platform::SetProtectionKeyFolderForTesting(tmp.path().toStdString());
+    EXPECT_EQ(platform::UnprotectForUser("old plain key"), "old plain key");
+    std::string stored = platform::ProtectForUser("secret");
+    stored[stored.size() - 3] = stored[stored.size() - 3] == 'A' ? 'B' : 'A';
+    EXPECT_FALSE(platform::UnprotectForUser(stored).has_value());
+    EXPECT_FALSE(platform::UnprotectForUser("vtp1:AAAA").has_value());
+
+    // Another user (another key) cannot read it.
+    const std::string mine = platform::ProtectForUser("secret");
+    QTemporaryDir other;
+    platform::SetProtectionKeyFolderForTesting(other.path().toStdString());
+    EXPECT_FALSE(platform::UnprotectForUser(mine).has_value());
+}
