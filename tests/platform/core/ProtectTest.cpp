@@ -26,7 +26,8 @@ TEST(ProtectForUser, PlainOlderValuesAndDamagedValues) {
     platform::SetProtectionKeyFolderForTesting(tmp.path().toStdString());
     EXPECT_EQ(platform::UnprotectForUser("old plain key"), "old plain key");
     std::string stored = platform::ProtectForUser("secret");
-    stored[stored.size() - 3] = stored[stored.size() - 3] == 'A' ? 'B' : 'A';
+    char& c = stored[stored.size() / 2]; // well inside the base64 text, where every bit counts
+    c = c == 'A' ? 'B' : 'A';
     EXPECT_FALSE(platform::UnprotectForUser(stored).has_value());
     EXPECT_FALSE(platform::UnprotectForUser("vtp1:AAAA").has_value());
 
