@@ -11,10 +11,12 @@
 //
 // A bound member has no separate null flag: a marker value in the member stands for SQL NULL. A
 // NULL column reads as the marker, and a member holding its marker is written as NULL:
-//   whole number  kNullLong (1246576928)     text      the empty text (written as '', never NULL)
-//   boolean       kNullBool (2)              date      no date; a date that is not valid or whose
-//   double        kNullDouble (-9.123e19)              value is 0 also counts as null
-//   money         the amount's null state
+//   whole number (int)   kNullLong, 1246576928
+//   boolean (int)        kNullBool, 2 (0 false, 1 true)
+//   double               kNullDouble, exactly -9.123e19
+//   text                 the empty text; a text is always written as text, so '' and never NULL
+//   date                 no date; a date that is not valid, or whose value is 0, also counts as none
+//   money                the amount's null state
 // Stored forms: dates as the 14-digit number YYYYMMDDhhmmss, booleans as 0 and 1, money as text
 // with "." as decimal point (read with "." or ","), texts as UTF-8 (older 8-bit texts are decoded
 // when read).
