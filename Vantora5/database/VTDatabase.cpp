@@ -1,0 +1,200 @@
+#include "database/VTDatabase.h"
+
+#include "platform/core/Text.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE; // never SQLITE_OPEN_CREATE: a missing file stays missing
+
+int NoCaseCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    return CompareNoCaseCollation(
+        std::string_view(static_cast<const char*>(a), static_cast<size_t>(lengthA)),
+        std::string_view(static_cast<const char*>(b), static_cast<size_t>(lengthB)));
+}
+
+// Runs a statement on a handle; on failure returns false with the library's text.
+bool Exec(sqlite3* handle, const char* sql, std::string& error) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(handle, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
+        return true;
+    error = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    return false;
+}
+
+} // namespace
+
+std::string AnsiToUTF8(std::string_view text) {
+    return platform::DecodeStoredText(text);
+}
+
+int CompareNoCaseCollation(std::string_view a, std::string_view b) {
+    if (platform::IsValidUtf8(a) && platform::IsValidUtf8(b))
+        return platform::CompareNoCase(a, b);
+    return platform::CompareNoCase(platform::DecodeStoredText(a), platform::DecodeStoredText(b));
+}
+
+CVTDatabase::~CVTDatabase() {
+    // Closing also rolls back a transaction left open by an owner that never reached its Rollback.
+    if (m_handle)
+        sqlite3_close_v2(m_handle);
+}
+
+bool CVTDatabase::PrepareHandle(std::string& error) {
+    if (sqlite3_create_collation_v2(m_handle, "NOCASE", SQLITE_UTF8, nullptr, NoCaseCollation, nullptr) !=
+        SQLITE_OK) {
+        error = sqlite3_errmsg(m_handle);
+        return false;
+    }
+    // Foreign keys belong to the connection, so every reopen switches them on again.
+    return Exec(m_handle, "PRAGMA foreign_keys = ON", error);
+}
+
+void CVTDatabase::Open(const std::string& path, bool keepOpen) {
+    if (m_open)
+        throw CVTDBException("Database already open");
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &handle, kOpenFlags, nullptr) != SQLITE_OK) {
+        std::string message = "Cannot open database file " + path + ": " + sqlite3_errmsg(handle);
+        if (handle)
+            sqlite3_close(handle);
+        m_handle = nullptr;
+        throw CVTDBException(std::move(message));
+    }
+    m_handle = handle;
+    m_path = path;
+    m_keepOpen = keepOpen;
+    m_open = true;
+    std::string error;
+    if (!PrepareHandle(error)) {
+        sqlite3_close_v2(m_handle);
+        m_handle = nullptr;
+        m_open = false;
+        throw CVTDBException("Error opening database file " + error);
+    }
+    CloseUnlessKeptOpen();
+}
+
+void CVTDatabase::CloseUnlessKeptOpen() {
+    if (m_keepOpen || !m_handle)
+        return;
+    if (sqlite3_close_v2(m_handle) != SQLITE_OK)
+        throw CVTDBException("Cannot close database");
+    m_handle = nullptr;
+}
+
+void CVTDatabase::Reconnect() {
+    if (m_keepOpen)
+        return;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(m_path.c_str(), &handle, kOpenFlags, nullptr) != SQLITE_OK) {
+        // The library may hand back a handle even when the open fails; it must still be closed.
+        if (handle)
+            sqlite3_close(handle);
+        throw CVTDBException("Cannot open database file " + m_path);
+    }
+    m_handle = handle;
+    std::string error;
+    if (!PrepareHandle(error)) {
+        sqlite3_close_v2(m_handle);
+        m_handle = nullptr;
+        m_open = false;
+        throw CVTDBException("Error opening database file " + error);
+    }
+}
+
+sqlite3* CVTDatabase::AcquireConnection() {
+    if (!m_open)
+        throw CVTDBException("Database not open");
+    // The handle is missing exactly when the count is 0 in multi-user mode; testing the handle
+    // itself never hands out a null one.
+    if (!m_handle)
+        Reconnect();
+    ++m_useCount;
+    return m_handle;
+}
+
+void CVTDatabase::ReleaseConnection() {
+    if (!m_open)
+        throw CVTDBException("Database not open");
+    if (m_useCount <= 0)
+        return;
+    if (--m_useCount == 0)
+        CloseUnlessKeptOpen();
+}
+
+void CVTDatabase::Close() {
+    if (!m_open)
+        throw CVTDBException("Database not open");
+    if (m_handle && sqlite3_close_v2(m_handle) != SQLITE_OK)
+        throw CVTDBException("Cannot close database");
+    m_handle = nullptr;
+    m_open = false;
+}
+
+void CVTDatabase::ExecuteSQL(std::string_view sql) {
+    if (!m_open)
+        throw CVTDBException("Database not open");
+    sqlite3* handle = AcquireConnection();
+    std::string error;
+    const bool ok = Exec(handle, std::string(sql).c_str(), error);
+    ReleaseConnection();
+    if (!ok)
+        throw CVTDBException(std::move(error));
+}
+
+void CVTDatabase::BeginTrans() {
+    if (m_inTransaction)
+        throw CVTDBException("Already in transaction");
+    sqlite3* handle = AcquireConnection();
+    std::string error;
+    if (!Exec(handle, "BEGIN", error)) {
+        ReleaseConnection();
+        throw CVTDBException("Cannot begin transaction");
+    }
+    m_inTransaction = true;
+}
+
+void CVTDatabase::CommitTrans() {
+    if (!m_inTransaction)
+        throw CVTDBException("Not in transaction");
+    std::string error;
+    if (!Exec(m_handle, "COMMIT", error))
+        throw CVTDBException("Cannot commit transaction");
+    m_inTransaction = false;
+    ReleaseConnection();
+}
+
+void CVTDatabase::Rollback(bool quiet) {
+    if (!m_inTransaction) {
+        if (quiet)
+            return;
+        throw CVTDBException("Not in transaction");
+    }
+    std::string error;
+    const bool ok = m_handle && Exec(m_handle, "ROLLBACK", error);
+    if (ok || quiet)
+        m_inTransaction = false;
+    try {
+        ReleaseConnection();
+    } catch (const CVTDBException&) {
+        if (!quiet)
+            throw;
+    }
+    if (!ok && !quiet)
+        throw CVTDBException("Cannot rollback transaction");
+}
+
+void CVTDatabase::Compact() {
+    if (!m_open)
+        throw CVTDBException("Database not open");
+    sqlite3* handle = AcquireConnection();
+    std::string error;
+    const bool ok = Exec(handle, "VACUUM", error);
+    ReleaseConnection();
+    if (!ok)
+        throw CVTDBException("Cannot compact database");
+}

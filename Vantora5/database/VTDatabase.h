@@ -1,0 +1,107 @@
+#pragma once
+// The connection to one SQLite database file: a herd file or the translation database.
+//
+// Two modes. Keep-open (single user): the library's handle stays open from Open to Close.
+// Multi-user: the wrapper stays logically open, but the handle exists only while the use count is
+// above 0, so that between two operations this copy of the program holds nothing on a shared file.
+// Every user of the handle (an open recordset, a transaction, one executed statement) takes one use
+// with AcquireConnection and gives it back with ReleaseConnection; the file is reopened when the
+// count rises from 0 and closed when it falls back to 0.
+//
+// Every (re)opened handle gets foreign keys switched on and the program's case fold registered as
+// its NOCASE collation, so " COLLATE NOCASE" compares "Ñ" and "ñ" alike.
+//
+// Transactions do not nest: BeginTrans inside one is refused. Code that must be atomic whether or
+// not its caller opened a transaction uses CVTTransactionGuard (VTTransactionGuard.h).
+//
+// Every failure is thrown as CVTDBException with the texts given below; nothing here shows a
+// message. Only the user-interface thread uses a connection; there is no busy handler: a statement
+// that meets a lock held by another copy fails at once with the library's text.
+
+#include "database/VTDBException.h"
+
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+class CVTDatabase {
+public:
+    CVTDatabase() = default;
+    // Closes a handle that is still held (the owner normally calls Close first).
+    ~CVTDatabase();
+    CVTDatabase(const CVTDatabase&) = delete;
+    CVTDatabase& operator=(const CVTDatabase&) = delete;
+
+    // Opens an existing file read-write; a missing file is never created. In multi-user mode
+    // (keepOpen false) the handle is closed again at once: Open only proves the file can be opened.
+    // The path reaches the library as it is: UTF-8, or the file system's own bytes for a name that
+    // is not UTF-8 (decoding it would name another file).
+    // Throws "Database already open" (the open connection stays as it was), "Cannot open database
+    // file <path>: <library text>", "Error opening database file <library text>".
+    void Open(const std::string& path, bool keepOpen);
+    // Throws "Database not open", "Cannot close database". Leaves the use count and the
+    // transaction flag as they are.
+    void Close();
+
+    // One use of the handle; reopens the file when no handle is held. Throws "Database not open",
+    // "Cannot open database file <path>", "Error opening database file <library text>"; a failed
+    // reopen leaves the count unchanged.
+    sqlite3* AcquireConnection();
+    // Ends one use; the last use closes the handle in multi-user mode. Throws "Database not open",
+    // "Cannot close database".
+    void ReleaseConnection();
+
+    // Runs the statement text (several statements may follow one another; rows are discarded)
+    // within one use. Outside a transaction each statement commits by itself. Outside text reaches
+    // the text only through QuoteForSQL; prefer a recordset's bound parameters. Throws "Database
+    // not open" or the library's error text.
+    void ExecuteSQL(std::string_view sql);
+
+    // "BEGIN" on a handle held until the transaction ends. Throws "Already in transaction",
+    // "Cannot begin transaction" (no transaction and no extra use remain), or what
+    // AcquireConnection throws.
+    void BeginTrans();
+    // "COMMIT" and the end of the transaction's use. Throws "Not in transaction", "Cannot commit
+    // transaction": then the transaction is still open and the catcher's quiet Rollback ends it.
+    void CommitTrans();
+    // "ROLLBACK" and the end of the transaction's use, whatever the result. Quiet (what every
+    // catcher passes): never throws, and no transaction is open afterwards. Not quiet: throws "Not
+    // in transaction", "Cannot rollback transaction" (the transaction flag then stays set).
+    void Rollback(bool quiet);
+    // VACUUM. Throws "Database not open", "Cannot compact database" (also inside a transaction).
+    void Compact();
+
+    bool IsOpen() const { return m_open; }
+    // True from a successful BeginTrans to a successful CommitTrans or a Rollback; a routine opens
+    // its own transaction only when none is open.
+    bool IsInTransaction() const { return m_inTransaction; }
+    bool IsKeptOpen() const { return m_keepOpen; }
+    int GetUseCount() const { return m_useCount; }
+    const std::string& GetPath() const { return m_path; }
+    // The handle held now: null while closed, and in multi-user mode between uses. Use
+    // AcquireConnection to work with it.
+    sqlite3* GetHandle() const { return m_handle; }
+
+private:
+    void Reconnect();
+    void CloseUnlessKeptOpen();
+    // Foreign keys and the NOCASE collation on a fresh handle; false with the library's text.
+    bool PrepareHandle(std::string& error);
+
+    sqlite3* m_handle = nullptr;
+    bool m_inTransaction = false;
+    bool m_keepOpen = false;
+    std::string m_path;
+    bool m_open = false;
+    int m_useCount = 0;
+};
+
+// A text read from a database or handed over by older code, as UTF-8: texts of this program are
+// already UTF-8 and stay as they are; an 8-bit text of older Windows programs (Windows-1252) is
+// decoded. Never fails.
+std::string AnsiToUTF8(std::string_view text);
+
+// The comparison registered as every connection's NOCASE collation: the program's one case fold,
+// after decoding legacy 8-bit texts. Returns <0, 0 or >0.
+int CompareNoCaseCollation(std::string_view a, std::string_view b);

@@ -1,0 +1,399 @@
+#include "database/VTRecordSet.h"
+
+#include "platform/core/Text.h"
+
+#include <sqlite3.h>
+
+using platform::Currency;
+using platform::DateTime;
+using Field = CVTDBFieldExchange::FIELD_INFO;
+
+bool IsNoReference(int id) {
+    return id == -1 || id == kNullLong;
+}
+
+std::string NoReferenceFilter(std::string_view column) {
+    const std::string c(column);
+    return "(" + c + " IS NULL OR " + c + " = -1)";
+}
+
+void CVTDBFieldExchange::BindLong(Fields& fields, std::string columnName, int* member) {
+    fields.push_back({kLong, std::move(columnName), member});
+}
+void CVTDBFieldExchange::BindText(Fields& fields, std::string columnName, std::string* member) {
+    fields.push_back({kText, std::move(columnName), member});
+}
+void CVTDBFieldExchange::BindBool(Fields& fields, std::string columnName, int* member) {
+    fields.push_back({kBool, std::move(columnName), member});
+}
+void CVTDBFieldExchange::BindDate(Fields& fields, std::string columnName, DateTime* member) {
+    fields.push_back({kDate, std::move(columnName), member});
+}
+void CVTDBFieldExchange::BindDouble(Fields& fields, std::string columnName, double* member) {
+    fields.push_back({kDouble, std::move(columnName), member});
+}
+void CVTDBFieldExchange::BindCurrency(Fields& fields, std::string columnName, Currency* member) {
+    fields.push_back({kCurrency, std::move(columnName), member});
+}
+
+namespace {
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (!text)
+        return {};
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// Money is written as text ("12.5"); the column's numeric affinity keeps it as a number where it
+// reads as one. A real number is taken as it is stored, not through its 15-digit text form.
+Currency ColumnCurrency(sqlite3_stmt* statement, int column) {
+    if (sqlite3_column_type(statement, column) == SQLITE_FLOAT)
+        return Currency::FromDouble(sqlite3_column_double(statement, column));
+    return Currency::Parse(ColumnText(statement, column)).value_or(Currency::Null());
+}
+
+} // namespace
+
+CVTRecordSet::CVTRecordSet(CVTDatabase* database) : m_database(database) {}
+
+CVTRecordSet::~CVTRecordSet() {
+    if (m_statement)
+        sqlite3_finalize(m_statement);
+    if (m_connection) {
+        try {
+            m_database->ReleaseConnection();
+        } catch (const CVTDBException&) {
+            // A database closed under an open recordset has nothing left to release.
+        }
+    }
+}
+
+[[noreturn]] void CVTRecordSet::ThrowLibraryError() const {
+    throw CVTDBException(m_connection ? sqlite3_errmsg(m_connection) : "");
+}
+
+void CVTRecordSet::BuildFields() {
+    m_fields.clear();
+    DoFieldExchange(m_fields);
+    m_fieldsBuilt = true;
+}
+
+void CVTRecordSet::Open() {
+    if (m_statement)
+        throw CVTDBException("Record set is already open");
+    BuildFields();
+    std::string sql = "SELECT ROWID ";
+    for (const Field& f : m_fields)
+        sql += ", " + f.columnName;
+    sql += " FROM " + GetDefaultSQL();
+    if (!m_strFilter.empty())
+        sql += " WHERE " + m_strFilter;
+    if (!m_strSort.empty())
+        sql += " ORDER BY " + m_strSort;
+    OpenStatement(std::move(sql), false);
+}
+
+void CVTRecordSet::Open(std::string_view sql) {
+    if (m_statement)
+        throw CVTDBException("Record set is already open");
+    BuildFields();
+    OpenStatement(std::string(sql), true);
+}
+
+void CVTRecordSet::OpenStatement(std::string sql, bool callersStatement) {
+    m_sql = std::move(sql);
+    m_callersStatement = callersStatement;
+    // Names read by column belong to one statement.
+    m_columnNames.clear();
+    m_columnNamesLoaded = false;
+    m_connection = m_database->AcquireConnection();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_connection, m_sql.c_str(), -1, &statement, nullptr) != SQLITE_OK ||
+        statement == nullptr) {
+        // Give the use back at once: a recordset opened again after a failure must not take a
+        // second one, or a multi-user file would stay open for good.
+        CVTDBException error(statement == nullptr && sqlite3_errcode(m_connection) == SQLITE_OK
+                                 ? "No statement to run"
+                                 : sqlite3_errmsg(m_connection));
+        m_connection = nullptr;
+        m_database->ReleaseConnection();
+        throw error;
+    }
+    m_statement = statement;
+    m_eof = false;
+    m_editMode = false;
+    m_addMode = false;
+    MoveNext();
+}
+
+void CVTRecordSet::MoveNext() {
+    if (!m_statement)
+        throw CVTDBException("Record set is not open");
+    if (m_eof)
+        throw CVTDBException("No more records to read");
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW) {
+        m_eof = false;
+        if (!m_callersStatement)
+            LoadRow();
+    } else if (rc == SQLITE_DONE) {
+        m_eof = true;
+    } else {
+        ThrowLibraryError();
+    }
+}
+
+void CVTRecordSet::LoadRow() {
+    m_rowId = sqlite3_column_int64(m_statement, 0);
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const Field& f = m_fields[i];
+        const int column = static_cast<int>(i) + 1;
+        if (sqlite3_column_type(m_statement, column) == SQLITE_NULL) {
+            StoreNull(f);
+            continue;
+        }
+        switch (f.type) {
+        case CVTDBFieldExchange::kLong:
+        case CVTDBFieldExchange::kBool:
+            *static_cast<int*>(f.member) = sqlite3_column_int(m_statement, column);
+            break;
+        case CVTDBFieldExchange::kText:
+            *static_cast<std::string*>(f.member) = AnsiToUTF8(ColumnText(m_statement, column));
+            break;
+        case CVTDBFieldExchange::kDate:
+            *static_cast<DateTime*>(f.member) = DateTime::FromDBString(ColumnText(m_statement, column));
+            break;
+        case CVTDBFieldExchange::kDouble:
+            *static_cast<double*>(f.member) = sqlite3_column_double(m_statement, column);
+            break;
+        case CVTDBFieldExchange::kCurrency:
+            *static_cast<Currency*>(f.member) = ColumnCurrency(m_statement, column);
+            break;
+        }
+    }
+}
+
+void CVTRecordSet::Close() {
+    if (!m_statement)
+        throw CVTDBException("Record set is not open");
+    sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+    m_connection = nullptr;
+    m_rowId = -1;
+    m_database->ReleaseConnection();
+}
+
+void CVTRecordSet::Requery() {
+    if (!m_statement)
+        throw CVTDBException("Record set is not open");
+    Close();
+    Open();
+}
+
+void CVTRecordSet::AddNew() {
+    if (!m_statement)
+        throw CVTDBException("Record set is not open");
+    for (const Field& f : m_fields)
+        StoreNull(f);
+    m_editMode = false;
+    m_addMode = true;
+}
+
+void CVTRecordSet::Edit() {
+    if (!m_statement)
+        throw CVTDBException("Record set is not open");
+    if (m_eof)
+        throw CVTDBException("End of record set reached");
+    m_editMode = true;
+}
+
+void CVTRecordSet::Update() {
+    if (!m_statement)
+        throw CVTDBException("Record set is not open");
+    std::string sql;
+    if (m_editMode) {
+        sql = "UPDATE " + GetDefaultSQL() + " SET ";
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            sql += (i ? ", " : "") + m_fields[i].columnName + " = ?";
+        sql += " WHERE ROWID = ?";
+    } else if (m_addMode) {
+        sql = "INSERT INTO " + GetDefaultSQL() + " (";
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            sql += (i ? ", " : "") + m_fields[i].columnName;
+        sql += ") VALUES (";
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            sql += i ? ", ?" : "?";
+        sql += ")";
+    } else {
+        throw CVTDBException("Attempt to update record set that is not in edit or add mode");
+    }
+
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_connection, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        ThrowLibraryError();
+    auto fail = [&]() {
+        CVTDBException error(sqlite3_errmsg(m_connection));
+        sqlite3_finalize(statement);
+        throw error;
+    };
+    int parameter = 1;
+    for (const Field& f : m_fields) {
+        int rc = SQLITE_OK;
+        if (f.type == CVTDBFieldExchange::kText) {
+            // An empty text is stored as an empty text, never as NULL.
+            rc = sqlite3_bind_text(statement, parameter, static_cast<std::string*>(f.member)->c_str(), -1,
+                                   SQLITE_TRANSIENT);
+        } else if (IsNull(f)) {
+            rc = sqlite3_bind_null(statement, parameter);
+        } else {
+            switch (f.type) {
+            case CVTDBFieldExchange::kLong:
+            case CVTDBFieldExchange::kBool:
+                rc = sqlite3_bind_int(statement, parameter, *static_cast<int*>(f.member));
+                break;
+            case CVTDBFieldExchange::kDouble:
+                rc = sqlite3_bind_double(statement, parameter, *static_cast<double*>(f.member));
+                break;
+            case CVTDBFieldExchange::kDate: {
+                const std::string text = static_cast<DateTime*>(f.member)->ToDBString();
+                rc = sqlite3_bind_text(statement, parameter, text.c_str(), -1, SQLITE_TRANSIENT);
+                break;
+            }
+            case CVTDBFieldExchange::kCurrency: {
+                const std::string text = static_cast<Currency*>(f.member)->ToString();
+                rc = sqlite3_bind_text(statement, parameter, text.c_str(), -1, SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail();
+        ++parameter;
+    }
+    if (m_editMode && sqlite3_bind_int64(statement, parameter, m_rowId) != SQLITE_OK)
+        fail();
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        fail();
+    sqlite3_finalize(statement);
+    m_editMode = false;
+    m_addMode = false;
+}
+
+void CVTRecordSet::Delete() {
+    if (!m_statement)
+        throw CVTDBException("Record set is not open");
+    if (m_eof)
+        throw CVTDBException("End of record set reached");
+    m_database->ExecuteSQL("DELETE FROM " + GetDefaultSQL() + " WHERE ROWID = " + std::to_string(m_rowId));
+    m_rowId = -1;
+}
+
+const Field& CVTRecordSet::FindField(const void* member) {
+    // Members can be tested before the first Open; the bindings do not depend on the statement.
+    if (!m_fieldsBuilt)
+        BuildFields();
+    for (const Field& f : m_fields)
+        if (f.member == member)
+            return f;
+    throw CVTDBException("No such field");
+}
+
+bool CVTRecordSet::IsFieldNull(const void* member) {
+    return IsNull(FindField(member));
+}
+
+void CVTRecordSet::SetFieldNull(const void* member) {
+    StoreNull(FindField(member));
+}
+
+bool CVTRecordSet::IsNull(const Field& f) {
+    switch (f.type) {
+    case CVTDBFieldExchange::kLong:
+        return *static_cast<const int*>(f.member) == kNullLong;
+    case CVTDBFieldExchange::kText:
+        return static_cast<const std::string*>(f.member)->empty();
+    case CVTDBFieldExchange::kBool:
+        return *static_cast<const int*>(f.member) == kNullBool;
+    case CVTDBFieldExchange::kDate: {
+        const auto* date = static_cast<const DateTime*>(f.member);
+        return !date->IsValid() || date->Days() == 0.0;
+    }
+    case CVTDBFieldExchange::kDouble:
+        return *static_cast<const double*>(f.member) == kNullDouble;
+    case CVTDBFieldExchange::kCurrency:
+        return static_cast<const Currency*>(f.member)->IsNull();
+    }
+    return false;
+}
+
+void CVTRecordSet::StoreNull(const Field& f) {
+    switch (f.type) {
+    case CVTDBFieldExchange::kLong:
+        *static_cast<int*>(f.member) = kNullLong;
+        break;
+    case CVTDBFieldExchange::kText:
+        static_cast<std::string*>(f.member)->clear();
+        break;
+    case CVTDBFieldExchange::kBool:
+        *static_cast<int*>(f.member) = kNullBool;
+        break;
+    case CVTDBFieldExchange::kDate:
+        *static_cast<DateTime*>(f.member) = DateTime::Null();
+        break;
+    case CVTDBFieldExchange::kDouble:
+        *static_cast<double*>(f.member) = kNullDouble;
+        break;
+    case CVTDBFieldExchange::kCurrency:
+        static_cast<Currency*>(f.member)->SetNull();
+        break;
+    }
+}
+
+int CVTRecordSet::ColumnIndex(std::string_view column) {
+    if (!m_columnNamesLoaded) {
+        if (!m_statement)
+            throw CVTDBException("Record set is not open");
+        if (m_eof)
+            throw CVTDBException("No more records to read");
+        m_columnNames.clear();
+        const int count = sqlite3_column_count(m_statement);
+        for (int i = 0; i < count; ++i) {
+            const char* name = sqlite3_column_name(m_statement, i);
+            m_columnNames.emplace_back(name ? name : "");
+        }
+        m_columnNamesLoaded = true;
+    }
+    if (!m_statement)
+        throw CVTDBException("Record set is not open");
+    if (m_eof)
+        throw CVTDBException("No more records to read");
+    for (size_t i = 0; i < m_columnNames.size(); ++i)
+        if (platform::EqualsNoCase(m_columnNames[i], column))
+            return static_cast<int>(i);
+    throw CVTDBException("No such column " + std::string(column));
+}
+
+int CVTRecordSet::GetLongValue(std::string_view column) {
+    return sqlite3_column_int(m_statement, ColumnIndex(column));
+}
+
+bool CVTRecordSet::GetBoolValue(std::string_view column) {
+    return GetLongValue(column) != 0;
+}
+
+double CVTRecordSet::GetDoubleValue(std::string_view column) {
+    return sqlite3_column_double(m_statement, ColumnIndex(column));
+}
+
+std::string CVTRecordSet::GetTextValue(std::string_view column) {
+    return AnsiToUTF8(ColumnText(m_statement, ColumnIndex(column)));
+}
+
+DateTime CVTRecordSet::GetDateValue(std::string_view column) {
+    return DateTime::FromDBString(ColumnText(m_statement, ColumnIndex(column)));
+}
+
+bool CVTRecordSet::IsColumnNull(std::string_view column) {
+    return sqlite3_column_type(m_statement, ColumnIndex(column)) == SQLITE_NULL;
+}
