@@ -1,6 +1,17 @@
 #include "database/Messages.h"
 
-std::string Translate(std::string_view text) { return std::string(text); }
+#include "database/TranslationMap.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+std::string Translate(std::string_view text) {
+    if (CTranslationMap* map = GetTranslationMap())
+        return map->Translate(text);
+    return std::string(text);
+}
+
+std::string TranslateToUTF8(std::string_view text) { return Translate(text); }
 
 int TranslatedMessageBox(std::string_view text, platform::MsgButtons buttons, platform::MsgIcon icon) {
     platform::MessageRequest request;
@@ -9,4 +20,104 @@ int TranslatedMessageBox(std::string_view text, platform::MsgButtons buttons, pl
     request.buttons = buttons;
     request.icon = icon;
     return platform::ShowMessage(request);
+}
+
+namespace {
+
+// The conversions of a printf format, each as its length modifier and letter ("d", "ld", "s", "*"
+// for a star width), in order; "%%" is no conversion.
+std::vector<std::string> Conversions(std::string_view format) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%')
+            continue;
+        if (++i >= format.size()) {
+            out.push_back("%"); // a lone "%" at the end is a broken format
+            break;
+        }
+        if (format[i] == '%')
+            continue;
+        while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos)
+            ++i;
+        auto number = [&] {
+            if (i < format.size() && format[i] == '*') {
+                out.push_back("*");
+                ++i;
+            }
+            while (i < format.size() && format[i] >= '0' && format[i] <= '9')
+                ++i;
+        };
+        number();
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            number();
+        }
+        std::string spec;
+        while (i < format.size() && std::string_view("hlLqjzt").find(format[i]) != std::string_view::npos)
+            spec += format[i++];
+        if (i < format.size())
+            spec += format[i];
+        out.push_back(spec);
+    }
+    return out;
+}
+
+std::string VFormat(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    char small[512];
+    const int needed = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (needed < 0)
+        return {};
+    if (static_cast<size_t>(needed) < sizeof small)
+        return std::string(small, static_cast<size_t>(needed));
+    std::string out(static_cast<size_t>(needed) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(static_cast<size_t>(needed));
+    return out;
+}
+
+} // namespace
+
+bool SameConversions(std::string_view a, std::string_view b) { return Conversions(a) == Conversions(b); }
+
+std::string FormatTranslated(const char* format, ...) {
+    const std::string translated = Translate(format);
+    const char* use = SameConversions(translated, format) ? translated.c_str() : format;
+    va_list args;
+    va_start(args, format);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::string out = VFormat(use, args);
+#pragma GCC diagnostic pop
+    va_end(args);
+    return out;
+}
+
+std::string FormatText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::string out = VFormat(format, args);
+#pragma GCC diagnostic pop
+    va_end(args);
+    return out;
+}
+
+void ReportDBException(std::string_view context, const CVTDBException& e) {
+    const std::string& description = e.GetErrorInfo().m_description;
+    platform::MessageRequest request;
+    request.text = std::string(context) + ":\n" +
+                   (description.empty() ? std::string("No additional information is available.") : description);
+    request.caption = kAppName;
+    platform::ShowMessage(request);
+}
+
+std::string BuildFileFilter(const std::vector<std::string>& descriptions, const std::vector<std::string>& patterns) {
+    std::string out;
+    for (size_t i = 0; i < descriptions.size() && i < patterns.size(); ++i)
+        out += Translate(descriptions[i]) + " (" + patterns[i] + ")|" + patterns[i] + "|";
+    return out + "|";
 }

@@ -1,16 +1,35 @@
 #pragma once
 // Texts the user sees pass through Translate; message boxes translate their text first and carry
 // the program's name as caption.
+#include "database/VTDBException.h"
 #include "platform/core/MessageSink.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text in the current interface language; the text itself when there is no translation.
 std::string Translate(std::string_view text);
+// Texts are UTF-8 throughout, so this is the translation itself; kept for the pages that need it
+// said.
+std::string TranslateToUTF8(std::string_view text);
 
 int TranslatedMessageBox(std::string_view text, platform::MsgButtons buttons = platform::MsgButtons::Ok,
                          platform::MsgIcon icon = platform::MsgIcon::None);
+
+// printf-style formatting of the translated format. A translation whose conversions differ from
+// the English format's is not trusted as a format: the English format is used. No length limit.
+std::string FormatTranslated(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same without translation.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// True when both formats have the same conversions in the same order.
+bool SameConversions(std::string_view a, std::string_view b);
+
+// Shows "<context>:\n<description>" (untranslated) for a database failure.
+void ReportDBException(std::string_view context, const CVTDBException& e);
+
+// "<translated description> (<pattern>)|<pattern>|" per entry, and a closing "|".
+std::string BuildFileFilter(const std::vector<std::string>& descriptions, const std::vector<std::string>& patterns);
 
 // The caption of every message box.
 inline constexpr const char* kAppName = "Vantora5";

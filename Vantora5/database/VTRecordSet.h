@@ -89,6 +89,8 @@ public:
     void MoveNext();
     // True when there is no current row, also before the first Open.
     bool IsEOF() const { return m_eof; }
+    // True from a successful Open to Close.
+    bool IsOpen() const { return m_statement != nullptr; }
     // Throws "Record set is not open".
     void Close();
     // Closes and opens again with the generated SELECT of the current filter and sort, whatever

@@ -1,0 +1,12 @@
+#include "database/LactationRS.h"
+
+void CLactationRS::DoFieldExchange(CVTDBFieldExchange::Fields& fields) {
+    CVTDBFieldExchange::BindLong(fields, "[AnimalID]", &m_AnimalID);
+    CVTDBFieldExchange::BindDouble(fields, "[MilkQuantity]", &m_MilkQuantity);
+    CVTDBFieldExchange::BindDouble(fields, "[FatQuantity]", &m_FatQuantity);
+    CVTDBFieldExchange::BindDouble(fields, "[ProteinQuantity]", &m_ProteinQuantity);
+    CVTDBFieldExchange::BindLong(fields, "[SCC]", &m_SCC);
+    CVTDBFieldExchange::BindLong(fields, "[TestID]", &m_TestID);
+    CVTDBFieldExchange::BindLong(fields, "[Lactation]", &m_Lactation);
+    CVTDBFieldExchange::BindDouble(fields, "[MUN]", &m_MUN);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Fixture herds: a copy of one of the program's template herd files in a temporary folder, with
+// extra SQL run on it (animals, events ...).
+#include "support/DatabaseFiles.h"
+
+#include <string>
+#include <string_view>
+
+namespace vttest {
+
+// Writes template herd `templateId` (388 English cows, 389 English goats ...) to `fileName` in the
+// folder, runs `extraSql` on it and returns the file's path.
+std::string MakeHerdFile(const TempFolder& folder, std::string_view fileName, std::string_view extraSql = {},
+                         int templateId = 388);
+
+} // namespace vttest
