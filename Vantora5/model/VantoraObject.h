@@ -1,0 +1,154 @@
+#pragma once
+// Every herd object held in memory (animals, event types, semen, check lists, reports, charts,
+// protocol types, billing profiles, customers) is a CVantoraObject: an identifier from its kind's
+// range, its document, an as-of date, and named properties that it answers as text. Lists, reports,
+// exports and the explorer read herd objects only through these properties.
+#include "platform/core/DateTime.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CHerdDocument;
+
+// Property type codes, shared by herd objects, the field catalogue and the query control.
+enum PropertyType { kPropNone = -1, kPropWhole = 0, kPropText = 1, kPropDecimal = 2, kPropDate = 3, kPropChoice = 4 };
+
+// Texts of a property without a value.
+inline constexpr const char* kNoWhole = "xxx";   // whole number, choice, reference to an object
+inline constexpr const char* kNoDecimal = "yyy"; // decimal number
+inline constexpr const char* kNoDate = "zzz";    // date
+
+// First identifier of each kind of object; a new object takes the largest of its table plus one.
+enum IdentifierRange {
+    kFirstAnimalID = 1,
+    kFirstQueryID = 1000001,
+    kFirstOperatorID = 2000001,
+    kFirstEventTypeID = 3000001,
+    kFirstSemenID = 5000001,
+    kFirstReportID = 6000001,
+    kFirstChartID = 7000001,
+    kFirstBillingProfileID = 8000001,
+    kFirstCustomerID = 9000001,
+    kFirstProtocolTypeID = 10000001,
+};
+
+class CVantoraObject {
+public:
+    CVantoraObject(int id, CHerdDocument* document);
+    virtual ~CVantoraObject() = default;
+    CVantoraObject(const CVantoraObject&) = delete;
+    CVantoraObject& operator=(const CVantoraObject&) = delete;
+
+    int GetID() const { return m_id; }
+    CHerdDocument* GetDocument() const { return m_document; }
+    const platform::DateTime& GetAsOfDate() const { return m_asOfDate; }
+    // A mark the check-list evaluation keeps per object while it tests it.
+    int m_workFlag = 0;
+
+    // The named property's value as text (names compared without letter case). Objects whose
+    // values do not depend on a date ignore asOf.
+    virtual std::string GetPropertyValue(std::string_view name, const platform::DateTime& asOf) = 0;
+    virtual void CachePropertyValue(std::string_view name, const std::string& value);
+    virtual void ClearPropertyCache();
+    virtual void InvalidatePropertyValue(std::string_view name);
+    virtual void InvalidateDateDependentValues();
+    virtual int GetPropertyCount() const;
+    virtual std::string GetPropertyName(int index) const;
+    virtual int GetPropertyType(int index) const;
+    virtual bool IsPropertySelectable(int index) const;
+    virtual std::string GetPropertyUnits(int index) const;
+
+protected:
+    int m_id;
+    CHerdDocument* m_document;
+    platform::DateTime m_asOfDate;
+};
+
+// The herd's objects, owned, in ascending identifier order. A cursor is an int the caller owns:
+// the index of the element returned last, or -1 after the end.
+class CVantoraObjectList {
+public:
+    explicit CVantoraObjectList(CHerdDocument* document = nullptr) : m_document(document) {}
+
+    // Inserts before the first object with a larger identifier (after equal ones).
+    CVantoraObject* AddObject(std::unique_ptr<CVantoraObject> object);
+    void DeleteObject(int id);
+    int FindIndexByID(int id) const;
+    CVantoraObject* FindByID(int id) const;
+    template <class T> T* FindByID(int id) const { return dynamic_cast<T*>(FindByID(id)); }
+
+    CVantoraObject* GetFirst(int& cursor) const;
+    CVantoraObject* GetNext(int& cursor) const;
+
+    // Objects of one kind (the class or one derived from it).
+    template <class T> T* FindFirstOfKind(int& cursor) const;
+    template <class T> T* FindNextOfKind(int& cursor) const;
+    // Objects of one kind whose named property equals the value without regard to letter case.
+    template <class T>
+    T* FindFirstByProperty(int& cursor, std::string_view name, std::string_view value,
+                           const platform::DateTime& asOf) const;
+    template <class T>
+    T* FindNextByProperty(int& cursor, std::string_view name, std::string_view value,
+                          const platform::DateTime& asOf) const;
+    template <class T>
+    T* FindByProperty(std::string_view name, std::string_view value, const platform::DateTime& asOf) const {
+        int cursor = -1;
+        return FindFirstByProperty<T>(cursor, name, value, asOf);
+    }
+
+    int GetCount() const { return static_cast<int>(m_objects.size()); }
+    CVantoraObject* GetAt(int index) const { return m_objects[static_cast<size_t>(index)].get(); }
+    void RemoveAll() { m_objects.clear(); }
+    CHerdDocument* GetDocument() const { return m_document; }
+
+private:
+    static bool ValueMatches(CVantoraObject* object, std::string_view name, std::string_view value,
+                             const platform::DateTime& asOf);
+
+    std::vector<std::unique_ptr<CVantoraObject>> m_objects;
+    CHerdDocument* m_document;
+};
+
+template <class T> T* CVantoraObjectList::FindNextOfKind(int& cursor) const {
+    if (cursor < 0)
+        return nullptr;
+    for (int i = cursor + 1; i < GetCount(); ++i) {
+        if (auto* object = dynamic_cast<T*>(GetAt(i))) {
+            cursor = i;
+            return object;
+        }
+    }
+    cursor = -1;
+    return nullptr;
+}
+
+template <class T> T* CVantoraObjectList::FindFirstOfKind(int& cursor) const {
+    for (int i = 0; i < GetCount(); ++i) {
+        if (auto* object = dynamic_cast<T*>(GetAt(i))) {
+            cursor = i;
+            return object;
+        }
+    }
+    cursor = -1;
+    return nullptr;
+}
+
+template <class T>
+T* CVantoraObjectList::FindFirstByProperty(int& cursor, std::string_view name, std::string_view value,
+                                           const platform::DateTime& asOf) const {
+    for (T* object = FindFirstOfKind<T>(cursor); object; object = FindNextOfKind<T>(cursor))
+        if (ValueMatches(object, name, value, asOf))
+            return object;
+    return nullptr;
+}
+
+template <class T>
+T* CVantoraObjectList::FindNextByProperty(int& cursor, std::string_view name, std::string_view value,
+                                          const platform::DateTime& asOf) const {
+    for (T* object = FindNextOfKind<T>(cursor); object; object = FindNextOfKind<T>(cursor))
+        if (ValueMatches(object, name, value, asOf))
+            return object;
+    return nullptr;
+}
