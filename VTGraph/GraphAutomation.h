@@ -48,7 +48,8 @@ public:
     virtual bool AddDataPointDate(qint32 lineId, const platform::DateTime& x, double y) = 0;
     virtual bool AddDataPointInteger(qint32 lineId, qint32 x, double y) = 0;
     virtual bool AddScatterPoint(qint32 lineId, qint32 x, double y, qint32 userData) = 0;
-    virtual bool AddScatterPoint2(qint32 lineId, qint32 x, double y, qint32 userData, const QString& label) = 0;
+    virtual bool AddScatterPoint2(qint32 lineId, qint32 x, double y, qint32 userData,
+                                  const QString& label) = 0;
     virtual bool DeleteLine(qint32 lineId) = 0;
     virtual bool DeleteYScale(qint32 yScaleId) = 0;
 

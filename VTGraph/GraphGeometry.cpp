@@ -24,8 +24,8 @@ std::string Fixed(double value, int decimals) {
 }
 } // namespace
 
-CGraphLayout CGraphLayout::Compute(int left, int top, int width, int height, int dpiX, int dpiY, bool withTitle,
-                                   bool withLegend) {
+CGraphLayout CGraphLayout::Compute(int left, int top, int width, int height, int dpiX, int dpiY,
+                                   bool withTitle, bool withLegend) {
     CGraphLayout g;
     g.dpiX = std::max(1, dpiX);
     g.dpiY = std::max(1, dpiY);
@@ -122,7 +122,9 @@ std::string FormatDateLabel(const platform::DateTime& date, short dateFormat) {
     return text;
 }
 
-std::string FormatIntegerLabel(std::int32_t value) { return std::to_string(value); }
+std::string FormatIntegerLabel(std::int32_t value) {
+    return std::to_string(value);
+}
 
 int WholeDays(double span) {
     constexpr double kHalfSecond = 0.5 / 86400.0;

@@ -100,7 +100,8 @@ bool CGraphModel::AddScatterPoint2(std::int32_t lineId, std::int32_t x, double y
 }
 
 bool CGraphModel::DeleteLine(std::int32_t lineId) {
-    auto at = std::find_if(m_lines.begin(), m_lines.end(), [&](const auto& l) { return l->GetID() == lineId; });
+    auto at =
+        std::find_if(m_lines.begin(), m_lines.end(), [&](const auto& l) { return l->GetID() == lineId; });
     if (at == m_lines.end())
         return false;
     m_lines.erase(at);

@@ -20,7 +20,9 @@ const QColor kFrameLight(227, 227, 227);
 
 enum class Align { Left, Center, Right };
 
-QString ToQString(const std::string& text) { return QString::fromStdString(text); }
+QString ToQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // A font whose lines are `cellHeight` pixels high on the painter's device.
 QFont CellFont(const QPainter& painter, int cellHeight) {
@@ -68,7 +70,9 @@ void Frame3D(QPainter& painter, int left, int top, int right, int bottom) {
     painter.fillRect(left, bottom - 1, w, 1, kFrameLight);
 }
 
-QColor LineColor(const CLine& line) { return QColor::fromRgba(line.GetColor()); }
+QColor LineColor(const CLine& line) {
+    return QColor::fromRgba(line.GetColor());
+}
 
 QPen LinePen(const CLine& line, int penWidth) {
     QPen pen(LineColor(line), penWidth);
@@ -87,8 +91,8 @@ QPen LinePen(const CLine& line, int penWidth) {
 
 class GraphDrawing {
 public:
-    GraphDrawing(QPainter& painter, const CGraphLayout& g, CGraphModel& model, bool withTitle, bool withLegend,
-                 bool recordPositions)
+    GraphDrawing(QPainter& painter, const CGraphLayout& g, CGraphModel& model, bool withTitle,
+                 bool withLegend, bool recordPositions)
         : p(painter), g(g), model(model), withTitle(withTitle), withLegend(withLegend),
           recordPositions(recordPositions) {}
 
@@ -270,9 +274,9 @@ private:
         };
         if (firstKind == kLineDate) {
             for (const auto& date : dates)
-                tickAndLabel(MapDateX(date, model.GetEarliestDate(), model.GetLatestDate(), g.plotLeft,
-                                      g.plotRight),
-                             ToQString(FormatDateLabel(date, model.m_dateFormat)));
+                tickAndLabel(
+                    MapDateX(date, model.GetEarliestDate(), model.GetLatestDate(), g.plotLeft, g.plotRight),
+                    ToQString(FormatDateLabel(date, model.m_dateFormat)));
         } else {
             for (std::int32_t x : model.AllIntegers())
                 tickAndLabel(

@@ -10,6 +10,6 @@ class CGraphPainter {
 public:
     // recordPositions: the drawing is the control's own window, so the screen positions that hit
     // testing uses are taken from it. Drawings for images and printers leave them as they were.
-    static void Draw(QPainter& painter, const QRect& bounds, bool withTitle, bool withLegend, CGraphModel& model,
-                     bool recordPositions);
+    static void Draw(QPainter& painter, const QRect& bounds, bool withTitle, bool withLegend,
+                     CGraphModel& model, bool recordPositions);
 };

@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 
 namespace {
-std::string ToStd(const QString& text) { return text.toStdString(); }
+std::string ToStd(const QString& text) {
+    return text.toStdString();
+}
 } // namespace
 
 CVTGraphCtrl::CVTGraphCtrl(QWidget* parent) : QWidget(parent) {
@@ -24,30 +26,44 @@ CVTGraphCtrl::CVTGraphCtrl(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QString CVTGraphCtrl::GetGraphTitle() const { return QString::fromStdString(m_model.m_graphTitle); }
+QString CVTGraphCtrl::GetGraphTitle() const {
+    return QString::fromStdString(m_model.m_graphTitle);
+}
 void CVTGraphCtrl::SetGraphTitle(const QString& title) {
     m_model.m_graphTitle = ToStd(title);
     update();
 }
-bool CVTGraphCtrl::GetShowLegend() const { return m_model.m_showLegend; }
+bool CVTGraphCtrl::GetShowLegend() const {
+    return m_model.m_showLegend;
+}
 void CVTGraphCtrl::SetShowLegend(bool show) {
     m_model.m_showLegend = show;
     update();
 }
-short CVTGraphCtrl::GetXValType() const { return m_model.m_xValType; }
-void CVTGraphCtrl::SetXValType(short type) { m_model.m_xValType = type; }
-QString CVTGraphCtrl::GetXAxisLabel() const { return QString::fromStdString(m_model.m_xAxisLabel); }
+short CVTGraphCtrl::GetXValType() const {
+    return m_model.m_xValType;
+}
+void CVTGraphCtrl::SetXValType(short type) {
+    m_model.m_xValType = type;
+}
+QString CVTGraphCtrl::GetXAxisLabel() const {
+    return QString::fromStdString(m_model.m_xAxisLabel);
+}
 void CVTGraphCtrl::SetXAxisLabel(const QString& label) {
     m_model.m_xAxisLabel = ToStd(label);
     update();
 }
-short CVTGraphCtrl::GetDateFormat() const { return m_model.m_dateFormat; }
+short CVTGraphCtrl::GetDateFormat() const {
+    return m_model.m_dateFormat;
+}
 void CVTGraphCtrl::SetDateFormat(short format) {
     m_model.m_dateFormat = format;
     update();
 }
 
-qint32 CVTGraphCtrl::AddYScale(const QString& label) { return m_model.AddYScale(ToStd(label)); }
+qint32 CVTGraphCtrl::AddYScale(const QString& label) {
+    return m_model.AddYScale(ToStd(label));
+}
 
 bool CVTGraphCtrl::SetYScaleMaxValue(qint32 yScaleId, double maxValue) {
     return m_model.SetYScaleMaxValue(yScaleId, maxValue);
@@ -76,7 +92,8 @@ bool CVTGraphCtrl::AddScatterPoint(qint32 lineId, qint32 x, double y, qint32 use
     return AddScatterPoint2(lineId, x, y, userData, QString());
 }
 
-bool CVTGraphCtrl::AddScatterPoint2(qint32 lineId, qint32 x, double y, qint32 userData, const QString& label) {
+bool CVTGraphCtrl::AddScatterPoint2(qint32 lineId, qint32 x, double y, qint32 userData,
+                                    const QString& label) {
     if (!m_model.AddScatterPoint2(lineId, x, y, userData, ToStd(label)))
         return false;
     update();
@@ -134,7 +151,8 @@ void CVTGraphCtrl::AboutBox() {
     icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
     grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
     grid->addWidget(new QLabel(QStringLiteral("VTGraph Control, Version 4.100"), &box), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Lines, bars and scatter points on up to three scales"), &box), 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Lines, bars and scatter points on up to three scales"), &box),
+                    1, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     grid->addWidget(buttons, 0, 2, Qt::AlignTop);
@@ -147,7 +165,8 @@ void CVTGraphCtrl::paintEvent(QPaintEvent*) {
 }
 
 const CDataPointInteger& CVTGraphCtrl::HitPoint(const GraphHit& hit) const {
-    return static_cast<const CDataPointInteger&>(m_model.GetLines()[hit.lineIndex]->GetPoints()[hit.pointIndex]);
+    return static_cast<const CDataPointInteger&>(
+        m_model.GetLines()[hit.lineIndex]->GetPoints()[hit.pointIndex]);
 }
 
 void CVTGraphCtrl::EndHover() {
@@ -213,5 +232,6 @@ CVTGraphPropPage::CVTGraphPropPage(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("General"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(
-        QStringLiteral("TODO: Place controls to manipulate properties of VTGraph Control on this dialog."), this));
+        QStringLiteral("TODO: Place controls to manipulate properties of VTGraph Control on this dialog."),
+        this));
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 using platform::DateTime;
 
@@ -48,6 +49,10 @@ struct StepCase {
     double step;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.raw << " -> " << c.step;
+}
+
 class ScaleStep : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(ScaleStep, RoundsToOneTwoOrFiveTimesAPowerOfTen) {
@@ -56,12 +61,13 @@ TEST_P(ScaleStep, RoundsToOneTwoOrFiveTimesAPowerOfTen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Graph, ScaleStep,
-    ::testing::Values(StepCase{0.37, 0.2}, StepCase{4.2, 5}, StepCase{8.6, 10}, StepCase{1, 1}, StepCase{1.99, 1},
-                      StepCase{2, 2}, StepCase{3.9, 2}, StepCase{4, 5}, StepCase{7.99, 5}, StepCase{8, 10},
-                      StepCase{9.99, 10}, StepCase{10, 10}, StepCase{100, 100}, StepCase{1000, 1000},
-                      StepCase{0.001, 0.001}, StepCase{0.05, 0.05}, StepCase{0.3, 0.2}, StepCase{25, 20},
-                      StepCase{450, 500}, StepCase{1.5e12, 1e12}, StepCase{0, 0}, StepCase{-3, 0},
-                      StepCase{std::numeric_limits<double>::infinity(), 0}, StepCase{std::nan(""), 0}));
+    ::testing::Values(StepCase{0.37, 0.2}, StepCase{4.2, 5}, StepCase{8.6, 10}, StepCase{1, 1},
+                      StepCase{1.99, 1}, StepCase{2, 2}, StepCase{3.9, 2}, StepCase{4, 5}, StepCase{7.99, 5},
+                      StepCase{8, 10}, StepCase{9.99, 10}, StepCase{10, 10}, StepCase{100, 100},
+                      StepCase{1000, 1000}, StepCase{0.001, 0.001}, StepCase{0.05, 0.05}, StepCase{0.3, 0.2},
+                      StepCase{25, 20}, StepCase{450, 500}, StepCase{1.5e12, 1e12}, StepCase{0, 0},
+                      StepCase{-3, 0}, StepCase{std::numeric_limits<double>::infinity(), 0},
+                      StepCase{std::nan(""), 0}));
 
 TEST(ScaleTicks, HundredOnTenBands) {
     const auto t = ComputeScaleTicks(100, 244, 96);
@@ -92,8 +98,8 @@ TEST(ScaleTicks, DegenerateScalesEndWithoutTicks) {
 }
 
 TEST(ScaleTicks, ExtremeMaximaStayBounded) {
-    for (double max : {std::numeric_limits<double>::max(), 1e300, 1e-300, std::numeric_limits<double>::denorm_min(),
-                       2147483648.0 * 3}) {
+    for (double max : {std::numeric_limits<double>::max(), 1e300, 1e-300,
+                       std::numeric_limits<double>::denorm_min(), 2147483648.0 * 3}) {
         const auto t = ComputeScaleTicks(max, 244, 96);
         EXPECT_LE(t.values.size(), 22u) << max;
         for (double v : t.values)
@@ -108,6 +114,10 @@ struct FormatCase {
     const char* text;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.value << " step " << c.step;
+}
+
 class ScaleValueText : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(ScaleValueText, DecimalsFollowTheStep) {
@@ -119,8 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Graph, ScaleValueText,
                                            FormatCase{0.0000005, 0.0000005, "0.0000005"},
                                            FormatCase{0.000005, 0.000005, "0.000005"},
                                            FormatCase{0.00005, 0.00005, "0.00005"},
-                                           FormatCase{0.0005, 0.0005, "0.0005"}, FormatCase{0.005, 0.005, "0.005"},
-                                           FormatCase{0.05, 0.05, "0.05"}, FormatCase{0.2, 0.2, "0.2"},
+                                           FormatCase{0.0005, 0.0005, "0.0005"},
+                                           FormatCase{0.005, 0.005, "0.005"}, FormatCase{0.05, 0.05, "0.05"},
+                                           FormatCase{0.2, 0.2, "0.2"},
                                            FormatCase{0.6000000000000001, 0.2, "0.6"}, FormatCase{1, 1, "1"},
                                            FormatCase{19.99, 10, "19"}, FormatCase{500, 100, "500"}));
 
@@ -130,6 +141,10 @@ struct DateCase {
     const char* text;
 };
 
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.date.ToIsoString() << " format " << c.format;
+}
+
 class DateLabel : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(DateLabel, EnglishFormsWhateverTheLanguage) {
@@ -138,14 +153,14 @@ TEST_P(DateLabel, EnglishFormsWhateverTheLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Graph, DateLabel,
-    ::testing::Values(DateCase{DateTime(2020, 12, 31), 1, "12/31/20"}, DateCase{DateTime(2005, 3, 7), 1, "03/07/05"},
-                      DateCase{DateTime(2020, 12, 31), 2, "Dec 20"}, DateCase{DateTime(2009, 5, 1), 2, "May 09"},
-                      DateCase{DateTime(2020, 12, 31), 3, "Q4 2020"}, DateCase{DateTime(2020, 1, 1), 3, "Q1 2020"},
-                      DateCase{DateTime(2020, 4, 1), 3, "Q2 2020"}, DateCase{DateTime(2020, 7, 1), 3, "Q3 2020"},
-                      DateCase{DateTime(2020, 10, 1), 3, "Q4 2020"}, DateCase{DateTime(2020, 3, 31), 3, "Q1 2020"},
-                      DateCase{DateTime(2020, 12, 31), 4, "2020"}, DateCase{DateTime(2020, 12, 31), 0, ""},
-                      DateCase{DateTime(2020, 12, 31), 5, ""},
-                      DateCase{DateTime::Invalid(), 1, "Invalid DateTime"}));
+    ::testing::Values(
+        DateCase{DateTime(2020, 12, 31), 1, "12/31/20"}, DateCase{DateTime(2005, 3, 7), 1, "03/07/05"},
+        DateCase{DateTime(2020, 12, 31), 2, "Dec 20"}, DateCase{DateTime(2009, 5, 1), 2, "May 09"},
+        DateCase{DateTime(2020, 12, 31), 3, "Q4 2020"}, DateCase{DateTime(2020, 1, 1), 3, "Q1 2020"},
+        DateCase{DateTime(2020, 4, 1), 3, "Q2 2020"}, DateCase{DateTime(2020, 7, 1), 3, "Q3 2020"},
+        DateCase{DateTime(2020, 10, 1), 3, "Q4 2020"}, DateCase{DateTime(2020, 3, 31), 3, "Q1 2020"},
+        DateCase{DateTime(2020, 12, 31), 4, "2020"}, DateCase{DateTime(2020, 12, 31), 0, ""},
+        DateCase{DateTime(2020, 12, 31), 5, ""}, DateCase{DateTime::Invalid(), 1, "Invalid DateTime"}));
 
 TEST(GraphMapping, WholeDaysRoundHalfASecondAwayFromZero) {
     const double second = 1.0 / 86400;
@@ -168,7 +183,8 @@ TEST(GraphMapping, Dates) {
     const DateTime first(2020, 1, 1);
     const DateTime last(2020, 1, 11);
     EXPECT_EQ(MapDateX(DateTime(2020, 1, 6), first, last, 48, 320), 48 + 136);
-    EXPECT_EQ(MapDateX(DateTime(2020, 1, 6, 18, 0, 0), first, last, 48, 320), 48 + 136) << "time of day ignored";
+    EXPECT_EQ(MapDateX(DateTime(2020, 1, 6, 18, 0, 0), first, last, 48, 320), 48 + 136)
+        << "time of day ignored";
     EXPECT_EQ(MapDateX(last, first, last, 48, 320), 320);
     EXPECT_EQ(MapDateX(first, first, first, 48, 320), 48) << "a single day";
     EXPECT_EQ(MapDateX(first, std::nullopt, std::nullopt, 48, 320), 48);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 using platform::DateTime;
@@ -22,6 +23,12 @@ struct KindCase {
     short added;
     bool accepted;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    for (short k : c.present)
+        *os << k << " ";
+    *os << "+ " << c.added;
+}
 
 class AddLineKinds : public ::testing::TestWithParam<KindCase> {};
 
@@ -212,7 +219,7 @@ TEST_F(HitTest, ReachIsFourPixels) {
     Dot(first, 11, 100, 100);
     EXPECT_EQ(graph.HitTest(103, 102), (GraphHit{0, 0})); // 13
     EXPECT_EQ(graph.HitTest(100, 96), (GraphHit{0, 0}));  // 16
-    EXPECT_FALSE(graph.HitTest(104, 101));                 // 17
+    EXPECT_FALSE(graph.HitTest(104, 101));                // 17
     EXPECT_FALSE(graph.HitTest(-100000, 100000));
 }
 
@@ -224,8 +231,8 @@ TEST_F(HitTest, NearestWinsAndTheEarlierLineOnATie) {
     const auto hit = graph.HitTest(103, 100);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->lineIndex, 1);
-    EXPECT_EQ(static_cast<CDataPointInteger&>(graph.GetLines()[1]->GetPoints()[hit->pointIndex]).GetUserData(),
-              33);
+    EXPECT_EQ(
+        static_cast<CDataPointInteger&>(graph.GetLines()[1]->GetPoints()[hit->pointIndex]).GetUserData(), 33);
 }
 
 TEST_F(HitTest, OnlyScatterPointsAreHit) {

@@ -6,7 +6,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // The status a dispatch call answers when the object behind it is missing.
 constexpr long kNoControl = static_cast<long>(0x8000FFFFL);
@@ -14,8 +16,8 @@ constexpr long kNoControl = static_cast<long>(0x8000FFFFL);
 
 CVTGraph::CVTGraph(QWidget* parent) : QWidget(parent) {}
 
-bool CVTGraph::Create(const std::string& windowName, const QRect& rect, QWidget* parent, const QString& controlId,
-                      QString* error) {
+bool CVTGraph::Create(const std::string& windowName, const QRect& rect, QWidget* parent,
+                      const QString& controlId, QString* error) {
     if (m_control) {
         if (error)
             *error = QStringLiteral("The graph control already exists");
@@ -56,7 +58,9 @@ bool CVTGraph::Create(const std::string& windowName, const QRect& rect, QWidget*
     return true;
 }
 
-bool CVTGraph::IsCreated() const { return m_control != nullptr; }
+bool CVTGraph::IsCreated() const {
+    return m_control != nullptr;
+}
 
 QColor CVTGraph::ColorFromRGBValue(std::int32_t value) {
     const auto v = static_cast<std::uint32_t>(value);
@@ -69,19 +73,33 @@ GraphAutomation& CVTGraph::Graph() const {
     return *m_graph;
 }
 
-void CVTGraph::SetGraphTitle(const std::string& title) { Graph().SetGraphTitle(Q(title)); }
-void CVTGraph::SetShowLegend(bool show) { Graph().SetShowLegend(show); }
-void CVTGraph::SetXAxisLabel(const std::string& label) { Graph().SetXAxisLabel(Q(label)); }
-void CVTGraph::SetDateFormat(short format) { Graph().SetDateFormat(format); }
-std::int32_t CVTGraph::AddYScale(const std::string& label) { return Graph().AddYScale(Q(label)); }
+void CVTGraph::SetGraphTitle(const std::string& title) {
+    Graph().SetGraphTitle(Q(title));
+}
+void CVTGraph::SetShowLegend(bool show) {
+    Graph().SetShowLegend(show);
+}
+void CVTGraph::SetXAxisLabel(const std::string& label) {
+    Graph().SetXAxisLabel(Q(label));
+}
+void CVTGraph::SetDateFormat(short format) {
+    Graph().SetDateFormat(format);
+}
+std::int32_t CVTGraph::AddYScale(const std::string& label) {
+    return Graph().AddYScale(Q(label));
+}
 bool CVTGraph::SetYScaleMaxValue(std::int32_t yScaleId, double maxValue) {
     return Graph().SetYScaleMaxValue(yScaleId, maxValue);
 }
 bool CVTGraph::AddDataPointDate(std::int32_t lineId, const platform::DateTime& x, double y) {
     return Graph().AddDataPointDate(lineId, x, y);
 }
-bool CVTGraph::DeleteLine(std::int32_t lineId) { return Graph().DeleteLine(lineId); }
-bool CVTGraph::DeleteYScale(std::int32_t yScaleId) { return Graph().DeleteYScale(yScaleId); }
+bool CVTGraph::DeleteLine(std::int32_t lineId) {
+    return Graph().DeleteLine(lineId);
+}
+bool CVTGraph::DeleteYScale(std::int32_t yScaleId) {
+    return Graph().DeleteYScale(yScaleId);
+}
 std::int32_t CVTGraph::AddLine(const std::string& label, short lineType, const QColor& lineColor,
                                std::int32_t lineStyle, std::int32_t yScaleId) {
     return Graph().AddLine(Q(label), lineType, lineColor, lineStyle, yScaleId);
