@@ -40,7 +40,7 @@ public:
     bool SaveAsBitmap(const QString& fileName, short width, short height, bool showTitle) override;
     void AboutBox() override;
 
-    const CGraphModel& Model() const { return m_model; }
+    QSize sizeHint() const override { return {400, 300}; }
 
 signals:
     void MouseHover(int xPixel, int yPixel, int userData);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -106,6 +107,14 @@ TEST(ScaleTicks, ExtremeMaximaStayBounded) {
             EXPECT_LT(v, max);
     }
     EXPECT_EQ(FormatScaleValue(6e9, 1e9), "6000000000");
+}
+
+TEST(ScaleTicks, DecimalPointWhateverTheLocale) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "es_ES.UTF-8"))
+        GTEST_SKIP() << "no Spanish locale";
+    EXPECT_EQ(FormatScaleValue(0.25, 0.05), "0.25");
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 struct FormatCase {

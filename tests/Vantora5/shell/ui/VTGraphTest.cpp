@@ -3,6 +3,7 @@
 #include "shell/ui/VTGraph.h"
 
 #include "platform/core/DispatchException.h"
+#include "platform/ui/ControlFactory.h"
 
 #include <QImage>
 #include <QPainter>
@@ -48,6 +49,7 @@ private slots:
     void refusalsComeBackUnchanged();
     void colourValuesOfStoredDesigns();
     void wrapperWithoutControl();
+    void propertyPage();
 };
 
 void VTGraphTest::firstIdsOfTheProcess() {
@@ -213,6 +215,15 @@ void VTGraphTest::wrapperWithoutControl() {
     QVERIFY(!page.graph->Create("again", QRect(), &page.window, "IDC_GRAPH", &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(page.graph->GetControl(), first);
+}
+
+void VTGraphTest::propertyPage() {
+    QWidget parent;
+    QString error;
+    QWidget* page = platform::ControlFactory::Create(kVTGraphPropPageProgId, &parent, &error);
+    QVERIFY2(page, qPrintable(error));
+    QCOMPARE(page->windowTitle(), QString("General"));
+    QVERIFY(!qobject_cast<GraphAutomation*>(page));
 }
 
 QTEST_MAIN(VTGraphTest)
