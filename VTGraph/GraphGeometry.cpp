@@ -104,6 +104,8 @@ std::string FormatDateLabel(const platform::DateTime& date, short dateFormat) {
         return "Invalid DateTime";
     const int year = date.GetYear();
     const int month = date.GetMonth();
+    if (month < 1 || month > 12)
+        return "Invalid DateTime";
     char text[64];
     switch (dateFormat) {
     case 1:
