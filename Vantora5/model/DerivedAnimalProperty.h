@@ -1,0 +1,48 @@
+#pragma once
+// Properties an animal has for every event type: counts in the lactation and the lifetime, the last
+// and next dates, the last technician and notes, and each information item's last value. The
+// document keeps them all in one list sorted by name without regard to letter case.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum DerivedKind {
+    kCountInLactation = 0,
+    kCountInLifetime = 1,
+    kLastEventDate = 2,
+    kNextReminderDate = 3,
+    kLastArgumentValue = 4,
+    kLastTechnician = 6,
+    kLastNotes = 7,
+};
+
+class CDerivedAnimalProperty {
+public:
+    virtual ~CDerivedAnimalProperty() = default;
+    std::string Name;
+    std::string Abbreviation; // empty for the two counts
+    int ValueType = -1;       // property type code
+    int Kind = -1;
+    int EventTypeID = -1;
+    int EventTypeArgID = -1;
+    std::string Choices; // choice items joined with "|"
+};
+
+class CDerivedAnimalPropertyList {
+public:
+    // Inserts before the first property whose name sorts after it (after equal names).
+    void AddSorted(std::unique_ptr<CDerivedAnimalProperty> property);
+    CDerivedAnimalProperty* FindByName(std::string_view name) const;
+    // Removes the properties of one event type (it was edited or deleted).
+    void RemoveEventType(int eventTypeID);
+    int GetCount() const { return static_cast<int>(m_properties.size()); }
+    CDerivedAnimalProperty* GetAt(int index) const { return m_properties[static_cast<size_t>(index)].get(); }
+    void RemoveAll() { m_properties.clear(); }
+
+private:
+    std::vector<std::unique_ptr<CDerivedAnimalProperty>> m_properties;
+};
+
+// The counterpart property type of an argument type.
+int DerivedValueTypeOfArgument(int argType);

@@ -1,0 +1,131 @@
+#include "database/TranslationMap.h"
+#include "model/Formatting.h"
+#include "support/DatabaseFiles.h"
+
+#include <gtest/gtest.h>
+
+using platform::Currency;
+using platform::DateTime;
+
+namespace {
+
+// A translation database holding the month abbreviations (Turkish left empty, as shipped).
+class FormattingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = folder.Path("t.langdb");
+        std::string sql = "CREATE TABLE [Abbreviations] ([AbbreviationID] int NOT NULL, [LookupKey] varchar(100) "
+                          "NOT NULL, [English] varchar(12), [Spanish] varchar(12), [Turkish] varchar(12), "
+                          "[Portuguese] varchar(12), [Flags] int DEFAULT 0);"
+                          "CREATE TABLE [Lookup] ([LookupID] int NOT NULL, [LookupText] varchar(255) NOT NULL, "
+                          "[English] varchar(255), [Spanish] varchar(255), [Turkish] varchar(255), "
+                          "[Portuguese] varchar(255), [Flags] int DEFAULT 0);";
+        const char* months[12][3] = {{"January", "Jan", "ene"}, {"February", "Feb", "feb"}, {"March", "Mar", "mar"},
+                                     {"April", "Apr", "abr"},   {"May", "May", "may"},      {"June", "Jun", "jun"},
+                                     {"July", "Jul", "jul"},    {"August", "Aug", "ago"},   {"September", "Sep", "sep"},
+                                     {"October", "Oct", "oct"}, {"November", "Nov", "nov"}, {"December", "Dec", "dic"}};
+        for (int i = 0; i < 12; ++i)
+            sql += "INSERT INTO Abbreviations VALUES (" + std::to_string(300 + i) + ", '" + months[i][0] + "', '" +
+                   months[i][1] + "', '" + months[i][2] + "', '', '" + months[i][1] + "', 0);";
+        vttest::MakeDatabaseFile(path, sql);
+        ASSERT_TRUE(map.Open(path, nullptr));
+        SetTranslationMap(&map);
+    }
+    void TearDown() override {
+        SetTranslationMap(nullptr);
+        SetInterfaceLanguage(kEnglish);
+        ResetMonthNames();
+    }
+    void Language(int language) {
+        SetInterfaceLanguage(language);
+        ResetMonthNames();
+    }
+    vttest::TempFolder folder;
+    std::string path;
+    CTranslationMap map;
+};
+
+} // namespace
+
+TEST(Formatting, NumbersAndMoney) {
+    EXPECT_EQ(FormatInteger(-42), "-42");
+    EXPECT_EQ(FormatDecimal(2.5, 2), "2.50");
+    EXPECT_EQ(FormatDecimal(2.675, 1), "2.7");
+    struct Case {
+        Currency value;
+        const char* symbol;
+        bool withSymbol;
+        int language;
+        const char* text;
+    } cases[] = {
+        {Currency::FromRaw(123456), nullptr, false, kEnglish, "12.34"},
+        {Currency::FromRaw(123456), nullptr, true, kEnglish, "$12.34"},
+        {Currency::FromRaw(125000), "€", true, kSpanish, "€12.50"},
+        {Currency::FromRaw(123456), "$", true, kTurkish, "12.34(000)TL"},
+        {Currency::FromRaw(-5000), nullptr, false, kEnglish, "-0.50"},
+        {Currency::FromRaw(-15000), nullptr, false, kEnglish, "-1.50"},
+        {Currency::FromRaw(0), nullptr, true, kEnglish, "$0.00"},
+    };
+    for (const auto& c : cases) {
+        SetInterfaceLanguage(c.language);
+        EXPECT_EQ(FormatCurrency(c.value, c.symbol, c.withSymbol), c.text);
+    }
+    SetInterfaceLanguage(kEnglish);
+}
+
+TEST(Formatting, DatesWithoutATranslationDatabase) {
+    ResetMonthNames();
+    EXPECT_EQ(FormatDisplayDate(DateTime(2024, 1, 5)), "Jan 5, 2024");
+    EXPECT_EQ(FormatDisplayDate(DateTime(2024, 9, 30), true), "Sep 2024");
+    EXPECT_EQ(FormatDisplayDate(DateTime()), "");
+    EXPECT_EQ(FormatDisplayDate(DateTime::Invalid()), "");
+}
+
+TEST_F(FormattingTest, DisplayDatesInEachLanguage) {
+    Language(kEnglish);
+    EXPECT_EQ(FormatDisplayDate(DateTime(2024, 1, 5)), "Jan 5, 2024");
+    EXPECT_EQ(FormatDisplayDate(DateTime(2024, 1, 5), true), "Jan 2024");
+    Language(kSpanish);
+    EXPECT_EQ(FormatDisplayDate(DateTime(2024, 1, 5)), "5 ene 2024");
+    EXPECT_EQ(FormatDisplayDate(DateTime(2024, 12, 25, 13, 0, 0)), "25 dic 2024");
+    EXPECT_EQ(FormatDisplayDate(DateTime(2024, 8, 1), true), "ago 2024");
+    Language(kTurkish); // no Turkish short forms: the English ones
+    EXPECT_EQ(FormatDisplayDate(DateTime(2024, 1, 5)), "5 Jan 2024");
+}
+
+TEST_F(FormattingTest, ParsingTheDisplayForm) {
+    struct Case {
+        int language;
+        const char* text;
+        const char* date; // "" when refused
+    } cases[] = {
+        {kEnglish, "Jan 5, 2024", "20240105000000"},  {kEnglish, "jan 5, 2024", "20240105000000"},
+        {kEnglish, "Jan-5,-2024", "20240105000000"},  {kEnglish, "Jan 5 2024", ""},
+        {kEnglish, "Jan 5, 51", "19510105000000"},    {kEnglish, "Jan 5, 50", "20500105000000"},
+        {kEnglish, "Feb 30, 2024", ""},               {kEnglish, "Foo 5, 2024", ""},
+        {kEnglish, "", ""},                           {kSpanish, "5 ene 2024", "20240105000000"},
+        {kSpanish, "31 DIC 1999", "19991231000000"},  {kSpanish, "5 jan 2024", ""},
+        {kSpanish, "29 feb 2023", ""},                {kSpanish, "5-ago-24", "20240805000000"},
+    };
+    for (const auto& c : cases) {
+        Language(c.language);
+        DateTime date(2000, 1, 1);
+        const bool ok = ParseDisplayDate(c.text, date);
+        EXPECT_EQ(ok, *c.date != 0) << c.text;
+        if (ok)
+            EXPECT_EQ(date.ToDBString(), c.date) << c.text;
+        else
+            EXPECT_EQ(date.ToDBString(), "20000101000000") << c.text; // untouched
+    }
+}
+
+TEST_F(FormattingTest, DisplayFormReadsBack) {
+    for (int language : {kEnglish, kSpanish}) {
+        Language(language);
+        for (const DateTime d : {DateTime(2024, 2, 29), DateTime(1999, 12, 31), DateTime(2030, 7, 4)}) {
+            DateTime back;
+            ASSERT_TRUE(ParseDisplayDate(FormatDisplayDate(d), back));
+            EXPECT_EQ(back, d);
+        }
+    }
+}
