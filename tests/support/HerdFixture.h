@@ -13,4 +13,7 @@ namespace vttest {
 std::string MakeHerdFile(const TempFolder& folder, std::string_view fileName, std::string_view extraSql = {},
                          int templateId = 388);
 
+// Writes one of the program's resources (a template herd, the translation database) to a file.
+void WriteResourceFile(int id, std::string_view type, const std::string& path);
+
 } // namespace vttest

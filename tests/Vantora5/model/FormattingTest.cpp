@@ -1,6 +1,6 @@
 #include "database/TranslationMap.h"
 #include "model/Formatting.h"
-#include "support/DatabaseFiles.h"
+#include "support/HerdFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +128,23 @@ TEST_F(FormattingTest, DisplayFormReadsBack) {
             EXPECT_EQ(back, d);
         }
     }
+}
+
+TEST(Formatting, ShippedTranslationDatabaseMonths) {
+    vttest::TempFolder folder;
+    const std::string path = folder.Path("TranslationDB.langdb");
+    vttest::WriteResourceFile(387, "DB", path);
+    CTranslationMap map;
+    ASSERT_TRUE(map.Open(path, nullptr));
+    SetTranslationMap(&map);
+    const DateTime day(2024, 1, 5);
+    for (auto [language, text] : {std::pair{kEnglish, "Jan 5, 2024"}, {kSpanish, "5 ene 2024"},
+                                  {kPortuguese, "5 jan 2024"}, {kTurkish, "5 Oca 2024"}}) {
+        SetInterfaceLanguage(language);
+        ResetMonthNames();
+        EXPECT_EQ(FormatDisplayDate(day), text);
+    }
+    SetTranslationMap(nullptr);
+    SetInterfaceLanguage(kEnglish);
+    ResetMonthNames();
 }
