@@ -298,18 +298,27 @@ void CVTQueryCtrl::paintEvent(QPaintEvent* event) {
             const QString text = CellText(row, column);
             if (column == kValueColumn && text.isEmpty())
                 continue;
-            if (column != kValueColumn)
+            QRect textRect = cell.adjusted(5, 0, -kEdge, 0);
+            if (column != kValueColumn) {
                 DrawDropArrow(painter, cell);
+                // The text stops at the arrow rather than running under it.
+                textRect.setRight(cell.right() - kEdge - style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
+                                  1);
+            }
             painter.setPen(pal.color(QPalette::Text));
-            painter.drawText(cell.adjusted(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             text);
+            painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         }
         const QRect show = CellRect(row, kShowColumn);
         DrawEtchedEdge(painter, show, kLeft | kTop | kBottom, pal);
         if (hasField) {
             QStyleOptionButton option;
             option.initFrom(this);
-            option.rect = show.adjusted(2 * kEdge - 1, 2 * kEdge - 1, -(2 * kEdge - 1), -(2 * kEdge - 1));
+            // A square box centred in the cell inside its edges.
+            const QRect inside =
+                show.adjusted(2 * kEdge - 1, 2 * kEdge - 1, -(2 * kEdge - 1), -(2 * kEdge - 1));
+            const int side = std::min(inside.width(), inside.height());
+            option.rect = QRect(0, 0, side, side);
+            option.rect.moveCenter(inside.center());
             option.state |= field.m_show ? QStyle::State_On : QStyle::State_Off;
             style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
         }

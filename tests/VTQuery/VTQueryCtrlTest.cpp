@@ -7,11 +7,15 @@
 #include "platform/ui/ControlFactory.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -94,6 +98,56 @@ private slots:
         QString error;
         QVERIFY(!platform::ControlFactory::Create("VTQUERY.Nothing.1", &parent, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    void aboutBoxAndPropertyPage() {
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            title = box->windowTitle();
+            for (QLabel* label : box->findChildren<QLabel*>())
+                text += label->text();
+            auto* ok = box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        m_ctrl->AboutBox();
+        QCOMPARE(title, QString("About VTQuery Control"));
+        QCOMPARE(text, QString("VTQuery Control, Version 4.100"));
+        QWidget parent;
+        QWidget* page = platform::ControlFactory::Create(kVTQueryPropPageProgId, &parent);
+        QVERIFY(page);
+        QCOMPARE(page->findChild<QLabel*>()->text(),
+                 QString("TODO: Place controls to manipulate properties of VTQuery Control on this dialog."));
+    }
+
+    void fieldListFollowsInsertedDefinitions() {
+        m_ctrl->AddField(kMilk, 1, 3.0, true);
+        // Inside the list: the later definitions move up and the criterion keeps its field.
+        QCOMPARE(m_ctrl->InsertFieldDef("Age", 1, kWholeNumberField, "months"), 1L);
+        QCOMPARE(m_ctrl->GetFieldDefID(0), long(kMilk + 1));
+        QCOMPARE(m_ctrl->GetFieldDefName(0), std::string("Milk"));
+        QCOMPARE(m_ctrl->AddFieldDef("Zone", kTextField, ""), 6L);
+        auto* fields = Editor<QComboBox>("fieldList");
+        QCOMPARE(fields->count(), 7);
+        for (int i = 0; i < fields->count(); ++i) {
+            const long def = fields->itemData(i).toLongLong();
+            QCOMPARE(fields->itemText(i).toStdString(), m_ctrl->Criteria().FieldDefs()[def].m_name);
+            if (i > 0)
+                QVERIFY(fields->itemText(i - 1) < fields->itemText(i));
+        }
+        Click(0, 1);
+        QCOMPARE(fields->currentText(), QString("Milk"));
+        fields->hidePopup();
+    }
+
+    void hostWordsReplaceBuiltInOnes() {
+        m_ctrl->AddField(kDim, 4, 3, true);
+        QCOMPARE(m_ctrl->CellText(0, 2), QString("more than"));
+        m_ctrl->AddTranslation("more than", "above");
+        QCOMPARE(m_ctrl->CellText(0, 2), QString("above"));
+        m_ctrl->SetLanguageID(4);
+        QCOMPARE(m_ctrl->CellText(0, 2), QString("maior que"));
     }
 
     void emptyTableShowsHeadingAndStar() {
@@ -403,6 +457,11 @@ private slots:
         QCOMPARE(m_ctrl->GetCurSel(), -1L);
         QCOMPARE(m_curSelChanged->count(), 3);
         QCOMPARE(m_fieldChanged->count(), 0);
+        // The event names the row among all rows, the OR row above included.
+        Click(2, 4);
+        QCOMPARE(m_ctrl->GetCurSel(), 1L);
+        QCOMPARE(m_fieldChanged->count(), 1);
+        QCOMPARE(m_fieldChanged->at(0).at(0).value<long>(), 2L);
     }
 
     void selectionThroughCurSel() {
