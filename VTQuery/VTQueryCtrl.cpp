@@ -665,6 +665,8 @@ long CVTQueryCtrl::GetLanguageID() const {
 void CVTQueryCtrl::SetLanguageID(long languageID) {
     m_criteria.Words().SetLanguageID(languageID);
     FillDateLists();
+    if (!m_unitList->isHidden())
+        SyncDateEditors(); // refilling the lists lost their selection
 }
 
 long CVTQueryCtrl::GetCurSel() const {
@@ -749,6 +751,9 @@ long CVTQueryCtrl::InsertField(long fieldIndex, long fieldDefID, short op, const
     if (m_criteria.InsertField(fieldIndex, fieldDefID, op, value, show) != 0)
         return 1;
     RepaintAll();
+    // The selected position may now hold the new criterion: an editor left open for the old one
+    // would write a value of the wrong type into it.
+    PlaceEditors(false);
     return 0;
 }
 

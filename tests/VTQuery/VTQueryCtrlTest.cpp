@@ -509,6 +509,30 @@ private slots:
         QCOMPARE(m_ctrl->GetCurSel(), -1L);
     }
 
+    void insertingUnderAnOpenEditorPlacesItAgain() {
+        m_ctrl->AddField(kDim, 1, 3, true);
+        m_ctrl->AddField(kMilk, 1, 3.0, true);
+        Click(1, 3);
+        auto* decimal = Editor<QLineEdit>("decimalEdit");
+        QVERIFY(decimal->isVisible());
+        // The sheet's Insert button: the barn name with no relationship yet, before the selection.
+        QCOMPARE(m_ctrl->InsertField(m_ctrl->GetCurSel(), kBarnName, -1, QString(), true), 0L);
+        QCOMPARE(m_ctrl->GetFieldDefName(1), std::string("Barn Name"));
+        QVERIFY(!decimal->isVisible());
+        auto* text = Editor<QLineEdit>("textEdit");
+        QVERIFY(text->isVisible());
+        QCOMPARE(text->text(), QString());
+        QCOMPARE(m_ctrl->GetFieldValue(2), QVariant(3.0));
+    }
+
+    void languageChangeKeepsTheDateEditorsInStep() {
+        m_ctrl->AddField(kDueDate, 3, QString("Q2"), true);
+        Click(0, 3);
+        m_ctrl->SetLanguageID(4);
+        QCOMPARE(Editor<QComboBox>("unitList")->currentText(), QString("trimestre(s)"));
+        QCOMPARE(Editor<QComboBox>("directionList")->currentText(), QString("a partir de agora"));
+    }
+
     void scrolling() {
         m_ctrl->resize(620, m_ctrl->HeadingHeight() + 5 * m_ctrl->RowHeight() + 3);
         for (int i = 0; i < 11; ++i)
