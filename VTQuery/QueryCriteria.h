@@ -95,6 +95,7 @@ public:
 
     // --- words
     CQueryWords& Words() { return m_words; }
+    const CQueryWords& Words() const { return m_words; }
     static std::vector<short> OperatorsFor(short fieldType);
     // The lookup key of an operator: "?" for an unknown code.
     static std::string OperatorKey(short op, bool dateField);

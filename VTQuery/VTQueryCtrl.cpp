@@ -1,7 +1,9 @@
 #include "VTQuery/VTQueryCtrl.h"
 
-#include "VTQuery/QueryEditors.h"
 #include "VTQuery/RelativeDate.h"
+#include "VTQuery/VTComboBox.h"
+#include "VTQuery/VTSpinButtonCtrl.h"
+#include "VTQuery/VTStringEdit.h"
 #include "platform/core/Text.h"
 
 #include <QAbstractItemView>

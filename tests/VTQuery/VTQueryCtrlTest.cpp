@@ -2,7 +2,9 @@
 // in its editors, and the events it raises.
 #include "VTQuery/VTQueryCtrl.h"
 #include "VTQuery/QueryAutomation.h"
-#include "VTQuery/QueryEditors.h"
+#include "VTQuery/VTComboBox.h"
+#include "VTQuery/VTSpinButtonCtrl.h"
+#include "VTQuery/VTStringEdit.h"
 #include "platform/core/DispatchException.h"
 #include "platform/ui/ControlFactory.h"
 
@@ -60,17 +62,7 @@ private:
 private slots:
     void init() {
         m_host = std::make_unique<QWidget>();
-        QString error;
-        QWidget* control = platform::ControlFactory::Create(kVTQueryCtrlProgId, m_host.get(), &error);
-        QVERIFY2(control, qPrintable(error));
-        QVERIFY(qobject_cast<QueryAutomation*>(control));
-        m_ctrl = qobject_cast<CVTQueryCtrl*>(control);
-        // The factory's library and the test's copy of the class differ; the test drives the one it
-        // links when the cast across libraries fails.
-        if (!m_ctrl) {
-            delete control;
-            m_ctrl = new CVTQueryCtrl(m_host.get());
-        }
+        m_ctrl = new CVTQueryCtrl(m_host.get()); // owned by the host
         m_ctrl->setGeometry(0, 0, 620, 300);
         m_host->resize(620, 300);
         m_ctrl->SetLanguageID(1);
@@ -92,6 +84,14 @@ private slots:
 
     void factoryOffersControlAndPage() {
         QWidget parent;
+        QWidget* control = platform::ControlFactory::Create(kVTQueryCtrlProgId, &parent);
+        QVERIFY(control);
+        auto* automation = qobject_cast<QueryAutomation*>(control);
+        QVERIFY(automation);
+        QCOMPARE(automation->GetNumFields(), 0L);
+        QCOMPARE(automation->GetCurSel(), -1L);
+        QVERIFY(control->metaObject()->indexOfSignal("QueryFieldChanged(long)") >= 0);
+        QVERIFY(control->metaObject()->indexOfSignal("CurSelChanged()") >= 0);
         QWidget* page = platform::ControlFactory::Create(kVTQueryPropPageProgId, &parent);
         QVERIFY(page);
         QCOMPARE(page->windowTitle(), QString("General"));

@@ -1,13 +1,9 @@
-#include "VTQuery/QueryEditors.h"
+#include "VTQuery/VTStringEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
-#include <QToolButton>
-
-CVTComboBox::CVTComboBox(int kind, QWidget* parent) : QComboBox(parent), m_kind(kind) {
-    setFocusPolicy(Qt::StrongFocus);
-}
+#include <algorithm>
 
 CVTStringEdit::CVTStringEdit(QWidget* parent) : QLineEdit(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -83,36 +79,4 @@ void CVTNumberEdit::OnTextEdited(const QString& edited) {
     }
     m_lastCursor = cursorPosition();
     emit numberEdited(edited);
-}
-
-CVTSpinButtonCtrl::CVTSpinButtonCtrl(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-    m_up = new QToolButton(this);
-    m_up->setArrowType(Qt::UpArrow);
-    m_up->setAutoRepeat(true);
-    m_up->setFocusPolicy(Qt::NoFocus);
-    m_up->setObjectName("spinUp");
-    m_down = new QToolButton(this);
-    m_down->setArrowType(Qt::DownArrow);
-    m_down->setAutoRepeat(true);
-    m_down->setFocusPolicy(Qt::NoFocus);
-    m_down->setObjectName("spinDown");
-    connect(m_up, &QToolButton::clicked, this, [this] { emit stepped(1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { emit stepped(-1); });
-}
-
-void CVTSpinButtonCtrl::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Up)
-        emit stepped(1);
-    else if (event->key() == Qt::Key_Down)
-        emit stepped(-1);
-    else
-        QWidget::keyPressEvent(event);
-}
-
-void CVTSpinButtonCtrl::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int half = height() / 2;
-    m_up->setGeometry(0, 0, width(), half);
-    m_down->setGeometry(0, half, width(), height() - half);
 }

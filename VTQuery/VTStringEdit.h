@@ -1,21 +1,6 @@
 #pragma once
-// The in-place editors of the criteria table. Each knows its kind; the control connects to their
-// signals.
-#include <QComboBox>
+// The edits of the criteria table's value cell: free text, whole numbers and decimals.
 #include <QLineEdit>
-#include <QWidget>
-
-class QToolButton;
-
-class CVTComboBox : public QComboBox {
-    Q_OBJECT
-public:
-    CVTComboBox(int kind, QWidget* parent);
-    int Kind() const { return m_kind; }
-
-private:
-    int m_kind;
-};
 
 class CVTStringEdit : public QLineEdit {
     Q_OBJECT
@@ -60,24 +45,4 @@ class CVTFloatEdit : public CVTNumberEdit {
     Q_OBJECT
 public:
     explicit CVTFloatEdit(QWidget* parent) : CVTNumberEdit(true, parent) { setText("0.0"); }
-};
-
-// Two arrow buttons that step the count of a relative date; the count itself lives in the value.
-class CVTSpinButtonCtrl : public QWidget {
-    Q_OBJECT
-public:
-    explicit CVTSpinButtonCtrl(QWidget* parent);
-    QToolButton* UpButton() const { return m_up; }
-    QToolButton* DownButton() const { return m_down; }
-
-signals:
-    void stepped(int step);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QToolButton* m_up;
-    QToolButton* m_down;
 };
