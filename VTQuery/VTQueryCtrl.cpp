@@ -354,6 +354,8 @@ void CVTQueryCtrl::UpdateScrollBar() {
         m_scrollBar->setGeometry(width() - extent, 0, extent, height());
         m_scrollBar->setRange(0, std::max(0, rows - page + 1));
         m_scrollBar->setPageStep(std::max(1, page));
+        // Rows deleted at the end must not leave the table scrolled past them.
+        m_firstVisible = std::min(m_firstVisible, m_scrollBar->maximum());
         m_scrollBar->setValue(m_firstVisible);
         m_scrollBar->show();
     } else {

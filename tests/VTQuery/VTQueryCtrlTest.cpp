@@ -563,6 +563,13 @@ private slots:
         // Scrolling the selected row out of sight hides its editor.
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         QVERIFY(!fields->isVisible());
+        // Deleting rows at the end brings the table back over what is left.
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(m_ctrl->FirstVisibleRow(), 7);
+        for (int i = 0; i < 4; ++i)
+            m_ctrl->DeleteField(m_ctrl->GetNumFields() - 1);
+        QCOMPARE(m_ctrl->FirstVisibleRow(), bar->maximum());
+        QVERIFY(m_ctrl->FirstVisibleRow() <= 8 - 5 + 1);
         // Rows that all fit again bring the scroll bar down.
         m_ctrl->resize(620, 600);
         QVERIFY(!bar->isVisible());

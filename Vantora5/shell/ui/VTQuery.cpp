@@ -33,6 +33,7 @@ bool CVTQuery::Create(const std::string& windowName, const QRect& rect, QWidget*
     layout->addWidget(control);
     connect(control, SIGNAL(QueryFieldChanged(long)), this, SIGNAL(QueryFieldChanged(long)));
     connect(control, SIGNAL(CurSelChanged()), this, SIGNAL(CurSelChanged()));
+    show(); // a created control is visible, as on a dialog
     return true;
 }
 
