@@ -1,8 +1,11 @@
 #pragma once
-// A herd document for tests of the herd objects: a connection to a fixture herd file and an object
-// list, nothing more.
+// A herd document for tests of the herd objects: a connection to a fixture herd file, an object
+// list, settings a test may change, and the groups of the file.
 #include "database/VTDatabase.h"
+#include "model/DerivedAnimalProperty.h"
+#include "model/GroupInfo.h"
 #include "model/HerdDocument.h"
+#include "model/HerdSettings.h"
 #include "model/VantoraObject.h"
 
 #include <string>
@@ -11,9 +14,24 @@ namespace vttest {
 
 class TestHerdDocument : public CHerdDocument {
 public:
-    explicit TestHerdDocument(const std::string& path) : m_objects(this) { m_database.Open(path, true); }
+    explicit TestHerdDocument(const std::string& path);
     CVTDatabase* GetDatabase() override { return &m_database; }
     CVantoraObjectList& GetObjectList() override { return m_objects; }
+    const CHerdSettings& GetHerdSettings() override { return settings; }
+    int GetSpeciesID() override { return settings.SpeciesID; }
+    std::string GetCurrencySymbol() override { return currencySymbol; }
+    CDerivedAnimalPropertyList& GetDerivedProperties() override { return derived; }
+    CGroupInfo* FindGroupInfo(int groupID) override;
+    void GetChildGroupIDs(int groupID, std::vector<int>& ids) override;
+    int GetAnimalsGroupID() override;
+    int GetNotInHerdGroupID() override;
+    // Creates the herd's animals from the summary view, as the program's load does.
+    void LoadAnimals();
+
+    CHerdSettings settings;
+    std::string currencySymbol = "$";
+    CDerivedAnimalPropertyList derived;
+    CGroupInfoList groups;
 
 private:
     CVTDatabase m_database;

@@ -1,0 +1,660 @@
+#include "model/Animal.h"
+
+#include "database/AbbreviationsRS.h"
+#include "database/BreedRS.h"
+#include "database/CodeRS.h"
+#include "database/Globals.h"
+#include "database/Messages.h"
+#include "database/TranslationMap.h"
+#include "model/DerivedAnimalProperty.h"
+#include "model/Formatting.h"
+#include "model/GroupInfo.h"
+#include "model/HerdDocument.h"
+#include "model/HerdSettings.h"
+#include "platform/core/Text.h"
+
+#include <unordered_set>
+
+// The order of the entries is the order every caller that walks the table sees.
+const ANIMAL_PROPERTY_INFO CAnimal::s_propertyTable[] = {
+    {"Barn Name", kPropText, 0, 1, nullptr, nullptr},
+    {"USAIN", kPropText, 0, 1, nullptr, nullptr},
+    {"RFID", kPropText, 0, 1, nullptr, nullptr},
+    {"Number", kPropText, 0, 1, nullptr, nullptr},
+    {"Registered Name", kPropText, 0, 1, nullptr, nullptr},
+    {"Tag", kPropText, 0, 1, nullptr, nullptr},
+    {"Monitor Tag", kPropText, 0, 1, nullptr, nullptr},
+    {"Registration Number", kPropText, 0, 1, nullptr, nullptr},
+    {"Other ID", kPropText, 0, 1, nullptr, nullptr},
+    {"Dam Other ID", kPropText, 0, 1, nullptr, nullptr},
+    {"Sire Other ID", kPropText, 0, 1, nullptr, nullptr},
+    {"Dam Registration Number", kPropText, 0, 1, nullptr, nullptr},
+    {"Sire Registration Number", kPropText, 0, 1, nullptr, nullptr},
+    {"Notes", kPropText, 0, 1, nullptr, nullptr},
+    {"Birthday", kPropDate, 0, 1, nullptr, nullptr},
+    {"Do Not Breed", kPropChoice, 0, 1, "Yes|No", nullptr},
+    {"Gender", kPropChoice, 0, 1, "F|M", nullptr},
+    {"Previous Lactations", kPropWhole, 0, 1, nullptr, nullptr},
+    {"Breed ID", kPropWhole, 0, 0, nullptr, nullptr},
+    {"Group ID", kPropWhole, 0, 0, nullptr, nullptr},
+    {"Simple Group Name", kPropText, 0, 0, nullptr, nullptr},
+    {"Sire ID", kPropWhole, 0, 0, nullptr, nullptr},
+    {"Dam ID", kPropWhole, 0, 0, nullptr, nullptr},
+    {"Computer Number", kPropWhole, 0, 1, nullptr, nullptr},
+    {"Parlor Number", kPropWhole, 0, 1, nullptr, nullptr},
+    {"Weaning Date", kPropDate, 0, 1, nullptr, nullptr},
+    {"Group", kPropChoice, 0, 1, nullptr, GetGroupChoices},
+    {"Group Number", kPropWhole, 0, 1, nullptr, nullptr},
+    {"Breed", kPropChoice, 0, 1, nullptr, GetBreedChoices},
+    {"Sire Barn Name", kPropText, 0, 1, nullptr, nullptr},
+    {"Sire NAAB Code", kPropText, 0, 1, nullptr, nullptr},
+    {"Dam Barn Name", kPropText, 0, 1, nullptr, nullptr},
+    {"Sire Breed", kPropChoice, 0, 1, nullptr, GetBreedChoices},
+    {"Dam Breed", kPropChoice, 0, 1, nullptr, GetBreedChoices},
+    {"Date Neutered", kPropDate, 0, 1, nullptr, nullptr},
+    {"Date Culled Internal", kPropDate, 0, 0, nullptr, nullptr},
+    {"Date Left Herd", kPropDate, 1, 1, nullptr, nullptr},
+    {"Age Left Herd", kPropWhole, 1, 1, "Months", nullptr},
+    {"Neutered", kPropChoice, 1, 1, "Yes|No", nullptr},
+    {"Culled", kPropChoice, 1, 1, "Yes|No", nullptr},
+    {"In Herd", kPropChoice, 1, 1, "Yes|No", nullptr},
+    {"Reason Culled ID", kPropWhole, 1, 0, nullptr, nullptr},
+    {"Reason Entered Herd ID", kPropWhole, 0, 0, nullptr, nullptr},
+    {"Date Entered Herd", kPropDate, 0, 1, nullptr, nullptr},
+    {"Cull Notes", kPropText, 0, 1, nullptr, nullptr},
+    {"Left Tatoo/Brand", kPropText, 0, 1, nullptr, nullptr},
+    {"Right Tatoo/Brand", kPropText, 0, 1, nullptr, nullptr},
+    {"Color", kPropText, 0, 1, nullptr, nullptr},
+    {"Distinguishing Marks", kPropText, 0, 1, nullptr, nullptr},
+    {"Picture File Name", kPropText, 0, 0, nullptr, nullptr},
+    {"Age", kPropWhole, 1, 1, "Months", nullptr},
+    {"Age (Yrs/Mos)", kPropText, 1, 1, nullptr, nullptr},
+    {"Age (Days)", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Premise ID", kPropText, 0, 1, nullptr, nullptr},
+    {"Last Test Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Last Milk Wt", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last Milk Value", kPropDecimal, 1, 1, "$", nullptr},
+    {"Last Fat Wt", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last Protein to Fat Ratio", kPropDecimal, 1, 1, nullptr, nullptr},
+    {"Last Pro Wt", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last Fat %", kPropDecimal, 1, 1, nullptr, nullptr},
+    {"Last Pro %", kPropDecimal, 1, 1, nullptr, nullptr},
+    {"Last SCC", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Previous Milk Wt", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous Milk Value", kPropDecimal, 1, 1, "$", nullptr},
+    {"Previous Fat Wt", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous Pro Wt", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous Fat %", kPropDecimal, 1, 1, "%", nullptr},
+    {"Previous Pro %", kPropDecimal, 1, 1, "%", nullptr},
+    {"Previous Protein to Fat Ratio", kPropDecimal, 1, 1, nullptr, nullptr},
+    {"Previous SCC", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Previous Test Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Milk Change %", kPropDecimal, 1, 1, nullptr, nullptr},
+    {"Fat Change %", kPropDecimal, 1, 1, nullptr, nullptr},
+    {"Protein Change %", kPropDecimal, 1, 1, nullptr, nullptr},
+    {"SCC Change %", kPropDecimal, 1, 1, nullptr, nullptr},
+    {"DIM", kPropWhole, 1, 1, nullptr, nullptr},
+    {"DIM at Last Conception", kPropWhole, 1, 1, nullptr, nullptr},
+    {"DIM at Last Dry Off", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Repro Status", kPropChoice, 1, 1, "None|Bred|ET Recip|Confirmed PG|Open", nullptr},
+    {"Lactation Status", kPropChoice, 1, 1, "None|Fresh|Dry", nullptr},
+    {"Lactation Status (projected)", kPropChoice, 1, 1, "Fresh|Dry", nullptr},
+    {"Due Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Fresh Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Calving Date Internal", kPropDate, 1, 0, nullptr, nullptr},
+    {"Breeding Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Last 3 Breeding Dates", kPropText, 1, 1, nullptr, nullptr},
+    {"Embryo Transfer Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Conception Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Dry Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Days Dry", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Days Dry Last Lactation", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Days to Next Calving", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Lactation", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Calving Rate", kPropDecimal, 1, 1, "%", nullptr},
+    {"Last Test Lactation", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Status", kPropWhole, 1, 0, nullptr, nullptr},
+    {"Age at First Calving", kPropWhole, 0, 1, nullptr, nullptr},
+    {"Age at First Breeding", kPropWhole, 0, 1, nullptr, nullptr},
+    {"Avg Breedings/Conception", kPropDecimal, 1, 1, nullptr, nullptr},
+    {"Dam Tag", kPropText, 0, 1, nullptr, nullptr},
+    {"Sire Tag", kPropText, 0, 1, nullptr, nullptr},
+    {"Number of Abortions", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Days Between Last 2 Calvings", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Avg Days Between Calvings", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Days Between Last 2 Heats", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Avg Days Between Heats", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Heat Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Avg Daily Gain", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"ADG Since Weaning", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Customer", kPropText, 0, 1, nullptr, nullptr},
+    {"Customer ID", kPropWhole, 0, 0, nullptr, nullptr},
+    {"Billing Profile", kPropText, 0, 1, nullptr, nullptr},
+    {"Billing Profile ID", kPropWhole, 0, 0, nullptr, nullptr},
+    {"Last Weight", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last Weight Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Last Weight Age", kPropWhole, 1, 1, "Days", nullptr},
+    {"Previous Weight", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous Weight Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Previous Weight Age", kPropWhole, 1, 1, "Days", nullptr},
+    {"Last Height", kPropDecimal, 1, 1, "Inches", nullptr},
+    {"Last Height Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Last Height Age", kPropWhole, 1, 1, "Days", nullptr},
+    {"Previous Height", kPropDecimal, 1, 1, "Inches", nullptr},
+    {"Previous Height Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Previous Height Age", kPropWhole, 1, 1, "Days", nullptr},
+    {"Last BCS", kPropDecimal, 1, 1, nullptr, nullptr},
+    {"Last BCS Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Last BCS Age", kPropWhole, 1, 1, "Days", nullptr},
+    {"Previous BCS", kPropDecimal, 1, 1, nullptr, nullptr},
+    {"Previous BCS Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Previous BCS Age", kPropWhole, 1, 1, "Days", nullptr},
+    {"Last Test DIM", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Previous Test DIM", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Times Bred", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Eligible for Breeding", kPropChoice, 1, 1, "Yes|No", nullptr},
+    {"Num Estrus Cycles Past VWP", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Last Bred To", kPropText, 1, 0, nullptr, nullptr},
+    {"Days Since Last Breeding", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Days Since Last ET", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Days Since Last Negative PG", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Days from Neg PG to Breeding", kPropWhole, 1, 1, nullptr, nullptr},
+    {"DIM at First Breeding Post Neg PG", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Last Bred To ID", kPropWhole, 1, 0, nullptr, nullptr},
+    {"Days Pregnant", kPropWhole, 1, 1, nullptr, nullptr},
+    {"305 Milk (Projected)", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"305 Value (Projected)", kPropDecimal, 1, 1, "$", nullptr},
+    {"Peak Milk This Lactation", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"305 Milk (Actual)", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"305 Fat (Actual)", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"305 Protein (Actual)", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"305 Value (Actual)", kPropDecimal, 1, 1, "$", nullptr},
+    {"Last 305 Milk (Actual)", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 305 Fat (Actual)", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 305 Protein (Actual)", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 305 Value (Actual)", kPropDecimal, 1, 1, "$", nullptr},
+    {"Milk Wt @ 150 DIM", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Peak Milk Last Lactation", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last Lactation Duracion", kPropWhole, 1, 1, "Days", nullptr},
+    {"Best Completed Lactation", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Last BST Treatment Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"BST Status", kPropChoice, 1, 1, "Treated|Not Treated|No BST", nullptr},
+    {"Final BST Treatment Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Next BST Treatment Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Last Mngt Level Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last EC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last FC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous Mngt Level Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous EC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous FC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"DIM at First Breeding", kPropWhole, 1, 1, nullptr, nullptr},
+    {"DIM at First Heat", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Reason Left Herd", kPropChoice, 1, 1, nullptr, GetReasonLeftChoices},
+    {"Purpose", kPropChoice, 0, 1, "Milk Production|Meat|Heifer for Customer|Reproduction|Other", nullptr},
+    {"Purpose Code", kPropWhole, 0, 0, nullptr, nullptr},
+    {"Reason Entered Herd", kPropChoice, 0, 1, nullptr, GetReasonEnteredChoices},
+    {"Last Breeding Sire NAAB", kPropText, 1, 1, nullptr, nullptr},
+    {"Last Breeding Sire ID", kPropText, 1, 1, nullptr, nullptr},
+    {"Year-to-Date Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Year-to-Date EC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Year-to-Date FC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Year-to-Date Value", kPropDecimal, 1, 1, "$", nullptr},
+    {"Year-to-Date Fat", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Year-to-Date Protein", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Month-to-Date Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Month-to-Date EC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Month-to-Date FC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Month-to-Date Value", kPropDecimal, 1, 1, "$", nullptr},
+    {"Month-to-Date Fat", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Month-to-Date Protein", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 7 Days Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 7 Days Value", kPropDecimal, 1, 1, "$", nullptr},
+    {"Last 7 Days EC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 7 Days FC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 7 Days Fat", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 7 Days Protein", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 30 Days Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 30 Days Value", kPropDecimal, 1, 1, "$", nullptr},
+    {"Last 30 Days EC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 30 Days FC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 30 Days Fat", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 30 Days Protein", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 365 Days Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 365 Days Value", kPropDecimal, 1, 1, "$", nullptr},
+    {"Last 365 Days EC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 365 Days FC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 365 Days Fat", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last 365 Days Protein", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Lactation-to-Date Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Lactation-to-Date EC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Lactation-to-Date FC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Lactation-to-Date Value", kPropDecimal, 1, 1, "$", nullptr},
+    {"Lactation-to-Date Fat", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Lactation-to-Date Protein", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Lactation-to-Date Avg Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last Lactation Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last Lactation EC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last Lactation FC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last Lactation Value", kPropDecimal, 1, 1, "$", nullptr},
+    {"Last Lactation Fat", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last Lactation Protein", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last Lactation Avg Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous Lactation Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous Lactation EC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous Lactation FC Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous Lactation Value", kPropDecimal, 1, 1, "$", nullptr},
+    {"Previous Lactation Fat", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous Lactation Protein", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Year-to-Date Cost", kPropDecimal, 1, 1, "$", nullptr},
+    {"Month-to-Date Cost", kPropDecimal, 1, 1, "$", nullptr},
+    {"Last 7 Days Cost", kPropDecimal, 1, 1, "$", nullptr},
+    {"Last 30 Days Cost", kPropDecimal, 1, 1, "$", nullptr},
+    {"Last 365 Days Cost", kPropDecimal, 1, 1, "$", nullptr},
+    {"Lactation-to-Date Cost", kPropDecimal, 1, 1, "$", nullptr},
+    {"Lifetime Cost", kPropDecimal, 1, 1, "$", nullptr},
+    {"Year-to-Date Profit/Loss", kPropDecimal, 1, 1, "$", nullptr},
+    {"Month-to-Date Profit/Loss", kPropDecimal, 1, 1, "$", nullptr},
+    {"Last 7 Days Profit/Loss", kPropDecimal, 1, 1, "$", nullptr},
+    {"Last 30 Days Profit/Loss", kPropDecimal, 1, 1, "$", nullptr},
+    {"Last 365 Days Profit/Loss", kPropDecimal, 1, 1, "$", nullptr},
+    {"Lactation-to-Date Profit/Loss", kPropDecimal, 1, 1, "$", nullptr},
+    {"Lifetime Profit/Loss", kPropDecimal, 1, 1, "$", nullptr},
+    {"Maternal Granddam Other ID", kPropText, 0, 1, nullptr, nullptr},
+    {"Maternal Grandsire Other ID", kPropText, 0, 1, nullptr, nullptr},
+    {"Maternal Granddam Barn Name", kPropText, 0, 1, nullptr, nullptr},
+    {"Maternal Grandsire Barn Name", kPropText, 0, 1, nullptr, nullptr},
+    {"Lifetime Milk", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Lifetime Fat", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Lifetime Protein", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Lifetime Value", kPropDecimal, 1, 1, "$", nullptr},
+    {"Stud Number", kPropText, 0, 1, nullptr, nullptr},
+    {"NAAB Code", kPropText, 0, 1, nullptr, nullptr},
+    {"Last Session Milk Wt", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Last Session Number", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Last Session Milking Time", kPropWhole, 1, 1, "Seconds", nullptr},
+    {"Last Session Peak Temperature", kPropDecimal, 1, 1, "Deg (F)", nullptr},
+    {"Last Session Temp Flag", kPropChoice, 1, 1, "OK|Alarm", nullptr},
+    {"Last Session Peak Flow", kPropDecimal, 1, 1, "Lbs/min", nullptr},
+    {"Last Session SCC Indicator", kPropChoice, 1, 1, "Normal|Caution|Warning|Env warning", nullptr},
+    {"Last Session Conductivity", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Last Session Date", kPropDate, 1, 1, nullptr, nullptr},
+    {"Previous Session Milk Wt", kPropDecimal, 1, 1, "Lbs", nullptr},
+    {"Previous Session Number", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Previous Session Milking Time", kPropWhole, 1, 1, "Seconds", nullptr},
+    {"Previous Session Peak Temperature", kPropDecimal, 1, 1, "Deg (F)", nullptr},
+    {"Previous Session Temp Flag", kPropChoice, 1, 1, "OK|Alarm", nullptr},
+    {"Previous Session Peak Flow", kPropDecimal, 1, 1, "Lbs/min", nullptr},
+    {"Previous Session SCC Indicator", kPropChoice, 1, 1, "Normal|Caution|Warning|Env warning", nullptr},
+    {"Previous Session Conductivity", kPropWhole, 1, 1, nullptr, nullptr},
+    {"Previous Session Date", kPropDate, 1, 1, nullptr, nullptr},    {nullptr, kPropNone, 0, 0, nullptr, nullptr},
+};
+
+namespace {
+
+int CountEntries() {
+    static const int count = [] {
+        int n = 0;
+        while (CAnimal::s_propertyTable[n].name)
+            ++n;
+        return n;
+    }();
+    return count;
+}
+
+// Folded name -> index, built once; names are unique without regard to case.
+const std::unordered_map<std::string, int>& IndexByName() {
+    static const std::unordered_map<std::string, int> index = [] {
+        std::unordered_map<std::string, int> map;
+        for (int i = 0; i < CountEntries(); ++i)
+            map.emplace(platform::FoldCase(CAnimal::s_propertyTable[i].name), i);
+        return map;
+    }();
+    return index;
+}
+
+std::string ReplaceUnitsForHerd(const char* units, CHerdDocument* document) {
+    std::string text = units ? units : "";
+    if (document && document->GetHerdSettings().UseMetricMeasurements) {
+        if (platform::EqualsNoCase(text, "Lbs"))
+            return "kg";
+        if (platform::EqualsNoCase(text, "Inches"))
+            return "cm";
+    }
+    return text;
+}
+
+} // namespace
+
+CAnimal::CAnimal(int animalID, CHerdDocument* document) : CVantoraObject(animalID, document) {}
+
+int CAnimal::GetPropertyCount() const { return CountEntries(); }
+
+std::string CAnimal::GetPropertyName(int index) const { return s_propertyTable[index].name; }
+
+int CAnimal::GetPropertyType(int index) const { return s_propertyTable[index].type; }
+
+bool CAnimal::IsPropertySelectable(int index) const { return s_propertyTable[index].selectable != 0; }
+
+std::string CAnimal::GetPropertyUnits(int index) const {
+    const ANIMAL_PROPERTY_INFO& entry = s_propertyTable[index];
+    std::string units = ReplaceUnitsForHerd(entry.unitsOrChoices, m_document);
+    if (units == "$" && m_document)
+        return m_document->GetCurrencySymbol();
+    return units;
+}
+
+int CAnimal::FindPropertyIndex(std::string_view name) {
+    const auto& index = IndexByName();
+    auto it = index.find(platform::FoldCase(name));
+    return it == index.end() ? -1 : it->second;
+}
+
+const ANIMAL_PROPERTY_INFO* CAnimal::FindEntry(std::string_view name) const {
+    const int index = FindPropertyIndex(name);
+    return index < 0 ? nullptr : &s_propertyTable[index];
+}
+
+int CAnimal::GetPropertyTypeByName(std::string_view name) const {
+    const ANIMAL_PROPERTY_INFO* entry = FindEntry(name);
+    return entry ? entry->type : kPropNone;
+}
+
+std::string CAnimal::GetPropertyUnitsByName(std::string_view name) const {
+    const ANIMAL_PROPERTY_INFO* entry = FindEntry(name);
+    return entry ? ReplaceUnitsForHerd(entry->unitsOrChoices, m_document) : std::string();
+}
+
+bool CAnimal::IsPropertyDateDependentByName(std::string_view name) const {
+    const ANIMAL_PROPERTY_INFO* entry = FindEntry(name);
+    return entry && entry->dateDependent;
+}
+
+bool CAnimal::IsPropertyDateDependent(int index) const { return s_propertyTable[index].dateDependent != 0; }
+
+std::string CAnimal::GetPropertyChoices(int index) const {
+    const ANIMAL_PROPERTY_INFO& entry = s_propertyTable[index];
+    if (entry.type == kPropChoice && entry.unitsOrChoices) {
+        std::vector<std::string> pieces;
+        SplitString(entry.unitsOrChoices, pieces);
+        std::string result;
+        for (const std::string& piece : pieces) {
+            if (!result.empty())
+                result += '|';
+            result += Translate(piece);
+        }
+        return result;
+    }
+    if (entry.choicesCallback)
+        return entry.choicesCallback(m_document);
+    return {};
+}
+
+// --- Values ---
+
+std::string CAnimal::GetPropertyValue(std::string_view name, const platform::DateTime& asOf) {
+    if (IsPropertyDateDependentByName(name))
+        SetAsOfDate(asOf);
+    const std::string key = platform::FoldCase(name);
+    if (auto it = m_cache.find(key); it != m_cache.end())
+        return it->second;
+    std::string value;
+    if (EvaluateProperty(name, value, asOf))
+        m_cache[key] = value;
+    return value;
+}
+
+void CAnimal::CachePropertyValue(std::string_view name, const std::string& value) {
+    m_cache[platform::FoldCase(name)] = value;
+}
+
+void CAnimal::ClearPropertyCache() { m_cache.clear(); }
+
+void CAnimal::InvalidatePropertyValue(std::string_view name) { InvalidateCachedValue(name); }
+
+bool CAnimal::InvalidateCachedValue(std::string_view name) { return m_cache.erase(platform::FoldCase(name)) > 0; }
+
+void CAnimal::InvalidateDateDependentValues() {
+    for (int i = 0; i < CountEntries(); ++i)
+        if (s_propertyTable[i].dateDependent)
+            InvalidateCachedValue(s_propertyTable[i].name);
+    if (m_document) {
+        const CDerivedAnimalPropertyList& derived = m_document->GetDerivedProperties();
+        for (int i = 0; i < derived.GetCount(); ++i)
+            InvalidateCachedValue(derived.GetAt(i)->Name);
+    }
+    m_measurementsLoaded = false;
+}
+
+void CAnimal::InvalidateUnitValues() {
+    for (int i = 0; i < CountEntries(); ++i) {
+        const char* units = s_propertyTable[i].unitsOrChoices;
+        if (s_propertyTable[i].type != kPropChoice && units &&
+            (platform::EqualsNoCase(units, "Lbs") || platform::EqualsNoCase(units, "Inches")))
+            InvalidateCachedValue(s_propertyTable[i].name);
+    }
+}
+
+void CAnimal::SetAsOfDate(const platform::DateTime& date) {
+    const platform::DateTime& current = m_asOfDate;
+    // Equal dates (half a second apart at most, or both null) drop nothing; two invalid dates are
+    // never the same date.
+    const bool same = current.GetStatus() == date.GetStatus() &&
+                      (date.IsNull() || (date.IsValid() && current == date));
+    if (same)
+        return;
+    InvalidateDateDependentValues();
+    m_asOfDate = date;
+}
+
+void CAnimal::SetSummaryValues(const std::string& barnName, int computerNumber, const std::string& tag,
+                               const platform::DateTime& birthday, const std::string& gender, int previousLactations,
+                               const platform::DateTime& dateEntered, const platform::DateTime& dateCulled,
+                               int breedID, const std::string& usain, bool doNotBreed,
+                               const std::string& registrationNumber) {
+    auto date = [](const platform::DateTime& d) { return d.IsValid() ? FormatDisplayDate(d) : std::string(kNoDate); };
+    CachePropertyValue("Do Not Breed", Translate(doNotBreed ? "Yes" : "No"));
+    CachePropertyValue("Barn Name", barnName);
+    CachePropertyValue("USAIN", usain);
+    CachePropertyValue("RFID", usain);
+    CachePropertyValue("Number", barnName);
+    CachePropertyValue("Tag", tag);
+    CachePropertyValue("Computer Number", computerNumber == -1 ? std::string(kNoWhole) : std::to_string(computerNumber));
+    CachePropertyValue("Birthday", date(birthday));
+    CachePropertyValue("Gender", Translate(gender));
+    CachePropertyValue("Previous Lactations", std::to_string(previousLactations));
+    CachePropertyValue("Breed ID", std::to_string(breedID));
+    CachePropertyValue("Date Culled Internal", date(dateCulled));
+    CachePropertyValue("Date Entered Herd", date(dateEntered));
+    CachePropertyValue("Registration Number", registrationNumber);
+}
+
+bool CAnimal::EvaluateProperty(std::string_view name, std::string& value, const platform::DateTime& asOf) {
+    value.clear();
+    using Family = FamilyResult (CAnimal::*)(std::string_view, std::string&, const platform::DateTime&);
+    static const Family families[] = {
+        &CAnimal::EvaluateIdentityFamilies, &CAnimal::EvaluatePedigreeFamilies, &CAnimal::EvaluateBreedingFamilies,
+        &CAnimal::EvaluateReproFamilies,    &CAnimal::EvaluateTestDayFamilies,  &CAnimal::EvaluateProductionFamilies,
+        &CAnimal::EvaluateCostFamilies,     &CAnimal::EvaluateGrowthFamilies,   &CAnimal::EvaluateParlorFamilies,
+    };
+    for (Family family : families)
+        if (FamilyResult result = (this->*family)(name, value, asOf))
+            return *result;
+    if (platform::EqualsNoCase(name, "Milk Urea Nitrogen")) {
+        value = kNoDecimal;
+        CachePropertyValue("Milk Urea Nitrogen", value);
+        return true;
+    }
+    return EvaluateDerivedProperty(name, value, asOf);
+}
+
+void CAnimal::PreStore(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const ANIMAL_PROPERTY_INFO* entry = FindEntry(name);
+        const int type = entry ? entry->type : kPropText;
+        CachePropertyValue(name, type == kPropWhole || type == kPropChoice ? kNoWhole
+                                 : type == kPropDecimal                    ? kNoDecimal
+                                 : type == kPropDate                       ? kNoDate
+                                                                           : "");
+    }
+}
+
+void CAnimal::ReportFamilyFailure(std::string_view name, const CVTDBException& e) {
+    ReportDBException(FormatText("Unable to compute property %s for animal %d", std::string(name).c_str(), m_id), e);
+}
+
+bool CAnimal::ReadBack(std::string_view name, std::string& value, const platform::DateTime& asOf) {
+    // The family stored its members: the read-back finds the requested one in the cache.
+    const std::string key = platform::FoldCase(name);
+    if (auto it = m_cache.find(key); it != m_cache.end()) {
+        value = it->second;
+        return true;
+    }
+    (void)asOf;
+    value.clear();
+    return false;
+}
+
+// --- Units and ages ---
+
+double CAnimal::ToHerdWeight(double pounds) const {
+    return m_document && m_document->GetHerdSettings().UseMetricMeasurements ? PoundsToKilograms(pounds) : pounds;
+}
+
+double CAnimal::ToHerdLength(double inches) const {
+    return m_document && m_document->GetHerdSettings().UseMetricMeasurements ? InchesToCentimeters(inches) : inches;
+}
+
+std::string CAnimal::FormatWeight(double pounds) const { return FormatDecimal(ToHerdWeight(pounds), 1); }
+
+std::string CAnimal::FormatHeight(double inches) const { return FormatDecimal(ToHerdLength(inches), 1); }
+
+int WholeDays(const platform::DateTime& from, const platform::DateTime& to) {
+    return platform::DateTime::WholeDaysBetween(from, to);
+}
+
+int CAnimal::GetAgeInDaysAt(const platform::DateTime& date) {
+    platform::DateTime birthday;
+    if (!ParseDisplayDate(GetPropertyValue("Birthday", date), birthday))
+        return 0;
+    return WholeDays(birthday, date);
+}
+
+int CAnimal::GetAgeInMonthsAt(const platform::DateTime& date) {
+    platform::DateTime birthday;
+    if (!ParseDisplayDate(GetPropertyValue("Birthday", GetToday()), birthday))
+        return 0;
+    return MonthsBetween(birthday, date);
+}
+
+bool LogGroupMove(CVantoraObject*, int, int, const std::string&, const platform::DateTime&) { return true; }
+
+// --- Choice functions ---
+
+std::string GetBreedChoices(CHerdDocument* document) {
+    std::string result;
+    try {
+        CBreedRS rs(document->GetDatabase());
+        rs.m_strFilter = "SpeciesID = " + std::to_string(document->GetSpeciesID());
+        rs.m_strSort = "BreedName";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            if (!result.empty())
+                result += '|';
+            result += rs.m_BreedName;
+        }
+    } catch (CVTDBException& e) {
+        ReportDBException("Error computing breed list", e);
+    }
+    return result;
+}
+
+std::string GetGroupChoices(CHerdDocument* document) {
+    const int root = document->GetAnimalsGroupID();
+    std::vector<int> ids;
+    document->GetChildGroupIDs(root, ids);
+    ids.push_back(root);
+    std::vector<std::string> paths;
+    for (int id : ids) {
+        std::string path;
+        std::unordered_set<int> seen; // a damaged file may link groups in a circle
+        for (CGroupInfo* g = document->FindGroupInfo(id); g && seen.insert(g->GroupID).second;
+             g = document->FindGroupInfo(g->ParentGroupID)) {
+            if (g->ParentGroupID == -1) {
+                if (path.empty())
+                    path = g->GroupName;
+                break;
+            }
+            path = path.empty() ? g->GroupName : g->GroupName + "/" + path;
+        }
+        paths.push_back(path);
+    }
+    std::stable_sort(paths.begin(), paths.end(),
+                     [](const std::string& a, const std::string& b) { return platform::CompareNoCase(a, b) < 0; });
+    return JoinStrings(paths);
+}
+
+std::string GetReasonCodeChoices(CHerdDocument* document, int category) {
+    std::string result = Translate("(none)");
+    try {
+        CCodeRS rs(document->GetDatabase());
+        rs.m_strFilter = "CategoryID = " + std::to_string(category) + " AND Name <> " + QuoteForSQL("(reserved)", true);
+        rs.m_strSort = "Name";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
+            result += "|" + rs.m_Name;
+    } catch (CVTDBException& e) {
+        ReportDBException("Error computing reason list", e);
+    }
+    return result;
+}
+
+std::string GetReasonLeftChoices(CHerdDocument* document) { return GetReasonCodeChoices(document, 1); }
+std::string GetReasonEnteredChoices(CHerdDocument* document) { return GetReasonCodeChoices(document, 0); }
+
+// --- Abbreviations ---
+
+namespace {
+struct Abbreviations {
+    bool filled = false;
+    std::unordered_map<std::string, std::string> byKey;
+};
+Abbreviations& AbbreviationCache() {
+    static Abbreviations cache;
+    return cache;
+}
+} // namespace
+
+void LoadPropertyAbbreviations() {
+    Abbreviations& cache = AbbreviationCache();
+    if (cache.filled)
+        return;
+    CTranslationMap* map = GetTranslationMap();
+    CVTDatabase* db = map ? map->GetDatabase() : nullptr;
+    if (!db)
+        return;
+    try {
+        CAbbreviationsRS rs(db);
+        rs.m_strSort = "AbbreviationID";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            switch (GetInterfaceLanguage()) {
+            case kSpanish: cache.byKey[rs.m_LookupKey] = rs.m_Spanish; break;
+            case kTurkish: cache.byKey[rs.m_LookupKey] = rs.m_Turkish; break;
+            case kPortuguese: cache.byKey[rs.m_LookupKey] = rs.m_Portuguese; break;
+            default: cache.byKey[rs.m_LookupKey] = rs.m_English; break;
+            }
+        }
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to get abbreviation translations", e);
+    }
+    cache.filled = true;
+}
+
+void ResetPropertyAbbreviations() {
+    AbbreviationCache().filled = false;
+    AbbreviationCache().byKey.clear();
+}
+
+std::string GetPropertyAbbreviation(std::string_view name) {
+    LoadPropertyAbbreviations();
+    const auto& byKey = AbbreviationCache().byKey;
+    auto it = byKey.find(std::string(name));
+    return it == byKey.end() ? std::string(name) : it->second;
+}

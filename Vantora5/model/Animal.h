@@ -1,0 +1,188 @@
+#pragma once
+// One animal of the open herd. Everything known about it is a named property from one static table
+// of 270 entries (identity, pedigree, breeding history, status, test days, production, costs,
+// growth, parlour sessions) plus the derived properties of the herd's event types. Values are
+// computed on first demand for an as-of date, a whole family at a time, and kept in the animal's
+// cache until a change drops them. The animal reads its events and measurements from the herd file
+// when first needed.
+#include "model/VTEvent.h"
+#include "model/VantoraObject.h"
+#include "platform/core/Currency.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class CDerivedAnimalProperty;
+class CVTDBException;
+class CProtocolType;
+class CQueryField;
+class CVTWebPage;
+
+// One entry of the property table.
+struct ANIMAL_PROPERTY_INFO {
+    const char* name;
+    int type;              // PropertyType
+    int dateDependent;     // 1 when the value depends on the as-of date
+    int selectable;        // 1 when offered in list, report and chart designs
+    const char* unitsOrChoices; // units (types 0-3) or the fixed choices joined by "|" (type 4)
+    std::string (*choicesCallback)(CHerdDocument*); // choices of a type-4 entry without fixed ones
+};
+
+// Status bits of GetStatus.
+enum AnimalStatus : unsigned {
+    kStatusBred = 0x1,
+    kStatusConfirmedPG = 0x2,
+    kStatusOpen = 0x4,
+    kStatusETRecip = 0x8,
+    kStatusFresh = 0x10000,
+    kStatusDry = 0x20000,
+};
+
+class CAnimal : public CVantoraObject {
+public:
+    CAnimal(int animalID, CHerdDocument* document);
+
+    // --- The property table ---
+    static const ANIMAL_PROPERTY_INFO s_propertyTable[];
+    int GetPropertyCount() const override;
+    std::string GetPropertyName(int index) const override;
+    int GetPropertyType(int index) const override;
+    bool IsPropertySelectable(int index) const override;
+    // Units for display: "kg"/"cm" in a metric herd, the herd's currency symbol for "$".
+    std::string GetPropertyUnits(int index) const override;
+    virtual int GetPropertyTypeByName(std::string_view name) const;
+    // Units with the metric replacement only ("$" stays "$").
+    virtual std::string GetPropertyUnitsByName(std::string_view name) const;
+    virtual bool IsPropertyDateDependentByName(std::string_view name) const;
+    virtual bool IsPropertyDateDependent(int index) const;
+    // The translated choices joined by "|".
+    virtual std::string GetPropertyChoices(int index) const;
+    static int FindPropertyIndex(std::string_view name);
+
+    // --- Values, cache and as-of date ---
+    std::string GetPropertyValue(std::string_view name, const platform::DateTime& asOf) override;
+    void CachePropertyValue(std::string_view name, const std::string& value) override;
+    void ClearPropertyCache() override;
+    void InvalidatePropertyValue(std::string_view name) override;
+    bool InvalidateCachedValue(std::string_view name); // true when a value was removed
+    void InvalidateDateDependentValues() override;
+    // Drops the values shown in pounds or inches (the herd's metric setting changed).
+    void InvalidateUnitValues();
+    void SetAsOfDate(const platform::DateTime& date);
+    void SetSummaryValues(const std::string& barnName, int computerNumber, const std::string& tag,
+                          const platform::DateTime& birthday, const std::string& gender, int previousLactations,
+                          const platform::DateTime& dateEntered, const platform::DateTime& dateCulled, int breedID,
+                          const std::string& usain, bool doNotBreed, const std::string& registrationNumber);
+    // Computes a property (a whole family at a time); false when it has no computable value.
+    bool EvaluateProperty(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    // The derived properties of event types.
+    bool EvaluateDerivedProperty(std::string_view name, std::string& value, const platform::DateTime& asOf);
+
+    // --- Records: events, measurements, test days, parlour sessions ---
+    bool LoadEvents(bool withArguments = false);
+    void ResetEvents();
+    const CEventList& GetEvents() const { return m_events; }
+    int FindLastEventOnOrBefore(const platform::DateTime& date);
+    int FindFirstEventAfter(const platform::DateTime& date, bool strict);
+    int FindLastEventOfTypeOnOrBefore(const platform::DateTime& date, int eventTypeID);
+    bool IsCutOffAfterLastEvent(const CDerivedAnimalProperty* derived, const platform::DateTime& asOf);
+    bool LoadMeasurements();
+    const CMeasurementList& GetMeasurements() const { return m_measurements; }
+    bool DeleteMeasurement(int index);
+    // Replaces the Growth row of the measurement's day; takes the measurement.
+    bool AddMeasurement(std::unique_ptr<CMeasurement> measurement);
+    bool LoadLactationTestData(int lactation, CLactationDataList& out);
+    bool LoadLactationTestDataBetween(const platform::DateTime& from, const platform::DateTime& to,
+                                      CLactationDataList& out);
+    bool LoadLactationParlorData(int lactation, CLactationDataList& out);
+    bool GetBreedingSireInfo(int eventID, std::string& sireBarnName, std::string& sireRegistration,
+                             std::string& naabCode);
+    double ToHerdWeight(double pounds) const;
+    double ToHerdLength(double inches) const;
+    std::string FormatWeight(double pounds) const;
+    std::string FormatHeight(double inches) const;
+    int GetAgeInDaysAt(const platform::DateTime& date);
+    int GetAgeInMonthsAt(const platform::DateTime& date);
+
+    // --- Lactation and production ---
+    int GetDaysInMilk(const platform::DateTime& asOf, bool requireInHerd);
+    int GetLactationNumber(const platform::DateTime& asOf);
+    bool GetLactationTotals(int lactation, double& milk, double& fat, double& protein, const platform::DateTime& asOf);
+    bool GetProductionBetween(const platform::DateTime& from, const platform::DateTime& to, double& milk,
+                              double& fat, double& protein);
+    bool GetMilkAtDIM(int dim, double& milk, bool& estimated, const platform::DateTime& asOf);
+    bool GetPeakMilk(int lactation, double& peakMilk, int& peakDIM);
+    bool GetProjected305Milk(double& milk, const platform::DateTime& asOf);
+    // Milk, EC milk, FC milk, value, fat and protein of a period stored under the given names.
+    bool StorePeriodProduction(const platform::DateTime& from, const platform::DateTime& to,
+                               const std::vector<std::string>& names);
+    platform::Currency GetCostBetween(const platform::DateTime& from, const platform::DateTime& to);
+
+    // --- Status, eligibility, list conditions ---
+    unsigned GetStatus(const platform::DateTime& asOf);
+    bool CheckEventEligibility(int eventTypeID, const platform::DateTime& date, std::string& message);
+    bool MatchesCondition(std::string_view name, const CQueryField* condition,
+                          const std::vector<platform::DateTime>& asOfDates);
+    bool TestCondition(std::string_view name, const CQueryField* condition, const platform::DateTime& asOf);
+
+    // --- Protocols ---
+    int GetOpenProtocolID(const CProtocolType* protocol);
+    bool IsEnrolledInProtocol(const CProtocolType* protocol);
+    bool IsProtocolComplete(const CProtocolType* protocol);
+    int EnrollInProtocol(const CProtocolType* protocol, const platform::DateTime& start);
+    void GetEnrolledProtocolsWithEvent(int eventTypeID, std::vector<CProtocolType*>& protocols);
+    void GetProtocolsStartingWithEvent(int eventTypeID, std::vector<CProtocolType*>& protocols);
+
+    // --- The printed details ---
+    bool WriteDetailsReport(CVTWebPage& page);
+
+private:
+    // Each family group answers the names it owns (nullopt for a name it does not own) with the
+    // evaluation's result.
+    using FamilyResult = std::optional<bool>;
+    FamilyResult EvaluateIdentityFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluatePedigreeFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateBreedingFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateReproFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateTestDayFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateProductionFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateCostFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateGrowthFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateParlorFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+
+    // Shared by the families: the value of another property, and the family protocol's steps.
+    std::string Value(std::string_view name, const platform::DateTime& asOf) { return GetPropertyValue(name, asOf); }
+    void PreStore(std::initializer_list<const char*> names);
+    // "Unable to compute property <name> for animal <id>" with the database's text.
+    void ReportFamilyFailure(std::string_view name, const CVTDBException& e);
+    bool ReadBack(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    const ANIMAL_PROPERTY_INFO* FindEntry(std::string_view name) const;
+
+    // Values by folded name: a caller's spelling that differs only in case finds the family's value.
+    std::unordered_map<std::string, std::string> m_cache;
+    CEventList m_events;
+    bool m_eventsLoaded = false;
+    CMeasurementList m_measurements;
+    bool m_measurementsLoaded = false;
+};
+
+// Choice functions of the property table.
+std::string GetBreedChoices(CHerdDocument* document);
+std::string GetGroupChoices(CHerdDocument* document);
+std::string GetReasonLeftChoices(CHerdDocument* document);
+std::string GetReasonEnteredChoices(CHerdDocument* document);
+std::string GetReasonCodeChoices(CHerdDocument* document, int category);
+// The short column heading of a property from the translation database; the name when none.
+std::string GetPropertyAbbreviation(std::string_view name);
+void LoadPropertyAbbreviations();
+// Forgets the abbreviations (tests, and a language change).
+void ResetPropertyAbbreviations();
+// Whole days between two date-times: truncated toward zero after half a second in the sign's
+// direction.
+int WholeDays(const platform::DateTime& from, const platform::DateTime& to);
+// Every change of an animal's group passes here; it records nothing.
+bool LogGroupMove(CVantoraObject* object, int fromGroup, int toGroup, const std::string& reason,
+                  const platform::DateTime& date);

@@ -1,0 +1,333 @@
+// The animal's records: its events, measurements, test days and parlour sessions.
+#include "database/AnimalDetailsQueryRS.h"
+#include "database/EventArgRS.h"
+#include "database/EventRS.h"
+#include "database/Globals.h"
+#include "database/GrowthRS.h"
+#include "database/LactationQueryRS.h"
+#include "database/Messages.h"
+#include "database/ParlorQueryRS.h"
+#include "model/Animal.h"
+#include "model/DerivedAnimalProperty.h"
+#include "model/EventType.h"
+#include "model/Formatting.h"
+#include "model/HerdDocument.h"
+#include "model/Semen.h"
+
+namespace {
+int OrMinusOne(int v) { return v == kNullLong ? -1 : v; }
+double OrZero(double v) { return v == kNullDouble ? 0.0 : v; }
+int OrZero(int v) { return v == kNullLong ? 0 : v; }
+double Measured(double v) { return v == kNullDouble ? -1.0 : v; }
+} // namespace
+
+bool CAnimal::LoadEvents(bool withArguments) {
+    if (m_eventsLoaded)
+        return true;
+    m_events.clear();
+    try {
+        CEventRS rs(m_document->GetDatabase());
+        rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
+        rs.m_strSort = "EventDate, EventTypeID";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            if (!rs.m_EventDate.IsValid() || rs.m_EventDate.Days() <= 0)
+                continue;
+            auto event = std::make_unique<CVTEvent>(m_document, m_id, rs.m_EventID);
+            event->EventDate = rs.m_EventDate;
+            event->EventNotes = rs.m_EventNotes;
+            event->EventTypeID = OrMinusOne(rs.m_EventTypeID);
+            event->IsFutureEvent = rs.m_IsFutureEvent != 0; // a null flag counts as set
+            event->OperatorID = OrMinusOne(rs.m_OperatorID);
+            event->EventCost = rs.m_EventCost.IsNull() ? platform::Currency() : rs.m_EventCost;
+            event->ProtocolID = OrMinusOne(rs.m_ProtocolID);
+            if (withArguments) {
+                CEventArgRS args(m_document->GetDatabase());
+                args.m_strFilter = "EventID = " + std::to_string(rs.m_EventID);
+                CEventArgList& list = event->GetArgList();
+                for (args.Open(); !args.IsEOF(); args.MoveNext()) {
+                    auto arg = std::make_unique<CEventArg>();
+                    arg->EventTypeArgID = args.m_EventTypeArgID;
+                    arg->ArgValue = args.m_ArgValue;
+                    list.push_back(std::move(arg));
+                }
+            }
+            m_events.push_back(std::move(event));
+        }
+    } catch (CVTDBException& e) {
+        // Half a list is no list: the next load starts again.
+        m_events.clear();
+        ReportDBException("Error loading events", e);
+        return false;
+    }
+    m_eventsLoaded = true;
+    return true;
+}
+
+void CAnimal::ResetEvents() {
+    m_eventsLoaded = false;
+    m_events.clear();
+    InvalidateDateDependentValues();
+}
+
+int CAnimal::FindLastEventOnOrBefore(const platform::DateTime& date) {
+    if (!LoadEvents())
+        return -1;
+    for (int i = static_cast<int>(m_events.size()) - 1; i >= 0; --i)
+        if (m_events[static_cast<size_t>(i)]->EventDate <= date)
+            return i;
+    return -1;
+}
+
+int CAnimal::FindFirstEventAfter(const platform::DateTime& date, bool strict) {
+    if (!LoadEvents())
+        return -1;
+    for (size_t i = 0; i < m_events.size(); ++i) {
+        const platform::DateTime& d = m_events[i]->EventDate;
+        if (strict ? d > date : d >= date)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CAnimal::FindLastEventOfTypeOnOrBefore(const platform::DateTime& date, int eventTypeID) {
+    if (!LoadEvents())
+        return -1;
+    for (int i = static_cast<int>(m_events.size()) - 1; i >= 0; --i) {
+        const CVTEvent& e = *m_events[static_cast<size_t>(i)];
+        if (e.EventTypeID == eventTypeID && e.EventDate <= date)
+            return i;
+    }
+    return -1;
+}
+
+bool CAnimal::IsCutOffAfterLastEvent(const CDerivedAnimalProperty* derived, const platform::DateTime& asOf) {
+    auto* type = m_document->GetObjectList().FindByID<CEventType>(derived->EventTypeID);
+    if (!type || type->CutoffEventTypeID == -1)
+        return false;
+    for (int i = FindLastEventOnOrBefore(asOf); i >= 0; --i) {
+        const CVTEvent& e = *m_events[static_cast<size_t>(i)];
+        if (e.IsFutureEvent)
+            continue;
+        if (e.EventTypeID == type->CutoffEventTypeID)
+            return true;
+        if (e.EventTypeID == derived->EventTypeID)
+            return false;
+    }
+    return false;
+}
+
+bool CAnimal::LoadMeasurements() {
+    if (m_measurementsLoaded)
+        return true;
+    m_measurements.clear();
+    platform::DateTime birthday;
+    const std::string text = GetPropertyValue("Birthday", GetToday());
+    if (text == kNoDate || !ParseDisplayDate(text, birthday))
+        return false;
+    try {
+        CAnimalDetailsQueryRS rs(m_document->GetDatabase());
+        rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
+        rs.Open();
+        if (rs.IsEOF())
+            return false;
+        const double weight = rs.m_BirthWeight == kNullLong || rs.m_BirthWeight < 1 ? -1.0 : rs.m_BirthWeight;
+        const double height = rs.m_BirthHeight == kNullLong || rs.m_BirthHeight < 1 ? -1.0 : rs.m_BirthHeight;
+        if (weight > 0 || height > 0) {
+            auto birth = std::make_unique<CMeasurement>();
+            birth->Weight = weight;
+            birth->Height = height;
+            birth->BCS = -1.0;
+            birth->Date = birthday;
+            birth->AgeInDays = 0;
+            m_measurements.push_back(std::move(birth));
+        }
+    } catch (CVTDBException& e) {
+        m_measurements.clear();
+        ReportDBException("Can't get birth height or weight", e);
+        return false;
+    }
+    try {
+        CGrowthRS rs(m_document->GetDatabase());
+        rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
+        rs.m_strSort = "Date";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            auto m = std::make_unique<CMeasurement>();
+            m->Weight = Measured(rs.m_Weight);
+            m->Height = Measured(rs.m_Height);
+            m->BCS = Measured(rs.m_BCS);
+            m->Date = rs.m_Date;
+            m->AgeInDays = WholeDays(birthday, rs.m_Date);
+            m_measurements.push_back(std::move(m));
+        }
+    } catch (CVTDBException& e) {
+        m_measurements.clear();
+        ReportDBException("Unable to read growth data", e);
+        return false;
+    }
+    m_measurementsLoaded = true;
+    return true;
+}
+
+namespace {
+// The first and last moment of a date's calendar day in the stored form.
+std::pair<std::string, std::string> DayBounds(const platform::DateTime& d) {
+    const platform::DateTime start = d.DateOnly();
+    const platform::DateTime end(start.GetYear(), start.GetMonth(), start.GetDay(), 23, 59, 59);
+    return {start.ToDBString(), end.ToDBString()};
+}
+} // namespace
+
+bool CAnimal::DeleteMeasurement(int index) {
+    if (index < 0 || index >= static_cast<int>(m_measurements.size()))
+        return false;
+    const auto [from, to] = DayBounds(m_measurements[static_cast<size_t>(index)]->Date);
+    try {
+        CGrowthRS rs(m_document->GetDatabase());
+        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND Date >= '" + from + "' AND Date <= '" + to + "'";
+        rs.Open();
+        if (!rs.IsEOF())
+            rs.Delete();
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to add growth data", e);
+        return false;
+    }
+    m_measurements.erase(m_measurements.begin() + index);
+    InvalidateDateDependentValues();
+    return true;
+}
+
+bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
+    out.clear();
+    try {
+        CLactationQueryRS rs(m_document->GetDatabase());
+        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID <> -1";
+        rs.m_strSort = "TestDate";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            const int n = GetLactationNumber(rs.m_TestDate);
+            const int dim = GetDaysInMilk(rs.m_TestDate, false);
+            if (n < lactation)
+                continue;
+            if (n > lactation)
+                break;
+            auto d = std::make_unique<CLactationData>();
+            d->TestID = rs.m_TestID;
+            d->TestDate = rs.m_TestDate;
+            d->Milk = OrZero(rs.m_MilkQuantity);
+            d->Fat = OrZero(rs.m_FatQuantity);
+            d->Protein = OrZero(rs.m_ProteinQuantity);
+            d->SCC = OrZero(rs.m_SCC);
+            d->DIM = dim;
+            d->Lactation = lactation;
+            d->Measured = 1;
+            out.push_back(std::move(d));
+        }
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to get lactation data", e);
+        return false;
+    }
+    return !out.empty();
+}
+
+bool CAnimal::LoadLactationTestDataBetween(const platform::DateTime& from, const platform::DateTime& to,
+                                           CLactationDataList& out) {
+    out.clear();
+    try {
+        CLactationQueryRS rs(m_document->GetDatabase());
+        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID <> -1";
+        rs.m_strSort = "TestDate";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            if (rs.m_TestDate < from)
+                continue;
+            if (rs.m_TestDate > to)
+                break;
+            auto d = std::make_unique<CLactationData>();
+            d->TestID = rs.m_TestID;
+            d->TestDate = rs.m_TestDate;
+            d->Milk = OrZero(rs.m_MilkQuantity);
+            d->Fat = OrZero(rs.m_FatQuantity);
+            d->Protein = OrZero(rs.m_ProteinQuantity);
+            d->SCC = OrZero(rs.m_SCC);
+            d->DIM = GetDaysInMilk(rs.m_TestDate, false);
+            d->Lactation = GetLactationNumber(rs.m_TestDate);
+            d->Measured = 1;
+            out.push_back(std::move(d));
+        }
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to get lactation data", e);
+        return false;
+    }
+    return !out.empty();
+}
+
+bool CAnimal::LoadLactationParlorData(int lactation, CLactationDataList& out) {
+    out.clear();
+    try {
+        CParlorQueryRS rs(m_document->GetDatabase());
+        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID <> -1";
+        rs.m_strSort = "TestDate, Milking";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            const int n = GetLactationNumber(rs.m_TestDate);
+            const int dim = GetDaysInMilk(rs.m_TestDate, false);
+            if (n < lactation)
+                continue;
+            if (n > lactation)
+                break;
+            auto d = std::make_unique<CLactationData>();
+            d->TestID = rs.m_TestID;
+            d->Milking = rs.m_Milking;
+            d->TestDate = rs.m_TestDate;
+            d->Milk = OrZero(rs.m_MilkQuantity);
+            d->Fat = OrZero(rs.m_FatQuantity);
+            d->Protein = OrZero(rs.m_ProteinQuantity);
+            d->SCC = OrZero(rs.m_SCC);
+            d->DIM = dim;
+            d->Lactation = lactation;
+            d->Measured = 1;
+            d->MUN = OrZero(rs.m_MUN);
+            d->MilkingTime = OrZero(rs.m_MilkingTime);
+            d->PeakTemperature = OrZero(rs.m_PeakTemperature);
+            d->TemperatureFlag = OrZero(rs.m_TemperatureFlag);
+            d->PeakFlowRate = OrZero(rs.m_PeakFlowRate);
+            d->SCCIndication = rs.m_SCCIndication;
+            d->Conductivity = OrZero(rs.m_Conductivity);
+            out.push_back(std::move(d));
+        }
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to get parlor data", e);
+        return false;
+    }
+    return !out.empty();
+}
+
+bool CAnimal::GetBreedingSireInfo(int eventID, std::string& sireBarnName, std::string& sireRegistration,
+                                  std::string& naabCode) {
+    sireBarnName.clear();
+    sireRegistration.clear();
+    naabCode.clear();
+    try {
+        CEventArgRS rs(m_document->GetDatabase());
+        rs.m_strFilter = "EventID = " + std::to_string(eventID) + " AND (EventTypeArgID = 1 OR EventTypeArgID = 3)";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            if (rs.m_EventTypeArgID == 3) {
+                sireRegistration = rs.m_ArgValue;
+                continue;
+            }
+            sireBarnName = rs.m_ArgValue;
+            if (!sireBarnName.empty()) {
+                const platform::DateTime today = GetToday();
+                const CVantoraObjectList& objects = m_document->GetObjectList();
+                if (auto* semen = objects.FindByProperty<CSemen>("Barn Name", sireBarnName, today)) {
+                    naabCode = semen->GetPropertyValue("NAAB Code", today);
+                    sireRegistration = semen->GetPropertyValue("Registration Number", today);
+                } else if (auto* sire = objects.FindByProperty<CAnimal>("Barn Name", sireBarnName, today)) {
+                    sireRegistration = sire->GetPropertyValue("Registration Number", today);
+                }
+            }
+            break;
+        }
+    } catch (CVTDBException& e) {
+        ReportDBException("Cannot get breeding sire info", e);
+        return false;
+    }
+    return true;
+}
