@@ -131,6 +131,7 @@ private slots:
     void aboutBox();
     void thousandRowsKeepOneEditorRowPerScreenRow();
     void clearAndRefill();
+    void hostClearsTheGridFromAnEvent();
     void missingControlLibrary();
 
 private:
@@ -204,6 +205,13 @@ void TWSGridTest::newGridAndRefusedCalls() {
     QCOMPARE(grid.GetValue(1, 0).toString(), QString("Daisy"));
     QCOMPARE(grid.GetItemData(1), 0);
     QVERIFY(log.m_events.isEmpty());
+
+    // A column added while rows exist gives every row its blank value.
+    grid.InsertColumn(1, "Seen", kDate, 20);
+    QCOMPARE(grid.GetValue(2, 1).value<DateTime>(), DateTime::Today());
+    QCOMPARE(grid.GetValue(1, 0).toString(), QString("Daisy"));
+    QVERIFY(!grid.GetValue(1, 2).isValid());
+    QVERIFY(Cell<QWidget>(grid, 2, 2));
 
     // A wrapper whose control was never created refuses too, rather than crashing.
     CTWSGrid unbound;
@@ -813,6 +821,27 @@ void TWSGridTest::clearAndRefill() {
     QCOMPARE(grid.GetNumRows(), 0);
     QCOMPARE(grid.GetCurSel(), -1);
     QCOMPARE(RefusalCode([&] { grid.SetChoices(0, "A"); }), tws::kErrInvalidArgument);
+}
+
+void TWSGridTest::hostClearsTheGridFromAnEvent() {
+    CTWSGrid& grid = Grid();
+    grid.InsertColumn(0, "Cow", kText, 100);
+    grid.SetEnableNewRow(true);
+    grid.InsertRow(0);
+    Show();
+    int calls = 0;
+    connect(&grid, &CTWSGrid::CellChanged, this, [&](int, int) {
+        ++calls;
+        grid.DeleteAllRows(); // the editor being typed in goes away under the user's key
+    });
+    grid.SetActiveCell(1, 0);
+    Type("ab");
+    QCOMPARE(grid.GetNumRows(), 0);
+    QVERIFY(calls >= 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid.SetActiveCell(0, 0);
+    Type("c");
+    QCOMPARE(grid.GetNumRows(), 0);
 }
 
 void TWSGridTest::missingControlLibrary() {
