@@ -21,7 +21,6 @@ constexpr Row kTexts[] = {
     {"Zoom...", "Ampliar...", "Büyüt...", "Ampliar..."},
     {"OK", "Aceptar", "Tamam", "OK"},
     {"Cancel", "Cancelar", "İptal", "Cancelar"},
-    {"None", "Ninguna", "Yok", "Nenhuma"},
     {"About TWSGrid Control", "Acerca del control TWSGrid", "TWSGrid Denetimi Hakkında",
      "Sobre o controle TWSGrid"},
     {"TWSGrid Control, Version 1.0", "Control TWSGrid, versión 1.0", "TWSGrid Denetimi, Sürüm 1.0",

@@ -62,7 +62,7 @@ public:
     virtual QString GetGridName() const = 0;
     virtual void SetGridName(const QString& name) = 0;
     virtual int GetCurSel() const = 0;
-    virtual void SetCurSel(int row) = 0;
+    virtual void SetCurSel(int row) = 0; // -1 or an existing row; no event, no scrolling
     virtual int GetNumRows() const = 0;
     virtual void SetNumRows(int rows) = 0; // always refused
     virtual int GetFontSize() const = 0;
@@ -74,6 +74,7 @@ public:
     virtual void SetChoices(int col, const QString& choiceList) = 0;
     virtual QVariant GetValue(int row, int col) const = 0;
     virtual bool DeleteRow(int row) = 0;
+    // Only while the grid holds no row (the new row included).
     virtual int InsertColumn(int col, const QString& name, int flags, int widthPercent,
                              const QVariant& defaultValue) = 0;
     virtual void DeleteAllRows() = 0;

@@ -277,6 +277,9 @@ void CTWSGridCtrl::SetEnableNewRow(bool enable) {
 }
 
 void CTWSGridCtrl::SetCurSel(int row) {
+    // The host may set a row or none (-1); never a row that does not exist.
+    if (row < -1 || row >= GetNumRows())
+        ThrowInvalidArgument();
     m_curSel = row;
     update();
 }
@@ -331,16 +334,15 @@ int CTWSGridCtrl::InsertRow(int row) {
 int CTWSGridCtrl::InsertColumn(int col, const QString& name, int flags, int widthPercent,
                                const QVariant& defaultValue) {
     const int type = flags & tws::kColTypeMask;
-    if (col < 0 || col > ColCount() || type < tws::kColWholeNumber || type > tws::kColCheckBox)
+    // Columns come before rows: a row stored earlier would have no value for the new column.
+    if (col < 0 || col > ColCount() || type < tws::kColWholeNumber || type > tws::kColCheckBox ||
+        !m_rows.empty())
         ThrowInvalidArgument();
     auto info = std::make_unique<ColInfo>();
     info->name = name;
     info->flags = flags;
     info->widthPercent = widthPercent;
     info->defaultValue = defaultValue;
-    // Rows already stored get the blank value of the new column, so every row has every cell.
-    for (auto& row : m_rows)
-        row->values.insert(row->values.begin() + col, BlankValue(*info));
     m_columns.insert(m_columns.begin() + col, std::move(info));
     m_headerModel->insertColumn(col);
     m_headerModel->setHeaderData(col, Qt::Horizontal, name);
@@ -352,11 +354,6 @@ int CTWSGridCtrl::InsertColumn(int col, const QString& name, int flags, int widt
     m_layingOut = true;
     m_header->resizeSection(col, 25);
     m_layingOut = false;
-    if (!m_editorRows.empty()) {
-        DestroyAllEditorRows();
-        BuildEditorRows();
-        RefreshEditors();
-    }
     LayoutColumns();
     return 0;
 }

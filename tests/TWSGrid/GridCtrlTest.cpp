@@ -4,7 +4,9 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QWheelEvent>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -40,7 +42,30 @@ private slots:
     void draggingAHeaderDividerSetsThePercent();
     void fontSizeResetsTheCurrentRow();
     void dateEditorReportsItsChanges();
+    void wheelOverACellScrollsWithoutChangingIt();
 };
+
+void GridCtrlTest::wheelOverACellScrollsWithoutChangingIt() {
+    CTWSGridCtrl grid;
+    grid.InsertColumn(0, "Cow", tws::kColText, 50, {});
+    grid.InsertColumn(1, "Result", tws::kColChoice, 50, {});
+    grid.SetChoices(1, "Open\tPregnant");
+    FitRows(grid, 5);
+    FillRows(grid, 30);
+    for (int r = 0; r < 30; ++r)
+        grid.SetValue(r, 1, QString("Open"));
+    grid.show();
+    QSignalSpy changed(&grid, &CTWSGridCtrl::CellChanged);
+    auto* box = static_cast<QComboBox*>(grid.Editor(0, 1));
+    QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QVERIFY(grid.TopRow() > 0);
+    QCOMPARE(changed.count(), 0);
+    for (int r = 0; r < 30; ++r)
+        QCOMPARE(grid.GetValue(r, 1), QVariant(QString("Open")));
+    QCOMPARE(box->currentText(), QString("Open"));
+}
 
 void GridCtrlTest::dateEditorReportsItsChanges() {
     QWidget window;
@@ -134,8 +159,7 @@ void GridCtrlTest::clickInTheMarkerStripSelectsTheRow() {
     FitRows(grid, 8);
     FillRows(grid, 3);
     grid.show();
-    grid.SetCurSel(99);
-    QCOMPARE(grid.GetCurSel(), 99);
+    QCOMPARE(grid.GetCurSel(), -1);
     QSignalSpy changed(&grid, &CTWSGridCtrl::CurSelChanged);
     QTest::mouseClick(&grid, Qt::LeftButton, {},
                       QPoint(grid.MarkerWidth() / 2, grid.HeaderHeight() + grid.RowHeight() + 2));

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +117,7 @@ private slots:
     void initTestCase();
     void init();
     void newGridAndRefusedCalls();
+    void columnsInsertAtTheirIndex();
     void valuesOfEveryTypeShowInTheirEditors();
     void typedNumbersAndTexts();
     void commaDecimalInSpanish();
@@ -194,6 +196,9 @@ void TWSGridTest::newGridAndRefusedCalls() {
         {"InsertRow past end", [&] { grid.InsertRow(4); }, invalid},
         {"InsertRow negative", [&] { grid.InsertRow(-1); }, invalid},
         {"InsertColumn past end", [&] { grid.InsertColumn(3, "X", kText, 10); }, invalid},
+        {"InsertColumn with rows", [&] { grid.InsertColumn(1, "X", kText, 10); }, invalid},
+        {"CurSel past end", [&] { grid.SetCurSel(3); }, invalid},
+        {"CurSel below none", [&] { grid.SetCurSel(-2); }, invalid},
         {"InsertColumn type 0", [&] { grid.InsertColumn(0, "X", 0, 10); }, invalid},
         {"InsertColumn type 9", [&] { grid.InsertColumn(0, "X", 9, 10); }, invalid},
         {"SetNumRows", [&] { grid.SetNumRows(5); }, tws::kErrSetNotSupported},
@@ -204,18 +209,34 @@ void TWSGridTest::newGridAndRefusedCalls() {
     QCOMPARE(grid.GetNumRows(), 3);
     QCOMPARE(grid.GetValue(1, 0).toString(), QString("Daisy"));
     QCOMPARE(grid.GetItemData(1), 0);
+    QCOMPARE(grid.GetCurSel(), -1);
     QVERIFY(log.m_events.isEmpty());
-
-    // A column added while rows exist gives every row its blank value.
-    grid.InsertColumn(1, "Seen", kDate, 20);
-    QCOMPARE(grid.GetValue(2, 1).value<DateTime>(), DateTime::Today());
-    QCOMPARE(grid.GetValue(1, 0).toString(), QString("Daisy"));
-    QVERIFY(!grid.GetValue(1, 2).isValid());
-    QVERIFY(Cell<QWidget>(grid, 2, 2));
 
     // A wrapper whose control was never created refuses too, rather than crashing.
     CTWSGrid unbound;
     QCOMPARE(RefusalCode([&] { unbound.GetNumRows(); }), tws::kErrNoControl);
+}
+
+void TWSGridTest::columnsInsertAtTheirIndex() {
+    CTWSGrid& grid = Grid();
+    grid.InsertColumn(0, "Cow", kStatic, 40);
+    grid.InsertColumn(1, "Milk", kNumber, 30);
+    grid.InsertColumn(1, "Lactation", kWhole | tws::kColRightAlign, 30);
+    auto* header = grid.GetControl()->findChild<QHeaderView*>();
+    QStringList names;
+    for (int c = 0; c < header->count(); ++c)
+        names << header->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(names, QStringList({"Cow", "Lactation", "Milk"}));
+    grid.InsertRow(0);
+    Show();
+    grid.SetValue(0, 1, 3);
+    grid.SetValue(0, 2, 31.25);
+    QCOMPARE(Cell<QLineEdit>(grid, 0, 1)->text(), QString("3"));
+    QCOMPARE(Cell<QLineEdit>(grid, 0, 1)->alignment() & Qt::AlignRight, Qt::AlignRight);
+    QCOMPARE(Cell<QLineEdit>(grid, 0, 2)->text(), QString("31.25"));
+    // The columns share the width by their percentages, left to right.
+    QVERIFY(Cell<QLabel>(grid, 0, 0)->x() < Cell<QLineEdit>(grid, 0, 1)->x());
+    QVERIFY(Cell<QLineEdit>(grid, 0, 1)->x() < Cell<QLineEdit>(grid, 0, 2)->x());
 }
 
 void TWSGridTest::valuesOfEveryTypeShowInTheirEditors() {
@@ -708,9 +729,8 @@ void TWSGridTest::hostCallsRaiseNoEvents() {
     QCOMPARE(grid.GetGridName(), QString("Test day"));
     QVERIFY(grid.GetAllowDelete());
     QVERIFY(!grid.GetAllowMove());
-    // CurSel stores what it is given.
-    grid.SetCurSel(99);
-    QCOMPARE(grid.GetCurSel(), 99);
+    grid.SetCurSel(-1);
+    QCOMPARE(grid.GetCurSel(), -1);
     QVERIFY(log.m_events.isEmpty());
 }
 
@@ -817,7 +837,10 @@ void TWSGridTest::clearAndRefill() {
     Type("8");
     QCOMPARE(grid.GetValue(1, 1), QVariant(8.0));
     QVERIFY(log.Changes().contains("CellChanged(1,1)"));
+    m_dialog->findChild<QPushButton*>()->setFocus();
+    log.m_events.clear();
     grid.Clear();
+    QCOMPARE(log.m_events, QStringList({"CurSelChanged"})); // rows were stored
     QCOMPARE(grid.GetNumRows(), 0);
     QCOMPARE(grid.GetCurSel(), -1);
     QCOMPARE(RefusalCode([&] { grid.SetChoices(0, "A"); }), tws::kErrInvalidArgument);
