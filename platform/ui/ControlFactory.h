@@ -14,6 +14,9 @@ public:
     // says why.
     static QWidget* Create(const QString& progId, QWidget* parent, QString* error = nullptr);
     static QStringList SearchFolders();
+    // Searches only these folders from now on and forgets the libraries found so far (tests use it
+    // to stand for a machine where a control library is missing).
+    static void SetSearchFolders(const QStringList& folders);
 };
 
 } // namespace platform
