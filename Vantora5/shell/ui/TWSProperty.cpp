@@ -9,6 +9,28 @@ QString Q(const std::string& text) {
 }
 } // namespace
 
+// Receives the control's events; the control's class is not known here, so the connection is made
+// by the signal's signature.
+class TWSPropertyEvents : public QObject {
+    Q_OBJECT
+public:
+    std::function<std::string(long)> getEnumList;
+
+public slots:
+    void OnGetEnumList(long row, QString* list) {
+        if (getEnumList && list)
+            *list = QString::fromStdString(getEnumList(row));
+    }
+};
+
+CTWSProperty::CTWSProperty() : m_events(std::make_unique<TWSPropertyEvents>()) {}
+
+CTWSProperty::~CTWSProperty() = default;
+
+void CTWSProperty::SetGetEnumListHandler(std::function<std::string(long row)> handler) {
+    m_events->getEnumList = std::move(handler);
+}
+
 bool CTWSProperty::Create(QWidget* parent, const QRect& rect, int id, std::string* error) {
     QString why;
     QWidget* control = platform::ControlFactory::Create(QString::fromLatin1(kProgId), parent, &why);
@@ -32,8 +54,13 @@ bool CTWSProperty::Attach(QWidget* control) {
     auto* automation = qobject_cast<PropertyAutomation*>(control);
     if (!automation)
         return false;
+    if (m_control)
+        QObject::disconnect(m_control, nullptr, m_events.get(), nullptr);
     m_control = control;
     m_automation = automation;
+    // Direct: the control waits for the answer.
+    QObject::connect(control, SIGNAL(GetEnumList(long, QString*)), m_events.get(),
+                     SLOT(OnGetEnumList(long, QString*)), Qt::DirectConnection);
     return true;
 }
 
@@ -129,3 +156,5 @@ void CTWSProperty::SetItemData64(long row, std::int64_t data) {
 void CTWSProperty::AboutBox() {
     Control().AboutBox();
 }
+
+#include "TWSProperty.moc"

@@ -8,15 +8,19 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class PropertyAutomation;
+class TWSPropertyEvents;
 
 class CTWSProperty {
 public:
     static constexpr const char* kProgId = "TWSPROPERTY.TWSPropertyCtrl.1";
 
-    CTWSProperty() = default;
+    CTWSProperty();
+    ~CTWSProperty();
     CTWSProperty(const CTWSProperty&) = delete;
     CTWSProperty& operator=(const CTWSProperty&) = delete;
 
@@ -56,6 +60,10 @@ public:
     void SetItemData64(long row, std::int64_t data);
     void AboutBox();
 
+    // Answers the control's requests for a row's choices (rows inserted with the fetch flags): the
+    // handler returns the list string. Without a handler such a row's list stays empty.
+    void SetGetEnumListHandler(std::function<std::string(long row)> handler);
+
     // The text of a value the control returned, empty for an empty or error value.
     static std::string ValueText(const QVariant& value);
 
@@ -64,4 +72,5 @@ private:
 
     QPointer<QWidget> m_control;
     PropertyAutomation* m_automation = nullptr;
+    std::unique_ptr<TWSPropertyEvents> m_events;
 };
