@@ -866,7 +866,7 @@ void CTWSPropertyCtrl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect bounds = rect();
     p.fillRect(bounds, palette().color(QPalette::Button));
-    const QRect f = bounds.adjusted(0, 0, -1, -1);
+    const QRect& f = bounds;
     p.setPen(palette().color(QPalette::Dark));
     p.drawLine(f.topLeft(), f.topRight());
     p.drawLine(f.topLeft(), f.bottomLeft());
