@@ -24,8 +24,7 @@ void CCJFlatComboBox::HookLineEdit() {
         setCompleter(nullptr);
     if (!edit->property("twsHooked").toBool()) {
         edit->setProperty("twsHooked", true);
-        // After the box's own connection, so the completed text is the last one owners hear.
-        connect(edit, &QLineEdit::textChanged, this, &CCJFlatComboBox::OnEditUpdate);
+        connect(edit, &QLineEdit::textEdited, this, &CCJFlatComboBox::OnEditUpdate);
     }
 }
 
@@ -168,16 +167,21 @@ void CCJFlatComboBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     HookLineEdit();
-    m_typing = true;
     QComboBox::keyPressEvent(event);
-    m_typing = false;
 }
 
 void CCJFlatComboBox::OnEditUpdate(const QString& typed) {
-    if (!m_autoComplete || !m_typing || m_completing || !lineEdit())
+    if (m_completing || !lineEdit())
         return;
     m_completing = true;
     const auto done = qScopeGuard([this] { m_completing = false; });
+    QLineEdit* edit = lineEdit();
+    if (m_autoComplete)
+        Complete(typed);
+    emit editChange(edit->text());
+}
+
+void CCJFlatComboBox::Complete(const QString& typed) {
     QLineEdit* edit = lineEdit();
     const int n = typed.size();
     const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
@@ -207,5 +211,4 @@ void CCJFlatComboBox::OnEditUpdate(const QString& typed) {
     } else {
         edit->setSelection(full.size(), n - full.size()); // the completion selected, caret at n
     }
-    emit editTextChanged(full);
 }

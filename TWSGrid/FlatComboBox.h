@@ -22,6 +22,9 @@ signals:
     // The box gained or lost the keyboard focus (owners that hold many editors route by sender).
     void focusEntered();
     void focusLeft();
+    // The user changed the text of an editable box (typing, pasting, cutting); text is the text
+    // shown once completion is done. Raised once per change, never for changes made by code.
+    void editChange(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,13 +42,13 @@ private:
     // The edit field exists only once the box is editable: take over its completion then.
     void HookLineEdit();
     void OnEditUpdate(const QString& typed);
+    void Complete(const QString& typed);
     void DrawCombo(QPainter& painter, Look look, const QColor& topLeft, const QColor& bottomRight);
     void ReadColours();
 
     int m_buttonWidth;
     bool m_leftButtonDown = false;
     bool m_hovered = false;
-    bool m_typing = false;     // a key of the user is being handled
     bool m_completing = false; // our own change of the text
     QColor m_highlight;
     QColor m_shadow;

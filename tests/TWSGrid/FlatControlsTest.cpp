@@ -50,14 +50,15 @@ void FlatControlsTest::typeAheadCompletesWithFirstMatch() {
     box->setCurrentIndex(-1);
     window.show();
     box->setFocus();
-    QSignalSpy texts(box, &QComboBox::editTextChanged);
+    QSignalSpy texts(box, &CCJFlatComboBox::editChange);
     QSignalSpy selections(box, &QComboBox::currentIndexChanged);
     QTest::keyClicks(box, "co");
     QCOMPARE(box->lineEdit()->text(), QString("Cow"));
     QCOMPARE(box->lineEdit()->selectedText(), QString("w"));
     QCOMPARE(box->currentIndex(), 1);
-    QVERIFY(!texts.isEmpty());
-    QCOMPARE(texts.last().at(0).toString(), QString("Cow"));
+    QCOMPARE(texts.count(), 2); // one per key
+    QCOMPARE(texts.at(0).at(0).toString(), QString("Calf"));
+    QCOMPARE(texts.at(1).at(0).toString(), QString("Cow"));
     QCOMPARE(selections.count(), 0);
     // The next key replaces the selected completion.
     QTest::keyClicks(box, "ws");
@@ -73,8 +74,11 @@ void FlatControlsTest::typeAheadKeepsUnmatchedTextAndCaret() {
     box->setCurrentIndex(-1);
     window.show();
     box->setFocus();
+    QSignalSpy texts(box, &CCJFlatComboBox::editChange);
     QTest::keyClicks(box, "bu");
     QCOMPARE(box->lineEdit()->text(), QString("bu"));
+    QCOMPARE(texts.count(), 2);
+    QCOMPARE(texts.last().at(0).toString(), QString("bu"));
     QCOMPARE(box->lineEdit()->cursorPosition(), 2);
     QVERIFY(!box->lineEdit()->hasSelectedText());
     // Typing inside the text (caret not at the end) leaves the caret there.
