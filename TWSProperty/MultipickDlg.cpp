@@ -2,6 +2,7 @@
 
 #include "TWSProperty/ChoiceList.h"
 #include "TWSProperty/MultipickCtrl.h"
+#include "TWSProperty/PropertyTexts.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -11,11 +12,11 @@
 
 CMultipickDlg::CMultipickDlg(CMultipickCtrl* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner) {
-    setWindowTitle(QStringLiteral("Check Items to be Included"));
+    setWindowTitle(twsproperty::PropertyText("Check Items to be Included"));
     setSizeGripEnabled(false);
 
     // Created in the order of the picker's tab stops.
-    m_close = new QPushButton(QStringLiteral("Close"), this);
+    m_close = new QPushButton(twsproperty::PropertyText("Close"), this);
     m_up = new QToolButton(this);
     m_down = new QToolButton(this);
     m_remove = new QToolButton(this);

@@ -4,6 +4,7 @@
 #include "TWSGrid/FlatEdit.h"
 #include "TWSProperty/ChoiceList.h"
 #include "TWSProperty/MultipickCtrl.h"
+#include "TWSProperty/PropertyTexts.h"
 #include "TWSProperty/WealthyEditCtrl.h"
 
 #include <QAbstractItemView>
@@ -193,6 +194,8 @@ CTWSPropertyCtrl::ROW_INFO* CTWSPropertyCtrl::FindRow(const QObject* window) con
 
 void CTWSPropertyCtrl::AdoptWindow(QWidget* window) {
     window->setObjectName(QString::number(m_nextControlId++));
+    // Made empty and hidden: the layout places and shows it.
+    window->setGeometry(0, 0, 0, 0);
     window->hide();
     window->installEventFilter(this);
     for (QWidget* child : window->findChildren<QWidget*>())
@@ -577,12 +580,12 @@ long CTWSPropertyCtrl::GetActiveRow() const {
 void CTWSPropertyCtrl::AboutBox() {
     QDialog about(this);
     about.setObjectName(QStringLiteral("1"));
-    about.setWindowTitle(QStringLiteral("About TWSProperty Control"));
+    about.setWindowTitle(PropertyText("About TWSProperty Control"));
     auto* icon = new QLabel(&about);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-    auto* first = new QLabel(QStringLiteral("TWSProperty Control, Version 4.0"), &about);
-    auto* second = new QLabel(QStringLiteral("Property list of the Vantora herd program"), &about);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &about);
+    auto* first = new QLabel(PropertyText("TWSProperty Control, Version 4.0"), &about);
+    auto* second = new QLabel(PropertyText("Property list of the Vantora herd program"), &about);
+    auto* ok = new QPushButton(PropertyText("OK"), &about);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
     auto* texts = new QVBoxLayout;
@@ -668,8 +671,8 @@ void CTWSPropertyCtrl::OnContextMenu(CWealthyEditCtrl* field, const QPoint& glob
         m_contextMenu->close();
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* bold = menu->addAction(QStringLiteral("&Bold"), this, &CTWSPropertyCtrl::OnBold);
-    QAction* italic = menu->addAction(QStringLiteral("&Italic"), this, &CTWSPropertyCtrl::OnItalic);
+    QAction* bold = menu->addAction(PropertyText("&Bold"), this, &CTWSPropertyCtrl::OnBold);
+    QAction* italic = menu->addAction(PropertyText("&Italic"), this, &CTWSPropertyCtrl::OnItalic);
     bold->setCheckable(true);
     italic->setCheckable(true);
     // A mixed selection shows checked.

@@ -17,6 +17,8 @@ private slots:
     void pickerPlacement();
     void longTextIsCut();
     void closeAndEscapeHideThePicker();
+    void pickerHidesWhenItLosesTheFocus();
+    void pickerSpeaksTheInterfaceLanguage();
 };
 
 namespace {
@@ -159,6 +161,32 @@ void MultipickTest::closeAndEscapeHideThePicker() {
     QVERIFY(!picker->isVisible());
     QCOMPARE(opening.size(), 2);
     QCOMPARE(field->GetValue(), QString()); // it keeps what it holds while hidden
+}
+
+void MultipickTest::pickerHidesWhenItLosesTheFocus() {
+    QWidget window;
+    auto* field = new CMultipickCtrl(&window);
+    field->setGeometry(10, 10, 120, 20);
+    field->SetChoices("a|b");
+    window.show();
+    QTest::mouseClick(field, Qt::LeftButton);
+    CMultipickDlg* picker = field->Picker();
+    QVERIFY(QTest::qWaitForWindowActive(picker));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTRY_VERIFY(!picker->isVisible());
+}
+
+void MultipickTest::pickerSpeaksTheInterfaceLanguage() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    CMultipickCtrl field;
+    CMultipickDlg* picker = field.EnsurePicker();
+    QLocale::setDefault(before);
+    QCOMPARE(picker->windowTitle(), QString("Marque los elementos que desea incluir"));
+    QCOMPARE(picker->findChild<QPushButton*>("2")->text(), QString("Cerrar"));
 }
 
 QTEST_MAIN(MultipickTest)
