@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
@@ -68,7 +69,10 @@ void CMultipickCtrl::mousePressEvent(QMouseEvent* event) {
             if (picker->isVisible()) {
                 picker->hide();
             } else {
+                const QPointer<CMultipickCtrl> alive(this);
                 emit PickerOpening();
+                if (!alive || !isVisible())
+                    return; // the owner removed the field while refreshing it
                 ShowPicker();
             }
         }
@@ -91,8 +95,10 @@ void CMultipickCtrl::keyPressEvent(QKeyEvent* event) {
     if (open) {
         CMultipickDlg* picker = EnsurePicker();
         if (picker && !picker->isVisible()) {
+            const QPointer<CMultipickCtrl> alive(this);
             emit PickerOpening();
-            ShowPicker();
+            if (alive && isVisible())
+                ShowPicker();
         }
         event->accept();
         return;

@@ -37,9 +37,11 @@ public:
     std::function<void()> aboutToDropDown;
 
     void showPopup() override {
+        const QPointer<ChoiceBox> alive(this);
         if (aboutToDropDown)
             aboutToDropDown();
-        CCJFlatComboBox::showPopup();
+        if (alive && alive->isVisible()) // the host may have cleared the rows while answering
+            CCJFlatComboBox::showPopup();
     }
 };
 
@@ -154,7 +156,7 @@ CTWSPropertyCtrl::CTWSPropertyCtrl(QWidget* parent) : QWidget(parent) {
 
 CTWSPropertyCtrl::~CTWSPropertyCtrl() {
     for (auto& row : m_rows)
-        DestroyRowWindows(*row);
+        DestroyRowWindows(*row, true);
 }
 
 // ---- rows ------------------------------------------------------------------------------------------
@@ -297,10 +299,21 @@ bool CTWSPropertyCtrl::CreateRowWindows(ROW_INFO& info, const QString& choiceLis
     return true;
 }
 
-void CTWSPropertyCtrl::DestroyRowWindows(ROW_INFO& info) {
-    delete info.relationshipList;
+void CTWSPropertyCtrl::DestroyRowWindows(ROW_INFO& info, bool now) {
+    // A host may clear the rows from inside a row window's own event (answering a choice request):
+    // such windows leave the control at once and are deleted once their event is over.
+    for (QWidget* window : {static_cast<QWidget*>(info.relationshipList), info.ValueField()}) {
+        if (!window)
+            continue;
+        if (now) {
+            delete window;
+        } else {
+            window->hide();
+            window->setParent(nullptr);
+            window->deleteLater();
+        }
+    }
     info.relationshipList = nullptr;
-    delete info.ValueField();
     info.textField = nullptr;
     info.richField = nullptr;
     info.choiceField = nullptr;
@@ -338,7 +351,7 @@ void CTWSPropertyCtrl::InsertRow(long row, const QString& label, long type, cons
     info->label = label;
     info->type = type;
     if (!CreateRowWindows(*info, choiceList)) {
-        DestroyRowWindows(*info);
+        DestroyRowWindows(*info, true);
         return;
     }
     m_rows.insert(m_rows.begin() + row, std::move(info));

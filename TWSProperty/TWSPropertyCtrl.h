@@ -104,7 +104,7 @@ private:
 
     bool CreateRowWindows(ROW_INFO& info, const QString& choiceList);
     void AdoptWindow(QWidget* window);
-    void DestroyRowWindows(ROW_INFO& info);
+    void DestroyRowWindows(ROW_INFO& info, bool now = false);
     void AddListString(QComboBox* box, const QString& text, const QVariant& data = {});
     void FillChoiceList(ROW_INFO& info, const QString& list);
     bool WantsFetch(const ROW_INFO& info) const;

@@ -75,6 +75,7 @@ private slots:
     void enumListFetchedOnceOrEveryTime();
     void enumListForMultiChoice();
     void editableChoiceKeepsTypedTextAcrossFetch();
+    void hostClearingWhileAnsweringIsSafe();
     void tabWalksRowsInCreationOrder();
     void clearStartsIdentifiersAgain();
     void setActiveRowScrollsIntoView();
@@ -665,6 +666,24 @@ void TWSPropertyTest::editableChoiceKeepsTypedTextAcrossFetch() {
     qobject_cast<QComboBox*>(box)->hidePopup();
     QCOMPARE(ItemsOf(qobject_cast<QComboBox*>(box)), QStringList({"Bull", "Cow"}));
     QCOMPARE(m_prop->GetValue(0), QVariant(QString("Sam")));
+}
+
+void TWSPropertyTest::hostClearingWhileAnsweringIsSafe() {
+    m_prop->SetShowRelationshipColumn(false);
+    m_prop->SetGetEnumListHandler([this](long) -> std::string {
+        m_prop->Clear();
+        return "a|b";
+    });
+    for (long type : {2L, 6L}) {
+        m_prop->InsertRow(0, "Fetched", type | FlagFetchAlways, "");
+        QTest::keyClick(FieldOf(0), type == 2 ? Qt::Key_F4 : Qt::Key_Space);
+        QCOMPARE(m_prop->GetNumRows(), 0L);
+        QVERIFY(!OpenPicker());
+        QTest::qWait(0); // the removed windows go at the next turn of the event loop
+        m_prop->InsertRow(0, "Fetched", type | FlagFetchAlways, "");
+        m_prop->SetValue(0, QString("a"));
+        QCOMPARE(m_prop->GetNumRows(), 0L);
+    }
 }
 
 void TWSPropertyTest::tabWalksRowsInCreationOrder() {
