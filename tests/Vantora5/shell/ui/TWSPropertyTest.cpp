@@ -328,10 +328,12 @@ void TWSPropertyTest::dateRowEditedByKeyboard() {
 void TWSPropertyTest::multiChoiceRowEditedByKeyboard() {
     m_prop->SetShowRelationshipColumn(false);
     m_prop->InsertRow(0, "Treatments", 6, "Vaccine|Antibiotic|Hoof trim");
+    m_prop->InsertRow(1, "Note", 1, "");
     QCOMPARE(m_prop->GetValue(0), QVariant(QString()));
     QTest::keyClick(FieldOf(0), Qt::Key_Space);
     QWidget* picker = OpenPicker();
     QVERIFY(picker);
+    QVERIFY(QTest::qWaitForWindowActive(picker));
     auto* checks = picker->findChild<QListWidget*>("201");
     QVERIFY(checks);
     QCOMPARE(checks->item(0)->text(), QString("Antibiotic")); // sorted
@@ -341,6 +343,12 @@ void TWSPropertyTest::multiChoiceRowEditedByKeyboard() {
     QTest::keyClick(checks, Qt::Key_Space);
     QTest::keyClick(checks, Qt::Key_Home);
     QTest::keyClick(checks, Qt::Key_Space);
+    // Tab moves inside the picker, not among the rows behind it.
+    QTest::keyClick(checks, Qt::Key_Tab);
+    QVERIFY(picker->focusWidget() != checks);
+    QVERIFY(picker->isAncestorOf(picker->focusWidget()));
+    QCOMPARE(m_prop->GetActiveRow(), 0L);
+    checks->setFocus();
     QTest::keyClick(checks, Qt::Key_Escape);
     QVERIFY(!OpenPicker());
     QCOMPARE(m_prop->GetValue(0), QVariant(QString("Vaccine|Antibiotic")));
