@@ -77,6 +77,7 @@ private slots:
     void editableChoiceKeepsTypedTextAcrossFetch();
     void hostClearingWhileAnsweringIsSafe();
     void tabWalksRowsInCreationOrder();
+    void tabLeavesEveryKindOfField();
     void clearStartsIdentifiersAgain();
     void setActiveRowScrollsIntoView();
     void aboutBoxShowsItsTexts();
@@ -727,6 +728,31 @@ void TWSPropertyTest::tabWalksRowsInCreationOrder() {
     // Ctrl+Tab is not the control's.
     QTest::keyClick(FieldOf(0), Qt::Key_Tab, Qt::ControlModifier);
     QVERIFY(m_prop->GetActiveRow() != 2L);
+}
+
+void TWSPropertyTest::tabLeavesEveryKindOfField() {
+    m_prop->SetShowRelationshipColumn(false);
+    m_prop->InsertRow(0, "Text", 1, "");
+    m_prop->InsertRow(1, "Choice", 2 | FlagEditable, "a|b");
+    m_prop->InsertRow(2, "Number", 3, "");
+    m_prop->InsertRow(3, "Date", 4, "");
+    m_prop->InsertRow(4, "Yes or no", 5, "");
+    m_prop->InsertRow(5, "Several", 6, "a|b");
+    m_prop->InsertRow(6, "Rich", 7, "");
+    m_prop->InsertRow(7, "Label only", 255, "");
+    m_prop->SetActiveRow(0);
+    QList<long> forward;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(FocusField(), Qt::Key_Tab);
+        forward << m_prop->GetActiveRow();
+    }
+    QCOMPARE(forward, QList<long>({1, 2, 3, 4, 5, 6, 0}));
+    QList<long> backward;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(FocusField(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward << m_prop->GetActiveRow();
+    }
+    QCOMPARE(backward, QList<long>({6, 5, 4, 3, 2, 1, 0}));
 }
 
 void TWSPropertyTest::clearStartsIdentifiersAgain() {
