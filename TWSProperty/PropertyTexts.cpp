@@ -1,0 +1,51 @@
+#include "TWSProperty/PropertyTexts.h"
+
+#include <QLocale>
+#include <cstring>
+
+namespace twsproperty {
+
+namespace {
+struct Row {
+    const char* english;
+    const char* spanish;
+    const char* turkish;
+    const char* portuguese;
+};
+
+constexpr Row kTexts[] = {
+    {"&Bold", "&Negrita", "&Kalın", "&Negrito"},
+    {"&Italic", "&Cursiva", "&İtalik", "&Itálico"},
+    {"Check Items to be Included", "Marque los elementos que desea incluir",
+     "Dahil edilecek öğeleri işaretleyin", "Marque os itens a incluir"},
+    {"Close", "Cerrar", "Kapat", "Fechar"},
+    {"OK", "Aceptar", "Tamam", "OK"},
+    {"About TWSProperty Control", "Acerca del control TWSProperty", "TWSProperty Denetimi Hakkında",
+     "Sobre o controle TWSProperty"},
+    {"TWSProperty Control, Version 4.0", "Control TWSProperty, versión 4.0",
+     "TWSProperty Denetimi, Sürüm 4.0", "Controle TWSProperty, versão 4.0"},
+    {"Property list of the Vantora herd program", "Lista de propiedades del programa de rebaño Vantora",
+     "Vantora sürü programının özellik listesi", "Lista de propriedades do programa de rebanho Vantora"},
+};
+} // namespace
+
+QString PropertyText(const char* english) {
+    const QLocale::Language language = QLocale().language();
+    for (const Row& row : kTexts) {
+        if (std::strcmp(row.english, english) != 0)
+            continue;
+        switch (language) {
+        case QLocale::Spanish:
+            return QString::fromUtf8(row.spanish);
+        case QLocale::Turkish:
+            return QString::fromUtf8(row.turkish);
+        case QLocale::Portuguese:
+            return QString::fromUtf8(row.portuguese);
+        default:
+            return QString::fromUtf8(row.english);
+        }
+    }
+    return QString::fromUtf8(english);
+}
+
+} // namespace twsproperty
