@@ -49,6 +49,7 @@ CVTWebPage::~CVTWebPage() {
 bool CVTWebPage::Open(const std::string& path, std::string* error) {
     CloseQuietly();
     m_temporary = platform::TemporaryFile();
+    m_openHeadings.clear();
     m_path = path;
     m_file = std::fopen(path.c_str(), "wb");
     if (!m_file && error)
