@@ -171,10 +171,9 @@ private slots:
         doc.AddView(view.get());
         view->OnActivateView(true);
         QVERIFY(reader->IsTargetWindow(view.get()));
-        // Only the address is compared, never followed.
-        const quintptr gone = reinterpret_cast<quintptr>(static_cast<QObject*>(view.get()));
+        const size_t before = reader->GetTargetCount();
         view.reset();
-        QVERIFY(!reader->IsTargetWindow(reinterpret_cast<QObject*>(gone)));
+        QCOMPARE(reader->GetTargetCount(), before - 1);
         reader->Read("AB12"); // dropped: nobody listens
         QCoreApplication::processEvents();
         QVERIFY(doc.opened.empty());
