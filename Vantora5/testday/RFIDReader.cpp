@@ -52,6 +52,11 @@ bool CRFIDReader::IsTargetWindow(QObject* window) const {
     return false;
 }
 
+size_t CRFIDReader::GetTargetCount() const {
+    std::lock_guard guard(m_lock);
+    return m_targets.size();
+}
+
 void CRFIDReader::PostTag(const std::string& tag) {
     const int type = GetReaderType();
     std::lock_guard guard(m_lock);

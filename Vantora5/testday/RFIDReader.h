@@ -68,6 +68,7 @@ public:
     void RemoveFrontWindow();
     // True when the window is listed.
     bool IsTargetWindow(QObject* window) const;
+    size_t GetTargetCount() const;
 
     // From the reading thread: keeps the tag and posts CRFIDTagEvent to the front window; without a
     // target the tag is dropped.
