@@ -4,12 +4,14 @@
 #include "platform/core/MessageSink.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 
 bool CTranslationExclusions::Contains(const QString& objectName) const {
     if (objectName.isEmpty())
@@ -34,7 +36,8 @@ bool IsPlainContainer(const QWidget* w) {
     const QMetaObject* m = w->metaObject();
     return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject ||
            m == &QGroupBox::staticMetaObject || m == &QSplitter::staticMetaObject ||
-           m == &QStackedWidget::staticMetaObject || m == &QScrollArea::staticMetaObject;
+           m == &QStackedWidget::staticMetaObject || m == &QScrollArea::staticMetaObject ||
+           m == &QTabWidget::staticMetaObject || m == &QDialogButtonBox::staticMetaObject;
 }
 
 } // namespace

@@ -21,8 +21,9 @@ private:
 };
 
 // Translates the labels, buttons and group boxes of `window`: its own controls and those inside its
-// plain containers (group boxes, frames, splitters, plain widgets); controls of other kinds (edits,
-// lists, pickers, hosted controls) and windows that translate themselves are left alone.
+// plain containers (group boxes, frames, splitters, plain widgets, the pages of a tab widget, button
+// boxes); controls of other kinds (edits, lists, pickers, hosted controls) and windows that
+// translate themselves (pages, views) are left alone.
 void TranslateChildControls(QWidget* window, const CTranslationExclusions& excluded);
 
 class CBaseDialog : public QDialog {

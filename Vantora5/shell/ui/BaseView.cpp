@@ -1,6 +1,7 @@
 #include "shell/ui/BaseView.h"
 
 #include "database/Messages.h"
+#include "shell/NewAnimalRecord.h"
 #include "shell/ui/CommandIDs.h"
 #include "shell/ui/HerdWindowServices.h"
 #include "testday/RFIDReader.h"
@@ -90,7 +91,34 @@ void CBaseView::OnRFIDTagRead(int readerType) {
         FormatTranslated("RFID tag %s was not found.  Do you want to add this animal?", info.tag.c_str());
     if (ShowText(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
         return;
-    if (!services || services->AddAnimalWithTag(info.tag, this) == IHerdWindowServices::Result::NotAvailable)
+    AddAnimalWithTag(info.tag);
+}
+
+void CBaseView::AddAnimalWithTag(const std::string& tag) {
+    using Result = IHerdWindowServices::Result;
+    IHerdWindowServices* services = GetHerdServices();
+    CVTDatabase* herd = services ? services->GetHerdDatabase() : nullptr;
+    CNewAnimalRecord animal;
+    animal.rfid = tag;
+    const Result asked = herd ? services->AskNewAnimal(tag, animal) : Result::NotAvailable;
+    if (asked == Result::NotAvailable)
+        ShowNotAvailable();
+    if (asked != Result::Done)
+        return;
+    int id = -1;
+    try {
+        id = animal.Write(*herd);
+    } catch (CVTDBException& e) {
+        ReportDBException("Error creating new animal record", e);
+        return;
+    }
+    if (services->AddAnimalToHerd(id) == Result::NotAvailable) {
+        ShowNotAvailable();
+        return;
+    }
+    if (platform::Document* document = GetDocument())
+        document->UpdateAllViews(this, 0);
+    if (services->OpenAnimalDetails(id) == Result::NotAvailable)
         ShowNotAvailable();
 }
 

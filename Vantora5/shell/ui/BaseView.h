@@ -42,6 +42,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Offers the new-animal dialog with the tag, writes the animal, tells the other views and opens
+    // the animal's details.
+    void AddAnimalWithTag(const std::string& tag);
 
     std::string m_helpTopic; // help page without ".htm"; empty: none
     std::string m_helpTitle; // the view's translated name in the help window's title

@@ -3,7 +3,7 @@
 // of one animal. The herd document implements it; tests implement it over a fixture herd.
 #include <string>
 
-class CBaseView;
+class CNewAnimalRecord;
 class CVTDatabase;
 
 class IHerdWindowServices {
@@ -15,8 +15,10 @@ public:
     virtual CVTDatabase* GetHerdDatabase() = 0;
     // Activates an open details view of the animal or opens a new one.
     virtual Result OpenAnimalDetails(int animalId) = 0;
-    // Lets the user enter a new animal that carries the tag (the new-animal dialog with the tag
-    // filled in), writes it to the herd, tells the other views (not `sender`) with hint 0 and opens
-    // its details.
-    virtual Result AddAnimalWithTag(const std::string& tag, CBaseView* sender) = 0;
+    // Asks the user for a new animal that carries the tag (the new-animal dialog with the tag in its
+    // RFID field); Cancelled when the user cancels.
+    virtual Result AskNewAnimal(const std::string& tag, CNewAnimalRecord& animal) = 0;
+    // Takes the animal whose row was just written into the herd in memory and into the herd's
+    // "Animals" group.
+    virtual Result AddAnimalToHerd(int animalId) = 0;
 };

@@ -11,6 +11,7 @@
 #include "support/MessageRecorder.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,19 @@ public:
         active = Add<QCheckBox>(group, inner, "1005", "Active");
         layout->addWidget(group);
         cancel = Add<QPushButton>(this, layout, "2", "Cancel");
+        auto* tabs = new QTabWidget(this);
+        auto* plainPage = new QWidget;
+        auto* pageLayout = new QVBoxLayout(plainPage);
+        tabbed = Add<QLabel>(plainPage, pageLayout, "1007", "Name:");
+        tabs->addTab(plainPage, "General");
+        ownPage = new CBasePropertyPage(0, "General");
+        auto* ownLayout = new QVBoxLayout(ownPage);
+        ownPageLabel = Add<QLabel>(ownPage, ownLayout, "1008", "Name:");
+        tabs->addTab(ownPage, ownPage->GetTitle());
+        layout->addWidget(tabs);
+        auto* box = new QDialogButtonBox(this);
+        boxed = box->addButton("Cancel", QDialogButtonBox::RejectRole);
+        layout->addWidget(box);
         filled = Add<QLabel>(this, layout, "1006", QString());
         ExcludeFromTranslation(1001);
         ExcludeFromTranslation("1005");
@@ -78,7 +92,9 @@ public:
         filled->setText("Holstein"); // the value the dialog puts in before the base pass
         return CBaseDialog::OnInitDialog();
     }
-    QLabel *name, *version, *picture, *filled;
+    QLabel *name, *version, *picture, *filled, *tabbed, *ownPageLabel;
+    CBasePropertyPage* ownPage;
+    QPushButton* boxed;
     QLineEdit* edit;
     QGroupBox* group;
     QRadioButton* dairy;
@@ -145,6 +161,12 @@ private slots:
         QCOMPARE(dlg.group->title(), QString("Raza"));
         QCOMPARE(dlg.dairy->text(), QString("Lechera"));
         QCOMPARE(dlg.filled->text(), QString("Holandesa"));
+        QCOMPARE(dlg.tabbed->text(), QString("Nombre:"));
+        QCOMPARE(dlg.boxed->text(), QString("Cancelar"));
+        // A page translates itself when it is first shown, not as part of its dialog.
+        QCOMPARE(dlg.ownPageLabel->text(), QString("Name:"));
+        dlg.ownPage->EnsureInitialized();
+        QCOMPARE(dlg.ownPageLabel->text(), QString("Nombre:"));
         // Excluded by id, an edit field and a picture are left as they were.
         QCOMPARE(dlg.version->text(), QString("Version 5.007"));
         QCOMPARE(dlg.active->text(), QString("Active"));
