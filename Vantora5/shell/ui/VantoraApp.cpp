@@ -2,6 +2,7 @@
 
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "database/ui/ConvertDatabaseDlg.h"
 #include "database/ui/TranslateMenu.h"
 #include "model/Formatting.h"
 #include "model/Animal.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
 #include "shell/ui/ChildFrame.h"
+#include "shell/ui/HelpButton.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/SplashWnd.h"
 #include "testday/RFIDReader.h"
@@ -386,19 +388,7 @@ bool CVantoraApp::CanCloseAllViews() const {
     return true;
 }
 
-std::string CVantoraApp::HelpFolder() const {
-    // The installed help pages, unless the machine's or the user's settings name another folder.
-    std::string installed = GetProgramFolder() + "/help";
-    if (!std::filesystem::exists(installed))
-        installed = GetProgramFolder() + "/../share/vantora/help";
-    std::string folder = GetMachineProfileString("Settings", "HelpFolder", installed);
-    folder = platform::Profile::GetString("Settings", "HelpFolder", folder);
-    if (folder.empty())
-        folder = installed;
-    if (folder.back() != '/')
-        folder += '/';
-    return folder;
-}
+std::string CVantoraApp::HelpFolder() const { return GetHelpFolder(); }
 
 void CVantoraApp::ShowWebPage(const std::string& page, const std::string& frameTitle, bool help) {
     platform::DocTemplate* helpPages = GetTemplate(kHelpPageWindow);
@@ -446,7 +436,18 @@ bool CVantoraApp::RunProgramAndWait(const std::string& program, const QStringLis
     return true;
 }
 
-std::string CVantoraApp::ConverterPath() const { return GetProgramFolder() + "/ConvertVTDB"; }
+std::string CVantoraApp::ConverterPath() const {
+    return m_converterPath.empty() ? GetProgramFolder() + "/ConvertVTDB" : m_converterPath;
+}
+
+void CVantoraApp::OnConvertHerd() {
+    CConvertDatabaseDlg dialog(m_mainFrame.get());
+    if (dialog.DoModal() != QDialog::Accepted || dialog.m_strNewFile.empty() || !dialog.m_bOpenWhenFinished)
+        return;
+    m_justConverted = true;
+    OpenDocumentFile(dialog.m_strNewFile);
+    m_justConverted = false;
+}
 
 bool CVantoraApp::RunConverter(const std::string& oldPath, const std::string& newPath) {
     const std::string converter = ConverterPath();

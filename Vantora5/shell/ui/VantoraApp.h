@@ -105,9 +105,11 @@ public:
     bool RunConverter(const std::string& oldPath, const std::string& newPath);
     // The conversion program beside this one.
     std::string ConverterPath() const;
+    void SetConverterPathForTesting(std::string path) { m_converterPath = std::move(path); }
 
     // Commands of the application.
     void OnFileOpen();
+    void OnConvertHerd();
     void OnAppExit();
 
 signals:
@@ -141,4 +143,5 @@ private:
     std::unique_ptr<CSplashWnd> m_splash;
     std::unique_ptr<QLocalServer> m_server;
     HerdOpener m_openHerd;
+    std::string m_converterPath;
 };
