@@ -120,12 +120,16 @@ std::string Document::AutomaticFrameTitle(const View* view) const {
 DocTemplate::DocTemplate(std::string kind, ViewFactory makeView, FrameFactory makeFrame)
     : m_kind(std::move(kind)), m_makeView(std::move(makeView)), m_makeFrame(std::move(makeFrame)) {}
 
-View* DocTemplate::OpenView(Document& document, QMdiArea& area) const {
+View* DocTemplate::OpenView(Document& document, QMdiArea& area,
+                            const std::function<void(View&)>& prepare) const {
     std::unique_ptr<QWidget> widget = m_makeView ? m_makeView(document) : nullptr;
     auto* view = dynamic_cast<View*>(widget.get());
     if (!view)
         return nullptr;
+    view->m_template = this;
     document.AddView(view);
+    if (prepare)
+        prepare(*view);
     std::unique_ptr<QMdiSubWindow> frame = m_makeFrame ? m_makeFrame() : std::make_unique<QMdiSubWindow>();
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWidget(widget.release());
@@ -134,6 +138,19 @@ View* DocTemplate::OpenView(Document& document, QMdiArea& area) const {
     placed->show();
     area.setActiveSubWindow(placed);
     return view;
+}
+
+View* DocTemplate::FindView(const Document& document, int objectId) const {
+    return document.FindView(objectId, [this](View* v) { return v->GetTemplate() == this; });
+}
+
+View* DocTemplate::ActivateOrOpenView(Document& document, QMdiArea& area, int objectId,
+                                      const std::function<void(View&)>& prepare) const {
+    if (View* open = FindView(document, objectId)) {
+        Document::ActivateView(open);
+        return open;
+    }
+    return OpenView(document, area, prepare);
 }
 
 } // namespace platform

@@ -45,10 +45,14 @@ public:
 
     // The MDI frame around the view, or null.
     QMdiSubWindow* GetParentFrame();
+    // The template that made the view, or null.
+    const class DocTemplate* GetTemplate() const { return m_template; }
 
 private:
     friend class Document;
+    friend class DocTemplate;
     Document* m_document = nullptr;
+    const DocTemplate* m_template = nullptr;
 };
 
 class Document : public QObject, public CommandTarget {
@@ -103,9 +107,16 @@ public:
     DocTemplate(std::string kind, ViewFactory makeView, FrameFactory makeFrame = {});
     const std::string& GetKind() const { return m_kind; }
 
-    // Makes a frame with a new view on the document in the area, shows it, runs the view's initial
-    // update and returns the view; null when the view could not be made.
-    View* OpenView(Document& document, QMdiArea& area) const;
+    // Makes a frame with a new view on the document in the area, lets `prepare` set the view up,
+    // shows it, runs the view's initial update and returns the view; null when the view could not
+    // be made.
+    View* OpenView(Document& document, QMdiArea& area, const std::function<void(View&)>& prepare = {}) const;
+    // The open view of this kind on the document that shows the object, or null.
+    View* FindView(const Document& document, int objectId) const;
+    // Activates the open view of this kind that shows the object, or opens a new one (prepared by
+    // `prepare`).
+    View* ActivateOrOpenView(Document& document, QMdiArea& area, int objectId,
+                             const std::function<void(View&)>& prepare = {}) const;
 
 private:
     std::string m_kind;

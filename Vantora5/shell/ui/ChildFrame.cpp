@@ -5,6 +5,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Document.h"
 
+#include <QAction>
 #include <QChildEvent>
 #include <QEvent>
 
@@ -75,4 +76,12 @@ std::string CChildFrame::ToolTipText(std::string_view prompt) {
     if (newline == std::string_view::npos || newline + 1 == prompt.size())
         return {};
     return platform::TruncateChars(Translate(prompt.substr(newline + 1)), 79);
+}
+
+void CChildFrame::ApplyPrompt(QAction* action, std::string_view prompt) {
+    if (!action)
+        return;
+    const std::string_view status = prompt.substr(0, prompt.find('\n'));
+    action->setStatusTip(QString::fromUtf8(status.data(), static_cast<qsizetype>(status.size())));
+    action->setToolTip(QString::fromStdString(ToolTipText(prompt)));
 }

@@ -13,6 +13,8 @@ class Document;
 class View;
 } // namespace platform
 
+class QAction;
+
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
@@ -27,6 +29,9 @@ public:
     // The tool tip of a command's prompt text "<status-bar prompt>\n<tip>": the tip translated,
     // at most 79 characters; empty when there is no tip.
     static std::string ToolTipText(std::string_view prompt);
+    // Gives a command's action its status-bar prompt (the first part, as it is) and its translated
+    // tool tip.
+    static void ApplyPrompt(QAction* action, std::string_view prompt);
 
 protected:
     bool event(QEvent* event) override;

@@ -236,8 +236,9 @@ int CVTListCtrl::InsertColumn(int column, const std::string& heading, int type, 
     column = std::clamp(column, 0, count);
     setColumnCount(count + 1);
     QTreeWidgetItem* head = headerItem();
-    // Shift the columns at and after the new one to the right, cell information included.
-    auto shift = [&](QTreeWidgetItem* item, bool isHeader) {
+    // Shift the columns at and after the new one to the right, cell information included, and
+    // start the new column empty (a deleted column may have left values behind in the items).
+    auto shift = [&](QTreeWidgetItem* item) {
         for (int c = count; c > column; --c) {
             item->setText(c, item->text(c - 1));
             for (int role : {int(Qt::ForegroundRole), kLinkRole, kDataRole, kTypeRole})
@@ -246,15 +247,12 @@ int CVTListCtrl::InsertColumn(int column, const std::string& heading, int type, 
         item->setText(column, QString());
         for (int role : {int(Qt::ForegroundRole), kLinkRole, kDataRole, kTypeRole})
             item->setData(column, role, QVariant());
-        (void)isHeader;
     };
-    if (column < count) {
-        shift(head, true);
-        for (int r = 0; r < topLevelItemCount(); ++r)
-            shift(topLevelItem(r), false);
-        if (m_sortColumn >= column)
-            ++m_sortColumn;
-    }
+    shift(head);
+    for (int r = 0; r < topLevelItemCount(); ++r)
+        shift(topLevelItem(r));
+    if (column < count && m_sortColumn >= column)
+        ++m_sortColumn;
     head->setText(column, QString::fromStdString(heading));
     head->setData(column, kTypeRole, type);
     if (width != -1)

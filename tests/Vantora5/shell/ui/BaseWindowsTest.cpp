@@ -279,6 +279,10 @@ private slots:
         QCOMPARE(CChildFrame::ToolTipText("Add a new event\nAdd Event"), std::string("Agregar evento"));
         QCOMPARE(CChildFrame::ToolTipText("No tip here"), std::string());
         QCOMPARE(CChildFrame::ToolTipText("p\n" + std::string(100, 'x')), std::string(79, 'x'));
+        QAction action("&Add Event...");
+        CChildFrame::ApplyPrompt(&action, "Add a new event\nAdd Event");
+        QCOMPARE(action.statusTip(), QString("Add a new event"));
+        QCOMPARE(action.toolTip(), QString("Agregar evento"));
     }
 };
 

@@ -153,6 +153,21 @@ private slots:
         f.second->unsaved = true;
         QVERIFY(!f.doc.CanCloseAllViews());
 
+        // Opening the window of an object that is open already activates it; a template finds only
+        // its own kind.
+        platform::DocTemplate details("details",
+                                      [](platform::Document&) { return std::make_unique<AnimalView>(0); });
+        QVERIFY(!details.FindView(f.doc, 1));
+        platform::View* opened = details.ActivateOrOpenView(
+            f.doc, *f.area, 7, [](platform::View& v) { static_cast<AnimalView&>(v).m_id = 7; });
+        QVERIFY(opened && opened != f.first);
+        QCOMPARE(opened->GetObjectID(), 7);
+        platform::Document::ActivateView(f.first);
+        QCOMPARE(details.ActivateOrOpenView(f.doc, *f.area, 7), opened);
+        QCOMPARE(f.area->activeSubWindow(), opened->GetParentFrame());
+        QCOMPARE(f.doc.GetViews().size(), size_t(3));
+        f.second->unsaved = false;
+
         // Closing a frame takes its view out of the document.
         f.doc.CloseViews(f.first);
         QTRY_COMPARE(f.doc.GetViews().size(), size_t(1));

@@ -281,6 +281,31 @@ private slots:
         QVERIFY(!list.SetSubItemText(10, 0, "x"));
     }
 
+    void columnsInsertedAndDeletedKeepTheirCells() {
+        TypedList t({{CVTListCtrl::kText, {"a", "b"}}, {CVTListCtrl::kWholeNumber, {"1", "2"}}});
+        int data = 0;
+        t.list.SetSubItemText(0, 1, "1", Qt::red, true);
+        t.list.SetSubItemData(0, 1, &data);
+        t.list.InsertColumn(1, "Middle", CVTListCtrl::kDecimal);
+        QCOMPARE(t.list.GetColumnType(1), int(CVTListCtrl::kDecimal));
+        QCOMPARE(t.list.GetColumnType(2), int(CVTListCtrl::kWholeNumber));
+        QCOMPARE(t.list.GetItemText(0, 1), std::string());
+        QCOMPARE(t.list.GetItemText(0, 2), std::string("1"));
+        QCOMPARE(t.list.GetSubItemData(0, 2), static_cast<void*>(&data));
+        QVERIFY(t.list.IsSubItemLink(0, 2));
+        QVERIFY(!t.list.IsSubItemLink(0, 1));
+        QVERIFY(t.list.DeleteColumn(2));
+        QVERIFY(t.list.DeleteColumn(1));
+        // A column added again starts empty.
+        t.list.InsertColumn(5, "Again", CVTListCtrl::kText);
+        QCOMPARE(t.list.GetColumnCount(), 2);
+        QCOMPARE(t.list.GetItemText(0, 1), std::string());
+        QVERIFY(!t.list.GetSubItemData(0, 1));
+        QVERIFY(!t.list.IsSubItemLink(0, 1));
+        t.list.DeleteAllColumns();
+        QCOMPARE(t.list.GetColumnCount(), 0);
+    }
+
     void aClickOnALinkCellTellsTheOwner() {
         TypedList t({{CVTListCtrl::kText, {"Heat", "Breeding"}}, {CVTListCtrl::kText, {"Jan 1", "Jan 2"}}});
         int data = 0;
