@@ -3,6 +3,7 @@
 #include "database/Messages.h"
 #include "database/ui/ImageLists.h"
 #include "platform/core/Profile.h"
+#include "shell/ui/ChildFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,8 +163,10 @@ void CBrowserView::RemovePage() {
 }
 
 void CBrowserView::OnInitialUpdate() {
-    if (QMdiSubWindow* frame = GetParentFrame())
-        frame->setWindowTitle(QString::fromStdString(Translate("Print Preview")));
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+        frame->SetFrameTitle(Translate("Print Preview"));
+    else if (QMdiSubWindow* other = GetParentFrame())
+        other->setWindowTitle(QString::fromStdString(Translate("Print Preview")));
 }
 
 void CBrowserView::ShowFile(const std::string& path) {

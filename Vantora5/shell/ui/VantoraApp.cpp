@@ -9,7 +9,9 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
+#include "shell/ui/BaseView.h"
 #include "shell/ui/ChildFrame.h"
+#include "shell/ui/VTListCtrl.h"
 #include "shell/ui/HelpButton.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/SplashWnd.h"
@@ -169,6 +171,11 @@ bool CVantoraApp::InitInstance() {
             m_splash.reset();
         }
     }
+
+    // Services the windows ask of the program.
+    CVTListCtrl::SetDateReader([](std::string_view text, platform::DateTime& date) { return ParseDisplayDate(text, date); });
+    CBaseView::SetHelpPageHandler(
+        [this](const std::string& page, const std::string& title) { ShowWebPage(page, title, true); });
 
     // Window kinds whose views exist.
     RegisterTemplate(std::make_unique<platform::DocTemplate>(
