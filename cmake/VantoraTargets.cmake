@@ -30,12 +30,17 @@ function(vt_add_gtest name)
 endfunction()
 
 # vt_add_qtest(NAME SOURCES ... LIBS ...): one QtTest class per executable, run offscreen.
+# Programs named ...DBusTest run inside a private session bus of their own.
 function(vt_add_qtest name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name})
+    if(name MATCHES "DBusTest$")
+        add_test(NAME ${name} COMMAND dbus-run-session -- $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;VT_CONTROL_PATH=${VT_CONTROL_DIR}")
 endfunction()
