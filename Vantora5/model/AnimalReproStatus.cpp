@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace {
 
@@ -308,12 +309,18 @@ const Family kFamilies[] = {
     {{"DIM"}, DaysInMilk, true},
 };
 
+// Members by folded name: every evaluation that reaches this file asks here first.
 const Family* FindFamily(std::string_view name) {
-    for (const Family& family : kFamilies)
-        for (const char* member : family.members)
-            if (member && platform::EqualsNoCase(member, name))
-                return &family;
-    return nullptr;
+    static const std::unordered_map<std::string, const Family*> byName = [] {
+        std::unordered_map<std::string, const Family*> map;
+        for (const Family& family : kFamilies)
+            for (const char* member : family.members)
+                if (member)
+                    map.emplace(platform::FoldCase(member), &family);
+        return map;
+    }();
+    const auto it = byName.find(platform::FoldCase(name));
+    return it == byName.end() ? nullptr : it->second;
 }
 
 } // namespace

@@ -146,7 +146,8 @@ inline std::string BreedingHerdSql() {
         {1901, kOpal, daysAgo(200), kCalving},
         {1902, kOpal, daysAgo(60), kDryOff},
     };
-    std::string sql = "INSERT INTO Semen (SemenID, BarnName, RegistrationNumber, NAABCode) "
+    // One transaction: one write of the file instead of one per row.
+    std::string sql = "BEGIN;\nINSERT INTO Semen (SemenID, BarnName, RegistrationNumber, NAABCode) "
                       "VALUES (5000001, 'Atlas', 'HO840001', '7HO1234');\n";
     for (const AnimalRow& a : animals) {
         sql +=
@@ -168,7 +169,7 @@ inline std::string BreedingHerdSql() {
             sql += "INSERT INTO EventArg (EventID, EventTypeArgID, ArgValue) VALUES (" + id + ", 3, '" +
                    e.sireRegistration + "');\n";
     }
-    return sql;
+    return sql + "COMMIT;\n";
 }
 
 // One as-of date of one animal: its status that day and the values expected.
