@@ -221,8 +221,8 @@ TEST_F(BreedingHistory, LastBredTo) {
         {kJade, DateTime(2022, 3, 2), "duke", "6"},         // the herd's bull, in another letter case
         {kKiki, DateTime(2022, 3, 2), "HO555", "xxx"},      // a sire recorded by registration only
         {kLola, DateTime(2022, 1, 31), "", "xxx"},          // not bred yet
-        {kLola, DateTime(2022, 2, 10), "Atlas", "5000001"}, // semen of the farm
-        {kLola, DateTime(2022, 3, 10), "Rex", "xxx"},       // a sire the herd does not know, as recorded
+        {kLola, DateTime(2022, 2, 10), "Rex", "xxx"},       // a sire the herd does not know, as recorded
+        {kLola, DateTime(2022, 3, 10), "Atlas", "5000001"}, // semen of the farm
         {kLola, DateTime(2022, 4, 10), "HO777", "xxx"},     // not the older breeding's known sire
         {kRosa, DateTime(2022, 4, 10), "", "xxx"},
     };

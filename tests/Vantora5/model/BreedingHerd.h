@@ -34,7 +34,7 @@ enum BreedingHerdAnimal {
     kKate = 13,  // BST stopped
     kJade = 14,  // bred to the herd's bull by barn name
     kKiki = 15,  // bred to a sire recorded by registration only
-    kLola = 16,  // bred to semen, then to an unknown sire, then by registration
+    kLola = 16,  // bred to an unknown sire, then to semen, then by registration
     kMia = 17,   // BST, dry-off planned months away
     kNora = 18,  // BST before the calving only
     kOpal = 19,  // dried off 60 days before today
@@ -135,8 +135,8 @@ inline std::string BreedingHerdSql() {
         {1303, kKate, "20220305", kNoBST},
         {1401, kJade, "20220301", kBreeding, false, "duke"},
         {1501, kKiki, "20220301", kBreeding, false, nullptr, "HO555"},
-        {1601, kLola, "20220201", kBreeding, false, "Atlas"},
-        {1602, kLola, "20220301", kBreeding, false, "Rex"},
+        {1601, kLola, "20220201", kBreeding, false, "Rex"},
+        {1602, kLola, "20220301", kBreeding, false, "Atlas"},
         {1603, kLola, "20220401", kBreeding, false, nullptr, "HO777"},
         {1701, kMia, "20220110", kCalving},
         {1702, kMia, "20220301", kBSTInjection},
