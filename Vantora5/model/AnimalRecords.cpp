@@ -307,6 +307,8 @@ bool CAnimal::GetBreedingSireInfo(int eventID, std::string& sireBarnName, std::s
     try {
         CEventArgRS rs(m_document->GetDatabase());
         rs.m_strFilter = "EventID = " + std::to_string(eventID) + " AND (EventTypeArgID = 1 OR EventTypeArgID = 3)";
+        // The registration first: the barn name ends the reading.
+        rs.m_strSort = "EventTypeArgID DESC";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
             if (rs.m_EventTypeArgID == 3) {
                 sireRegistration = rs.m_ArgValue;
