@@ -13,14 +13,79 @@
 
 #include <charconv>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace {
 
-bool IsOneOf(std::string_view name, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (platform::EqualsNoCase(name, n))
-            return true;
-    return false;
+enum class Family {
+    Identity,
+    Breed,
+    Neutered,
+    Culled,
+    AgeLeftHerd,
+    InHerd,
+    Age,
+    ReasonLeft,
+    ReasonEntered,
+    SireProduct
+};
+
+// The family of a member name (any letter case); nothing for a name of another file's families.
+std::optional<Family> FindFamily(std::string_view name) {
+    static const std::unordered_map<std::string, Family> byName = [] {
+        std::unordered_map<std::string, Family> map;
+        auto add = [&](Family family, std::initializer_list<const char*> names) {
+            for (const char* n : names)
+                map.emplace(platform::FoldCase(n), family);
+        };
+        add(Family::Identity, {"Barn Name",
+                               "USAIN",
+                               "RFID",
+                               "Number",
+                               "Computer Number",
+                               "Parlor Number",
+                               "Registered Name",
+                               "Tag",
+                               "Monitor Tag",
+                               "Registration Number",
+                               "Other ID",
+                               "Dam Other ID",
+                               "Sire Other ID",
+                               "Notes",
+                               "Birthday",
+                               "Do Not Breed",
+                               "Gender",
+                               "Previous Lactations",
+                               "Breed ID",
+                               "Sire ID",
+                               "Dam ID",
+                               "Date Neutered",
+                               "Date Culled Internal",
+                               "Reason Culled ID",
+                               "Purpose",
+                               "Purpose Code",
+                               "Reason Entered Herd ID",
+                               "Date Entered Herd",
+                               "Cull Notes",
+                               "Left Tatoo/Brand",
+                               "Right Tatoo/Brand",
+                               "Color",
+                               "Distinguishing Marks",
+                               "Picture File Name",
+                               "Weaning Date"});
+        add(Family::Breed, {"Breed"});
+        add(Family::Neutered, {"Neutered"});
+        add(Family::Culled, {"Culled", "Date Left Herd"});
+        add(Family::AgeLeftHerd, {"Age Left Herd"});
+        add(Family::InHerd, {"In Herd"});
+        add(Family::Age, {"Age", "Age (Yrs/Mos)", "Age (Days)"});
+        add(Family::ReasonLeft, {"Reason Left Herd"});
+        add(Family::ReasonEntered, {"Reason Entered Herd"});
+        add(Family::SireProduct, {"Stud Number", "NAAB Code"});
+        return map;
+    }();
+    auto it = byName.find(platform::FoldCase(name));
+    return it == byName.end() ? std::nullopt : std::optional<Family>(it->second);
 }
 
 // A whole number written by the program ("%d"); nothing for "xxx", "" or any other text.
@@ -62,44 +127,13 @@ const char* PurposeName(int code) {
 
 CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, std::string& value,
                                                         const platform::DateTime& asOf) {
+    const std::optional<Family> family = FindFamily(name);
+    if (!family)
+        return std::nullopt;
     const std::string yes = Translate("Yes");
     const std::string no = Translate("No");
 
-    if (IsOneOf(name, {"Barn Name",
-                       "USAIN",
-                       "RFID",
-                       "Number",
-                       "Computer Number",
-                       "Parlor Number",
-                       "Registered Name",
-                       "Tag",
-                       "Monitor Tag",
-                       "Registration Number",
-                       "Other ID",
-                       "Dam Other ID",
-                       "Sire Other ID",
-                       "Notes",
-                       "Birthday",
-                       "Do Not Breed",
-                       "Gender",
-                       "Previous Lactations",
-                       "Breed ID",
-                       "Sire ID",
-                       "Dam ID",
-                       "Date Neutered",
-                       "Date Culled Internal",
-                       "Reason Culled ID",
-                       "Purpose",
-                       "Purpose Code",
-                       "Reason Entered Herd ID",
-                       "Date Entered Herd",
-                       "Cull Notes",
-                       "Left Tatoo/Brand",
-                       "Right Tatoo/Brand",
-                       "Color",
-                       "Distinguishing Marks",
-                       "Picture File Name",
-                       "Weaning Date"})) {
+    if (*family == Family::Identity) {
         try {
             CAnimalRS rs(m_document->GetDatabase());
             rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
@@ -163,7 +197,7 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
         return ReadBack(name, value, asOf);
     }
 
-    if (platform::EqualsNoCase(name, "Breed")) {
+    if (*family == Family::Breed) {
         const std::optional<int> breedID = ReadWhole(Value("Breed ID", asOf));
         if (!breedID)
             return true; // no breed known: the empty text
@@ -184,14 +218,14 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
         return true;
     }
 
-    if (platform::EqualsNoCase(name, "Neutered")) {
+    if (*family == Family::Neutered) {
         const auto neutered = ReadDate(Value("Date Neutered", asOf));
         value = neutered && *neutered <= asOf ? yes : no;
         CachePropertyValue("Neutered", value);
         return true;
     }
 
-    if (IsOneOf(name, {"Culled", "Date Left Herd"})) {
+    if (*family == Family::Culled) {
         const std::string culledText = Value("Date Culled Internal", asOf);
         const auto culled = ReadDate(culledText);
         const bool left = culled && *culled <= asOf;
@@ -200,7 +234,7 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
         return ReadBack(name, value, asOf);
     }
 
-    if (platform::EqualsNoCase(name, "Age Left Herd")) {
+    if (*family == Family::AgeLeftHerd) {
         value = kNoWhole;
         const auto culled = ReadDate(Value("Date Culled Internal", asOf));
         const auto birthday = ReadDate(Value("Birthday", asOf));
@@ -213,7 +247,7 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
         return true;
     }
 
-    if (platform::EqualsNoCase(name, "In Herd")) {
+    if (*family == Family::InHerd) {
         std::string enteredText = Value("Date Entered Herd", asOf);
         if (enteredText == kNoDate)
             enteredText = Value("Birthday", asOf);
@@ -230,7 +264,7 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
         return true;
     }
 
-    if (IsOneOf(name, {"Age", "Age (Yrs/Mos)", "Age (Days)"})) {
+    if (*family == Family::Age) {
         const auto birthday = ReadDate(Value("Birthday", asOf));
         if (!birthday)
             return false;
@@ -248,8 +282,8 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
         return ReadBack(name, value, asOf);
     }
 
-    const bool left = platform::EqualsNoCase(name, "Reason Left Herd");
-    if (left || platform::EqualsNoCase(name, "Reason Entered Herd")) {
+    const bool left = *family == Family::ReasonLeft;
+    if (left || *family == Family::ReasonEntered) {
         // The caller caches the reason under the name asked for.
         value = Translate("(none)");
         const std::optional<int> codeID =
@@ -271,7 +305,7 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
         return true;
     }
 
-    if (IsOneOf(name, {"Stud Number", "NAAB Code"})) {
+    if (*family == Family::SireProduct) {
         // Values of semen items; an animal has none.
         CachePropertyValue("Stud Number", "");
         CachePropertyValue("NAAB Code", "");

@@ -17,15 +17,36 @@
 
 #include <charconv>
 #include <initializer_list>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
 
-bool IsOneOf(std::string_view name, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (platform::EqualsNoCase(name, n))
-            return true;
-    return false;
+enum class Family { DamTag, SireTag, Sire, Dam, Maternal, SireRegistration, Group, Premise, Ownership };
+
+// The family of a member name (any letter case); nothing for a name of another file's families.
+std::optional<Family> FindFamily(std::string_view name) {
+    static const std::unordered_map<std::string, Family> byName = [] {
+        std::unordered_map<std::string, Family> map;
+        auto add = [&](Family family, std::initializer_list<const char*> names) {
+            for (const char* n : names)
+                map.emplace(platform::FoldCase(n), family);
+        };
+        add(Family::DamTag, {"Dam Tag"});
+        add(Family::SireTag, {"Sire Tag"});
+        add(Family::Sire, {"Sire Barn Name", "Sire Breed", "Sire NAAB Code"});
+        add(Family::Dam, {"Dam Barn Name", "Dam Breed"});
+        add(Family::Maternal,
+            {"Maternal Granddam Other ID", "Maternal Grandsire Other ID", "Maternal Granddam Barn Name",
+             "Maternal Grandsire Barn Name", "Dam Registration Number"});
+        add(Family::SireRegistration, {"Sire Registration Number"});
+        add(Family::Group, {"Group", "Group ID", "Group Number", "Simple Group Name"});
+        add(Family::Premise, {"Premise ID"});
+        add(Family::Ownership, {"Customer", "Customer ID", "Billing Profile", "Billing Profile ID"});
+        return map;
+    }();
+    auto it = byName.find(platform::FoldCase(name));
+    return it == byName.end() ? std::nullopt : std::optional<Family>(it->second);
 }
 
 // An identifier property's text ("%d" of a stored number); nothing for "xxx" or any other text.
@@ -67,12 +88,15 @@ bool ReadAnimalBarnNameAndBreed(CVTDatabase* db, int animalID, std::string& barn
 
 CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, std::string& value,
                                                         const platform::DateTime& asOf) {
+    const std::optional<Family> family = FindFamily(name);
+    if (!family)
+        return std::nullopt;
     CVTDatabase* db = m_document->GetDatabase();
     CVantoraObjectList& objects = m_document->GetObjectList();
     const platform::DateTime today = GetToday();
 
-    const bool damTag = platform::EqualsNoCase(name, "Dam Tag");
-    if (damTag || platform::EqualsNoCase(name, "Sire Tag")) {
+    const bool damTag = *family == Family::DamTag;
+    if (damTag || *family == Family::SireTag) {
         value.clear();
         if (const auto id = ReadID(Value(damTag ? "Dam ID" : "Sire ID", asOf)))
             if (CVantoraObject* parent = objects.FindByID(*id))
@@ -81,7 +105,7 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
         return true;
     }
 
-    if (IsOneOf(name, {"Sire Barn Name", "Sire Breed", "Sire NAAB Code"})) {
+    if (*family == Family::Sire) {
         std::string barnName, breed, naab;
         try {
             if (const auto sireID = ReadID(Value("Sire ID", asOf))) {
@@ -109,7 +133,7 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
         return ReadBack(name, value, asOf);
     }
 
-    if (IsOneOf(name, {"Dam Barn Name", "Dam Breed"})) {
+    if (*family == Family::Dam) {
         std::string barnName, breed;
         try {
             if (const auto damID = ReadID(Value("Dam ID", asOf)))
@@ -123,9 +147,7 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
         return ReadBack(name, value, asOf);
     }
 
-    if (IsOneOf(name,
-                {"Maternal Granddam Other ID", "Maternal Grandsire Other ID", "Maternal Granddam Barn Name",
-                 "Maternal Grandsire Barn Name", "Dam Registration Number"})) {
+    if (*family == Family::Maternal) {
         PreStore({"Maternal Granddam Other ID", "Maternal Grandsire Other ID", "Maternal Granddam Barn Name",
                   "Maternal Grandsire Barn Name", "Dam Registration Number"});
         const auto damID = ReadID(Value("Dam ID", asOf));
@@ -147,7 +169,7 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
         return ReadBack(name, value, asOf);
     }
 
-    if (platform::EqualsNoCase(name, "Sire Registration Number")) {
+    if (*family == Family::SireRegistration) {
         value.clear();
         CachePropertyValue("Sire Registration Number", value);
         const auto sireID = ReadID(Value("Sire ID", asOf));
@@ -161,7 +183,7 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
         return true;
     }
 
-    if (IsOneOf(name, {"Group", "Group ID", "Group Number", "Simple Group Name"})) {
+    if (*family == Family::Group) {
         int groupID = -1, groupNumber = -1;
         std::string path, simpleName;
         try {
@@ -197,7 +219,7 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
         return ReadBack(name, value, asOf);
     }
 
-    if (platform::EqualsNoCase(name, "Premise ID")) {
+    if (*family == Family::Premise) {
         int groupID = -1;
         try {
             CAnimalGroupQueryRS rs(db);
@@ -215,7 +237,7 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
         return true;
     }
 
-    if (IsOneOf(name, {"Customer", "Customer ID", "Billing Profile", "Billing Profile ID"})) {
+    if (*family == Family::Ownership) {
         PreStore({"Customer", "Customer ID", "Billing Profile", "Billing Profile ID"});
         try {
             CAnimalDetailsQueryRS rs(db);
