@@ -245,7 +245,7 @@ TEST(TranslationSources, EveryTranslatedLiteralHasFourTexts) {
     }
     // A call, then one or more adjacent literals.
     const QRegularExpression call(
-        R"re(\b(Translate|TranslatedMessageBox|FormatTranslated|TranslateToUTF8)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re");
+        R"re(\b(Translate|TranslatedMessageBox|FormatTranslated|TranslateToUTF8|Tr)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re");
     const QRegularExpression literal(R"re("((?:[^"\\]|\\.)*)")re");
     std::set<std::string> missing;
     QDirIterator it(root + "/Vantora5", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);

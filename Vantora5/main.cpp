@@ -1,0 +1,26 @@
+// Vantora: herd management for dairy farms and heifer raisers.
+#include "online/ui/BrowserView.h"
+#include "platform/ui/WindowMessageSink.h"
+#include "shell/ui/VantoraApp.h"
+
+#include <QApplication>
+#include <clocale>
+
+int main(int argc, char** argv) {
+    // The "vt:" links of the program's own pages must be known before the web engine starts.
+    RegisterVantoraUrlScheme();
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName("Tarnwell Software");
+    QApplication::setApplicationName("Vantora5");
+    // Numbers are written with "." whatever the user's locale; the interface language is the
+    // program's own setting.
+    std::setlocale(LC_NUMERIC, "C");
+    platform::InstallWindowMessageSink();
+
+    CVantoraApp app(QApplication::arguments());
+    if (!app.InitInstance())
+        return 0;
+    const int result = QApplication::exec();
+    app.ExitInstance();
+    return result;
+}

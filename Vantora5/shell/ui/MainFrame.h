@@ -1,0 +1,62 @@
+#pragma once
+// The program's one top-level window: the menu, the toolbar, the status bar and the windows of
+// every open herd, welcome page and help page. It owns the commands that make sense without a
+// herd, keeps its size and place in the user's settings and opens herd files dropped on it.
+#include "platform/ui/CommandTarget.h"
+
+#include <QMainWindow>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class CVantoraApp;
+
+namespace platform {
+class CommandRouter;
+}
+
+class CMainFrame : public QMainWindow, public platform::CommandTarget {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CVantoraApp& app);
+    ~CMainFrame() override;
+
+    QMdiArea* GetMdiArea() const { return m_area; }
+    platform::CommandRouter& GetRouter() const { return *m_router; }
+    QToolBar* GetToolBar() const { return m_toolbar; }
+    QMenu* GetMenu(const QString& objectName) const;
+
+    // Shows the frame with the placement stored in the settings; `showCommand` (1 normal, 3
+    // maximised) when there is none.
+    void RestoreWindowPlacement(int showCommand);
+    // "flags,show,minx,miny,maxx,maxy,left,top,right,bottom" of the frame now.
+    std::string PlacementText() const;
+    // Whether every view of every open herd may close.
+    bool CanCloseAllViews() const;
+    // Removes separators that begin a menu, follow another separator or end it.
+    static void TidySeparators(QMenu* menu);
+    // The size of the toolbar's images: 64 in tablet mode, else 32.
+    static int ToolbarImageSize(int tabletSetting, double logicalDpi);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildToolBar();
+    void OnToggleMultiUser();
+    void OnStartRFIDReader();
+    void OnStopRFIDReader();
+    void OnToggleRFIDReader();
+
+    CVantoraApp& m_app;
+    QMdiArea* m_area = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    std::unique_ptr<platform::CommandRouter> m_router;
+    bool m_closing = false;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The program's date field: a date picker read and written as platform::DateTime. A field that
+// allows an empty date has a check box in front; unchecked, the field holds no date. The field
+// signals dateChanged whenever its date may have changed: the date changed, the empty check box
+// was toggled, the calendar closed, or a key other than the four arrows was pressed (before the
+// picker handles the key). Its owner reads the date again at each signal. Setting the date from
+// code does not signal.
+#include "platform/core/DateTime.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QDateTimeEdit;
+
+class CVTDateCtrl : public QWidget {
+    Q_OBJECT
+public:
+    explicit CVTDateCtrl(QWidget* parent = nullptr, bool allowEmpty = false);
+
+    void SetAllowEmpty(bool allow);
+    bool AllowsEmpty() const { return m_allowEmpty; }
+
+    // No date (null) when empty; else the date, with its time of day only when asked.
+    platform::DateTime GetDate(bool withTime = false) const;
+    bool IsEmpty() const;
+    // A null or invalid date empties a field that allows it; a field that does not keeps its date.
+    void SetDate(const platform::DateTime& date, bool withTime = false);
+    void ClearDate();
+    void Initialize() {}
+
+    QDateTimeEdit* GetPicker() const { return m_picker; }
+    QCheckBox* GetCheckBox() const { return m_check; }
+
+signals:
+    void dateChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Notify();
+
+    QCheckBox* m_check;
+    QDateTimeEdit* m_picker;
+    bool m_allowEmpty = false;
+    bool m_settingFromCode = false;
+};

@@ -1,0 +1,570 @@
+#include "shell/ui/VantoraApp.h"
+
+#include "database/Globals.h"
+#include "database/Messages.h"
+#include "database/ui/ConvertDatabaseDlg.h"
+#include "database/ui/TranslateMenu.h"
+#include "model/Formatting.h"
+#include "model/Animal.h"
+#include "platform/core/Profile.h"
+#include "platform/core/Text.h"
+#include "platform/core/Version.h"
+#include "shell/ui/ChildFrame.h"
+#include "shell/ui/HelpButton.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/SplashWnd.h"
+#include "testday/RFIDReader.h"
+#include "online/ui/BrowserView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWebEngineView>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+CVantoraApp* g_app = nullptr;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString ServerName() {
+    // One running program per user receives the files of a second start.
+    return "Vantora5-" + qEnvironmentVariable("USER", "user");
+}
+
+} // namespace
+
+CVantoraApp::CVantoraApp(QStringList arguments) : CVantoraApp(std::move(arguments), Options()) {}
+
+CVantoraApp::CVantoraApp(QStringList arguments, Options options)
+    : m_arguments(std::move(arguments)), m_options(options) {
+    g_app = this;
+}
+
+CVantoraApp::~CVantoraApp() {
+    m_splash.reset();
+    m_mainFrame.reset();
+    m_documents.clear();
+    m_helpDocument.reset();
+    m_welcomeDocument.reset();
+    SetCurrentRFIDReader(nullptr);
+    if (::GetTranslationMap() == &m_translationMap)
+        SetTranslationMap(nullptr);
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CVantoraApp* CVantoraApp::Instance() { return g_app; }
+
+// --- Start-up pieces ---
+
+int CVantoraApp::LanguageOfSystem() {
+    switch (QLocale::system().language()) {
+    case QLocale::Spanish: return kSpanish;
+    case QLocale::Portuguese: return kPortuguese;
+    case QLocale::Turkish: return kTurkish;
+    default: return kEnglish;
+    }
+}
+
+int CVantoraApp::ResolveLanguage(int systemLanguage, std::optional<int> stored, const QStringList& arguments) {
+    int language = stored.value_or(systemLanguage);
+    const QString line = arguments.join(' ').toUpper();
+    if (line.contains("/SPANISH"))
+        return kSpanish;
+    if (line.contains("/PORTUGUESE"))
+        return kPortuguese;
+    if (line.contains("/TURKISH"))
+        return kTurkish;
+    if (line.contains("/ENGLISH"))
+        return kEnglish;
+    return language;
+}
+
+std::string CVantoraApp::DefaultHerdFolder(int language, const std::string& documentsFolder) {
+    const char* name = language == kSpanish ? "Hatos" : language == kPortuguese ? "Rebanhos"
+                                                     : language == kTurkish     ? "Sürüler"
+                                                                                : "Herds";
+    return documentsFolder + "/" + name;
+}
+
+CVantoraApp::StartupAction CVantoraApp::ChooseStartup(int startup, int lastFileOK, int firstTime,
+                                                      bool commandLineFile, const std::string& lastHerd,
+                                                      bool lastHerdExists) {
+    if (commandLineFile)
+        return StartupAction::OpenCommandLineFile;
+    int choice = startup;
+    if (startup == 1 && lastFileOK == 0)
+        choice = 0; // the last run did not finish opening its herd
+    if (choice == 0 || firstTime != 0)
+        return StartupAction::ShowWelcome;
+    if (choice != 1)
+        return StartupAction::Nothing;
+    if (lastHerd.empty() || !lastHerdExists)
+        return StartupAction::ShowWelcome;
+    return StartupAction::OpenLastHerd;
+}
+
+std::string CVantoraApp::CommandLineFile(const QStringList& arguments) {
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a.startsWith('/') && !QFileInfo::exists(a))
+            continue; // a switch
+        if (a.startsWith('-'))
+            continue;
+        return a.toStdString();
+    }
+    return {};
+}
+
+bool CVantoraApp::IsAutomationStart(const QStringList& arguments) {
+    for (const QString& a : arguments) {
+        const QString u = a.toUpper();
+        if (u == "/EMBEDDING" || u == "-EMBEDDING" || u == "/AUTOMATION" || u == "-AUTOMATION" || u == "--AUTOMATION")
+            return true;
+    }
+    return false;
+}
+
+// --- Start-up ---
+
+bool CVantoraApp::InitInstance() {
+    m_startedForAutomation = IsAutomationStart(m_arguments);
+    const std::string fileToOpen = CommandLineFile(m_arguments);
+
+    // A second start hands its file to the program already running and ends.
+    if (m_options.singleInstance && !m_startedForAutomation && HandOverToRunningInstance())
+        return false;
+
+    std::optional<int> stored;
+    if (platform::Profile::Contains("Settings", "Language"))
+        stored = platform::Profile::GetInt("Settings", "Language", kEnglish);
+    m_language = ResolveLanguage(LanguageOfSystem(), stored, m_arguments);
+    SetInterfaceLanguage(m_language);
+    m_multiUser = platform::Profile::GetInt("Settings", "IsMultiuserMode", 0) != 0;
+    ChooseHerdFolder();
+    WriteTranslationDatabase();
+
+    if (!m_startedForAutomation && m_options.showSplash) {
+        m_splash = std::make_unique<CSplashWnd>();
+        if (m_splash->Create()) {
+            m_splash->repaint();
+            // The picture stays long enough to be seen; the window keeps painting meanwhile.
+            QElapsedTimer shown;
+            shown.start();
+            while (shown.elapsed() < m_options.splashMilliseconds)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        } else {
+            m_splash.reset();
+        }
+    }
+
+    // Window kinds whose views exist.
+    RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kBrowserPageWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CBrowserView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+    RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kHelpPageWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CBrowserView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+
+    m_mainFrame = std::make_unique<CMainFrame>(*this);
+    TranslateMenu(m_mainFrame->menuBar());
+
+    if (m_startedForAutomation)
+        return true;
+    if (m_options.singleInstance)
+        ListenForOtherInstances();
+
+    const int startup = platform::Profile::GetInt("Settings", "Startup", 1);
+    const int lastFileOK = platform::Profile::GetInt("Settings", "StartupLastFileOK", 0);
+    platform::Profile::WriteInt("Settings", "StartupLastFileOK", 0);
+    const std::string lastHerd = platform::Profile::GetString("Startup", "LastHerdFile", "");
+    const StartupAction action = ChooseStartup(startup, lastFileOK, m_firstTime, !fileToOpen.empty(), lastHerd,
+                                               !lastHerd.empty() && std::filesystem::exists(lastHerd));
+    switch (action) {
+    case StartupAction::OpenCommandLineFile:
+        if (!OpenDocumentFile(fileToOpen)) {
+            m_splash.reset();
+            return false;
+        }
+        break;
+    case StartupAction::OpenLastHerd:
+        if (!OpenDocumentFile(lastHerd)) {
+            m_splash.reset();
+            return false;
+        }
+        break;
+    case StartupAction::ShowWelcome:
+        ShowWelcome();
+        if (m_firstTime != 0)
+            platform::Profile::WriteInt("Startup", "FirstTime", 0);
+        break;
+    case StartupAction::Nothing: break;
+    }
+    m_mainFrame->RestoreWindowPlacement(1);
+    m_splash.reset();
+    return true;
+}
+
+void CVantoraApp::ExitInstance() { m_translationMap.Close(); }
+
+void CVantoraApp::ChooseHerdFolder() {
+    const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    const std::string fallback = DefaultHerdFolder(m_language, documents.empty() ? QDir::homePath().toStdString()
+                                                                                   : documents);
+    m_herdFolder = platform::Profile::GetString("Settings", "Default Herd Folder", fallback);
+    m_firstTime = platform::Profile::GetInt("Startup", "FirstTime", 1);
+    std::error_code ignored;
+    std::filesystem::create_directories(m_herdFolder, ignored);
+    QDir::setCurrent(Q(m_herdFolder));
+}
+
+void CVantoraApp::WriteTranslationDatabase() {
+    std::string path = GetProgramFolder() + "/TranslationDB.langdb";
+    const std::string folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/Tarnwell Software/Vantora";
+    if (CreateDirectoryPath(folder)) {
+        std::vector<unsigned char> bytes;
+        if (!LoadResourceData(387, "DB", bytes)) {
+            TranslatedMessageBox("Vantora is unable to find the language transaction resource.");
+        } else {
+            path = folder + "/TranslationDB.langdb";
+            // The file is rewritten from the program at every start, read-only or not.
+            std::error_code ignored;
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, ignored);
+            const std::string temporary = path + ".new";
+            {
+                std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+                out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            }
+            std::filesystem::rename(temporary, path, ignored);
+        }
+    }
+    m_translationPath = platform::Profile::GetString("Settings", "LangDB", path);
+    m_translationMap.SetBuildMode(platform::Profile::GetInt("Settings", "LangBuildMode", 0));
+    std::string error;
+    if (!m_translationMap.Open(m_translationPath, &error)) {
+        platform::MessageRequest request;
+        request.text = "Warning: Unable to open translation database " + m_translationPath + ": " + error;
+        request.caption = kAppName;
+        platform::ShowMessage(request);
+    }
+    SetTranslationMap(&m_translationMap);
+}
+
+bool CVantoraApp::HandOverToRunningInstance() {
+    QLocalSocket socket;
+    socket.connectToServer(ServerName());
+    if (!socket.waitForConnected(500))
+        return false;
+    const std::string file = CommandLineFile(m_arguments);
+    const QString absolute = file.empty() ? QString() : QFileInfo(Q(file)).absoluteFilePath();
+    socket.write((absolute + "\n").toUtf8());
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return true;
+}
+
+void CVantoraApp::ListenForOtherInstances() {
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(ServerName())) {
+        // A server left behind by a program that ended without cleaning up.
+        QLocalServer::removeServer(ServerName());
+        if (!m_server->listen(ServerName()))
+            return;
+    }
+    connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                while (socket->canReadLine()) {
+                    const QString file = QString::fromUtf8(socket->readLine()).trimmed();
+                    if (m_mainFrame) {
+                        m_mainFrame->showNormal();
+                        m_mainFrame->raise();
+                        m_mainFrame->activateWindow();
+                    }
+                    if (!file.isEmpty()) {
+                        OpenDocumentFile(file.toStdString());
+                        emit filesHandedOver({file});
+                    }
+                }
+            });
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+// --- Services ---
+
+std::string CVantoraApp::GetProgramFolder() const { return QCoreApplication::applicationDirPath().toStdString(); }
+
+void CVantoraApp::SetHerdFolder(const std::string& folder) {
+    m_herdFolder = folder;
+    platform::Profile::WriteString("Settings", "Default Herd Folder", folder);
+}
+
+void CVantoraApp::SetLanguage(int language) {
+    m_language = language;
+    SetInterfaceLanguage(language);
+    platform::Profile::WriteInt("Settings", "Language", language);
+    m_translationMap.RemoveAll();
+    ResetMonthNames();
+    ResetPropertyAbbreviations();
+}
+
+void CVantoraApp::SetMultiUserMode(bool on) {
+    m_multiUser = on;
+    platform::Profile::WriteInt("Settings", "IsMultiuserMode", on ? 1 : 0);
+}
+
+CRFIDReader* CVantoraApp::GetRFIDReader() { return GetCurrentRFIDReader(); }
+
+void CVantoraApp::SetRFIDReader(std::unique_ptr<CRFIDReader> reader) { SetCurrentRFIDReader(std::move(reader)); }
+
+std::string CVantoraApp::GetMachineProfileString(const std::string& section, const std::string& name,
+                                                 const std::string& defaultValue) const {
+    return platform::Profile::GetMachineString(section, name, defaultValue);
+}
+
+void CVantoraApp::RegisterTemplate(std::unique_ptr<platform::DocTemplate> windowKind) {
+    const std::string kind = windowKind->GetKind();
+    m_templates[kind] = std::move(windowKind);
+}
+
+platform::DocTemplate* CVantoraApp::GetTemplate(const std::string& kind) const {
+    auto it = m_templates.find(kind);
+    return it == m_templates.end() ? nullptr : it->second.get();
+}
+
+platform::Document* CVantoraApp::OpenDocumentFile(const std::string& path) {
+    if (platform::HasExtension(path, "hrd") && !m_justConverted)
+        return OpenOldFormatHerd(path) ? (m_documents.empty() ? nullptr : m_documents.back().get()) : nullptr;
+    if (!m_openHerd) {
+        TranslatedMessageBox("Herd files cannot be opened in this version.");
+        return nullptr;
+    }
+    std::unique_ptr<platform::Document> document = m_openHerd(path);
+    if (!document)
+        return nullptr;
+    platform::Document* opened = document.get();
+    connect(opened, &platform::Document::lastViewRemoved, this, [this, opened] {
+        // A herd whose last window closed is closed.
+        QMetaObject::invokeMethod(this, [this, opened] { CloseDocument(opened); }, Qt::QueuedConnection);
+    });
+    m_documents.push_back(std::move(document));
+    if (platform::DocTemplate* explorer = GetTemplate(kExplorerWindow); explorer && m_mainFrame)
+        explorer->OpenView(*opened, *m_mainFrame->GetMdiArea());
+    return opened;
+}
+
+void CVantoraApp::CloseDocument(platform::Document* document) {
+    std::erase_if(m_documents, [&](const auto& d) { return d.get() == document; });
+}
+
+std::vector<platform::Document*> CVantoraApp::GetDocuments() const {
+    std::vector<platform::Document*> out;
+    for (const auto& d : m_documents)
+        out.push_back(d.get());
+    return out;
+}
+
+bool CVantoraApp::CanCloseAllViews() const {
+    for (const auto& d : m_documents)
+        if (!d->CanCloseAllViews())
+            return false;
+    return true;
+}
+
+std::string CVantoraApp::HelpFolder() const { return GetHelpFolder(); }
+
+void CVantoraApp::ShowWebPage(const std::string& page, const std::string& frameTitle, bool help) {
+    platform::DocTemplate* helpPages = GetTemplate(kHelpPageWindow);
+    if (!helpPages || !m_mainFrame)
+        return;
+    if (!m_helpDocument)
+        m_helpDocument = std::make_unique<platform::Document>();
+    platform::View* view = m_helpDocument->GetViews().empty() ? helpPages->OpenView(*m_helpDocument, *m_mainFrame->GetMdiArea())
+                                                              : m_helpDocument->GetViews().front();
+    auto* browser = dynamic_cast<CBrowserView*>(view);
+    if (!browser)
+        return;
+    m_helpDocument->SetTitle(frameTitle);
+    if (auto* frame = dynamic_cast<CChildFrame*>(view->GetParentFrame()))
+        frame->SetFrameTitle(frameTitle);
+    if (help) {
+        const std::string folder = HelpFolder();
+        std::string languageFolder = folder + (m_language == kSpanish ? "Spanish/" : "English/");
+        if (!std::filesystem::exists(languageFolder + page))
+            languageFolder = folder + "English/";
+        browser->ShowFile(languageFolder + page);
+    } else {
+        browser->GetWebView()->setUrl(QUrl::fromUserInput(Q(page)));
+    }
+    if (QMdiSubWindow* frame = view->GetParentFrame()) {
+        if (frame->isMinimized())
+            frame->showNormal();
+        m_mainFrame->GetMdiArea()->setActiveSubWindow(frame);
+    }
+}
+
+bool CVantoraApp::RunProgramAndWait(const std::string& program, const QStringList& arguments, bool wait,
+                                    int& exitCode) {
+    exitCode = 0;
+    QProcess process;
+    process.setProgram(Q(program));
+    process.setArguments(arguments);
+    if (!wait)
+        return QProcess::startDetached(Q(program), arguments);
+    process.start();
+    if (!process.waitForStarted())
+        return false;
+    process.waitForFinished(-1);
+    exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
+    return true;
+}
+
+std::string CVantoraApp::ConverterPath() const {
+    return m_converterPath.empty() ? GetProgramFolder() + "/ConvertVTDB" : m_converterPath;
+}
+
+void CVantoraApp::OnConvertHerd() {
+    CConvertDatabaseDlg dialog(m_mainFrame.get());
+    if (dialog.DoModal() != QDialog::Accepted || dialog.m_strNewFile.empty() || !dialog.m_bOpenWhenFinished)
+        return;
+    m_justConverted = true;
+    OpenDocumentFile(dialog.m_strNewFile);
+    m_justConverted = false;
+}
+
+bool CVantoraApp::RunConverter(const std::string& oldPath, const std::string& newPath) {
+    const std::string converter = ConverterPath();
+    if (!std::filesystem::exists(converter)) {
+        TranslatedMessageBox("The Vantora herd database conversion program was not found.", platform::MsgButtons::Ok,
+                             platform::MsgIcon::Error);
+        return false;
+    }
+    if (std::filesystem::exists(newPath)) {
+        platform::MessageRequest ask;
+        ask.text = FormatTranslated("Vantora must write the converted database to the file %s, but this file already "
+                                    "exists.  Do you want to overwrite it?",
+                                    newPath.c_str());
+        ask.caption = kAppName;
+        ask.buttons = platform::MsgButtons::YesNo;
+        ask.icon = platform::MsgIcon::Question;
+        if (platform::ShowMessage(ask) != platform::IDYES)
+            return false;
+        std::error_code error;
+        if (!std::filesystem::remove(newPath, error)) {
+            platform::MessageRequest failed;
+            failed.text = FormatTranslated("Vantora is not able to delete the file %s.", newPath.c_str());
+            failed.caption = kAppName;
+            failed.icon = platform::MsgIcon::Error;
+            platform::ShowMessage(failed);
+            return false;
+        }
+    }
+    int exitCode = 0;
+    if (!RunProgramAndWait(converter, {Q(oldPath), Q(newPath)}, true, exitCode)) {
+        TranslatedMessageBox("Vantora was unable to start the database conversion program.", platform::MsgButtons::Ok,
+                             platform::MsgIcon::Error);
+        return false;
+    }
+    if (exitCode == 0 && std::filesystem::exists(newPath))
+        return true;
+    TranslatedMessageBox("The database conversion was not successful.", platform::MsgButtons::Ok,
+                         platform::MsgIcon::Error);
+    return false;
+}
+
+bool CVantoraApp::OpenOldFormatHerd(const std::string& path) {
+    // The new file takes the old one's name with the extension of the current format.
+    const std::filesystem::path old(path);
+    const std::string newPath = (old.parent_path() / old.stem()).string() + ".hrdx";
+    platform::MessageRequest ask;
+    ask.text = FormatTranslated("The herd database %s must be converted to a new format.  Do you want to continue?",
+                                old.filename().string().c_str());
+    ask.caption = kAppName;
+    ask.buttons = platform::MsgButtons::YesNo;
+    ask.icon = platform::MsgIcon::Question;
+    if (platform::ShowMessage(ask) != platform::IDYES)
+        return false;
+    if (std::filesystem::exists(newPath)) {
+        ask.text = FormatTranslated("The new herd database will be saved as %s but a file by this name already exists.  "
+                                    "If you continue, the existing file will be overwritten.  Do you want to continue?",
+                                    newPath.c_str());
+        if (platform::ShowMessage(ask) != platform::IDYES)
+            return false;
+        std::error_code error;
+        if (!std::filesystem::remove(newPath, error)) {
+            platform::MessageRequest failed;
+            failed.text = FormatTranslated("Vantora is unable to delete the existing database file %s", newPath.c_str());
+            failed.caption = kAppName;
+            failed.icon = platform::MsgIcon::Error;
+            platform::ShowMessage(failed);
+            return false;
+        }
+    }
+    int exitCode = 0;
+    if (!std::filesystem::exists(ConverterPath()) ||
+        !RunProgramAndWait(ConverterPath(), {Q(path), Q(newPath)}, true, exitCode)) {
+        TranslatedMessageBox("Unable to execute the herd database conversion utility.", platform::MsgButtons::Ok,
+                             platform::MsgIcon::Error);
+        return false;
+    }
+    if (exitCode != 0) {
+        TranslatedMessageBox("The herd database conversion was not successful.");
+        return false;
+    }
+    if (!std::filesystem::exists(newPath)) {
+        TranslatedMessageBox("The converted database file could not be found.");
+        return false;
+    }
+    m_justConverted = true;
+    platform::Document* opened = OpenDocumentFile(newPath);
+    m_justConverted = false;
+    return opened != nullptr;
+}
+
+void CVantoraApp::ShowWelcome() {
+    if (!GetTemplate(kWelcomeWindow) || !m_mainFrame)
+        return;
+    if (!m_welcomeDocument)
+        m_welcomeDocument = std::make_unique<platform::Document>();
+    if (!m_welcomeDocument->GetViews().empty()) {
+        platform::Document::ActivateView(m_welcomeDocument->GetViews().front());
+        return;
+    }
+    GetTemplate(kWelcomeWindow)->OpenView(*m_welcomeDocument, *m_mainFrame->GetMdiArea());
+}
+
+void CVantoraApp::OnFileOpen() {
+    QFileDialog dialog(m_mainFrame.get());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix("hrdx");
+    dialog.setNameFilters({Q(Translate("Herd Database")) + " (*.hrdx *.HRDX)",
+                           Q(Translate("Old Herd Database")) + " (*.hrd *.HRD)", Q(Translate("All Files")) + " (*)"});
+    if (!m_firstOpenDone)
+        dialog.setDirectory(Q(m_herdFolder));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    m_firstOpenDone = true;
+    OpenDocumentFile(dialog.selectedFiles().first().toStdString());
+}
+
+void CVantoraApp::OnAppExit() {
+    if (CanCloseAllViews() && m_mainFrame)
+        m_mainFrame->close();
+}

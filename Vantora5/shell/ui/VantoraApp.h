@@ -1,0 +1,147 @@
+#pragma once
+// The program's one application object: the interface language, the multi-user setting, the herd
+// folder, the translation database, the installed version, the current RFID reader, the window
+// kinds and the open herds. Its start-up brings the program from nothing to a main window that
+// shows a herd, the welcome page or nothing.
+#include "database/TranslationMap.h"
+#include "platform/ui/CommandTarget.h"
+#include "platform/ui/Document.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CRFIDReader;
+class CSplashWnd;
+class QLocalServer;
+
+// Window kinds of the program.
+inline constexpr const char* kExplorerWindow = "explorer";
+inline constexpr const char* kBrowserPageWindow = "browser";
+inline constexpr const char* kHelpPageWindow = "help";
+inline constexpr const char* kWelcomeWindow = "welcome";
+
+class CVantoraApp : public QObject, public platform::CommandTarget {
+    Q_OBJECT
+public:
+    struct Options {
+        bool showSplash = true;
+        int splashMilliseconds = 1500;
+        bool singleInstance = true; // hand files to a running program, and listen for others
+    };
+    explicit CVantoraApp(QStringList arguments);
+    CVantoraApp(QStringList arguments, Options options);
+    ~CVantoraApp() override;
+    static CVantoraApp* Instance();
+
+    bool InitInstance();
+    void ExitInstance();
+
+    // --- Pieces of the start-up, on their own so they can be checked ---
+    // The interface language: the system's (Spanish, Portuguese, Turkish, else English), then the
+    // stored one, then a switch anywhere on the command line (/SPANISH, /PORTUGUESE, /TURKISH,
+    // /ENGLISH, any letter case, searched in that order) for this run only.
+    static int ResolveLanguage(int systemLanguage, std::optional<int> stored, const QStringList& arguments);
+    static int LanguageOfSystem(); // from the system's locale
+    // The default herd folder below the user's documents folder.
+    static std::string DefaultHerdFolder(int language, const std::string& documentsFolder);
+    enum class StartupAction { OpenCommandLineFile, OpenLastHerd, ShowWelcome, Nothing };
+    // What start-up shows: the file on the command line; else by the Startup setting (0 welcome, 1
+    // the last herd, 2 nothing), the welcome page on a first start or after a start that did not
+    // finish opening its herd, and in place of a last herd that no longer exists.
+    static StartupAction ChooseStartup(int startup, int lastFileOK, int firstTime, bool commandLineFile,
+                                       const std::string& lastHerd, bool lastHerdExists);
+    // The herd file named on the command line (the first argument that is not a switch).
+    static std::string CommandLineFile(const QStringList& arguments);
+    static bool IsAutomationStart(const QStringList& arguments);
+
+    // --- Services ---
+    std::string GetProgramFolder() const;
+    const std::string& GetHerdFolder() const { return m_herdFolder; }
+    void SetHerdFolder(const std::string& folder);
+    int GetLanguage() const { return m_language; }
+    void SetLanguage(int language);
+    bool IsMultiUserMode() const { return m_multiUser; }
+    void SetMultiUserMode(bool on);
+    // The current reader; the null reader when none is set, never null.
+    CRFIDReader* GetRFIDReader();
+    void SetRFIDReader(std::unique_ptr<CRFIDReader> reader);
+    std::string GetMachineProfileString(const std::string& section, const std::string& name,
+                                        const std::string& defaultValue) const;
+    CTranslationMap& GetTranslationMap() { return m_translationMap; }
+    const std::string& GetTranslationDatabasePath() const { return m_translationPath; }
+    bool IsStartedForAutomation() const { return m_startedForAutomation; }
+    bool IsJustConverted() const { return m_justConverted; }
+    CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+
+    // Window kinds: each is registered when its view exists.
+    void RegisterTemplate(std::unique_ptr<platform::DocTemplate> windowKind);
+    platform::DocTemplate* GetTemplate(const std::string& kind) const;
+
+    // Opens a herd file; null after the document's own messages. Herd documents come from the
+    // opener the program installs.
+    using HerdOpener = std::function<std::unique_ptr<platform::Document>(const std::string& path)>;
+    void SetHerdOpener(HerdOpener opener) { m_openHerd = std::move(opener); }
+    platform::Document* OpenDocumentFile(const std::string& path);
+    void CloseDocument(platform::Document* document);
+    std::vector<platform::Document*> GetDocuments() const;
+    // Whether every view of every open herd may close.
+    bool CanCloseAllViews() const;
+
+    // Shows a help page (in the language's help folder, English when missing) or a web address in
+    // the one help window.
+    void ShowWebPage(const std::string& page, const std::string& frameTitle, bool help);
+    std::string HelpFolder() const;
+    // Starts a program with its arguments (never through a shell) and waits for it when asked.
+    bool RunProgramAndWait(const std::string& program, const QStringList& arguments, bool wait, int& exitCode);
+    // Converts an old herd file with the conversion program; true when the new file exists after
+    // it ended with exit code 0.
+    bool RunConverter(const std::string& oldPath, const std::string& newPath);
+    // The conversion program beside this one.
+    std::string ConverterPath() const;
+    void SetConverterPathForTesting(std::string path) { m_converterPath = std::move(path); }
+
+    // Commands of the application.
+    void OnFileOpen();
+    void OnConvertHerd();
+    void OnAppExit();
+
+signals:
+    // A second start of the program handed over these files.
+    void filesHandedOver(const QStringList& files);
+
+private:
+    void ChooseHerdFolder();
+    void WriteTranslationDatabase();
+    bool HandOverToRunningInstance();
+    void ListenForOtherInstances();
+    void ShowWelcome();
+    bool OpenOldFormatHerd(const std::string& path);
+
+    QStringList m_arguments;
+    Options m_options;
+    int m_language = 0;
+    bool m_multiUser = false;
+    std::string m_herdFolder;
+    std::string m_translationPath;
+    CTranslationMap m_translationMap;
+    bool m_startedForAutomation = false;
+    bool m_justConverted = false;
+    bool m_firstOpenDone = false;
+    int m_firstTime = 1;
+    std::map<std::string, std::unique_ptr<platform::DocTemplate>> m_templates;
+    std::vector<std::unique_ptr<platform::Document>> m_documents;
+    std::unique_ptr<platform::Document> m_helpDocument;
+    std::unique_ptr<platform::Document> m_welcomeDocument;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<CSplashWnd> m_splash;
+    std::unique_ptr<QLocalServer> m_server;
+    HerdOpener m_openHerd;
+    std::string m_converterPath;
+};

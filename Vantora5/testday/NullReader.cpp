@@ -1,0 +1,6 @@
+#include "testday/NullReader.h"
+
+CNullReader* GetNullReader() {
+    static CNullReader reader;
+    return &reader;
+}
