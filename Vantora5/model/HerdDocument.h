@@ -34,4 +34,9 @@ public:
     // The root of the animal groups ("Animals"), and the "Not in Herd" group; -1 when missing.
     virtual int GetAnimalsGroupID() = 0;
     virtual int GetNotInHerdGroupID() = 0;
+    // The premise identifier of a group, or of its nearest ancestor that has one; empty when none.
+    // groupName (when given) receives the name of the group that holds it.
+    virtual std::string GetGroupPremiseID(int groupID, std::string* groupName = nullptr) = 0;
+    // A technician's name; empty for -1 or an unknown technician.
+    virtual std::string GetOperatorName(int operatorID) = 0;
 };

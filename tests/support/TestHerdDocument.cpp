@@ -2,9 +2,11 @@
 
 #include "database/AnimalSummaryQueryRS.h"
 #include "database/GroupRS.h"
+#include "database/OperatorRS.h"
 #include "model/Animal.h"
 
 #include <memory>
+#include <unordered_set>
 
 namespace vttest {
 
@@ -19,8 +21,18 @@ TestHerdDocument::TestHerdDocument(const std::string& path) : m_objects(this) {
         g->GroupName = rs.m_GroupName;
         g->ParentGroupID = rs.m_ParentGroupID;
         g->CanDelete = rs.m_CanDelete != 0;
-        g->GroupNumber = rs.m_GroupNumber;
+        g->PremiseID = rs.m_PremiseID;
+        g->GroupNumber = rs.m_GroupNumber == kNullLong ? -1 : rs.m_GroupNumber;
         groups.push_back(std::move(g));
+    }
+    COperatorRS ops(&m_database);
+    ops.m_strSort = "OperatorID";
+    for (ops.Open(); !ops.IsEOF(); ops.MoveNext()) {
+        auto o = std::make_unique<COperatorInfo>();
+        o->OperatorID = ops.m_OperatorID;
+        o->OperatorName = ops.m_OperatorName;
+        o->OperatorNotes = ops.m_OperatorNotes;
+        operators.push_back(std::move(o));
     }
 }
 
@@ -53,13 +65,36 @@ int TestHerdDocument::GetNotInHerdGroupID() {
     return -1;
 }
 
+std::string TestHerdDocument::GetGroupPremiseID(int groupID, std::string* groupName) {
+    std::unordered_set<int> seen; // groups linked in a circle end the walk
+    for (CGroupInfo* g = FindGroupInfo(groupID); g && seen.insert(g->GroupID).second;
+         g = FindGroupInfo(g->ParentGroupID)) {
+        if (!g->PremiseID.empty()) {
+            if (groupName)
+                *groupName = g->GroupName;
+            return g->PremiseID;
+        }
+    }
+    if (groupName)
+        groupName->clear();
+    return {};
+}
+
+std::string TestHerdDocument::GetOperatorName(int operatorID) {
+    for (auto& o : operators)
+        if (o->OperatorID == operatorID)
+            return o->OperatorName;
+    return {};
+}
+
 void TestHerdDocument::LoadAnimals() {
     CAnimalSummaryQueryRS rs(&m_database);
     rs.m_strSort = "AnimalID";
     for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
         auto a = std::make_unique<CAnimal>(rs.m_AnimalID, this);
-        a->SetSummaryValues(rs.m_BarnName, rs.m_ComputerNumber == kNullLong ? -1 : rs.m_ComputerNumber, rs.m_Tag,
-                            rs.m_Birthday, rs.m_Sex, rs.m_PreviousLactations == kNullLong ? 0 : rs.m_PreviousLactations,
+        a->SetSummaryValues(rs.m_BarnName, rs.m_ComputerNumber == kNullLong ? -1 : rs.m_ComputerNumber,
+                            rs.m_Tag, rs.m_Birthday, rs.m_Sex,
+                            rs.m_PreviousLactations == kNullLong ? 0 : rs.m_PreviousLactations,
                             rs.m_DateAcquired, rs.m_ExitDate, rs.m_BreedID, rs.m_USAIN, rs.m_DoNotBreed == 1,
                             rs.m_RegistrationNumber);
         m_objects.AddObject(std::move(a));

@@ -1,6 +1,6 @@
 #pragma once
 // A herd document for tests of the herd objects: a connection to a fixture herd file, an object
-// list, settings a test may change, and the groups of the file.
+// list, settings a test may change, and the groups and technicians of the file.
 #include "database/VTDatabase.h"
 #include "model/DerivedAnimalProperty.h"
 #include "model/GroupInfo.h"
@@ -27,6 +27,8 @@ public:
     void GetChildGroupIDs(int groupID, std::vector<int>& ids) override;
     int GetAnimalsGroupID() override;
     int GetNotInHerdGroupID() override;
+    std::string GetGroupPremiseID(int groupID, std::string* groupName = nullptr) override;
+    std::string GetOperatorName(int operatorID) override;
     // Creates the herd's animals from the summary view, as the program's load does.
     void LoadAnimals();
 
@@ -35,6 +37,7 @@ public:
     CDerivedAnimalPropertyList derived;
     CQueryFieldDefList queryFieldDefs;
     CGroupInfoList groups;
+    COperatorInfoList operators;
 
 private:
     CVTDatabase m_database;
