@@ -12,7 +12,7 @@ constexpr int kMinYear = 100;
 constexpr int kMaxYear = 9999;
 
 // Days from 1 January 1970 of a proleptic Gregorian date (H. Hinnant's algorithm).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+constexpr int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -34,7 +34,8 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
-const int64_t kEpoch = DaysFromCivil(1899, 12, 30);
+// Constant-initialised: dates built before main (test constants) must not see it as 0.
+constexpr int64_t kEpoch = DaysFromCivil(1899, 12, 30);
 
 } // namespace
 
