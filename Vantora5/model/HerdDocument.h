@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CBillingProfile;
 class CVTDatabase;
 class CVantoraObjectList;
 class CDerivedAnimalPropertyList;
@@ -31,4 +32,7 @@ public:
     // The root of the animal groups ("Animals"), and the "Not in Herd" group; -1 when missing.
     virtual int GetAnimalsGroupID() = 0;
     virtual int GetNotInHerdGroupID() = 0;
+    // The herd's cost profile, loaded on first use; a new, unsaved one with the defaults when the
+    // file has none or cannot be read. Never null.
+    virtual CBillingProfile* GetDefaultBillingProfile() = 0;
 };

@@ -53,13 +53,23 @@ int TestHerdDocument::GetNotInHerdGroupID() {
     return -1;
 }
 
+CBillingProfile* TestHerdDocument::GetDefaultBillingProfile() {
+    if (!m_costProfile) {
+        m_costProfile = std::make_unique<CBillingProfile>(0, this, true);
+        if (!m_costProfile->Load())
+            m_costProfile = std::make_unique<CBillingProfile>(this, true);
+    }
+    return m_costProfile.get();
+}
+
 void TestHerdDocument::LoadAnimals() {
     CAnimalSummaryQueryRS rs(&m_database);
     rs.m_strSort = "AnimalID";
     for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
         auto a = std::make_unique<CAnimal>(rs.m_AnimalID, this);
-        a->SetSummaryValues(rs.m_BarnName, rs.m_ComputerNumber == kNullLong ? -1 : rs.m_ComputerNumber, rs.m_Tag,
-                            rs.m_Birthday, rs.m_Sex, rs.m_PreviousLactations == kNullLong ? 0 : rs.m_PreviousLactations,
+        a->SetSummaryValues(rs.m_BarnName, rs.m_ComputerNumber == kNullLong ? -1 : rs.m_ComputerNumber,
+                            rs.m_Tag, rs.m_Birthday, rs.m_Sex,
+                            rs.m_PreviousLactations == kNullLong ? 0 : rs.m_PreviousLactations,
                             rs.m_DateAcquired, rs.m_ExitDate, rs.m_BreedID, rs.m_USAIN, rs.m_DoNotBreed == 1,
                             rs.m_RegistrationNumber);
         m_objects.AddObject(std::move(a));

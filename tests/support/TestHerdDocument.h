@@ -1,6 +1,7 @@
 #pragma once
 // A herd document for tests of the herd objects: a connection to a fixture herd file, an object
 // list, settings a test may change, and the groups of the file.
+#include "billing/BillingProfile.h"
 #include "database/VTDatabase.h"
 #include "model/DerivedAnimalProperty.h"
 #include "model/GroupInfo.h"
@@ -25,6 +26,7 @@ public:
     void GetChildGroupIDs(int groupID, std::vector<int>& ids) override;
     int GetAnimalsGroupID() override;
     int GetNotInHerdGroupID() override;
+    CBillingProfile* GetDefaultBillingProfile() override;
     // Creates the herd's animals from the summary view, as the program's load does.
     void LoadAnimals();
 
@@ -36,6 +38,7 @@ public:
 private:
     CVTDatabase m_database;
     CVantoraObjectList m_objects;
+    std::unique_ptr<CBillingProfile> m_costProfile;
 };
 
 } // namespace vttest
