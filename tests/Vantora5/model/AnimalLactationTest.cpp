@@ -1,8 +1,10 @@
 // Days in milk, lactation numbers and the production arithmetic of one animal over test days.
 #include "database/Globals.h"
+#include "database/VTDatabase.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "support/HerdFixture.h"
+#include "support/MessageRecorder.h"
 #include "support/TestHerdDocument.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +133,9 @@ TEST_F(AnimalProduction, LactationNumberAddsPreviousLactations) {
     EXPECT_EQ(Cow(1)->GetLactationNumber(DateTime(2024, 12, 1)), 3); // the reminder does not count
     EXPECT_EQ(Cow(2)->GetLactationNumber(DateTime(2023, 6, 1)), 1);
     EXPECT_EQ(Cow(2)->GetLactationNumber(DateTime(2024, 6, 1)), 2);
+    // Previous lactations that are not a number count none.
+    Cow(1)->CachePropertyValue("Previous Lactations", "xxx");
+    EXPECT_EQ(Cow(1)->GetLactationNumber(DateTime(2024, 3, 1)), 1);
 }
 
 // --- Lactation totals ---
@@ -199,6 +204,18 @@ TEST_F(AnimalProduction, StoredSummaryWinsOverTestDays) {
     EXPECT_EQ(milk, 21000.5);
     EXPECT_EQ(fat, 0);
     EXPECT_EQ(protein, 0);
+}
+
+TEST_F(AnimalProduction, LactationTotalsReportAnUnreadableFile) {
+    OpenCow({{10, 30}, {40, 40}});
+    doc->GetDatabase()->ExecuteSQL("DROP TABLE Lactation");
+    vttest::MessageRecorder messages;
+    double milk = -1, fat = -1, protein = -1;
+    EXPECT_FALSE(Cow()->GetLactationTotals(1, milk, fat, protein, AtDIM(60)));
+    EXPECT_EQ(milk, 0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("Unable to get summary lactation data"), std::string::npos)
+        << messages.messages[0].text;
 }
 
 // --- Production between two dates ---
