@@ -2,10 +2,19 @@
 #include "model/Animal.h"
 
 #include "database/Globals.h"
+#include "database/LactationRS.h"
+#include "database/Messages.h"
 #include "model/EventType.h"
+#include "model/HerdDocument.h"
+#include "model/HerdSettings.h"
+#include "model/Interpolation.h"
 #include "platform/core/Text.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 int CAnimal::GetDaysInMilk(const platform::DateTime& asOf, bool requireInHerd) {
     if (!LoadEvents())
@@ -37,10 +46,331 @@ int CAnimal::GetLactationNumber(const platform::DateTime& asOf) {
     // Text that is not a number counts 0.
     return count + std::atoi(GetPropertyValue("Previous Lactations", asOf).c_str());
 }
-bool CAnimal::GetLactationTotals(int, double&, double&, double&, const platform::DateTime&) { return false; }
-bool CAnimal::GetProductionBetween(const platform::DateTime&, const platform::DateTime&, double&, double&, double&) {
-    return false;
+
+namespace {
+
+double OrZero(double v) {
+    return v == kNullDouble ? 0.0 : v;
 }
-bool CAnimal::GetMilkAtDIM(int, double&, bool&, const platform::DateTime&) { return false; }
-bool CAnimal::GetPeakMilk(int, double&, int&) { return false; }
-bool CAnimal::GetProjected305Milk(double&, const platform::DateTime&) { return false; }
+
+bool StartsOrEndsLactation(const CVTEvent& e) {
+    return !e.IsFutureEvent &&
+           (e.EventTypeID == kCalving || e.EventTypeID == kDryOff || e.EventTypeID == kAbortionNewLactation);
+}
+
+// A property text that holds a whole number; anything else ("xxx", "") is no number.
+std::optional<int> WholeNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+double PeakCap(CHerdDocument* document) {
+    return document->GetSpeciesID() == 1 ? 150.0 : 20.0;
+}
+
+// The first test followed by one with less milk: the lactation's peak.
+const CLactationData* FindDecrease(const CLactationDataList& tests) {
+    for (size_t i = 0; i + 1 < tests.size(); ++i)
+        if (tests[i + 1]->Milk < tests[i]->Milk)
+            return tests[i].get();
+    return nullptr;
+}
+
+} // namespace
+
+bool CAnimal::GetLactationTotals(int lactation, double& milk, double& fat, double& protein,
+                                 const platform::DateTime& asOf) {
+    milk = fat = protein = 0;
+    try {
+        CLactationRS rs(m_document->GetDatabase());
+        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) +
+                         " AND TestID = -1 AND Lactation = " + std::to_string(lactation);
+        rs.Open();
+        if (!rs.IsEOF()) {
+            // A stored summary wins over the test days.
+            milk = OrZero(rs.m_MilkQuantity);
+            fat = OrZero(rs.m_FatQuantity);
+            protein = OrZero(rs.m_ProteinQuantity);
+            return true;
+        }
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to get summary lactation data", e);
+        return false;
+    }
+
+    CLactationDataList tests;
+    if (!LoadLactationTestData(lactation, tests))
+        return false;
+    const int length = m_document->GetHerdSettings().NormalLactationDuration;
+    int previousDIM = 1;
+    double previousMilk = 0, previousFat = 0, previousProtein = 0;
+    bool reachedEnd = false;
+    for (const auto& t : tests) {
+        if (t->TestDate > asOf)
+            break;
+        if (t->DIM < 1 || t->Milk == 0)
+            continue;
+        const int width = (t->DIM <= length ? t->DIM : length) - previousDIM;
+        milk += (t->Milk + previousMilk) * 0.5 * width;
+        fat += (t->Fat + previousFat) * 0.5 * width;
+        protein += (t->Protein + previousProtein) * 0.5 * width;
+        if (t->DIM > length) {
+            reachedEnd = true;
+            break;
+        }
+        previousDIM = t->DIM;
+        previousMilk = t->Milk;
+        previousFat = t->Fat;
+        previousProtein = t->Protein;
+    }
+
+    // The lactation ends at the first calving or dry-off after its first test, else at the as-of date.
+    platform::DateTime end = asOf;
+    if (LoadEvents()) {
+        const platform::DateTime& firstTest = tests.front()->TestDate;
+        for (const auto& e : m_events) {
+            if (e->EventDate > asOf)
+                break;
+            if (e->EventDate > firstTest && StartsOrEndsLactation(*e)) {
+                end = e->EventDate;
+                break;
+            }
+        }
+    }
+    // The days after the last test count at its values, but a lactation total never runs past the
+    // normal lactation length.
+    int days = WholeDays(tests.back()->TestDate, end);
+    if (reachedEnd)
+        days = 0;
+    days = std::min(days, length - previousDIM);
+    if (days >= 1) {
+        milk += days * previousMilk;
+        fat += days * previousFat;
+        protein += days * previousProtein;
+    }
+    return milk > 0;
+}
+
+bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platform::DateTime& to, double& milk,
+                                   double& fat, double& protein) {
+    milk = fat = protein = 0;
+    LoadEvents();
+    const platform::DateTime historyStart(1999, 1, 1);
+    CLactationDataList records;
+    if (!LoadLactationTestDataBetween(historyStart, GetToday(), records))
+        return false;
+
+    // A calving or dry-off is a day without milk.
+    for (const auto& e : m_events) {
+        if (!StartsOrEndsLactation(*e) || !(e->EventDate >= historyStart))
+            continue;
+        auto zero = std::make_unique<CLactationData>();
+        zero->TestDate = e->EventDate;
+        auto at = std::find_if(records.begin(), records.end(),
+                               [&](const auto& r) { return r->TestDate > e->EventDate; });
+        records.insert(at, std::move(zero));
+    }
+    if (records.size() < 2)
+        return false;
+
+    // Carry the line through the last two records on to the end of the period.
+    const CLactationData& last = *records.back();
+    const CLactationData& beforeLast = *records[records.size() - 2];
+    if (last.Milk > 0 && last.TestDate < to && !(last.TestDate == beforeLast.TestDate)) {
+        const double x1 = beforeLast.TestDate.Days(), x2 = last.TestDate.Days(), x = to.Days();
+        auto end = std::make_unique<CLactationData>();
+        end->TestDate = to;
+        end->Milk = InterpolateAt(beforeLast.Milk, last.Milk, x1, x2, x);
+        end->Fat = InterpolateAt(beforeLast.Fat, last.Fat, x1, x2, x);
+        end->Protein = InterpolateAt(beforeLast.Protein, last.Protein, x1, x2, x);
+        records.push_back(std::move(end));
+    }
+
+    auto counts = [&](const platform::DateTime& day) {
+        return from.IsValid() && day >= from && !(to.IsValid() && day > to);
+    };
+    for (size_t k = 0; k + 1 < records.size(); ++k) {
+        const CLactationData& q = *records[k];
+        const CLactationData& r = *records[k + 1];
+        const int n = WholeDays(q.TestDate, r.TestDate);
+        for (int i = 0; i < n; ++i) {
+            const platform::DateTime day = q.TestDate.AddDays(i);
+            if (to.IsValid() && day > to)
+                break;
+            if (!counts(day))
+                continue;
+            const double t = static_cast<double>(i) / n;
+            milk += BlendValues(q.Milk, r.Milk, t);
+            fat += BlendValues(q.Fat, r.Fat, t);
+            protein += BlendValues(q.Protein, r.Protein, t);
+        }
+    }
+    // The last record's own day is no pair's first day: count it here, so that a period always
+    // includes its last day.
+    const CLactationData& final = *records.back();
+    if (counts(final.TestDate)) {
+        milk += final.Milk;
+        fat += final.Fat;
+        protein += final.Protein;
+    }
+    return milk > 0;
+}
+
+bool CAnimal::GetMilkAtDIM(int dim, double& milk, bool& estimated, const platform::DateTime& asOf) {
+    estimated = false;
+    const std::string lactationText = GetPropertyValue("Lactation", asOf);
+    const std::optional<int> lactation = WholeNumber(lactationText);
+    if (!lactation)
+        return false;
+    CLactationDataList tests;
+    if (!LoadLactationTestData(*lactation, tests))
+        return false;
+
+    // Between two tests (or before the first two): the straight line through them.
+    for (size_t i = 1; i < tests.size(); ++i) {
+        const CLactationData& t = *tests[i];
+        if (t.DIM == -1)
+            break; // dry at this test: project from the peak instead
+        if (t.DIM < dim)
+            continue;
+        const CLactationData& p = *tests[i - 1];
+        if (p.DIM == t.DIM)
+            return false;
+        milk = static_cast<double>(dim - p.DIM) / (t.DIM - p.DIM) * (t.Milk - p.Milk) + p.Milk;
+        return true;
+    }
+
+    // Beyond the tests: down from the last test along the decline after the peak.
+    estimated = true;
+    double peak = 0;
+    int peakDIM = -1;
+    if (!GetPeakMilk(*lactation, peak, peakDIM))
+        return false;
+    const CLactationData& last = *tests.back();
+    const CHerdSettings& settings = m_document->GetHerdSettings();
+    double slope;
+    if (peakDIM < last.DIM) {
+        slope = (last.Milk - peak) / (last.DIM - peakDIM);
+    } else {
+        const int decrease = lactationText == "1"
+                                 ? settings.AvgProductionDecreaseAfterPeakPerMonthForFirstLactation
+                                 : settings.AvgProductionDecreaseAfterPeakPerMonthForLaterLactations;
+        slope = -(decrease * peak / 30.0 / 100.0);
+    }
+    milk = std::max(0.0, (dim - last.DIM) * slope + last.Milk);
+    return true;
+}
+
+bool CAnimal::GetPeakMilk(int lactation, double& peakMilk, int& peakDIM) {
+    CLactationDataList tests;
+    if (!LoadLactationTestData(lactation, tests))
+        return false;
+    peakDIM = -1;
+    peakMilk = 0;
+    if (const CLactationData* peak = FindDecrease(tests)) {
+        if (peak->DIM == -1)
+            return false;
+        peakMilk = peak->Milk;
+        peakDIM = peak->DIM;
+    }
+    const CLactationData& last = *tests.back();
+    if (last.DIM == -1)
+        return false;
+    if (peakDIM != -1)
+        return true; // a peak the tests show is never capped
+
+    // Still rising: the peak is assumed at the herd's average peak day.
+    const CHerdSettings& settings = m_document->GetHerdSettings();
+    const int averagePeakDIM = lactation == 1 ? settings.AvgPeakLactationDIMForFirstLactation
+                                              : settings.AvgPeakLactationDIMForLaterLactations;
+    if (last.DIM < averagePeakDIM) {
+        if (tests.size() < 2)
+            return false;
+        const CLactationData& secondLast = *tests[tests.size() - 2];
+        if (secondLast.DIM == last.DIM) {
+            // Two tests of one day give no rise to follow: the last test stands.
+            peakMilk = last.Milk;
+            peakDIM = last.DIM;
+        } else {
+            peakMilk = static_cast<double>(averagePeakDIM - last.DIM) * (last.Milk - secondLast.Milk) /
+                           (last.DIM - secondLast.DIM) +
+                       last.Milk;
+            peakDIM = averagePeakDIM;
+        }
+    } else {
+        peakMilk = last.Milk;
+        peakDIM = last.DIM;
+    }
+    peakMilk = std::min(peakMilk, PeakCap(m_document));
+    return true;
+}
+
+bool CAnimal::GetProjected305Milk(double& milk, const platform::DateTime& asOf) {
+    milk = 0;
+    const std::string lactationText = GetPropertyValue("Lactation", asOf);
+    const std::optional<int> lactation = WholeNumber(lactationText);
+    const std::optional<int> daysInMilk = WholeNumber(GetPropertyValue("DIM", asOf));
+    if (!lactation || !daysInMilk)
+        return false;
+    const CHerdSettings& settings = m_document->GetHerdSettings();
+    const int length = settings.NormalLactationDuration;
+    if (*daysInMilk >= length) {
+        double fat = 0, protein = 0;
+        return GetLactationTotals(*lactation, milk, fat, protein, asOf);
+    }
+
+    CLactationDataList tests;
+    if (!LoadLactationTestData(*lactation, tests))
+        return false;
+    const bool first = lactationText == "1";
+    const CLactationData& last = *tests.back();
+    const int d = last.DIM;
+    const double e = last.Milk;
+    // A last test outside the lactation's days gives nothing to project from.
+    if (d < 1)
+        return false;
+
+    double b = 0, c = 0;
+    const CLactationData* peak = FindDecrease(tests);
+    if (peak) {
+        b = peak->DIM;
+        c = peak->Milk;
+    } else {
+        b = std::max(first ? settings.AvgPeakLactationDIMForFirstLactation
+                           : settings.AvgPeakLactationDIMForLaterLactations,
+                     d);
+        c = std::min(b * e / d, PeakCap(m_document));
+    }
+
+    milk = tests.front()->DIM * tests.front()->Milk * 0.5;
+    for (size_t i = 1; i < tests.size(); ++i) {
+        const CLactationData& s = *tests[i - 1];
+        const CLactationData& t = *tests[i];
+        const int u = std::min(length, t.DIM);
+        milk += (s.Milk + t.Milk) * 0.5 * (u - s.DIM);
+        if (u == length)
+            break;
+    }
+
+    if (d < length) {
+        const int decrease = first ? settings.AvgProductionDecreaseAfterPeakPerMonthForFirstLactation
+                                   : settings.AvgProductionDecreaseAfterPeakPerMonthForLaterLactations;
+        double m;
+        if (peak && d != b)
+            m = e - (c - e) / (d - b) * (length - d);
+        else
+            m = c - decrease * std::trunc((length - b) / 30.0) * c / 100.0;
+        m = std::max(0.0, m);
+        if (peak) {
+            milk += (length - d) * (m + e) * 0.5;
+        } else {
+            milk += (b - d) * (e + c) * 0.5;
+            milk += (length - b) * (m + c) * 0.5;
+        }
+    }
+    return true;
+}

@@ -1,8 +1,181 @@
 // Production and raising cost of the animal over a period.
 #include "model/Animal.h"
 
-bool CAnimal::StorePeriodProduction(const platform::DateTime&, const platform::DateTime&,
-                                    const std::vector<std::string>&) {
-    return false;
+#include "billing/BillingProfile.h"
+#include "database/Globals.h"
+#include "database/Messages.h"
+#include "model/Formatting.h"
+#include "model/HerdDocument.h"
+#include "model/HerdSettings.h"
+#include "model/Interpolation.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+double InterpolateAt(double y1, double y2, double x1, double x2, double x) {
+    const double y = x2 == x1 ? y2 : y1 + (x - x1) / (x2 - x1) * (y2 - y1);
+    return y < 0 ? 0.0 : y;
 }
-platform::Currency CAnimal::GetCostBetween(const platform::DateTime&, const platform::DateTime&) { return {}; }
+
+double BlendValues(double a, double b, double t) {
+    return (1 - t) * a + t * b;
+}
+
+bool CAnimal::StorePeriodProduction(const platform::DateTime& from, const platform::DateTime& to,
+                                    const std::vector<std::string>& names) {
+    if (names.size() < 6)
+        return false;
+    const std::string& milkName = names[0];
+    const std::string& ecMilkName = names[1];
+    const std::string& fcMilkName = names[2];
+    const std::string& valueName = names[3];
+    const std::string& fatName = names[4];
+    const std::string& proteinName = names[5];
+    for (const std::string& name : names)
+        CachePropertyValue(name, kNoDecimal);
+
+    double milk = 0, fat = 0, protein = 0;
+    if (!GetProductionBetween(from, to, milk, fat, protein))
+        return false;
+    if (milk > 0) {
+        CachePropertyValue(milkName, FormatDecimal(ToHerdWeight(milk), 1));
+        // The price is per hundred units of the herd's weight unit.
+        const double price = m_document->GetHerdSettings().MilkPrice;
+        CachePropertyValue(valueName, FormatDecimal(ToHerdWeight(milk) * price / 100, 2));
+    }
+    if (fat > 0)
+        CachePropertyValue(fatName, FormatDecimal(ToHerdWeight(fat), 1));
+    if (protein > 0)
+        CachePropertyValue(proteinName, FormatDecimal(ToHerdWeight(protein), 1));
+    if (milk > 0 && fat > 0) {
+        // The formulas work in pounds here; the result is converted once, like the milk.
+        CachePropertyValue(fcMilkName, FormatDecimal(ToHerdWeight(ComputeFCMilk(milk, fat, false)), 1));
+        if (protein > 0)
+            CachePropertyValue(ecMilkName,
+                               FormatDecimal(ToHerdWeight(ComputeECMilk(milk, fat, protein, false)), 1));
+    }
+    return true;
+}
+
+namespace {
+
+// The whole number a property text starts with; "xxx" and other text read 0.
+int LeadingNumber(const std::string& text) {
+    return std::atoi(text.c_str());
+}
+
+bool ParsedDate(const std::string& text, platform::DateTime& date) {
+    return text != kNoDate && ParseDisplayDate(text, date);
+}
+
+} // namespace
+
+platform::Currency CAnimal::GetCostBetween(const platform::DateTime& fromDate,
+                                           const platform::DateTime& toDate) {
+    platform::Currency cost;
+    const platform::DateTime today = GetToday();
+    // Reading values for other days moves the as-of date and fills the cache: the caller gets both
+    // back as they were.
+    struct Restore {
+        CAnimal& animal;
+        const platform::DateTime asOf;
+        const std::unordered_map<std::string, std::string> cache;
+        ~Restore() {
+            animal.m_asOfDate = asOf;
+            animal.m_cache = cache;
+        }
+    } restore{*this, m_asOfDate, m_cache};
+
+    platform::DateTime birthday;
+    if (!ParsedDate(GetPropertyValue("Birthday", today), birthday))
+        return cost;
+    platform::DateTime firstDay = birthday;
+    const std::string entered = GetPropertyValue("Date Entered Herd", today);
+    if (entered != kNoDate && !ParseDisplayDate(entered, firstDay))
+        return cost;
+
+    platform::DateTime from = fromDate, to = toDate;
+    platform::DateTime left;
+    if (ParsedDate(GetPropertyValue("Date Left Herd", today), left) && left < to)
+        to = left;
+    if (firstDay > from)
+        from = firstDay;
+
+    const CBillingProfile* profile = m_document->GetDefaultBillingProfile();
+    if (!profile)
+        return cost;
+    const int purpose = LeadingNumber(GetPropertyValue("Purpose Code", today));
+    // A male has no lactation.
+    const bool male = GetPropertyValue("Gender", today) == Translate("M");
+
+    for (platform::DateTime day = from; day < to; day = day.AddDays(1)) {
+        // Each day's facts, worked out when a cost item first needs them.
+        std::optional<int> lactation, age, daysInMilk;
+        std::optional<unsigned> status;
+        auto lactationOn = [&] {
+            if (!lactation)
+                lactation = male ? 0 : GetLactationNumber(day);
+            return *lactation;
+        };
+        auto statusOn = [&] {
+            if (!status)
+                status = GetStatus(day);
+            return *status;
+        };
+        auto ageOn = [&] {
+            if (!age)
+                age = WholeDays(birthday, day);
+            return *age;
+        };
+        // The day's own days in milk: an animal that has left since was still in milk that day.
+        auto daysInMilkOn = [&] {
+            if (!daysInMilk)
+                daysInMilk = std::max(0, GetDaysInMilk(day, false));
+            return *daysInMilk;
+        };
+        for (const auto& item : profile->Charges) {
+            const auto within = [&](int value) { return value >= item->FromAge && value <= item->ToAge; };
+            bool applies = false;
+            switch (item->Period) {
+            case kCostYoungNonMilking:
+                applies = purpose == 1 && lactationOn() == 0 && !(statusOn() & kStatusConfirmedPG) &&
+                          within(ageOn());
+                break;
+            case kCostYoungPreFresh:
+                applies = purpose == 1 && lactationOn() == 0 && (statusOn() & kStatusConfirmedPG);
+                break;
+            case kCostInMilk:
+                applies = purpose == 1 && (statusOn() & kStatusFresh) && within(daysInMilkOn());
+                break;
+            case kCostDry:
+                applies = purpose == 1 && (statusOn() & kStatusDry) && lactationOn() > 0;
+                break;
+            case kCostMeat:
+                applies = purpose == 2 && within(ageOn());
+                break;
+            case kCostAll:
+                applies = within(ageOn());
+                break;
+            default:
+                break;
+            }
+            if (applies)
+                cost += item->Amount;
+        }
+    }
+
+    if (profile->ChargeForEventCosts && LoadEvents()) {
+        for (const auto& e : m_events) {
+            if (e->IsFutureEvent || e->EventDate < from)
+                continue;
+            if (e->EventDate > to)
+                break;
+            if (!e->EventCost.IsNull())
+                cost += e->EventCost;
+        }
+    }
+    return cost;
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CBillingProfile;
 class CVTDatabase;
 class CVantoraObjectList;
 class CDerivedAnimalPropertyList;
@@ -39,4 +40,7 @@ public:
     virtual std::string GetGroupPremiseID(int groupID, std::string* groupName = nullptr) = 0;
     // A technician's name; empty for -1 or an unknown technician.
     virtual std::string GetOperatorName(int operatorID) = 0;
+    // The herd's cost profile, loaded on first use; a new, unsaved one with the defaults when the
+    // file has none or cannot be read. Never null.
+    virtual CBillingProfile* GetDefaultBillingProfile() = 0;
 };

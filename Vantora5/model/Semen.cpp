@@ -56,7 +56,9 @@ bool IsKnown(std::string_view name) {
     return false;
 }
 
-std::string Reference(int id) { return id == kNullLong || id == -1 ? std::string(kNoWhole) : std::to_string(id); }
+std::string Reference(int id) {
+    return id == kNullLong || id == -1 ? std::string(kNoWhole) : std::to_string(id);
+}
 
 } // namespace
 
@@ -64,7 +66,9 @@ std::string CSemen::GetPropertyName(int index) const {
     return index >= 0 && index < 19 ? kProperties[index].name : "";
 }
 
-int CSemen::GetPropertyType(int index) const { return index >= 0 && index < 19 ? kProperties[index].type : kPropNone; }
+int CSemen::GetPropertyType(int index) const {
+    return index >= 0 && index < 19 ? kProperties[index].type : kPropNone;
+}
 
 void CSemen::SetSummaryValues(const std::string& registeredName, int breedID, int strawsAvailable,
                               double costPerStraw, bool inactive) {
@@ -80,16 +84,21 @@ void CSemen::CachePropertyValue(std::string_view name, const std::string& value)
     m_cache[platform::FoldCase(name)] = value;
 }
 
-void CSemen::ClearPropertyCache() { m_cache.clear(); }
+void CSemen::ClearPropertyCache() {
+    m_cache.clear();
+}
 
-void CSemen::InvalidatePropertyValue(std::string_view name) { m_cache.erase(platform::FoldCase(name)); }
+void CSemen::InvalidatePropertyValue(std::string_view name) {
+    m_cache.erase(platform::FoldCase(name));
+}
 
 std::string CSemen::GetPropertyValue(std::string_view name, const platform::DateTime& asOf) {
     if (!IsKnown(name))
         return {};
     const std::string key = platform::FoldCase(name);
     const bool statistic = IsStatistic(name);
-    if (statistic && m_statisticsDate != asOf.DateOnly())
+    // Counted again for another as-of date, and after the cache lost them.
+    if (statistic && (m_statisticsDate != asOf || m_cache.find(key) == m_cache.end()))
         ComputeStatistics(asOf);
     if (auto it = m_cache.find(key); it != m_cache.end())
         return it->second;
@@ -122,10 +131,13 @@ bool CSemen::LoadRow() {
         CachePropertyValue("Notes", rs.m_Notes);
         CachePropertyValue("Breed", breed);
         CachePropertyValue("Stud Number", rs.m_StudNumber);
-        CachePropertyValue("Straws Available", std::to_string(rs.m_StrawsAvailable == kNullLong ? 0 : rs.m_StrawsAvailable));
-        CachePropertyValue("Cost/straw", rs.m_CostPerStraw == kNullDouble ? "0.0" : FormatDecimal(rs.m_CostPerStraw, 2));
+        CachePropertyValue("Straws Available",
+                           std::to_string(rs.m_StrawsAvailable == kNullLong ? 0 : rs.m_StrawsAvailable));
+        CachePropertyValue("Cost/straw",
+                           rs.m_CostPerStraw == kNullDouble ? "0.0" : FormatDecimal(rs.m_CostPerStraw, 2));
         CachePropertyValue("Inventory Date", FormatDisplayDate(rs.m_InventoryDate));
-        CachePropertyValue("Breed ID", rs.m_BreedID == kNullLong ? std::string(kNoWhole) : std::to_string(rs.m_BreedID));
+        CachePropertyValue("Breed ID",
+                           rs.m_BreedID == kNullLong ? std::string(kNoWhole) : std::to_string(rs.m_BreedID));
         CachePropertyValue("NAAB Code", rs.m_NAABCode);
         CachePropertyValue("Sire Other ID", rs.m_OtherSireID);
         CachePropertyValue("Dam Other ID", rs.m_OtherDamID);
@@ -141,7 +153,7 @@ bool CSemen::LoadRow() {
 void CSemen::ComputeStatistics(const platform::DateTime& asOf) {
     for (int i = 15; i < 19; ++i)
         CachePropertyValue(kProperties[i].name, kNoWhole);
-    m_statisticsDate = asOf.DateOnly();
+    m_statisticsDate = asOf;
     if (m_cache.find(platform::FoldCase("Barn Name")) == m_cache.end())
         LoadRow();
     const std::string barnName = m_cache[platform::FoldCase("Barn Name")];
@@ -150,8 +162,8 @@ void CSemen::ComputeStatistics(const platform::DateTime& asOf) {
     try {
         CVTRecordSet rs(m_document->GetDatabase());
         rs.Open("SELECT * FROM EVENT INNER JOIN EventArg on Event.EventID = EventArg.EventID where "
-                "EventArg.EventTypeArgID = 1 AND EventArg.ArgValue = " + QuoteForSQL(barnName, true) +
-                " AND Event.EventDate <= '" + asOf.ToDBString() +
+                "EventArg.EventTypeArgID = 1 AND EventArg.ArgValue = " +
+                QuoteForSQL(barnName, true) + " AND Event.EventDate <= '" + asOf.ToDBString() +
                 "' AND Event.IsFutureEvent = 0 ORDER BY Event.EventDate");
         for (; !rs.IsEOF(); rs.MoveNext()) {
             if (rs.GetLongValue("EventTypeID") != kBreeding)
@@ -173,8 +185,8 @@ void CSemen::ComputeStatistics(const platform::DateTime& asOf) {
                         ++pregnancies12;
                     break;
                 }
-                if (e->EventTypeID == kHeat || e->EventTypeID == kBreeding || e->EventTypeID == kNegativePregnancy ||
-                    e->EventTypeID == kCalving)
+                if (e->EventTypeID == kHeat || e->EventTypeID == kBreeding ||
+                    e->EventTypeID == kNegativePregnancy || e->EventTypeID == kCalving)
                     break;
             }
         }

@@ -87,6 +87,15 @@ std::string TestHerdDocument::GetOperatorName(int operatorID) {
     return {};
 }
 
+CBillingProfile* TestHerdDocument::GetDefaultBillingProfile() {
+    if (!m_costProfile) {
+        m_costProfile = std::make_unique<CBillingProfile>(0, this, true);
+        if (!m_costProfile->Load())
+            m_costProfile = std::make_unique<CBillingProfile>(this, true);
+    }
+    return m_costProfile.get();
+}
+
 void TestHerdDocument::LoadAnimals() {
     CAnimalSummaryQueryRS rs(&m_database);
     rs.m_strSort = "AnimalID";

@@ -1,6 +1,7 @@
 #pragma once
 // A herd document for tests of the herd objects: a connection to a fixture herd file, an object
 // list, settings a test may change, and the groups and technicians of the file.
+#include "billing/BillingProfile.h"
 #include "database/VTDatabase.h"
 #include "model/DerivedAnimalProperty.h"
 #include "model/GroupInfo.h"
@@ -29,6 +30,7 @@ public:
     int GetNotInHerdGroupID() override;
     std::string GetGroupPremiseID(int groupID, std::string* groupName = nullptr) override;
     std::string GetOperatorName(int operatorID) override;
+    CBillingProfile* GetDefaultBillingProfile() override;
     // Creates the herd's animals from the summary view, as the program's load does.
     void LoadAnimals();
 
@@ -42,6 +44,7 @@ public:
 private:
     CVTDatabase m_database;
     CVantoraObjectList m_objects;
+    std::unique_ptr<CBillingProfile> m_costProfile;
 };
 
 } // namespace vttest

@@ -1,0 +1,221 @@
+// Production of a period stored under its six names, and the two line formulas.
+#include "database/Globals.h"
+#include "model/Animal.h"
+#include "model/EventType.h"
+#include "model/Formatting.h"
+#include "model/Interpolation.h"
+#include "support/HerdFixture.h"
+#include "support/TestHerdDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::DateTime;
+
+TEST(ProductionLines, InterpolateAtAndBlendValues) {
+    struct Case {
+        double y1, y2, x1, x2, x, y;
+    } cases[] = {
+        {10, 20, 0, 10, 5, 15}, {10, 20, 0, 10, 20, 30},
+        {10, 20, 0, 10, -5, 5}, {10, 5, 0, 10, 30, 0}, // below 0 reads 0
+        {10, 20, 4, 4, 9, 20},                         // no line through one x: the later value
+        {10, -20, 4, 4, 9, 0},
+    };
+    for (const Case& c : cases) {
+        const double y = InterpolateAt(c.y1, c.y2, c.x1, c.x2, c.x);
+        EXPECT_TRUE(std::isfinite(y));
+        EXPECT_DOUBLE_EQ(y, c.y) << c.y1 << " " << c.y2 << " " << c.x1 << " " << c.x2 << " " << c.x;
+    }
+    EXPECT_DOUBLE_EQ(BlendValues(40, 60, 0), 40);
+    EXPECT_DOUBLE_EQ(BlendValues(40, 60, 0.25), 45);
+    EXPECT_DOUBLE_EQ(BlendValues(40, 60, 1), 60);
+}
+
+const std::vector<std::string> kNames = {"Last 30 Days Milk",    "Last 30 Days EC Milk",
+                                         "Last 30 Days FC Milk", "Last 30 Days Value",
+                                         "Last 30 Days Fat",     "Last 30 Days Protein"};
+
+class PeriodProduction : public ::testing::Test {
+protected:
+    // Cow 1 gives 100 lb of milk, 4 of fat and 3 of protein a day between her tests of 11 and
+    // 21 March; cow 2's tests weigh milk only; cow 3 has no tests.
+    void SetUp() override {
+        path = vttest::MakeHerdFile(folder, "herd.hrdx", R"sql(
+            INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed) VALUES (1, 'Daisy', 4, 'F', 0);
+            INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed) VALUES (2, 'Bella', 4, 'F', 0);
+            INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed) VALUES (3, 'Clara', 4, 'F', 0);
+            INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES (1, 20240311000000, 0, 0);
+            INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES (2, 20240321000000, 0, 0);
+            INSERT INTO Lactation (AnimalID, TestID, MilkQuantity, FatQuantity, ProteinQuantity) VALUES (1, 1, 100, 4, 3);
+            INSERT INTO Lactation (AnimalID, TestID, MilkQuantity, FatQuantity, ProteinQuantity) VALUES (1, 2, 100, 4, 3);
+            INSERT INTO Lactation (AnimalID, TestID, MilkQuantity) VALUES (2, 1, 100);
+            INSERT INTO Lactation (AnimalID, TestID, MilkQuantity) VALUES (2, 2, 100);
+        )sql");
+        doc = std::make_unique<vttest::TestHerdDocument>(path);
+        doc->LoadAnimals();
+        doc->settings.MilkPrice = 18.0;
+    }
+    CAnimal* Cow(int id) { return doc->GetObjectList().FindByID<CAnimal>(id); }
+    // The six texts as stored, read back for the as-of date.
+    std::vector<std::string> Store(int id, bool expected = true) {
+        CAnimal* cow = Cow(id);
+        cow->SetAsOfDate(asOf);
+        EXPECT_EQ(cow->StorePeriodProduction(DateTime(2024, 3, 11), DateTime(2024, 3, 20), kNames), expected);
+        std::vector<std::string> values;
+        for (const std::string& name : kNames)
+            values.push_back(cow->GetPropertyValue(name, asOf));
+        return values;
+    }
+
+    const DateTime asOf{2024, 3, 21};
+    vttest::TempFolder folder;
+    std::string path;
+    std::unique_ptr<vttest::TestHerdDocument> doc;
+};
+
+TEST_F(PeriodProduction, PoundsInAHerdWithoutMetricMeasurements) {
+    // 10 days: 1000 lb of milk, 40 of fat, 30 of protein; at 18.00 a hundred pounds, 180.00.
+    const std::vector<std::string> values = Store(1);
+    EXPECT_EQ(values[0], "1000.0");
+    EXPECT_EQ(values[1], FormatDecimal(ComputeECMilk(1000, 40, 30, false), 1));
+    EXPECT_EQ(values[2], FormatDecimal(ComputeFCMilk(1000, 40, false), 1));
+    EXPECT_EQ(values[3], "180.00");
+    EXPECT_EQ(values[4], "40.0");
+    EXPECT_EQ(values[5], "30.0");
+}
+
+TEST_F(PeriodProduction, KilogramsInAMetricHerd) {
+    doc->settings.UseMetricMeasurements = true;
+    const std::vector<std::string> values = Store(1);
+    EXPECT_EQ(values[0], "453.6");
+    // The formulas work on pounds; their result is converted once, like the milk.
+    EXPECT_EQ(values[2], FormatDecimal(ComputeFCMilk(1000, 40, false) * 0.4536, 1));
+    EXPECT_EQ(values[1], FormatDecimal(ComputeECMilk(1000, 40, 30, false) * 0.4536, 1));
+    EXPECT_EQ(values[3], "81.65");
+    EXPECT_EQ(values[4], "18.1");
+    EXPECT_EQ(values[5], "13.6");
+}
+
+TEST_F(PeriodProduction, MilkWithoutFatLeavesTheFatFiguresEmpty) {
+    EXPECT_EQ(Store(2), (std::vector<std::string>{"1000.0", "yyy", "yyy", "180.00", "yyy", "yyy"}));
+}
+
+TEST_F(PeriodProduction, NoTestsLeaveEveryFigureEmpty) {
+    EXPECT_EQ(Store(3, false), (std::vector<std::string>(6, "yyy")));
+    // A period before the first test: no production, the same.
+    CAnimal* cow = Cow(1);
+    cow->SetAsOfDate(asOf);
+    EXPECT_FALSE(cow->StorePeriodProduction(DateTime(2024, 1, 1), DateTime(2024, 1, 31), kNames));
+    for (const std::string& name : kNames)
+        EXPECT_EQ(cow->GetPropertyValue(name, asOf), "yyy") << name;
+}
+
+} // namespace
+
+namespace {
+
+// Raising costs under the herd's cost profile.
+class RaisingCost : public ::testing::Test {
+protected:
+    void Open(const std::string& profileSql) {
+        path = vttest::MakeHerdFile(folder, "herd.hrdx", R"sql(
+            INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday, PurposeCode) VALUES (1, 'Heifer', 4, 'F', 0, 20230101000000, 1);
+            INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday, PurposeCode) VALUES (2, 'Steer', 4, 'M', 0, 20230101000000, 2);
+            INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, PurposeCode) VALUES (3, 'Unknown', 4, 'F', 0, 1);
+            INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday, DateAcquired, ExitDate, PurposeCode) VALUES (4, 'Bought', 4, 'F', 0, 20200101000000, 20240305000000, 20240311000000, 1);
+            INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventCost) VALUES (1, 4, 20240304000000, 0, 3000001, 1000);
+            INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventCost) VALUES (2, 4, 20240305000000, 0, 3000001, 5.25);
+            INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventCost) VALUES (3, 4, 20240307000000, 0, 3000001, NULL);
+            INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventCost) VALUES (4, 4, 20240308000000, 1, 3000001, 300);
+            INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventCost) VALUES (5, 4, 20240311000000, 0, 3000001, 7);
+            INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventCost) VALUES (6, 4, 20240312000000, 0, 3000001, 100);
+        )sql" + profileSql);
+        doc = std::make_unique<vttest::TestHerdDocument>(path);
+        doc->LoadAnimals();
+        // What the identity family reads from the Animal rows.
+        Cow(1)->CachePropertyValue("Purpose Code", "1");
+        Cow(2)->CachePropertyValue("Purpose Code", "2");
+        Cow(3)->CachePropertyValue("Purpose Code", "1");
+        Cow(4)->CachePropertyValue("Purpose Code", "1");
+        // What the status families give for the day animal 4 left.
+        Cow(4)->SetAsOfDate(GetToday());
+        Cow(4)->CachePropertyValue("Date Left Herd", FormatDisplayDate(DateTime(2024, 3, 11)));
+    }
+    CAnimal* Cow(int id) { return doc->GetObjectList().FindByID<CAnimal>(id); }
+    std::string Cost(int id, const DateTime& from, const DateTime& to) {
+        return Cow(id)->GetCostBetween(from, to).ToString();
+    }
+    // The cost profile: one daily cost item per entry (class code, amount, ages).
+    static std::string Profile(bool eventCosts, const std::vector<std::string>& items) {
+        std::string sql = std::string("INSERT INTO BillingProfile VALUES (0, 'Costs', 0, ") +
+                          (eventCosts ? "1" : "0") + ");\n";
+        for (size_t i = 0; i < items.size(); ++i)
+            sql += "INSERT INTO PeriodicCharge VALUES (0, " + std::to_string(i) + ", 'Item', " + items[i] +
+                   ");\n";
+        return sql;
+    }
+
+    vttest::TempFolder folder;
+    std::string path;
+    std::unique_ptr<vttest::TestHerdDocument> doc;
+};
+
+TEST_F(RaisingCost, YoungStockChargedDuringTheirFirstYear) {
+    Open(Profile(false, {"10, 1.5, 0, 365"}));
+    // Ages 0 to 365 both included: 366 days from her birthday on.
+    EXPECT_EQ(Cost(1, DateTime(2022, 6, 1), DateTime(2025, 1, 1)), "549");
+    // The end day itself is not charged.
+    EXPECT_EQ(Cost(1, DateTime(2023, 3, 1), DateTime(2023, 3, 31)), "45");
+    EXPECT_EQ(Cost(1, DateTime(2023, 3, 1), DateTime(2023, 3, 1)), "0");
+    // Young-stock costs are for milk production animals only.
+    EXPECT_EQ(Cost(2, DateTime(2023, 3, 1), DateTime(2023, 3, 31)), "0");
+}
+
+TEST_F(RaisingCost, ItemsByPurposeAndAge) {
+    Open(Profile(false, {"20, 2, 0, 100000", "30, 0.25, 10, 19", "99, 50, 0, 100000", "11, 3, 0, 100000"}));
+    // Meat: every day; all animals: ages 10 to 19 only; an unknown code and the pre-fresh item
+    // (no confirmed pregnancy) never.
+    EXPECT_EQ(Cost(2, DateTime(2023, 1, 1), DateTime(2023, 1, 31)), "62.5");
+    EXPECT_EQ(Cost(1, DateTime(2023, 1, 1), DateTime(2023, 1, 31)), "2.5");
+}
+
+TEST_F(RaisingCost, NoBirthdayOrNoCostItemsCostNothing) {
+    Open(Profile(true, {"30, 1, 0, 100000"}));
+    EXPECT_EQ(Cost(3, DateTime(2023, 1, 1), DateTime(2024, 1, 1)), "0");
+}
+
+TEST_F(RaisingCost, HerdWithoutACostProfile) {
+    Open("");
+    EXPECT_EQ(Cost(1, DateTime(2023, 1, 1), DateTime(2024, 1, 1)), "0");
+    EXPECT_EQ(Cost(4, DateTime(2024, 3, 1), DateTime(2024, 4, 1)), "0");
+}
+
+TEST_F(RaisingCost, EventCostsAlone) {
+    Open("INSERT INTO BillingProfile VALUES (0, 'Costs', 0, 1);");
+    EXPECT_EQ(Cost(4, DateTime(2024, 3, 1), DateTime(2024, 4, 1)), "12.25");
+}
+
+TEST_F(RaisingCost, AnimalThatLeftTheHerd) {
+    Open(Profile(true, {"30, 1, 0, 100000"}));
+    // Charged from the day it entered to the day before it left; its event costs from the day it
+    // entered up to and including the day it left, reminders and unpriced events left out.
+    EXPECT_EQ(Cost(4, DateTime(2024, 3, 1), DateTime(2024, 4, 1)), "18.25");
+}
+
+TEST_F(RaisingCost, AsOfDateAndCachedValuesAreKept) {
+    Open(Profile(true, {"10, 1, 0, 100000", "30, 1, 0, 100000"}));
+    CAnimal* cow = Cow(1);
+    const DateTime asOf(2023, 6, 1);
+    cow->SetAsOfDate(asOf);
+    cow->CachePropertyValue("DIM", "77");
+    EXPECT_EQ(Cost(1, DateTime(2023, 1, 1), DateTime(2023, 1, 11)), "20");
+    EXPECT_EQ(cow->GetAsOfDate(), asOf);
+    EXPECT_EQ(cow->GetPropertyValue("DIM", asOf), "77");
+}
+
+} // namespace
