@@ -140,7 +140,7 @@ TEST_F(ProductionTotals, AveragesDivideByTheDaysOfTheLactation) {
 // These need the animal's lactation arithmetic (totals, production between dates, peak and milk at a
 // day in milk) and run once it is in the tree.
 
-TEST_F(ProductionTotals, DISABLED_RollingPeriodsEndTheDayBeforeCalendarPeriodsOnTheAsOfDate) {
+TEST_F(ProductionTotals, RollingPeriodsEndTheDayBeforeCalendarPeriodsOnTheAsOfDate) {
     const DateTime asOf(2024, 2, 15);
     ExpectValues(Animal(1), asOf,
                  {{"Last 7 Days Milk", "280.0"},
@@ -155,7 +155,7 @@ TEST_F(ProductionTotals, DISABLED_RollingPeriodsEndTheDayBeforeCalendarPeriodsOn
                   {"Year-to-Date Milk", "1840.0"}});
 }
 
-TEST_F(ProductionTotals, DISABLED_MetricHerdTotalsInKilograms) {
+TEST_F(ProductionTotals, MetricHerdTotalsInKilograms) {
     doc->settings.UseMetricMeasurements = true;
     const DateTime asOf(2024, 2, 15);
     ExpectValues(
@@ -166,7 +166,7 @@ TEST_F(ProductionTotals, DISABLED_MetricHerdTotalsInKilograms) {
     ExpectValues(stored, asOf, {{"305 Milk (Actual)", "9979.2"}, {"305 Value (Actual)", "1796.00"}});
 }
 
-TEST_F(ProductionTotals, DISABLED_LactationPeriodsRunBetweenCalvingsAndDryOffs) {
+TEST_F(ProductionTotals, LactationPeriodsRunBetweenCalvingsAndDryOffs) {
     const DateTime asOf(2023, 11, 1);
     CAnimal& three = Animal(2);
     Seed(three, asOf, {{"DIM", "32"}, {"Last Lactation Duracion", "61"}});
@@ -181,7 +181,7 @@ TEST_F(ProductionTotals, DISABLED_LactationPeriodsRunBetweenCalvingsAndDryOffs) 
                   {"Previous Lactation Milk", "1180.0"}});
 }
 
-TEST_F(ProductionTotals, DISABLED_StoredLactationTotals) {
+TEST_F(ProductionTotals, StoredLactationTotals) {
     const DateTime asOf(2024, 3, 15);
     CAnimal& stored = Animal(3);
     Seed(stored, asOf, {{"Lactation", "3"}, {"DIM", "320"}});
@@ -199,14 +199,14 @@ TEST_F(ProductionTotals, DISABLED_StoredLactationTotals) {
                   {"Lifetime Value", "11880"}});
 }
 
-TEST_F(ProductionTotals, DISABLED_BestCompletedLactationPrefersTheEarlierOfEqualOnes) {
+TEST_F(ProductionTotals, BestCompletedLactationPrefersTheEarlierOfEqualOnes) {
     doc->GetDatabase()->ExecuteSQL(
         "UPDATE Lactation SET MilkQuantity = 24000.9 WHERE AnimalID = 3 AND Lactation = 1");
     const DateTime asOf(2024, 3, 15);
     EXPECT_EQ(Animal(3).GetPropertyValue("Best Completed Lactation", asOf), "1");
 }
 
-TEST_F(ProductionTotals, DISABLED_LifetimeEstimatesLactationsWithoutData) {
+TEST_F(ProductionTotals, LifetimeEstimatesLactationsWithoutData) {
     const DateTime asOf(2024, 3, 15);
     CAnimal& gap = Animal(4);
     Seed(gap, asOf, {{"Lactation", "3"}});
@@ -218,7 +218,7 @@ TEST_F(ProductionTotals, DISABLED_LifetimeEstimatesLactationsWithoutData) {
                   {"Lifetime Value", "12420"}});
 }
 
-TEST_F(ProductionTotals, DISABLED_PeakAndMilkAt150Days) {
+TEST_F(ProductionTotals, PeakAndMilkAt150Days) {
     CAnimal& rising = Animal(5);
     const DateTime asOf(2024, 2, 10);
     Seed(rising, asOf, {{"Lactation", "1"}});
