@@ -7,6 +7,7 @@
 class CVTDatabase;
 class CVantoraObjectList;
 class CDerivedAnimalPropertyList;
+class CQueryFieldDefList;
 struct CHerdSettings;
 struct CGroupInfo;
 
@@ -25,6 +26,8 @@ public:
     virtual std::string GetCurrencySymbol() = 0;
     // The derived properties of the event types, sorted by name.
     virtual CDerivedAnimalPropertyList& GetDerivedProperties() = 0;
+    // The field catalogue that check-list conditions name their properties from.
+    virtual CQueryFieldDefList& GetQueryFieldDefs() = 0;
     // Groups: one by identifier (null when unknown), and every group below one, at any depth.
     virtual CGroupInfo* FindGroupInfo(int groupID) = 0;
     virtual void GetChildGroupIDs(int groupID, std::vector<int>& ids) = 0;

@@ -7,6 +7,7 @@
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
 #include "model/VantoraObject.h"
+#include "reports/QueryFieldDef.h"
 
 #include <string>
 
@@ -21,6 +22,7 @@ public:
     int GetSpeciesID() override { return settings.SpeciesID; }
     std::string GetCurrencySymbol() override { return currencySymbol; }
     CDerivedAnimalPropertyList& GetDerivedProperties() override { return derived; }
+    CQueryFieldDefList& GetQueryFieldDefs() override { return queryFieldDefs; }
     CGroupInfo* FindGroupInfo(int groupID) override;
     void GetChildGroupIDs(int groupID, std::vector<int>& ids) override;
     int GetAnimalsGroupID() override;
@@ -31,6 +33,7 @@ public:
     CHerdSettings settings;
     std::string currencySymbol = "$";
     CDerivedAnimalPropertyList derived;
+    CQueryFieldDefList queryFieldDefs;
     CGroupInfoList groups;
 
 private:

@@ -1,0 +1,107 @@
+#include "events/ProtocolType.h"
+
+#include "database/Messages.h"
+#include "database/ProtocolTypeEventTypeRS.h"
+#include "database/ProtocolTypeRS.h"
+#include "database/VTTransactionGuard.h"
+#include "model/HerdDocument.h"
+
+CProtocolEventDef* CProtocolType::AddStep(int eventTypeID, int atDay) {
+    auto step = std::make_unique<CProtocolEventDef>();
+    step->EventTypeID = eventTypeID;
+    step->AtDay = atDay;
+    Steps.push_back(std::move(step));
+    return Steps.back().get();
+}
+
+bool CProtocolType::Load() {
+    if (m_loaded)
+        return true;
+    RemoveAllSteps();
+    CVTDatabase* db = m_document->GetDatabase();
+    const std::string filter = "ProtocolTypeID = " + std::to_string(m_id);
+    try {
+        {
+            CProtocolTypeRS rs(db);
+            rs.m_strFilter = filter;
+            rs.Open();
+            if (!rs.IsEOF())
+                Name = rs.m_Description;
+        }
+        CProtocolTypeEventTypeRS rs(db);
+        rs.m_strFilter = filter;
+        // Steps of the same day keep the order they were written in.
+        rs.m_strSort = "AtDay, ROWID";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
+            AddStep(rs.m_EventTypeID, rs.m_AtDay);
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to load protocol design from database", e);
+        return false;
+    }
+    m_loaded = true;
+    return true;
+}
+
+bool CProtocolType::Save() {
+    CVTDatabase* db = m_document->GetDatabase();
+    const std::string filter = "ProtocolTypeID = " + std::to_string(m_id);
+    try {
+        CVTTransactionGuard guard(*db);
+        db->ExecuteSQL("DELETE FROM ProtocolTypeEventType WHERE " + filter);
+        {
+            CProtocolTypeRS rs(db);
+            rs.m_strFilter = filter;
+            rs.Open();
+            if (rs.IsEOF()) {
+                rs.AddNew();
+                rs.m_ProtocolTypeID = m_id;
+            } else {
+                rs.Edit();
+            }
+            rs.m_Description = Name;
+            rs.Update();
+        }
+        CProtocolTypeEventTypeRS rs(db);
+        rs.m_strFilter = "1 = 0";
+        rs.Open();
+        for (const auto& step : Steps) {
+            rs.AddNew();
+            rs.m_ProtocolTypeID = m_id;
+            rs.m_EventTypeID = step->EventTypeID;
+            rs.m_AtDay = step->AtDay;
+            rs.Update();
+        }
+        rs.Close();
+        guard.Commit();
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to save protocol design to database", e);
+        return false;
+    }
+    return true;
+}
+
+std::string CProtocolType::GetPropertyValue(std::string_view, const platform::DateTime&) {
+    return Name;
+}
+
+std::string CProtocolType::GetPropertyName(int) const {
+    return "Protocol Name";
+}
+
+int CProtocolType::GetPropertyType(int) const {
+    return kPropText;
+}
+
+void CProtocolType::LoadAll(CHerdDocument* document, CVantoraObjectList& objects) {
+    std::vector<CProtocolType*> loaded;
+    {
+        CProtocolTypeRS rs(document->GetDatabase());
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            auto type = std::make_unique<CProtocolType>(rs.m_ProtocolTypeID, document);
+            type->Name = rs.m_Description;
+            loaded.push_back(static_cast<CProtocolType*>(objects.AddObject(std::move(type))));
+        }
+    }
+    for (CProtocolType* type : loaded)
+        type->Load();
+}

@@ -1,0 +1,418 @@
+#include "reports/Query.h"
+
+#include "database/QueryFieldRS.h"
+#include "database/QueryRS.h"
+#include "database/TranslationMap.h"
+#include "database/VTTransactionGuard.h"
+#include "model/Animal.h"
+#include "model/HerdDocument.h"
+#include "model/HerdSettings.h"
+#include "platform/core/Text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+
+namespace {
+
+constexpr size_t kMaxAbbreviatedName = 24;
+
+size_t SkipBlanks(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i;
+}
+
+bool HasNoOperand(short op) {
+    return op == kOpAnything || op == kOpNoValue || op == kOpHasValue;
+}
+
+bool ReadFlag(int stored, bool whenNull) {
+    return stored == kNullBool ? whenNull : stored != 0;
+}
+
+} // namespace
+
+int ReadLeadingInteger(std::string_view text) {
+    size_t i = SkipBlanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+double ReadLeadingDecimal(std::string_view text) {
+    size_t i = SkipBlanks(text);
+    if (i < text.size() && text[i] == '+' && i + 1 < text.size() && text[i + 1] != '-')
+        ++i;
+    double value = 0.0;
+    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range)
+        return 0.0;
+    return result.ec == std::errc() ? value : 0.0;
+}
+
+// --- Conditions ---
+
+std::string CQueryField::GetStoredValue() const {
+    return HasNoOperand(OperatorCode) ? std::string() : StoredOperand();
+}
+
+void CIntQueryField::SetStoredValue(std::string_view text) {
+    Value = ReadLeadingInteger(text);
+}
+std::string CIntQueryField::StoredOperand() const {
+    return std::to_string(Value);
+}
+
+void CFloatQueryField::SetStoredValue(std::string_view text) {
+    Value = ReadLeadingDecimal(text);
+}
+std::string CFloatQueryField::StoredOperand() const {
+    return platform::FormatFixed(Value, 2);
+}
+
+void CDateQueryField::SetValue(int count, char unit, bool before) {
+    m_count = count;
+    m_unit = unit;
+    m_before = before;
+}
+
+std::string CDateQueryField::GetValueText() const {
+    const long long signedCount = m_before ? -static_cast<long long>(m_count) : m_count;
+    return std::string(1, m_unit) + std::to_string(signedCount);
+}
+
+void CDateQueryField::SetValueText(std::string_view text) {
+    m_count = 0;
+    m_unit = 'D';
+    m_before = true;
+    if (text.empty())
+        return;
+    int count = 0;
+    const char first = text.front();
+    if (std::isdigit(static_cast<unsigned char>(first)) || first == '-') {
+        count = ReadLeadingInteger(text);
+    } else {
+        switch (first) {
+        case 'D':
+            m_unit = 'D';
+            break;
+        case 'W':
+        case 'S':
+            m_unit = 'W';
+            break;
+        case 'Q':
+        case 'C':
+            m_unit = 'Q';
+            break;
+        case 'M':
+            m_unit = 'M';
+            break;
+        case 'Y':
+        case 'A':
+            m_unit = 'Y';
+            break;
+        default:
+            return; // the as-of date itself
+        }
+        count = ReadLeadingInteger(text.substr(1));
+    }
+    if (count > 0) {
+        m_before = false;
+        m_count = count;
+    } else {
+        m_count = count == INT_MIN ? INT_MAX : -count;
+    }
+}
+
+void CEnumQueryField::SetStoredValue(std::string_view text) {
+    Value = -1;
+    const auto& choices = m_definition->Choices;
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (platform::EqualsNoCase(choices[i], text)) {
+            Value = static_cast<int>(i);
+            return;
+        }
+}
+
+std::string CEnumQueryField::StoredOperand() const {
+    const auto& choices = m_definition->Choices;
+    if (Value < 0 || Value >= static_cast<int>(choices.size()))
+        return {};
+    return choices[static_cast<size_t>(Value)];
+}
+
+std::unique_ptr<CQueryField> CreateQueryField(const CQueryFieldDef* definition) {
+    switch (definition->Type) {
+    case kPropWhole:
+        return std::make_unique<CIntQueryField>(definition);
+    case kPropDecimal:
+        return std::make_unique<CFloatQueryField>(definition);
+    case kPropDate:
+        return std::make_unique<CDateQueryField>(definition);
+    case kPropChoice:
+        return std::make_unique<CEnumQueryField>(definition);
+    default:
+        return std::make_unique<CStringQueryField>(definition);
+    }
+}
+
+// --- The list ---
+
+CQueryField* CQuery::AddField(std::unique_ptr<CQueryField> condition) {
+    condition->SeqNbr = m_fields.empty() ? 0 : m_fields.back()->SeqNbr + 1;
+    m_fields.push_back(std::move(condition));
+    return m_fields.back().get();
+}
+
+void CQuery::Unload() {
+    m_loaded = false;
+    m_fields.clear();
+}
+
+bool CQuery::Load() {
+    if (m_loaded)
+        return true;
+    m_fields.clear();
+    CVTDatabase* db = m_document->GetDatabase();
+    const std::string filter = "QueryID = " + std::to_string(m_id);
+    try {
+        {
+            CQueryRS rs(db);
+            rs.m_strFilter = filter;
+            rs.Open();
+            if (!rs.IsEOF()) {
+                Description = rs.m_Description;
+                AbbreviatedQueryName = rs.m_AbbreviatedQueryName;
+                RFIDNote = rs.m_RFIDNote;
+                DefaultEventTypeID = rs.m_DefaultEventTypeID == kNullLong ? -1 : rs.m_DefaultEventTypeID;
+                if (AbbreviatedQueryName.empty() && platform::CharCount(Description) <= kMaxAbbreviatedName)
+                    AbbreviatedQueryName = Description;
+                IncludeInHotSynch = ReadFlag(rs.m_IncludeInHotSynch, false);
+                AutoRefresh = ReadFlag(rs.m_AutoRefresh, true);
+                AdditionalData = rs.m_AdditionalData == kNullLong ? 0 : rs.m_AdditionalData;
+                SummaryData = rs.m_SummaryData == kNullLong ? 0 : rs.m_SummaryData;
+                AdditionalDataMonths =
+                    rs.m_AdditionalDataMonths == kNullLong ? 30 : rs.m_AdditionalDataMonths;
+            }
+        }
+        const bool byNumber = m_document->GetHerdSettings().UseAnimalNumbers;
+        const bool spanish = GetInterfaceLanguage() == kSpanish;
+        const CQueryFieldDefList& catalogue = m_document->GetQueryFieldDefs();
+        bool anySynchronised = false;
+        CQueryFieldRS rs(db);
+        rs.m_strFilter = filter;
+        rs.m_strSort = "SeqNbr";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            std::string name = rs.m_FieldName;
+            if (byNumber && platform::EqualsNoCase(name, "Barn Name"))
+                name = "Number";
+            else if (!byNumber && platform::EqualsNoCase(name, "Number"))
+                name = "Barn Name";
+            const bool synchronised = ReadFlag(rs.m_IncludeInHotSynch, false);
+            anySynchronised = anySynchronised || synchronised;
+            const CQueryFieldDef* def = catalogue.FindByName(name);
+            if (!def)
+                continue;
+            auto condition = CreateQueryField(def);
+            std::string stored = rs.m_Value;
+            // Spanish shows females as "H" (hembra).
+            if (spanish && stored == "F" && platform::EqualsNoCase(name, "Gender") &&
+                (def->Type == kPropText || def->Type == kPropChoice))
+                stored = "H";
+            condition->SetStoredValue(stored);
+            condition->OperatorCode =
+                static_cast<short>(rs.m_OperatorCode == kNullLong ? 0 : rs.m_OperatorCode);
+            condition->Show = ReadFlag(rs.m_Show, true);
+            condition->ORInd = ReadFlag(rs.m_ORInd, false);
+            condition->IncludeInHotSynch = synchronised;
+            condition->SortCode = rs.m_SortCode == kNullLong ? 0 : rs.m_SortCode;
+            AddField(std::move(condition));
+        }
+        if (!anySynchronised) {
+            int marked = 0;
+            for (auto& condition : m_fields)
+                if (condition->Show && marked < 3) {
+                    condition->IncludeInHotSynch = true;
+                    ++marked;
+                }
+        }
+    } catch (CVTDBException&) {
+        return false;
+    }
+    m_loaded = true;
+    return true;
+}
+
+bool CQuery::Save() {
+    CVTDatabase* db = m_document->GetDatabase();
+    const std::string filter = "QueryID = " + std::to_string(m_id);
+    try {
+        CVTTransactionGuard guard(*db);
+        {
+            CQueryRS rs(db);
+            rs.m_strFilter = filter;
+            rs.Open();
+            if (rs.IsEOF()) {
+                rs.AddNew();
+                rs.m_QueryID = m_id;
+            } else {
+                rs.Edit();
+            }
+            rs.m_Description = Description;
+            if (!AbbreviatedQueryName.empty())
+                rs.m_AbbreviatedQueryName = AbbreviatedQueryName;
+            else if (platform::CharCount(Description) <= kMaxAbbreviatedName)
+                rs.m_AbbreviatedQueryName = Description;
+            else
+                rs.m_AbbreviatedQueryName.clear();
+            rs.m_RFIDNote = RFIDNote;
+            rs.m_DefaultEventTypeID = DefaultEventTypeID;
+            rs.m_IncludeInHotSynch = IncludeInHotSynch ? 1 : 0;
+            rs.m_AutoRefresh = AutoRefresh ? 1 : 0;
+            rs.m_AdditionalData = AdditionalData;
+            rs.m_AdditionalDataMonths = AdditionalDataMonths;
+            rs.m_SummaryData = SummaryData;
+            rs.Update();
+        }
+        db->ExecuteSQL("DELETE FROM QueryField WHERE " + filter);
+        CQueryFieldRS rs(db);
+        rs.m_strFilter = "1 = 0";
+        rs.Open();
+        int position = 0;
+        for (const auto& condition : m_fields) {
+            rs.AddNew();
+            rs.m_QueryID = m_id;
+            rs.m_SeqNbr = position++;
+            rs.m_FieldName = condition->GetFieldName();
+            rs.m_OperatorCode = condition->OperatorCode;
+            rs.m_Value = condition->GetStoredValue();
+            rs.m_Show = condition->Show ? 1 : 0;
+            rs.m_ORInd = condition->ORInd ? 1 : 0;
+            rs.m_IncludeInHotSynch = condition->IncludeInHotSynch ? 1 : 0;
+            rs.m_SortCode = condition->SortCode;
+            rs.Update();
+        }
+        rs.Close();
+        guard.Commit();
+    } catch (CVTDBException&) {
+        return false;
+    }
+    return true;
+}
+
+bool CQuery::Run(std::vector<int>& animalIDs, const platform::DateTime& asOf) {
+    return RunOnDates(animalIDs, std::vector<platform::DateTime>{asOf});
+}
+
+bool CQuery::RunOnDates(std::vector<int>& animalIDs, const std::vector<platform::DateTime>& dates) {
+    std::vector<int> candidates;
+    const CVantoraObjectList& objects = m_document->GetObjectList();
+    int cursor = -1;
+    for (auto* animal = objects.FindFirstOfKind<CAnimal>(cursor); animal;
+         animal = objects.FindNextOfKind<CAnimal>(cursor))
+        candidates.push_back(animal->GetID());
+    return Evaluate(candidates, animalIDs, dates);
+}
+
+bool CQuery::Evaluate(const std::vector<int>& candidates, std::vector<int>& animalIDs,
+                      const std::vector<platform::DateTime>& dates) {
+    animalIDs.clear();
+    std::vector<int> remaining = candidates;
+    std::vector<CQueryField*> group;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        group.push_back(m_fields[i].get());
+        if (i + 1 < m_fields.size() && !m_fields[i + 1]->ORInd)
+            continue;
+        std::vector<int> matches;
+        if (!EvaluateGroup(group, remaining, matches, dates))
+            return false;
+        for (int id : matches) {
+            remaining.erase(std::find(remaining.begin(), remaining.end(), id));
+            animalIDs.push_back(id);
+        }
+        group.clear();
+    }
+    return true;
+}
+
+namespace {
+
+// The quick search's condition "Group begins with ...": the shown value, not a choice index.
+bool ChoiceBeginsWith(CAnimal& animal, const CQueryField& condition,
+                      const std::vector<platform::DateTime>& dates) {
+    const auto* text = dynamic_cast<const CStringQueryField*>(&condition);
+    const std::string operand = text ? text->GetValue() : condition.GetStoredValue();
+    const std::string folded = platform::FoldCase(operand);
+    for (const auto& date : dates) {
+        const std::string value = platform::FoldCase(animal.GetPropertyValue(condition.GetFieldName(), date));
+        if (value.size() >= folded.size() && value.compare(0, folded.size(), folded) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CQuery::EvaluateGroup(const std::vector<CQueryField*>& group, const std::vector<int>& candidates,
+                           std::vector<int>& animalIDs, const std::vector<platform::DateTime>& dates) {
+    animalIDs.clear();
+    // Cheaper properties come first in the catalogue; the first failure ends an animal's test.
+    std::vector<CQueryField*> ordered = group;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const CQueryField* a, const CQueryField* b) {
+        return a->GetDefinition()->Order < b->GetDefinition()->Order;
+    });
+    const CVantoraObjectList& objects = m_document->GetObjectList();
+    for (int id : candidates) {
+        auto* animal = objects.FindByID<CAnimal>(id);
+        if (!animal)
+            continue;
+        bool matches = true;
+        for (const CQueryField* condition : ordered) {
+            const bool holds =
+                condition->OperatorCode == kOpBeginsWith && condition->GetDefinition()->Type == kPropChoice
+                    ? ChoiceBeginsWith(*animal, *condition, dates)
+                    : animal->MatchesCondition(condition->GetFieldName(), condition, dates);
+            if (!holds) {
+                matches = false;
+                break;
+            }
+        }
+        if (matches)
+            animalIDs.push_back(id);
+    }
+    return true;
+}
+
+std::string CQuery::GetPropertyValue(std::string_view name, const platform::DateTime&) {
+    return platform::EqualsNoCase(name, "List Name") ? Description : std::string();
+}
+
+std::string CQuery::GetPropertyName(int index) const {
+    return index == 0 ? "List Name" : std::string();
+}
+
+int CQuery::GetPropertyType(int index) const {
+    return index == 0 ? kPropText : kPropNone;
+}
+
+void CQuery::LoadAll(CHerdDocument* document, CVantoraObjectList& objects) {
+    CQueryRS rs(document->GetDatabase());
+    rs.m_strSort = "QueryID";
+    for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+        auto query = std::make_unique<CQuery>(rs.m_QueryID, document);
+        query->Description = rs.m_Description;
+        objects.AddObject(std::move(query));
+    }
+}

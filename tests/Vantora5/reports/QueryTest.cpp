@@ -1,0 +1,313 @@
+#include "reports/Query.h"
+
+#include "database/TranslationMap.h"
+#include "database/VTRecordSet.h"
+#include "support/HerdFixture.h"
+#include "support/TestHerdDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CheckLists : public ::testing::Test {
+protected:
+    void SetUp() override { Open(""); }
+    void Open(std::string_view sql) {
+        doc.reset();
+        path = vttest::MakeHerdFile(folder, "herd.hrdx", sql);
+        doc = std::make_unique<vttest::TestHerdDocument>(path);
+        auto& defs = doc->queryFieldDefs;
+        defs.DeleteAll();
+        defs.Add(std::make_unique<CQueryFieldDef>("Barn Name", "Barn Name", "Barn", 0, kPropText, "", 0));
+        defs.Add(std::make_unique<CQueryFieldDef>("Number", "Number", "Nbr", 1, kPropWhole, "", 0));
+        defs.Add(std::make_unique<CQueryFieldDef>("Gender", "Gender", "Sex", 2, kPropChoice, "M|F|H", 0));
+        defs.Add(std::make_unique<CQueryFieldDef>("Lactation", "Lactation", "Lact", 3, kPropWhole, "", 1));
+        defs.Add(std::make_unique<CQueryFieldDef>("Fresh Date", "Fresh Date", "Fresh", 4, kPropDate, "", 1));
+        defs.Add(std::make_unique<CQueryFieldDef>("Weight", "Weight", "Wt", 5, kPropDecimal, "lbs", 1));
+        defs.Add(std::make_unique<CQueryFieldDef>("Nickname", "Nickname", "Nick", 6, kPropText, "", 0));
+    }
+    std::vector<std::vector<std::string>> Rows(const std::string& sql) {
+        std::vector<std::vector<std::string>> rows;
+        CVTRecordSet rs(doc->GetDatabase());
+        rs.Open(sql);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            rows.push_back({rs.GetTextValue("SeqNbr"), rs.GetTextValue("FieldName"), rs.GetTextValue("Value"),
+                            rs.GetTextValue("IncludeInHotSynch")});
+        return rows;
+    }
+    CQuery* LoadedList(int id) {
+        CQuery::LoadAll(doc.get(), doc->GetObjectList());
+        auto* list = doc->GetObjectList().FindByID<CQuery>(id);
+        EXPECT_NE(list, nullptr);
+        EXPECT_TRUE(list && list->Load());
+        return list;
+    }
+    vttest::TempFolder folder;
+    std::string path;
+    std::unique_ptr<vttest::TestHerdDocument> doc;
+};
+
+const char* kListRows = R"sql(
+    INSERT INTO Query (QueryID, Description, AutoRefresh, IncludeInHotSynch, AbbreviatedQueryName, AdditionalData,
+                       AdditionalDataMonths, SummaryData, RFIDNote, DefaultEventTypeID)
+        VALUES (1000001, 'Fresh cows', NULL, 1, NULL, NULL, NULL, 6, 'fr', NULL);
+    INSERT INTO Query (QueryID, Description) VALUES (1000002, 'Another list with a long name');
+    INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, ORInd, IncludeInHotSynch, SortCode)
+        VALUES (1000001, 9, 'Fresh Date', 6, 'D-30', 1, 0, 0, NULL),
+               (1000001, 3, 'Lactation', 4, '1', 0, 0, 0, 1),
+               (1000001, 7, 'Retired Property', 1, 'x', 1, 0, 0, 0),
+               (1000001, 8, 'Barn Name', 9, 'Da', 1, 1, 0, -1),
+               (1000001, 10, 'Weight', 8, '12', 1, 0, 0, 0),
+               (1000001, 11, 'Gender', 1, 'F', 1, 0, 0, 0);
+)sql";
+
+} // namespace
+
+TEST(QueryFieldDef, ChoicesAndUnits) {
+    CQueryFieldDef abc("Breed", "Breed", "Brd", 0, kPropChoice, "A|B|C", 0);
+    EXPECT_EQ(abc.Choices, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(abc.GetUnits(), "");
+    CQueryFieldDef trailing("Breed", "Breed", "Brd", 0, kPropChoice, "A|", 0);
+    EXPECT_EQ(trailing.Choices, (std::vector<std::string>{"A", ""}));
+    CQueryFieldDef weight("Weight", "Weight", "Wt", 0, kPropDecimal, "lbs", 1);
+    EXPECT_EQ(weight.GetUnits(), "lbs");
+    EXPECT_TRUE(weight.Choices.empty());
+
+    CQueryFieldDefList list;
+    list.Add(std::make_unique<CQueryFieldDef>("Barn Name", "Nombre", "B", 0, kPropText, "", 0));
+    list.Add(std::make_unique<CQueryFieldDef>("barn name", "Other", "B", 1, kPropText, "", 0));
+    EXPECT_EQ(list.FindByName("BARN NAME")->Order, 0);
+    EXPECT_EQ(list.FindByDisplayName("nombre")->Order, 0);
+    EXPECT_EQ(list.FindByName("Tag"), nullptr);
+    list.DeleteAll();
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST(QueryFieldOperands, RelativeDateTexts) {
+    CQueryFieldDef def("Fresh Date", "Fresh Date", "F", 0, kPropDate, "", 1);
+    struct Case {
+        const char* text;
+        int count;
+        char unit;
+        bool before;
+        const char* saved;
+    } cases[] = {
+        {"D-30", 30, 'D', true, "D-30"}, {"D0", 0, 'D', true, "D0"},   {"D-0", 0, 'D', true, "D0"},
+        {"", 0, 'D', true, "D0"},        {"W2", 2, 'W', false, "W2"},  {"S2", 2, 'W', false, "W2"},
+        {"C1", 1, 'Q', false, "Q1"},     {"A-1", 1, 'Y', true, "Y-1"}, {"M3", 3, 'M', false, "M3"},
+        {"12", 12, 'D', false, "D12"},   {"-7", 7, 'D', true, "D-7"},  {"x5", 0, 'D', true, "D0"},
+        {"d5", 0, 'D', true, "D0"},      {"Q", 0, 'Q', true, "Q0"},
+    };
+    for (const auto& c : cases) {
+        CDateQueryField field(&def);
+        field.OperatorCode = kOpEqual;
+        field.SetValueText(c.text);
+        EXPECT_EQ(field.GetCount(), c.count) << c.text;
+        EXPECT_EQ(field.GetUnit(), c.unit) << c.text;
+        EXPECT_EQ(field.IsBefore(), c.before) << c.text;
+        EXPECT_EQ(field.GetStoredValue(), c.saved) << c.text;
+    }
+}
+
+TEST(QueryFieldOperands, StoredForms) {
+    CQueryFieldDef decimal("Weight", "Weight", "W", 0, kPropDecimal, "", 1);
+    CQueryFieldDef whole("Lactation", "Lactation", "L", 0, kPropWhole, "", 1);
+    CQueryFieldDef choice("Gender", "Gender", "G", 0, kPropChoice, "M|F", 0);
+    CFloatQueryField weight(&decimal);
+    weight.OperatorCode = kOpEqual;
+    weight.Value = 12.346;
+    EXPECT_EQ(weight.GetStoredValue(), "12.35");
+    weight.Value = 7;
+    EXPECT_EQ(weight.GetStoredValue(), "7.00");
+    weight.SetStoredValue("3.5kg");
+    EXPECT_DOUBLE_EQ(weight.Value, 3.5);
+    weight.SetStoredValue("abc");
+    EXPECT_DOUBLE_EQ(weight.Value, 0.0);
+    for (short op : {kOpAnything, kOpNoValue, kOpHasValue}) {
+        weight.OperatorCode = op;
+        EXPECT_EQ(weight.GetStoredValue(), "");
+    }
+
+    CIntQueryField lactation(&whole);
+    lactation.OperatorCode = kOpMore;
+    lactation.SetStoredValue(" -12x");
+    EXPECT_EQ(lactation.Value, -12);
+    EXPECT_EQ(lactation.GetStoredValue(), "-12");
+    lactation.SetStoredValue("none");
+    EXPECT_EQ(lactation.Value, 0);
+
+    CEnumQueryField gender(&choice);
+    gender.OperatorCode = kOpEqual;
+    EXPECT_EQ(gender.Value, -1);
+    EXPECT_EQ(gender.GetStoredValue(), "");
+    gender.SetStoredValue("f");
+    EXPECT_EQ(gender.Value, 1);
+    EXPECT_EQ(gender.GetStoredValue(), "F");
+    gender.Value = 5;
+    EXPECT_EQ(gender.GetStoredValue(), "");
+    gender.SetStoredValue("");
+    EXPECT_EQ(gender.Value, -1);
+}
+
+TEST_F(CheckLists, LoadAllGivesNamesOnlyAndLoadReadsTheConditions) {
+    Open(kListRows);
+    CQuery::LoadAll(doc.get(), doc->GetObjectList());
+    auto* list = doc->GetObjectList().FindByID<CQuery>(1000001);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->IsLoaded());
+    EXPECT_EQ(list->GetPropertyValue("list name", {}), "Fresh cows");
+    EXPECT_EQ(list->GetPropertyValue("Other", {}), "");
+    EXPECT_EQ(list->GetPropertyName(0), "List Name");
+    EXPECT_EQ(list->GetPropertyType(0), kPropText);
+    EXPECT_EQ(list->GetPropertyType(1), kPropNone);
+    EXPECT_EQ(list->GetFieldCount(), 0);
+
+    ASSERT_TRUE(list->Load());
+    EXPECT_EQ(list->AbbreviatedQueryName, "Fresh cows");
+    EXPECT_TRUE(list->AutoRefresh);
+    EXPECT_TRUE(list->IncludeInHotSynch);
+    EXPECT_EQ(list->AdditionalData, 0);
+    EXPECT_EQ(list->AdditionalDataMonths, 30);
+    EXPECT_EQ(list->SummaryData, 6);
+    EXPECT_EQ(list->DefaultEventTypeID, -1);
+    EXPECT_EQ(list->RFIDNote, "fr");
+    // Stored positions 3, 8, 9, 10, 11 (7 names no property) become 0..4 in their order.
+    ASSERT_EQ(list->GetFieldCount(), 5);
+    const char* names[] = {"Lactation", "Barn Name", "Fresh Date", "Weight", "Gender"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(list->GetField(i)->GetFieldName(), names[i]);
+        EXPECT_EQ(list->GetField(i)->SeqNbr, i);
+    }
+    EXPECT_EQ(dynamic_cast<CIntQueryField*>(list->GetField(0))->Value, 1);
+    EXPECT_EQ(list->GetField(0)->SortCode, 1);
+    EXPECT_FALSE(list->GetField(0)->Show);
+    EXPECT_EQ(dynamic_cast<CStringQueryField*>(list->GetField(1))->GetValue(), "Da");
+    EXPECT_TRUE(list->GetField(1)->ORInd);
+    EXPECT_EQ(list->GetField(1)->SortCode, -1);
+    EXPECT_EQ(dynamic_cast<CDateQueryField*>(list->GetField(2))->GetValueText(), "D-30");
+    EXPECT_EQ(list->GetField(2)->SortCode, 0);
+    EXPECT_EQ(dynamic_cast<CEnumQueryField*>(list->GetField(4))->Value, 1);
+    // No row is marked for synchronisation: the first three shown conditions are.
+    std::vector<bool> synch;
+    for (int i = 0; i < 5; ++i)
+        synch.push_back(list->GetField(i)->IncludeInHotSynch);
+    EXPECT_EQ(synch, (std::vector<bool>{false, true, true, true, false}));
+
+    // Load reads once; Unload forgets the conditions.
+    doc->GetDatabase()->ExecuteSQL("DELETE FROM QueryField");
+    EXPECT_TRUE(list->Load());
+    EXPECT_EQ(list->GetFieldCount(), 5);
+    list->ClearPropertyCache();
+    EXPECT_FALSE(list->IsLoaded());
+    EXPECT_TRUE(list->Load());
+    EXPECT_EQ(list->GetFieldCount(), 0);
+}
+
+TEST_F(CheckLists, SaveRenumbersAndDropsConditionsWithoutProperty) {
+    Open(kListRows);
+    CQuery* list = LoadedList(1000001);
+    ASSERT_TRUE(list->Save());
+    EXPECT_EQ(Rows("SELECT * FROM QueryField WHERE QueryID = 1000001 ORDER BY SeqNbr"),
+              (std::vector<std::vector<std::string>>{{"0", "Lactation", "1", "0"},
+                                                     {"1", "Barn Name", "Da", "1"},
+                                                     {"2", "Fresh Date", "D-30", "1"},
+                                                     {"3", "Weight", "", "1"},
+                                                     {"4", "Gender", "F", "0"}}));
+    CVTRecordSet rs(doc->GetDatabase());
+    rs.Open("SELECT * FROM Query WHERE QueryID = 1000001");
+    EXPECT_EQ(rs.GetTextValue("AbbreviatedQueryName"), "Fresh cows");
+    EXPECT_EQ(rs.GetLongValue("AdditionalDataMonths"), 30);
+    EXPECT_EQ(rs.GetLongValue("DefaultEventTypeID"), -1);
+}
+
+TEST_F(CheckLists, AbbreviatedNameOfLongListsStaysEmpty) {
+    auto list = std::make_unique<CQuery>(doc.get());
+    list->SetID(1000005);
+    list->Description = "A list name of 25 letters";
+    ASSERT_EQ(list->Description.size(), 25u);
+    auto condition = CreateQueryField(doc->queryFieldDefs.FindByName("Lactation"));
+    condition->OperatorCode = kOpNoValue;
+    dynamic_cast<CIntQueryField&>(*condition).Value = 4;
+    list->AddField(std::move(condition));
+    ASSERT_TRUE(list->Save());
+    CVTRecordSet rs(doc->GetDatabase());
+    rs.Open("SELECT * FROM Query WHERE QueryID = 1000005");
+    EXPECT_EQ(rs.GetTextValue("AbbreviatedQueryName"), "");
+    EXPECT_EQ(Rows("SELECT * FROM QueryField WHERE QueryID = 1000005"),
+              (std::vector<std::vector<std::string>>{{"0", "Lactation", "", "0"}}));
+}
+
+TEST_F(CheckLists, EmptyListLoads) {
+    Open("INSERT INTO Query (QueryID, Description, AbbreviatedQueryName) VALUES (1000003, 'Empty', 'E');");
+    CQuery* list = LoadedList(1000003);
+    EXPECT_EQ(list->GetFieldCount(), 0);
+    EXPECT_EQ(list->AbbreviatedQueryName, "E");
+}
+
+TEST_F(CheckLists, BarnNameAndNumberFollowTheHerdsChoice) {
+    Open(kListRows);
+    doc->settings.UseAnimalNumbers = true;
+    CQuery* list = LoadedList(1000001);
+    EXPECT_EQ(list->GetField(1)->GetFieldName(), "Number");
+    // A text operand read as a whole number.
+    EXPECT_EQ(dynamic_cast<CIntQueryField*>(list->GetField(1))->Value, 0);
+    ASSERT_TRUE(list->Save());
+    EXPECT_EQ(Rows("SELECT * FROM QueryField WHERE SeqNbr = 1")[0][1], "Number");
+    doc->settings.UseAnimalNumbers = false;
+    list->Unload();
+    ASSERT_TRUE(list->Load());
+    EXPECT_EQ(list->GetField(1)->GetFieldName(), "Barn Name");
+}
+
+TEST_F(CheckLists, FemalesReadAsHInSpanish) {
+    Open(kListRows);
+    SetInterfaceLanguage(kSpanish);
+    CQuery* list = LoadedList(1000001);
+    SetInterfaceLanguage(kEnglish);
+    EXPECT_EQ(dynamic_cast<CEnumQueryField*>(list->GetField(4))->Value, 2);
+    list->Unload();
+    ASSERT_TRUE(list->Load());
+    EXPECT_EQ(dynamic_cast<CEnumQueryField*>(list->GetField(4))->Value, 1);
+}
+
+TEST_F(CheckLists, MarkedSynchronisedConditionsKeepTheirMarks) {
+    Open(R"sql(
+        INSERT INTO Query (QueryID, Description) VALUES (1000001, 'L');
+        INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, ORInd, IncludeInHotSynch)
+            VALUES (1000001, 0, 'Lactation', 0, '', 1, 0, 0), (1000001, 1, 'Retired', 0, '', 1, 0, 1),
+                   (1000001, 2, 'Weight', 0, '', 1, 0, 0);
+    )sql");
+    CQuery* list = LoadedList(1000001);
+    ASSERT_EQ(list->GetFieldCount(), 2);
+    EXPECT_FALSE(list->GetField(0)->IncludeInHotSynch);
+    EXPECT_FALSE(list->GetField(1)->IncludeInHotSynch);
+}
+
+TEST_F(CheckLists, FailedLoadReadsAgainNextTime) {
+    Open(kListRows);
+    CQuery::LoadAll(doc.get(), doc->GetObjectList());
+    auto* list = doc->GetObjectList().FindByID<CQuery>(1000001);
+    // Views of the file name the table; the old renaming rules leave them alone.
+    doc->GetDatabase()->ExecuteSQL("PRAGMA legacy_alter_table = ON");
+    doc->GetDatabase()->ExecuteSQL("ALTER TABLE QueryField RENAME TO QF");
+    EXPECT_FALSE(list->Load());
+    EXPECT_FALSE(list->IsLoaded());
+    doc->GetDatabase()->ExecuteSQL("ALTER TABLE QF RENAME TO QueryField");
+    EXPECT_TRUE(list->Load());
+    EXPECT_EQ(list->GetFieldCount(), 5);
+}
+
+TEST_F(CheckLists, FailedSaveLeavesTheRowsAsTheyWere) {
+    Open(kListRows);
+    CQuery* list = LoadedList(1000001);
+    const auto before = Rows("SELECT * FROM QueryField ORDER BY SeqNbr");
+    doc->GetDatabase()->ExecuteSQL(
+        "CREATE TRIGGER refuse BEFORE INSERT ON QueryField WHEN NEW.FieldName = 'Weight' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    list->Description = "Renamed";
+    EXPECT_FALSE(list->Save());
+    EXPECT_EQ(Rows("SELECT * FROM QueryField ORDER BY SeqNbr"), before);
+    CVTRecordSet rs(doc->GetDatabase());
+    rs.Open("SELECT Description FROM Query WHERE QueryID = 1000001");
+    EXPECT_EQ(rs.GetTextValue("Description"), "Fresh cows");
+}
