@@ -13,6 +13,8 @@
 #include "database/HerdInfoRS.h"
 #include "database/Messages.h"
 #include "database/OperatorRS.h"
+#include "database/ProtocolTypeRS.h"
+#include "database/QueryRS.h"
 #include "database/Report2RS.h"
 #include "database/SemenRS.h"
 #include "database/SettingsRS.h"
@@ -20,12 +22,14 @@
 #include "database/VTDatabase.h"
 #include "database/VTRecordSet.h"
 #include "database/VersionRS.h"
+#include "events/ProtocolType.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Semen.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
+#include "reports/Query.h"
 #include "reports/Report2.h"
 #include "reports/StandardChart.h"
 
@@ -453,6 +457,34 @@ bool CVantoraDoc::LoadObjects() {
         context = "Error reading event types";
         CEventType::LoadAll(this, objects);
 
+        context = "Error reading list names";
+        {
+            CQueryRS rs(db);
+            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+                auto query = std::make_unique<CQuery>(rs.m_QueryID, this);
+                query->Description = rs.m_Description;
+                objects.AddObject(std::move(query));
+            }
+        }
+
+        context = "Error reading protocol names";
+        {
+            std::vector<std::unique_ptr<CProtocolType>> designs;
+            CProtocolTypeRS rs(db);
+            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+                auto design = std::make_unique<CProtocolType>(rs.m_ProtocolTypeID, this);
+                design->Name = rs.m_Description;
+                designs.push_back(std::move(design));
+            }
+            rs.Close();
+            // Each design reads its steps once the names are read (its own reading reports a
+            // failure itself).
+            for (auto& design : designs) {
+                design->Load();
+                objects.AddObject(std::move(design));
+            }
+        }
+
         context = "Error reading report objects";
         {
             CReport2RS rs(db);
@@ -758,4 +790,37 @@ void CVantoraDoc::RemoveDerivedProperties(int eventTypeID) {
 
 void CVantoraDoc::InvalidateQueryFieldDefs() {
     m_queryFieldDefsBuilt = false;
+    // Loaded conditions point into the catalogue: every check list drops them and reads them again.
+    int cursor = -1;
+    for (auto* query = m_pObjects->FindFirstOfKind<CQuery>(cursor); query;
+         query = m_pObjects->FindNextOfKind<CQuery>(cursor))
+        query->ClearPropertyCache();
+}
+
+CQueryFieldDefList& CVantoraDoc::GetQueryFieldDefs() {
+    if (m_queryFieldDefsBuilt)
+        return m_queryFieldDefs;
+    m_queryFieldDefs.DeleteAll();
+    int order = 0;
+    const CAnimal table(-1, this);
+    for (int i = 0; i < table.GetPropertyCount(); ++i) {
+        if (!table.IsPropertySelectable(i))
+            continue;
+        const std::string name = table.GetPropertyName(i);
+        const int type = table.GetPropertyType(i);
+        const std::string units =
+            type == kPropChoice ? table.GetPropertyChoices(i) : table.GetPropertyUnits(i);
+        m_queryFieldDefs.Add(std::make_unique<CQueryFieldDef>(
+            name, Translate(name), GetPropertyAbbreviation(name), order++, static_cast<short>(type), units,
+            table.IsPropertyDateDependent(i) ? 1 : 0));
+    }
+    CDerivedAnimalPropertyList& derived = GetDerivedProperties();
+    for (int i = 0; i < derived.GetCount(); ++i) {
+        const CDerivedAnimalProperty& p = *derived.GetAt(i);
+        m_queryFieldDefs.Add(std::make_unique<CQueryFieldDef>(
+            p.Name, p.Name, p.Abbreviation, order++, static_cast<short>(p.ValueType),
+            p.ValueType == kPropChoice ? p.Choices : std::string(), 1));
+    }
+    m_queryFieldDefsBuilt = true;
+    return m_queryFieldDefs;
 }

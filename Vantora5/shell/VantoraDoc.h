@@ -11,6 +11,7 @@
 #include "model/HerdSettings.h"
 #include "model/VantoraObject.h"
 #include "platform/core/DateTime.h"
+#include "reports/QueryFieldDef.h"
 #include "shell/HerdViewFrame.h"
 #include "shell/VantoraDocHost.h"
 
@@ -81,6 +82,9 @@ public:
     CDerivedAnimalPropertyList& GetDerivedProperties() override;
     void AddDerivedProperties(CEventType& eventType);
     void RemoveDerivedProperties(int eventTypeID);
+    // The field catalogue: the selectable animal properties, then every derived property; built on
+    // the first request after it was marked stale.
+    CQueryFieldDefList& GetQueryFieldDefs() override;
     void InvalidateQueryFieldDefs();
     static int ArgTypeToPropertyType(int argType);
 
@@ -194,6 +198,7 @@ private:
     int m_importedGroupID = -1;
     CDerivedAnimalPropertyList m_derivedProperties;
     bool m_derivedPropertiesBuilt = false;
+    CQueryFieldDefList m_queryFieldDefs;
     bool m_queryFieldDefsBuilt = false;
     CHerdSettings m_settings;
     int m_speciesID = 1;
