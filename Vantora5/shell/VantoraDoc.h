@@ -66,8 +66,8 @@ public:
     void WriteSchemaVersion(int major, int minor);
     const std::string& GetHerdFilePath() const { return m_herdFilePath; }
     const std::string& GetHerdFileName() const { return m_herdFileName; }
-    // The name, without folder, of the herd file as it was opened.
-    const std::string& GetHerdFileTitle() const { return m_herdFileName; }
+    // The name, without folder, of the herd file as it was opened or created.
+    const std::string& GetHerdFileTitle() const { return m_title; }
     // The document's path name (also for a new herd, whose file path stays empty).
     const std::string& GetPathName() const { return m_pathName; }
     const std::string& GetTitle() const { return m_title; }

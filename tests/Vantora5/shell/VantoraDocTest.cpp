@@ -125,6 +125,30 @@ TEST_F(DocumentOpenTest, OlderFileAsksForACopyAndUpgradesInOneGo) {
     }
 }
 
+TEST_F(DocumentOpenTest, ACopyThatCannotBeMadeAsksWhetherToGoOn) {
+    for (const int answer : {platform::IDNO, platform::IDYES}) {
+        SCOPED_TRACE(answer);
+        TempFolder files;
+        const std::string path = MakeOldHerdFile(files, "Old.hrdx");
+        const std::string copy = path + "_5_002";
+        std::filesystem::create_directory(copy); // nothing can be copied there
+        const std::string before = FileBytes(path);
+        messages.messages.clear();
+        messages.answers = {platform::IDYES, answer};
+        CVantoraDoc doc(&host);
+        EXPECT_EQ(doc.OnOpenDocument(path), answer == platform::IDYES);
+        ASSERT_EQ(messages.messages.size(), 2u);
+        EXPECT_EQ(messages.messages[1].text, "Vantora is unable to copy " + path + " to " + copy +
+                                                 ".  Do you want to continue with the update anyway?");
+        if (answer == platform::IDNO) {
+            EXPECT_EQ(doc.GetDatabase(), nullptr);
+            EXPECT_EQ(FileBytes(path), before);
+        } else {
+            EXPECT_EQ(MaxVersion(path), "5.7");
+        }
+    }
+}
+
 TEST_F(DocumentOpenTest, FailingUpgradeStepLeavesTheFileByteForByte) {
     // ScheduleLog is there already: the third statement of the 5.004 steps fails after two ran.
     const std::string path = MakeOldHerdFile(folder, "Half.hrdx", true);
@@ -309,6 +333,27 @@ TEST_F(DocumentLoadTest, MissingGroupsAndSettingsOnlyWarn) {
                   "Warning: No settings found in DB."}));
     EXPECT_EQ(doc.GetHerdSettings().MaxAgeOfYoungMale, 6);
     EXPECT_EQ(doc.GetHerdSettings().GestationDuration, 280);
+}
+
+TEST_F(DocumentLoadTest, AFailingTableEndsTheLoadWithItsContext) {
+    const std::string path =
+        MakeHerdFile(folder, "herd", "DROP TABLE Operator;"); // no extension: still opened
+    CVantoraDoc doc(&host);
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Error reading technician info:\nno such table: Operator"});
+    // What was read before the failure stays.
+    EXPECT_GT(CountOf<CEventType>(doc.GetObjectList()), 0);
+}
+
+TEST_F(DocumentLoadTest, ASettingLeftEmptyKeepsItsValue) {
+    const std::string path = MakeHerdFile(
+        folder, "herd.hrdx", "UPDATE Settings SET PreferredDryTime = NULL, GestationDuration = 279;");
+    CVantoraDoc doc(&host);
+    doc.Settings().PreferredDryTime = 55;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.GetHerdSettings().PreferredDryTime, 55);
+    EXPECT_EQ(doc.GetHerdSettings().GestationDuration, 279);
 }
 
 TEST_F(DocumentLoadTest, MultiUserReloadSeesAnotherCopysChanges) {
