@@ -181,6 +181,12 @@ IVantoraDocHost& CVantoraDoc::Host() {
     return m_host ? *m_host : standalone;
 }
 
+CVTDatabase* CVantoraDoc::Db() {
+    if (!m_pDatabase)
+        throw CVTDBException("Database not open");
+    return m_pDatabase.get();
+}
+
 void CVantoraDoc::UpdateAllViews(int hint) {
     if (m_viewFrame)
         m_viewFrame->UpdateAllViews(hint);
@@ -261,7 +267,7 @@ bool CVantoraDoc::LoadHerd(bool askBeforeUpgrade, int species, const std::string
 void CVantoraDoc::ReadHerdInfo(int species) {
     if (species == -1) {
         try {
-            CHerdInfoRS rs(m_pDatabase.get());
+            CHerdInfoRS rs(Db());
             rs.Open();
             if (!rs.IsEOF() && rs.m_SpeciesID != kNullLong)
                 m_speciesID = rs.m_SpeciesID;
@@ -271,7 +277,7 @@ void CVantoraDoc::ReadHerdInfo(int species) {
         return;
     }
     try {
-        CHerdInfoRS rs(m_pDatabase.get());
+        CHerdInfoRS rs(Db());
         rs.Open();
         if (!rs.IsEOF())
             rs.Delete();
@@ -321,7 +327,7 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
     const int programMinor = platform::kVersionMinor;
     int fileMajor = 0, fileMinor = 0;
     try {
-        CVersionRS rs(m_pDatabase.get());
+        CVersionRS rs(Db());
         rs.m_strSort = "MajorVersionNumber DESC, MinorVersionNumber DESC";
         rs.Open();
         if (rs.IsEOF()) {
@@ -381,23 +387,24 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
     }
 
     try {
-        m_pDatabase->BeginTrans();
+        Db()->BeginTrans();
         for (const UpgradeStep& step : kUpgradeSteps) {
             if (IsNewer(step.major, step.minor, fileMajor, fileMinor) && step.sql)
-                m_pDatabase->ExecuteSQL(step.sql);
+                Db()->ExecuteSQL(step.sql);
         }
         WriteSchemaVersion(programMajor, programMinor);
         m_pDatabase->CommitTrans();
         return true;
     } catch (CVTDBException& e) {
-        m_pDatabase->Rollback(true);
+        if (m_pDatabase)
+            m_pDatabase->Rollback(true);
         ReportDBException("Unable to update herd database schema", e);
         return false;
     }
 }
 
 void CVantoraDoc::WriteSchemaVersion(int major, int minor) {
-    CVersionRS rs(m_pDatabase.get());
+    CVersionRS rs(Db());
     rs.m_strFilter = FormatText("MajorVersionNumber = %d AND MinorVersionNumber = %d", major, minor);
     rs.Open();
     if (rs.IsEOF())
@@ -422,6 +429,8 @@ bool CVantoraDoc::LoadObjects() {
     m_breeds.clear();
     m_groups.clear();
     CVTDatabase* db = m_pDatabase.get();
+    if (!db)
+        return false;
     CVantoraObjectList& objects = *m_pObjects;
 
     const char* context = "Error reading animal summary info";
@@ -628,7 +637,7 @@ void CVantoraDoc::WarnMissingGroups() {
 
 void CVantoraDoc::LoadSettingsRow() {
     try {
-        CSettingsRS rs(m_pDatabase.get());
+        CSettingsRS rs(Db());
         rs.m_strFilter = FormatText("SpeciesID = %d", m_speciesID);
         rs.Open();
         if (rs.IsEOF()) {
@@ -676,7 +685,7 @@ void CVantoraDoc::LoadSettingsRow() {
 
 bool CVantoraDoc::SaveSettings() {
     try {
-        CSettingsRS rs(m_pDatabase.get());
+        CSettingsRS rs(Db());
         rs.m_strFilter = FormatText("SpeciesID = %d", m_speciesID);
         rs.Open();
         if (rs.IsEOF()) {

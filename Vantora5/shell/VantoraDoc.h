@@ -185,6 +185,8 @@ private:
     void LoadSettingsRow();
     void ClearExitData(int animalID);
     IVantoraDocHost& Host();
+    // The connection; throws CVTDBException while the herd file is closed.
+    CVTDatabase* Db();
 
     IVantoraDocHost* m_host;
     IHerdViewFrame* m_viewFrame = nullptr;

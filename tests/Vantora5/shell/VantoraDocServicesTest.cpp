@@ -453,6 +453,17 @@ TEST_F(DocumentServicesTest, BackupAtTheReminderRunsTheWizardAndRecordsTheDate) 
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+TEST_F(DocumentServicesTest, AHerdThatCannotBeReopenedAfterTheBackupEndsTheProgram) {
+    CVantoraDoc& d = Open();
+    host.takeAwayOnBackup = path;
+    EXPECT_TRUE(d.RunBackupWizard());
+    EXPECT_TRUE(host.quitPosted);
+    EXPECT_EQ(
+        messages.Texts(),
+        (std::vector<std::string>{"Vantora cannot find the file " + path + ". Please restart Vantora.",
+                                  "Unable to re-open herd database after backup. Please re-start Vantora."}));
+}
+
 TEST_F(DocumentServicesTest, ClosingRemembersTheHerdForTheNextStart) {
     CVantoraDoc& d = Open({}, 389);
     d.OnCloseDocument();
@@ -460,6 +471,15 @@ TEST_F(DocumentServicesTest, ClosingRemembersTheHerdForTheNextStart) {
     EXPECT_EQ(platform::Profile::GetInt("Startup", "LastSpeciesID", 0), 2);
     EXPECT_EQ(d.GetDatabase(), nullptr);
     EXPECT_EQ(d.GetObjectList().GetCount(), 0);
+
+    // A service asked of a closed herd reports it and changes nothing.
+    EXPECT_EQ(d.GetHerdName(), "");
+    EXPECT_EQ(d.AddGroup(17, "Late", kGroupAnimals, true, true, -1), -1);
+    EXPECT_TRUE(d.SaveModified());
+    EXPECT_FALSE(d.LoadObjects());
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"Unable to get herd name from database:\nDatabase not open",
+                                        "Error adding group:\nDatabase not open"}));
 }
 
 TEST_F(DocumentServicesTest, CompactingReportsBothSizes) {
