@@ -21,6 +21,7 @@
 #include "database/StandardChartRS.h"
 #include "database/VTDatabase.h"
 #include "database/VTRecordSet.h"
+#include "database/VTTransactionGuard.h"
 #include "database/VersionRS.h"
 #include "events/ProtocolType.h"
 #include "model/Animal.h"
@@ -277,6 +278,8 @@ void CVantoraDoc::ReadHerdInfo(int species) {
         return;
     }
     try {
+        // The old row goes only when the new one is written.
+        CVTTransactionGuard guard(*Db());
         CHerdInfoRS rs(Db());
         rs.Open();
         if (!rs.IsEOF())
@@ -285,6 +288,8 @@ void CVantoraDoc::ReadHerdInfo(int species) {
         rs.m_FarmName = Translate("{Your Farm Name Here}");
         rs.m_SpeciesID = species;
         rs.Update();
+        rs.Close();
+        guard.Commit();
         m_speciesID = species;
     } catch (CVTDBException& e) {
         ReportDBException("Unable to create herd information record", e);
@@ -467,14 +472,7 @@ bool CVantoraDoc::LoadObjects() {
         CEventType::LoadAll(this, objects);
 
         context = "Error reading list names";
-        {
-            CQueryRS rs(db);
-            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-                auto query = std::make_unique<CQuery>(rs.m_QueryID, this);
-                query->Description = rs.m_Description;
-                objects.AddObject(std::move(query));
-            }
-        }
+        CQuery::LoadAll(this, objects);
 
         context = "Error reading protocol names";
         {

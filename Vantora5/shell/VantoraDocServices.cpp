@@ -138,6 +138,7 @@ bool CVantoraDoc::OnNewDocument() {
     if (!LoadHerd(false, species, request.herdFilePath))
         return false;
     try {
+        CVTTransactionGuard guard(*Db());
         Db()->ExecuteSQL("DELETE FROM Misc");
         CMiscRS rs(Db());
         rs.Open();
@@ -145,6 +146,8 @@ bool CVantoraDoc::OnNewDocument() {
         rs.m_ID = 0;
         rs.m_LastBackupDate = GetToday();
         rs.Update();
+        rs.Close();
+        guard.Commit();
     } catch (CVTDBException&) {
         // A herd without the row simply has no backup reminder.
     }

@@ -125,6 +125,33 @@ TEST_F(DocumentServicesTest, CatalogueListsTheSelectablePropertiesThenTheDerived
     check(d.GetQueryFieldDefs());
 }
 
+TEST_F(DocumentServicesTest, ChangedDerivedPropertiesMakeCheckListsReadTheirConditionsAgain) {
+    CVantoraDoc& d = Open("INSERT INTO Query (QueryID, Description) VALUES (1000001, 'Fresh Cows');");
+    auto* list = d.GetObjectList().FindByID<CQuery>(1000001);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetPropertyValue("List Name", {}), "Fresh Cows");
+    ASSERT_TRUE(list->Load());
+    EXPECT_TRUE(list->IsLoaded());
+    d.RemoveDerivedProperties(kHeat);
+    EXPECT_FALSE(list->IsLoaded());
+}
+
+TEST_F(DocumentServicesTest, DerivedNamesFollowTheInterfaceLanguage) {
+    const std::string translations = folder.Path("TranslationDB.langdb");
+    WriteResourceFile(387, "DB", translations);
+    CTranslationMap map;
+    ASSERT_TRUE(map.Open(translations, nullptr));
+    SetTranslationMap(&map);
+    SetInterfaceLanguage(kSpanish);
+    CVantoraDoc& d = Open();
+    const bool found = Derived(d, "Última fecha de Calving") != nullptr;
+    const bool count = Derived(d, "Conteo de Heat (Vida)") != nullptr;
+    SetInterfaceLanguage(kEnglish);
+    SetTranslationMap(nullptr);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(count);
+}
+
 // --- Groups ----------------------------------------------------------------------------------
 
 namespace {
