@@ -1,6 +1,8 @@
 #include "events/ProtocolType.h"
 
+#include "database/EventRS.h"
 #include "database/Messages.h"
+#include "database/ProtocolRS.h"
 #include "database/ProtocolTypeEventTypeRS.h"
 #include "database/ProtocolTypeRS.h"
 #include "database/VTTransactionGuard.h"
@@ -78,6 +80,70 @@ bool CProtocolType::Save() {
         return false;
     }
     return true;
+}
+
+std::unique_ptr<CProtocolItemList> CProtocolType::LoadEnrolments(const platform::DateTime& since,
+                                                                 bool activeOnly) const {
+    auto items = std::make_unique<CProtocolItemList>();
+    CVTDatabase* db = m_document->GetDatabase();
+    try {
+        CProtocolRS rs(db);
+        rs.m_strFilter =
+            "ProtocolTypeID = " + std::to_string(m_id) + " AND StartDate >= '" + since.ToDBString() + "'";
+        if (activeOnly)
+            rs.m_strFilter += " AND EndDate IS NULL";
+        rs.m_strSort = "AnimalID, ProtocolID";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            auto item = std::make_unique<CProtocolItem>();
+            item->AnimalID = rs.m_AnimalID;
+            item->ProtocolID = rs.m_ProtocolID;
+            item->StartDate = rs.m_StartDate;
+            item->EndDate = rs.m_EndDate;
+            for (const auto& step : Steps)
+                item->subItems.push_back({step.get(), false, platform::DateTime()});
+
+            // Each recorded event of the enrolment fills the first open step of its type.
+            CEventRS events(db);
+            events.m_strFilter = "AnimalID = " + std::to_string(rs.m_AnimalID) +
+                                 " AND ProtocolID = " + std::to_string(rs.m_ProtocolID);
+            events.m_strSort = "EventDate, EventID";
+            for (events.Open(); !events.IsEOF(); events.MoveNext()) {
+                if (events.m_IsFutureEvent != 0)
+                    continue;
+                for (auto& sub : item->subItems)
+                    if (!sub.occurred && sub.step->EventTypeID == events.m_EventTypeID) {
+                        sub.occurred = true;
+                        sub.date = events.m_EventDate;
+                        break;
+                    }
+            }
+            // Due dates count from the day the initial event happened.
+            if (!item->subItems.empty()) {
+                const CProtocolSubItem& initial = item->subItems.front();
+                if (initial.occurred && initial.date.IsValid() && initial.date.Days() > 0)
+                    for (auto& sub : item->subItems)
+                        if (!sub.occurred)
+                            sub.date = initial.date.AddDays(sub.step->AtDay);
+            }
+            items->push_back(std::move(item));
+        }
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to load protocols from database", e);
+        return nullptr;
+    }
+    return items;
+}
+
+ProtocolStepStatus GetProtocolStepStatus(const CProtocolSubItem& subItem, const platform::DateTime& today) {
+    if (subItem.occurred)
+        return ProtocolStepStatus::Occurred;
+    if (!subItem.date.IsValid() || subItem.date.Days() <= 0)
+        return ProtocolStepStatus::NoDueDate;
+    if (today > subItem.date)
+        return ProtocolStepStatus::Overdue;
+    if (today < subItem.date)
+        return ProtocolStepStatus::Future;
+    return ProtocolStepStatus::DueNow;
 }
 
 std::string CProtocolType::GetPropertyValue(std::string_view, const platform::DateTime&) {

@@ -15,6 +15,29 @@ struct CProtocolEventDef {
 };
 using CProtocolEventDefList = std::vector<std::unique_ptr<CProtocolEventDef>>;
 
+// One step of one enrolment: occurred on its date, or due on its date (no date when the initial
+// event was never recorded). The step is borrowed from the design: discard the schedule before the
+// design's steps change.
+struct CProtocolSubItem {
+    const CProtocolEventDef* step = nullptr;
+    bool occurred = false;
+    platform::DateTime date;
+};
+
+// One enrolment as scheduled: one sub-item per step of the design, in step order.
+struct CProtocolItem {
+    int AnimalID = -1;
+    int ProtocolID = -1;
+    platform::DateTime StartDate;
+    platform::DateTime EndDate; // no date while the enrolment runs
+    std::vector<CProtocolSubItem> subItems;
+};
+using CProtocolItemList = std::vector<std::unique_ptr<CProtocolItem>>;
+
+// How a step of an enrolment stands today.
+enum class ProtocolStepStatus { Occurred, NoDueDate, Overdue, Future, DueNow };
+ProtocolStepStatus GetProtocolStepStatus(const CProtocolSubItem& subItem, const platform::DateTime& today);
+
 class CProtocolType : public CVantoraObject {
 public:
     CProtocolType(int id, CHerdDocument* document) : CVantoraObject(id, document) {}
@@ -31,6 +54,9 @@ public:
     // Writes the name and replaces every step row, all or nothing (inside a caller's transaction,
     // as part of it); a failure is reported and the object keeps its unsaved state.
     bool Save();
+    // The enrolments started on or after `since` (only the running ones with activeOnly), by
+    // animal, each with the schedule of its steps; null after a database failure (reported).
+    std::unique_ptr<CProtocolItemList> LoadEnrolments(const platform::DateTime& since, bool activeOnly) const;
 
     // The protocol's name whatever is asked: it is the one property.
     std::string GetPropertyValue(std::string_view name, const platform::DateTime& asOf) override;

@@ -269,6 +269,8 @@ bool CAnimal::MatchesCondition(std::string_view name, const CQueryField* conditi
 
 bool CAnimal::TestCondition(std::string_view name, const CQueryField* condition,
                             const platform::DateTime& asOf) {
+    if (!condition || !condition->GetDefinition())
+        return false;
     const short op = condition->OperatorCode;
     if (op == kOpAnything)
         return true;

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <unordered_set>
 
 namespace {
 
@@ -338,10 +339,12 @@ bool CQuery::Evaluate(const std::vector<int>& candidates, std::vector<int>& anim
         std::vector<int> matches;
         if (!EvaluateGroup(group, remaining, matches, dates))
             return false;
-        for (int id : matches) {
-            remaining.erase(std::find(remaining.begin(), remaining.end(), id));
-            animalIDs.push_back(id);
-        }
+        // A selected animal is not tested by the later groups.
+        const std::unordered_set<int> selected(matches.begin(), matches.end());
+        remaining.erase(std::remove_if(remaining.begin(), remaining.end(),
+                                       [&](int id) { return selected.count(id) > 0; }),
+                        remaining.end());
+        animalIDs.insert(animalIDs.end(), matches.begin(), matches.end());
         group.clear();
     }
     return true;

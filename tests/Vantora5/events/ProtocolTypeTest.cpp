@@ -9,6 +9,8 @@
 
 namespace {
 
+using platform::DateTime;
+
 class ProtocolTypes : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -19,6 +21,8 @@ protected:
             INSERT INTO ProtocolTypeEventType VALUES (10000002, 3000016, 0);
             INSERT INTO ProtocolTypeEventType VALUES (10000002, 3000017, 7);
             INSERT INTO ProtocolTypeEventType VALUES (10000002, 3000016, 7);
+            INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed)
+                VALUES (1, 'Daisy', 1, 'F', 0), (2, 'Clover', 1, 'F', 0), (3, 'Bess', 1, 'F', 0);
         )sql");
         doc = std::make_unique<vttest::TestHerdDocument>(path);
         CProtocolType::LoadAll(doc.get(), doc->GetObjectList());
@@ -127,4 +131,85 @@ TEST_F(ProtocolTypes, SaveInsideTheCallersTransactionIsPartOfIt) {
     EXPECT_TRUE(doc->GetDatabase()->IsInTransaction());
     doc->GetDatabase()->Rollback(true);
     EXPECT_EQ(StoredSteps(10000002).size(), 4u);
+}
+
+namespace {
+
+// Synch (injection day 0, no-BST day 7, injection day 7, breeding day 10) for three cows.
+const char* kEnrolments = R"sql(
+    INSERT INTO Protocol (ProtocolID, ProtocolTypeID, AnimalID, StartDate, EndDate)
+        VALUES (1, 10000002, 2, 20240301000000, NULL), (2, 10000002, 1, 20240201000000, 20240220000000),
+               (3, 10000002, 3, 20231231000000, NULL), (4, 10000001, 3, 20240301000000, NULL);
+    INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, ProtocolID)
+        VALUES (1, 2, 20240308000000, 0, 3000016, 1), (2, 2, 20240301000000, 0, 3000016, 1),
+               (3, 2, 20240309000000, 0, 3000016, 1), (4, 2, 20240302000000, 1, 3000017, 1),
+               (5, 2, 20240303000000, 0, 3000001, 1), (6, 2, 20240304000000, 0, 3000002, NULL),
+               (7, 1, 20240210000000, 0, 3000017, 2);
+)sql";
+
+struct Scheduled {
+    bool occurred;
+    DateTime date;
+    bool operator==(const Scheduled&) const = default;
+};
+
+std::vector<Scheduled> Schedule(const CProtocolItem& item) {
+    std::vector<Scheduled> out;
+    for (const auto& sub : item.subItems)
+        out.push_back({sub.occurred, sub.date});
+    return out;
+}
+
+} // namespace
+
+TEST_F(ProtocolTypes, EnrolmentsWithTheirSchedules) {
+    doc->GetDatabase()->ExecuteSQL(kEnrolments);
+    CProtocolType* synch = Type(10000002);
+    auto all = synch->LoadEnrolments(DateTime(2024, 2, 1), false);
+    ASSERT_NE(all, nullptr);
+    ASSERT_EQ(all->size(), 2u); // the enrolment started before the date is left out
+    const CProtocolItem& stopped = *(*all)[0];
+    EXPECT_EQ(stopped.AnimalID, 1);
+    EXPECT_EQ(stopped.EndDate, DateTime(2024, 2, 20));
+    // Without its initial event no step has a due date.
+    EXPECT_EQ(
+        Schedule(stopped),
+        (std::vector<Scheduled>{
+            {false, DateTime()}, {true, DateTime(2024, 2, 10)}, {false, DateTime()}, {false, DateTime()}}));
+    const CProtocolItem& running = *(*all)[1];
+    EXPECT_EQ(running.ProtocolID, 1);
+    EXPECT_EQ(running.StartDate, DateTime(2024, 3, 1));
+    EXPECT_FALSE(running.EndDate.IsValid());
+    // Two injections fill the two injection steps in date order, the third is ignored; a reminder,
+    // an event of another type and one outside the enrolment fill nothing.
+    EXPECT_EQ(Schedule(running), (std::vector<Scheduled>{{true, DateTime(2024, 3, 1)},
+                                                         {false, DateTime(2024, 3, 8)},
+                                                         {true, DateTime(2024, 3, 8)},
+                                                         {false, DateTime(2024, 3, 11)}}));
+    EXPECT_EQ(running.subItems[3].step, synch->GetStep(3));
+
+    auto active = synch->LoadEnrolments(DateTime(2024, 3, 1), true);
+    ASSERT_EQ(active->size(), 1u); // the since date is inclusive
+    EXPECT_EQ((*active)[0]->ProtocolID, 1);
+    EXPECT_EQ((*Type(10000001)->LoadEnrolments(DateTime(2024, 1, 1), true))[0]->subItems.size(), 0u);
+}
+
+TEST_F(ProtocolTypes, StepStatusToday) {
+    const CProtocolSubItem due{nullptr, false, DateTime(2024, 3, 11)};
+    EXPECT_EQ(GetProtocolStepStatus(due, DateTime(2024, 3, 11)), ProtocolStepStatus::DueNow);
+    EXPECT_EQ(GetProtocolStepStatus(due, DateTime(2024, 3, 10)), ProtocolStepStatus::Future);
+    EXPECT_EQ(GetProtocolStepStatus(due, DateTime(2024, 3, 12)), ProtocolStepStatus::Overdue);
+    EXPECT_EQ(GetProtocolStepStatus({nullptr, true, DateTime(2024, 3, 1)}, DateTime(2024, 3, 12)),
+              ProtocolStepStatus::Occurred);
+    EXPECT_EQ(GetProtocolStepStatus({nullptr, false, DateTime()}, DateTime(2024, 3, 12)),
+              ProtocolStepStatus::NoDueDate);
+}
+
+TEST_F(ProtocolTypes, FailedScheduleIsReported) {
+    doc->GetDatabase()->ExecuteSQL("PRAGMA legacy_alter_table = ON");
+    doc->GetDatabase()->ExecuteSQL("ALTER TABLE Protocol RENAME TO Enrolments");
+    vttest::MessageRecorder messages;
+    EXPECT_EQ(Type(10000002)->LoadEnrolments(DateTime(2024, 1, 1), false), nullptr);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.Texts()[0].rfind("Unable to load protocols from database:\n", 0), 0u);
 }
