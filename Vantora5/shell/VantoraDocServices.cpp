@@ -7,6 +7,7 @@
 #include "database/HerdInfoRS.h"
 #include "database/Messages.h"
 #include "database/MiscRS.h"
+#include "database/StandardChartRS.h"
 #include "database/TestRS.h"
 #include "database/TranslationMap.h"
 #include "database/VTDatabase.h"
@@ -509,6 +510,40 @@ std::string CVantoraDoc::FormatReportHeader(const platform::DateTime& date) {
 
 double CVantoraDoc::WeightToPounds(double weight) {
     return m_settings.UseMetricMeasurements ? KilogramsToPounds(weight) : weight;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Standard chart tables
+
+bool CVantoraDoc::DeleteStandardChart(int chartID) {
+    try {
+        CVTTransactionGuard guard(*Db());
+        Db()->ExecuteSQL(FormatText("DELETE FROM StandardChartData WHERE ChartID = %d", chartID));
+        Db()->ExecuteSQL(FormatText("DELETE FROM StandardChartLine WHERE ChartID = %d", chartID));
+        Db()->ExecuteSQL(FormatText("DELETE FROM StandardChart WHERE ChartID = %d", chartID));
+        guard.Commit();
+        return true;
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to delete standard chart", e);
+        return false;
+    }
+}
+
+bool CVantoraDoc::GetStandardChartList(std::vector<int>& ids, std::vector<std::string>& names) {
+    ids.clear();
+    names.clear();
+    try {
+        CStandardChartRS rs(Db());
+        rs.m_strSort = "ChartName";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            ids.push_back(rs.m_ChartID);
+            names.push_back(rs.m_ChartName);
+        }
+        return true;
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to get list of standard charts", e);
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
