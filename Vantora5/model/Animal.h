@@ -167,6 +167,8 @@ private:
     bool m_eventsLoaded = false;
     CMeasurementList m_measurements;
     bool m_measurementsLoaded = false;
+    // Whole-herd reading of the records (AnimalRecordsPreload.cpp).
+    friend bool PreloadAnimalRecords(CHerdDocument* document, const platform::DateTime& asOf);
 };
 
 // Choice functions of the property table.

@@ -1,0 +1,13 @@
+#pragma once
+// Whole-herd reading of the animals' records. An animal reads its events and measurements on first
+// demand, one query each; a list or report over the whole herd reads every animal's records in one
+// pass per table instead, with the same results, so its cost grows with the herd and not with the
+// herd times the table.
+#include "platform/core/DateTime.h"
+
+class CHerdDocument;
+
+// Moves every animal of the document to the as-of date (so the records read stay valid for it) and
+// gives each animal whose events or measurements are not loaded yet the ones read here. False when
+// the herd file could not be read; the animals then read their records themselves as before.
+bool PreloadAnimalRecords(CHerdDocument* document, const platform::DateTime& asOf);
