@@ -8,6 +8,8 @@
 #include "model/HerdSettings.h"
 #include "platform/core/Text.h"
 
+#include <unordered_map>
+
 namespace {
 
 // One measurement family: which value of a measurement it takes, and its six members.
@@ -30,24 +32,34 @@ const MeasurementFamily kMeasurementFamilies[] = {
      "Previous BCS Age"},
 };
 
-const MeasurementFamily* FindMeasurementFamily(std::string_view name) {
-    for (const MeasurementFamily& f : kMeasurementFamilies)
-        for (const char* member : {f.last, f.lastDate, f.lastAge, f.previous, f.previousDate, f.previousAge})
-            if (platform::EqualsNoCase(name, member))
-                return &f;
-    return nullptr;
+// Looked up by table index: every request of a name of another family passes here.
+const MeasurementFamily* FindMeasurementFamily(int index) {
+    static const std::unordered_map<int, const MeasurementFamily*> byIndex = [] {
+        std::unordered_map<int, const MeasurementFamily*> map;
+        for (const MeasurementFamily& f : kMeasurementFamilies)
+            for (const char* member :
+                 {f.last, f.lastDate, f.lastAge, f.previous, f.previousDate, f.previousAge})
+                map.emplace(CAnimal::FindPropertyIndex(member), &f);
+        return map;
+    }();
+    auto it = byIndex.find(index);
+    return it == byIndex.end() ? nullptr : it->second;
 }
 
-bool IsGainMember(std::string_view name) {
-    return platform::EqualsNoCase(name, "Avg Daily Gain") ||
-           platform::EqualsNoCase(name, "ADG Since Weaning");
+bool IsGainMember(int index) {
+    static const int gain = CAnimal::FindPropertyIndex("Avg Daily Gain");
+    static const int sinceWeaning = CAnimal::FindPropertyIndex("ADG Since Weaning");
+    return index >= 0 && (index == gain || index == sinceWeaning);
 }
 
 } // namespace
 
 CAnimal::FamilyResult CAnimal::EvaluateGrowthFamilies(std::string_view name, std::string& value,
                                                       const platform::DateTime& asOf) {
-    if (const MeasurementFamily* family = FindMeasurementFamily(name)) {
+    const int index = FindPropertyIndex(name);
+    if (index < 0)
+        return std::nullopt;
+    if (const MeasurementFamily* family = FindMeasurementFamily(index)) {
         if (!LoadMeasurements())
             return false;
         PreStore({family->last, family->lastDate, family->lastAge, family->previous, family->previousDate,
@@ -74,7 +86,7 @@ CAnimal::FamilyResult CAnimal::EvaluateGrowthFamilies(std::string_view name, std
         return ReadBack(name, value, asOf);
     }
 
-    if (!IsGainMember(name))
+    if (!IsGainMember(index))
         return std::nullopt;
     if (!LoadMeasurements())
         return false;

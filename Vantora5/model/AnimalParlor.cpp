@@ -9,6 +9,7 @@
 #include "platform/core/Text.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -35,12 +36,21 @@ const SessionNames kPreviousSession = {
     "Previous Session Peak Temperature", "Previous Session Temp Flag",    "Previous Session Peak Flow",
     "Previous Session SCC Indicator",    "Previous Session Conductivity", "Previous Session Date"};
 
+// Looked up by table index: every request of a name of another family passes here.
 bool IsSessionMember(std::string_view name) {
-    for (const SessionNames* names : {&kLastSession, &kPreviousSession})
-        for (const char* member : *names)
-            if (platform::EqualsNoCase(name, member))
-                return true;
-    return false;
+    static const std::vector<bool> members = [] {
+        std::vector<bool> m;
+        for (const SessionNames* names : {&kLastSession, &kPreviousSession})
+            for (const char* member : *names) {
+                const int index = CAnimal::FindPropertyIndex(member);
+                if (index >= static_cast<int>(m.size()))
+                    m.resize(static_cast<size_t>(index) + 1);
+                m[static_cast<size_t>(index)] = true;
+            }
+        return m;
+    }();
+    const int index = CAnimal::FindPropertyIndex(name);
+    return index >= 0 && index < static_cast<int>(members.size()) && members[static_cast<size_t>(index)];
 }
 
 } // namespace
