@@ -1,5 +1,6 @@
 // Parlour session properties: the last and previous milking sessions of the current lactation.
 #include "model/Animal.h"
+#include "model/AnimalRecordsPreload.h"
 
 #include "database/Messages.h"
 #include "database/ParlorQueryRS.h"
@@ -71,38 +72,26 @@ CAnimal::FamilyResult CAnimal::EvaluateParlorFamilies(std::string_view name, std
     // Sessions later on the as-of day itself count.
     const platform::DateTime day = asOf.DateOnly();
     const platform::DateTime endOfDay(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
+    // Sessions read for the whole herd serve this one evaluation; later ones read the file again.
+    CLactationDataList sessions;
+    const bool preloaded = m_lastSessionsLoaded && m_lastSessionsDay == day;
+    if (preloaded)
+        sessions = std::move(m_lastSessions);
+    m_lastSessions.clear();
+    m_lastSessionsLoaded = false;
+
     const std::string lactationText = GetPropertyValue("Lactation", asOf);
-    if (lactationText != kNoWhole) {
-        const int lactation = platform::ParseInt(lactationText).value_or(0);
+    if (lactationText == kNoWhole)
+        return ReadBack(name, value, asOf);
+    const int lactation = platform::ParseInt(lactationText).value_or(0);
+    if (!preloaded) {
         try {
             CParlorQueryRS rs(m_document->GetDatabase());
             rs.m_strFilter =
                 "TestDate <= '" + endOfDay.ToDBString() + "' AND AnimalID = " + std::to_string(m_id);
             rs.m_strSort = "TestDate DESC, Milking DESC";
-            rs.Open();
-            for (const SessionNames* names : {&kLastSession, &kPreviousSession}) {
-                if (rs.IsEOF() || GetLactationNumber(rs.m_TestDate) != lactation)
-                    break;
-                const SessionNames& n = *names;
-                if (rs.m_MilkQuantity != kNullDouble)
-                    CachePropertyValue(n[kMilkWt], FormatWeight(rs.m_MilkQuantity));
-                if (rs.m_Milking != kNullLong)
-                    CachePropertyValue(n[kNumber], std::to_string(rs.m_Milking));
-                if (rs.m_MilkingTime != kNullLong)
-                    CachePropertyValue(n[kMilkingTime], std::to_string(rs.m_MilkingTime));
-                if (rs.m_PeakTemperature != kNullDouble)
-                    CachePropertyValue(n[kPeakTemperature], FormatDecimal(rs.m_PeakTemperature, 1));
-                if (rs.m_TemperatureFlag != kNullLong)
-                    CachePropertyValue(n[kTempFlag], Translate(rs.m_TemperatureFlag == 0 ? "OK" : "Alarm"));
-                if (rs.m_PeakFlowRate != kNullLong)
-                    CachePropertyValue(n[kPeakFlow], std::to_string(rs.m_PeakFlowRate));
-                if (!rs.m_SCCIndication.empty())
-                    CachePropertyValue(n[kSCC], Translate(rs.m_SCCIndication));
-                if (rs.m_Conductivity != kNullLong)
-                    CachePropertyValue(n[kConductivity], std::to_string(rs.m_Conductivity));
-                CachePropertyValue(n[kDate], FormatDisplayDate(rs.m_TestDate));
-                rs.MoveNext();
-            }
+            for (rs.Open(); !rs.IsEOF() && sessions.size() < 2; rs.MoveNext())
+                sessions.push_back(ReadParlorSession(rs));
             rs.Close();
         } catch (CVTDBException& e) {
             ReportDBException("Unable to read parlor data", e);
@@ -112,5 +101,44 @@ CAnimal::FamilyResult CAnimal::EvaluateParlorFamilies(std::string_view name, std
             return false;
         }
     }
+    for (size_t i = 0; i < sessions.size() && i < 2; ++i) {
+        const CLactationData& s = *sessions[i];
+        if (GetLactationNumber(s.TestDate) != lactation)
+            break;
+        const SessionNames& n = i == 0 ? kLastSession : kPreviousSession;
+        if (s.Milk != kNullDouble)
+            CachePropertyValue(n[kMilkWt], FormatWeight(s.Milk));
+        if (s.Milking != kNullLong)
+            CachePropertyValue(n[kNumber], std::to_string(s.Milking));
+        if (s.MilkingTime != kNullLong)
+            CachePropertyValue(n[kMilkingTime], std::to_string(s.MilkingTime));
+        if (s.PeakTemperature != kNullDouble)
+            CachePropertyValue(n[kPeakTemperature], FormatDecimal(s.PeakTemperature, 1));
+        if (s.TemperatureFlag != kNullLong)
+            CachePropertyValue(n[kTempFlag], Translate(s.TemperatureFlag == 0 ? "OK" : "Alarm"));
+        if (s.PeakFlowRate != kNullLong)
+            CachePropertyValue(n[kPeakFlow], std::to_string(s.PeakFlowRate));
+        if (!s.SCCIndication.empty())
+            CachePropertyValue(n[kSCC], Translate(s.SCCIndication));
+        if (s.Conductivity != kNullLong)
+            CachePropertyValue(n[kConductivity], std::to_string(s.Conductivity));
+        CachePropertyValue(n[kDate], FormatDisplayDate(s.TestDate));
+    }
     return ReadBack(name, value, asOf);
+}
+
+std::unique_ptr<CLactationData> ReadParlorSession(const CParlorQueryRS& rs) {
+    auto s = std::make_unique<CLactationData>();
+    s->AnimalID = rs.m_AnimalID;
+    s->TestID = rs.m_TestID;
+    s->TestDate = rs.m_TestDate;
+    s->Milking = rs.m_Milking;
+    s->Milk = rs.m_MilkQuantity;
+    s->MilkingTime = rs.m_MilkingTime;
+    s->PeakTemperature = rs.m_PeakTemperature;
+    s->TemperatureFlag = rs.m_TemperatureFlag;
+    s->PeakFlowRate = rs.m_PeakFlowRate;
+    s->SCCIndication = rs.m_SCCIndication;
+    s->Conductivity = rs.m_Conductivity;
+    return s;
 }

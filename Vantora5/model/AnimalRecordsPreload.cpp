@@ -4,6 +4,7 @@
 #include "database/EventRS.h"
 #include "database/Globals.h"
 #include "database/GrowthRS.h"
+#include "database/ParlorQueryRS.h"
 #include "model/Animal.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
@@ -124,6 +125,30 @@ bool PreloadAnimalRecords(CHerdDocument* document, const platform::DateTime& asO
             CAnimal* animal = animals[id];
             animal->m_measurements = std::move(list);
             animal->m_measurementsLoaded = true;
+        }
+    } catch (CVTDBException&) {
+        return false;
+    }
+
+    try {
+        const platform::DateTime day = asOf.DateOnly();
+        const platform::DateTime endOfDay(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
+        std::unordered_map<int, CLactationDataList> sessions;
+        CParlorQueryRS rs(document->GetDatabase());
+        rs.m_strFilter = "TestDate <= '" + endOfDay.ToDBString() + "'";
+        rs.m_strSort = "AnimalID, TestDate DESC, Milking DESC";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            CLactationDataList& list = sessions[rs.m_AnimalID];
+            if (list.size() < 2)
+                list.push_back(ReadParlorSession(rs));
+        }
+        rs.Close();
+        for (auto& [id, animal] : animals) {
+            auto found = sessions.find(id);
+            animal->m_lastSessions =
+                found == sessions.end() ? CLactationDataList() : std::move(found->second);
+            animal->m_lastSessionsDay = day;
+            animal->m_lastSessionsLoaded = true;
         }
     } catch (CVTDBException&) {
         return false;

@@ -31,7 +31,26 @@ const char* const kHerd = R"sql(
     INSERT INTO Growth (AnimalID, Date, Weight, Height, BCS) VALUES (2, 20230501000000, 180, 35, 3.0);
     INSERT INTO Growth (AnimalID, Date, Weight, Height, BCS) VALUES (1, 20220201000000, 150, 32, NULL);
     INSERT INTO Growth (AnimalID, Date, Weight, Height, BCS) VALUES (3, 20230501000000, 300, 40, 3.0);
+    INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES (1, 20240120000000, 2, 1);
+    INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES (2, 20240501000000, 2, 1);
+    INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES (3, 20240601150000, 2, 1);
+    INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES (4, 20240602000000, 2, 1);
+    INSERT INTO Parlor VALUES (1, 1, 1, 30.0, NULL, NULL, NULL, NULL, 300, 101.0, 0, 5, 'Normal', 40);
+    INSERT INTO Parlor VALUES (1, 2, 1, 40.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+    INSERT INTO Parlor VALUES (1, 2, 2, 41.0, NULL, NULL, NULL, NULL, 410, 101.5, 1, 7, 'Caution', 55);
+    INSERT INTO Parlor VALUES (1, 3, 1, 42.0, NULL, NULL, NULL, NULL, 420, 100.5, 0, 6, 'Normal', 50);
+    INSERT INTO Parlor VALUES (1, 4, 1, 43.0, NULL, NULL, NULL, NULL, 430, 100.5, 0, 6, 'Normal', 50);
+    INSERT INTO Parlor VALUES (2, 1, 1, 20.0, NULL, NULL, NULL, NULL, 200, 101.0, 0, 5, 'Warning', 40);
 )sql";
+
+const char* const kSessionNames[] = {"Last Session Milk Wt",       "Last Session Number",
+                                     "Last Session Milking Time",  "Last Session Peak Temperature",
+                                     "Last Session Temp Flag",     "Last Session Peak Flow",
+                                     "Last Session SCC Indicator", "Last Session Conductivity",
+                                     "Last Session Date",          "Previous Session Milk Wt",
+                                     "Previous Session Number",    "Previous Session Milking Time",
+                                     "Previous Session Temp Flag", "Previous Session SCC Indicator",
+                                     "Previous Session Date"};
 
 // Everything an animal's records hold, as text.
 std::string Records(CAnimal& animal, bool measurementsLoaded) {
