@@ -89,7 +89,16 @@ TEST(AnimalRecordsPreload, SameRecordsAndValuesAsReadingEachAnimal) {
              {"Last Weight", "Previous Weight Age", "Last Height", "Last BCS", "Avg Daily Gain"})
             EXPECT_EQ(herd.GetPropertyValue(name, asOf), one.GetPropertyValue(name, asOf))
                 << id << ' ' << name;
+        // The lactation family owns "Lactation"; both animals get the value it would give.
+        for (CAnimal* a : {&one, &herd})
+            a->CachePropertyValue("Lactation", id == 1 ? "1" : "0");
+        for (const char* name : kSessionNames)
+            EXPECT_EQ(herd.GetPropertyValue(name, asOf), one.GetPropertyValue(name, asOf))
+                << id << ' ' << name;
     }
+    CAnimal& cow = *preloaded.GetObjectList().FindByID<CAnimal>(1);
+    EXPECT_EQ(cow.GetPropertyValue("Last Session Milk Wt", asOf), "42.0"); // 15:00 on the as-of day counts
+    EXPECT_EQ(cow.GetPropertyValue("Previous Session Milk Wt", asOf), "41.0");
     // The preloaded herd read nothing more: its values stand even with the rows gone.
     CAnimal& first = *preloaded.GetObjectList().FindByID<CAnimal>(1);
     first.ClearPropertyCache();
@@ -97,4 +106,9 @@ TEST(AnimalRecordsPreload, SameRecordsAndValuesAsReadingEachAnimal) {
     preloaded.GetDatabase()->ExecuteSQL("DELETE FROM Growth; DELETE FROM Event");
     EXPECT_EQ(first.GetPropertyValue("Last Weight", asOf), "200.0");
     EXPECT_EQ(first.GetEvents().size(), 4u);
+    // The sessions read for the herd serve one evaluation: a later one reads the file again.
+    preloaded.GetDatabase()->ExecuteSQL("DELETE FROM Parlor WHERE TestID = 3");
+    cow.InvalidateDateDependentValues();
+    cow.CachePropertyValue("Lactation", "1");
+    EXPECT_EQ(cow.GetPropertyValue("Last Session Milk Wt", asOf), "41.0");
 }
