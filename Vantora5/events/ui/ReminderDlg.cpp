@@ -14,7 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CReminderDlg::CReminderDlg(CHerdDocument* document, int eventTypeID, const std::string& eventName, QWidget* parent)
+CReminderDlg::CReminderDlg(CHerdDocument* document, int eventTypeID, const std::string& eventName,
+                           QWidget* parent)
     : CBaseDialog(IDD, parent), m_document(document), m_eventTypeID(eventTypeID), m_eventName(eventName) {
     setWindowTitle("Event Reminder");
     auto* layout = new QGridLayout(this);
@@ -52,7 +53,8 @@ bool CReminderDlg::OnInitDialog() {
     int cursor = -1;
     for (auto* type = objects.FindFirstOfKind<CEventType>(cursor); type;
          type = objects.FindNextOfKind<CEventType>(cursor))
-        m_eventTypes->addItem(QString::fromStdString(type->GetPropertyValue("Event Name", today)), type->GetID());
+        m_eventTypes->addItem(QString::fromStdString(type->GetPropertyValue("Event Name", today)),
+                              type->GetID());
     m_eventTypes->setCurrentIndex(m_eventTypes->findData(m_resultingEventTypeID));
     m_daysEdit->setText(m_days == 0 ? QString() : QString::number(m_days));
     m_prompt->setText(QString::fromStdString(

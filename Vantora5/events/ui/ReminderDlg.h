@@ -16,7 +16,8 @@ class CReminderDlg : public CBaseDialog {
     Q_OBJECT
 public:
     enum { IDD = 190 };
-    CReminderDlg(CHerdDocument* document, int eventTypeID, const std::string& eventName, QWidget* parent = nullptr);
+    CReminderDlg(CHerdDocument* document, int eventTypeID, const std::string& eventName,
+                 QWidget* parent = nullptr);
 
     // In and out: the event type of the reminder (-1 none) and the days after the event.
     int m_resultingEventTypeID = -1;

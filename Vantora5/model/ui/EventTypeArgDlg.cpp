@@ -132,7 +132,8 @@ bool CEventTypeArgDlg::OnInitDialog() {
 void CEventTypeArgDlg::SetTypeState() {
     for (auto& t : m_typeButtons)
         t.button->setChecked(t.argType == m_ArgType);
-    const bool text = m_ArgType == kArgText, whole = m_ArgType == kArgWhole, decimal = m_ArgType == kArgDecimal;
+    const bool text = m_ArgType == kArgText, whole = m_ArgType == kArgWhole,
+               decimal = m_ArgType == kArgDecimal;
     for (QLabel* l : m_textLabels)
         l->setEnabled(text);
     m_minLengthEdit->setEnabled(text);
@@ -173,8 +174,8 @@ bool CEventTypeArgDlg::ReadChoices() {
     // The herd file keeps this much of an item's choices; a longer list is refused rather than cut
     // through a choice.
     if (platform::CharCount(choices) > static_cast<size_t>(kMaxChoicesChars)) {
-        TranslatedMessageBox(FormatTranslated("The choices together cannot be longer than %d characters.",
-                                              kMaxChoicesChars));
+        TranslatedMessageBox(
+            FormatTranslated("The choices together cannot be longer than %d characters.", kMaxChoicesChars));
         m_choicesEdit->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -237,7 +238,8 @@ void CEventTypeArgDlg::accept() {
         if (!ReadChoices())
             return;
         break;
-    default: break;
+    default:
+        break;
     }
     const size_t promptChars = platform::CharCount(prompt);
     if (promptChars < 1 || promptChars > 50) {

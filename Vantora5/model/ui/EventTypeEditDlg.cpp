@@ -79,9 +79,12 @@ std::string EventName(CHerdDocument* document, int eventTypeID, bool& found) {
 
 std::string DescribeEventTypeArg(const CEventTypeArg& arg) {
     switch (arg.ArgType) {
-    case kArgText: return FormatTranslated("Text from %d to %d characters", arg.MinLength, arg.MaxLength);
-    case kArgWhole: return FormatTranslated("Number between %d and %d", arg.MinValue, arg.MaxValue);
-    case kArgDecimal: return FormatTranslated("Number between %.4f and %.4f", arg.MinValFloat, arg.MaxValFloat);
+    case kArgText:
+        return FormatTranslated("Text from %d to %d characters", arg.MinLength, arg.MaxLength);
+    case kArgWhole:
+        return FormatTranslated("Number between %d and %d", arg.MinValue, arg.MaxValue);
+    case kArgDecimal:
+        return FormatTranslated("Number between %.4f and %.4f", arg.MinValFloat, arg.MaxValFloat);
     case kArgChoice: {
         std::string text = Translate("From: ");
         for (size_t i = 0; i < arg.Choices.size(); ++i)
@@ -90,9 +93,12 @@ std::string DescribeEventTypeArg(const CEventTypeArg& arg) {
             text = platform::TruncateChars(text, 30) + "...";
         return text;
     }
-    case kArgSire: return Translate("Name of a sire");
-    case kArgDam: return Translate("Name of a dam");
-    default: return {};
+    case kArgSire:
+        return Translate("Name of a sire");
+    case kArgDam:
+        return Translate("Name of a dam");
+    default:
+        return {};
     }
 }
 
@@ -248,10 +254,11 @@ bool CEventTypeEditDlg::OnInitDialog() {
     m_cutoffCheck->setChecked(type->CutoffEventTypeID != -1);
     const CVantoraObjectList& objects = m_document->GetObjectList();
     int cursor = -1;
-    for (auto* t = objects.FindFirstOfKind<CEventType>(cursor); t; t = objects.FindNextOfKind<CEventType>(cursor))
+    for (auto* t = objects.FindFirstOfKind<CEventType>(cursor); t;
+         t = objects.FindNextOfKind<CEventType>(cursor))
         m_cutoffList->addItem(QString::fromStdString(t->EventName), t->GetID());
-    m_cutoffList->setCurrentIndex(type->CutoffEventTypeID != -1 ? m_cutoffList->findData(type->CutoffEventTypeID)
-                                                                : -1);
+    m_cutoffList->setCurrentIndex(
+        type->CutoffEventTypeID != -1 ? m_cutoffList->findData(type->CutoffEventTypeID) : -1);
     OnAutoMoveClicked();
     OnCutoffClicked();
     m_groupChanged = m_abbreviationEdited = m_nameEdited = false;
@@ -366,8 +373,9 @@ void CEventTypeEditDlg::OnDeleteArg() {
         m_addedArgs.erase(std::remove(m_addedArgs.begin(), m_addedArgs.end(), arg), m_addedArgs.end());
     }
     m_argList->DeleteItem(row);
-    m_argRows.erase(std::remove_if(m_argRows.begin(), m_argRows.end(), [&](const auto& a) { return a.get() == arg; }),
-                    m_argRows.end());
+    m_argRows.erase(
+        std::remove_if(m_argRows.begin(), m_argRows.end(), [&](const auto& a) { return a.get() == arg; }),
+        m_argRows.end());
     FitColumns(m_argList);
     OnSelectionChanged();
 }
@@ -439,15 +447,17 @@ void CEventTypeEditDlg::accept() {
         return;
     }
     if (!m_deletedArgIDs.empty() &&
-        TranslatedMessageBox("You have deleted one or more additional event information items.  All data related to "
-                             "these items will be removed for all events and reminders.  Are you sure you want to "
-                             "continue?",
-                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+        TranslatedMessageBox(
+            "You have deleted one or more additional event information items.  All data related to "
+            "these items will be removed for all events and reminders.  Are you sure you want to "
+            "continue?",
+            platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
         return;
     if (m_nameEdited && m_nameAtOpening != kNewEventTypeName &&
-        TranslatedMessageBox("You have changed the name of this event type.  This may cause some of your lists and "
-                             "reports to no longer work correctly.  Are you sure you want to continue?",
-                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+        TranslatedMessageBox(
+            "You have changed the name of this event type.  This may cause some of your lists and "
+            "reports to no longer work correctly.  Are you sure you want to continue?",
+            platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
         return;
     CEventType* type = FindEventType();
     if (!type) {
@@ -465,8 +475,9 @@ void CEventTypeEditDlg::accept() {
         m_cutoffList->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const int cutoff =
-        m_cutoffCheck->isChecked() && m_cutoffList->currentIndex() >= 0 ? m_cutoffList->currentData().toInt() : -1;
+    const int cutoff = m_cutoffCheck->isChecked() && m_cutoffList->currentIndex() >= 0
+                           ? m_cutoffList->currentData().toInt()
+                           : -1;
     if (abbreviation.empty())
         abbreviation = platform::TruncateChars(name, 5);
     bool rowFound = false;
@@ -497,7 +508,8 @@ void CEventTypeEditDlg::accept() {
 }
 
 bool CEventTypeEditDlg::WriteChanges(const std::string& name, const std::string& abbreviation,
-                                     const platform::Currency& cost, int autoMove, int cutoff, bool& rowFound) {
+                                     const platform::Currency& cost, int autoMove, int cutoff,
+                                     bool& rowFound) {
     CVTDatabase* db = m_document->GetDatabase();
     CVTTransactionGuard guard(*db);
     {
@@ -536,7 +548,8 @@ bool CEventTypeEditDlg::WriteChanges(const std::string& name, const std::string&
         if (!query.IsEOF() && !query.IsColumnNull("LastID"))
             nextID = query.GetLongValue("LastID") + 1;
         query.Close();
-        query.Open(FormatText("SELECT MAX(SeqNbr) AS LastSeq FROM EventTypeArg WHERE EventTypeID = %d", m_eventTypeID));
+        query.Open(FormatText("SELECT MAX(SeqNbr) AS LastSeq FROM EventTypeArg WHERE EventTypeID = %d",
+                              m_eventTypeID));
         if (!query.IsEOF() && !query.IsColumnNull("LastSeq"))
             nextSeq = query.GetLongValue("LastSeq") + 1;
         query.Close();
@@ -567,7 +580,8 @@ bool CEventTypeEditDlg::WriteChanges(const std::string& name, const std::string&
         rs.Update();
     }
     if (m_expectedChanged) {
-        db->ExecuteSQL(FormatText("DELETE FROM ResultingExpectedEvent WHERE EventTypeID = %d", m_eventTypeID));
+        db->ExecuteSQL(
+            FormatText("DELETE FROM ResultingExpectedEvent WHERE EventTypeID = %d", m_eventTypeID));
         CResultingExpectedEventRS rs(db);
         rs.m_strFilter = "0 = 1";
         rs.Open();

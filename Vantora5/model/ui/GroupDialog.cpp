@@ -28,9 +28,10 @@ bool Contains(const std::vector<int>& ids, int id) {
 }
 
 // The animal's values that depend on its groups and its exit from the herd.
-const char* const kGroupValues[] = {"Group",          "Simple Group Name", "Group Number",    "Group ID",
-                                    "Premise ID",     "Culled",            "In Herd",         "Date Left Herd",
-                                    "Reason Left Herd", "Cull Notes",      "Reason Culled ID", "Date Culled Internal"};
+const char* const kGroupValues[] = {"Group",      "Simple Group Name", "Group Number",
+                                    "Group ID",   "Premise ID",        "Culled",
+                                    "In Herd",    "Date Left Herd",    "Reason Left Herd",
+                                    "Cull Notes", "Reason Culled ID",  "Date Culled Internal"};
 
 } // namespace
 
@@ -141,16 +142,18 @@ void CGroupDialog::accept() {
     const int target = checked.front();
     const bool targetInactive = m_document->IsNotInHerdGroup(target);
     if (m_movingInactive && !targetInactive &&
-        TranslatedMessageBox("You are moving one or more inactive animals into a group of active animals.  This "
-                             "will cause the animal(s) to be placed back into the active herd. Are you sure you "
-                             "want to do this?",
-                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+        TranslatedMessageBox(
+            "You are moving one or more inactive animals into a group of active animals.  This "
+            "will cause the animal(s) to be placed back into the active herd. Are you sure you "
+            "want to do this?",
+            platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
         return;
     if (targetInactive &&
-        TranslatedMessageBox("You are moving active animals into a group reserved for inactive animals.  This "
-                             "will cause the animals to be considered inactive as of today. Are you sure you want "
-                             "to do this?",
-                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+        TranslatedMessageBox(
+            "You are moving active animals into a group reserved for inactive animals.  This "
+            "will cause the animals to be considered inactive as of today. Are you sure you want "
+            "to do this?",
+            platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
         return;
     if (!m_document->FindGroupInfo(target))
         return;

@@ -55,8 +55,9 @@ struct NamedID {
 };
 
 void FillSorted(QComboBox* list, std::vector<NamedID>& items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const NamedID& a, const NamedID& b) { return platform::CompareNoCase(a.name, b.name) < 0; });
+    std::stable_sort(items.begin(), items.end(), [](const NamedID& a, const NamedID& b) {
+        return platform::CompareNoCase(a.name, b.name) < 0;
+    });
     for (const auto& item : items)
         list->addItem(QString::fromStdString(item.name), item.id);
 }
@@ -106,9 +107,9 @@ CSemenInventoryDlg::CSemenInventoryDlg(CHerdDocument* document, int semenID, QWi
     layout->addWidget(new QLabel("Notes:", this), row, 0);
     layout->addWidget(m_notes, row++, 1, 1, 3);
 
-    auto parentBox = [&](const char* title, const char* listRadioID, const char* listID, const char* otherRadioID,
-                         const char* otherEditID, QRadioButton*& fromList, QComboBox*& list, QRadioButton*& other,
-                         QLineEdit*& otherEdit) {
+    auto parentBox = [&](const char* title, const char* listRadioID, const char* listID,
+                         const char* otherRadioID, const char* otherEditID, QRadioButton*& fromList,
+                         QComboBox*& list, QRadioButton*& other, QLineEdit*& otherEdit) {
         auto* box = new QGroupBox(title, this);
         auto* grid = new QGridLayout(box);
         fromList = new QRadioButton("Name/Number:", box);
@@ -131,12 +132,12 @@ CSemenInventoryDlg::CSemenInventoryDlg(CHerdDocument* document, int semenID, QWi
         connect(other, &QRadioButton::clicked, this, &CSemenInventoryDlg::EnableParents);
         return box;
     };
-    layout->addWidget(parentBox("Sire", "1885", "1017", "1886", "1511", m_sireFromList, m_sireList, m_sireOther,
-                                m_sireOtherID),
+    layout->addWidget(parentBox("Sire", "1885", "1017", "1886", "1511", m_sireFromList, m_sireList,
+                                m_sireOther, m_sireOtherID),
                       row, 0, 1, 2);
     layout->addWidget(
-        parentBox("Dam", "1887", "1020", "1888", "1201", m_damFromList, m_damList, m_damOther, m_damOtherID), row++,
-        2, 1, 2);
+        parentBox("Dam", "1887", "1020", "1888", "1201", m_damFromList, m_damList, m_damOther, m_damOtherID),
+        row++, 2, 1, 2);
     m_inactive = new QCheckBox("Inactive", this);
     m_inactive->setObjectName("2055");
     layout->addWidget(m_inactive, row++, 0, 1, 2);
@@ -159,8 +160,12 @@ bool CSemenInventoryDlg::OnInitDialog() {
     ExcludeFromTranslation(1266);
     CSemen* semen = m_document->GetObjectList().FindByID<CSemen>(m_semenID);
     const platform::DateTime today = GetToday();
-    auto value = [&](const char* name) { return semen ? semen->GetPropertyValue(name, today) : std::string(); };
-    auto show = [&](QLineEdit* edit, const char* name) { edit->setText(QString::fromStdString(value(name))); };
+    auto value = [&](const char* name) {
+        return semen ? semen->GetPropertyValue(name, today) : std::string();
+    };
+    auto show = [&](QLineEdit* edit, const char* name) {
+        edit->setText(QString::fromStdString(value(name)));
+    };
     show(m_barnName, "Barn Name");
     const double cost = platform::ParseDouble(value("Cost/straw")).value_or(0.0);
     m_cost->setText(QString::fromStdString(platform::FormatFixed(cost, 2)));
@@ -177,19 +182,23 @@ bool CSemenInventoryDlg::OnInitDialog() {
     m_help->SetHelpTopic("SemenInventoryDlg");
 
     SetParent(m_damList, m_damFromList, m_damOther, m_damOtherID, value("Dam ID"), value("Dam Other ID"));
-    SetParent(m_sireList, m_sireFromList, m_sireOther, m_sireOtherID, value("Sire ID"), value("Sire Other ID"));
+    SetParent(m_sireList, m_sireFromList, m_sireOther, m_sireOtherID, value("Sire ID"),
+              value("Sire Other ID"));
     FillBreeds(platform::ParseInt(value("Breed ID")).value_or(-1));
     EnableParents();
-    m_costLabel->setText(m_costLabel->text().replace('$', QString::fromStdString(m_document->GetCurrencySymbol())));
+    m_costLabel->setText(
+        m_costLabel->text().replace('$', QString::fromStdString(m_document->GetCurrencySymbol())));
     return true;
 }
 
 void CSemenInventoryDlg::SetParent(QComboBox* list, QRadioButton* fromList, QRadioButton* other,
-                                   QLineEdit* otherEdit, const std::string& idValue, const std::string& otherValue) {
+                                   QLineEdit* otherEdit, const std::string& idValue,
+                                   const std::string& otherValue) {
     const auto id = platform::ParseInt(idValue);
     CVantoraObject* parent = id ? m_document->GetObjectList().FindByID(static_cast<int>(*id)) : nullptr;
     if (idValue != kNoWhole && parent) {
-        list->addItem(QString::fromStdString(parent->GetPropertyValue("Barn Name", GetToday())), parent->GetID());
+        list->addItem(QString::fromStdString(parent->GetPropertyValue("Barn Name", GetToday())),
+                      parent->GetID());
         list->setCurrentIndex(0);
         fromList->setChecked(true);
     } else {
@@ -276,8 +285,8 @@ bool CSemenInventoryDlg::Save() {
         sireOther;
     double cost = 0;
     int straws = 0;
-    if (!ReadText(m_barnName, barnName, 20) || !ReadDecimalNumber(m_cost, cost) || !ReadText(m_notes, notes, 80) ||
-        !ReadText(m_registeredName, registeredName, 50) ||
+    if (!ReadText(m_barnName, barnName, 20) || !ReadDecimalNumber(m_cost, cost) ||
+        !ReadText(m_notes, notes, 80) || !ReadText(m_registeredName, registeredName, 50) ||
         !ReadText(m_registrationNumber, registrationNumber, 30) || !ReadWholeNumber(m_straws, straws) ||
         !ReadText(m_otherID, otherID, 20) || !ReadText(m_studNumber, studNumber, 10) ||
         !ReadText(m_naabCode, naabCode, 20) || !ReadText(m_damOtherID, damOther, 50) ||

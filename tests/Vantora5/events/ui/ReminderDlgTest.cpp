@@ -1,6 +1,6 @@
 // The dialog that picks one reminder an event type creates.
-#include "database/Globals.h"
 #include "events/ui/ReminderDlg.h"
+#include "database/Globals.h"
 #include "model/EventType.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -24,7 +24,9 @@ class ReminderDlgTest : public QObject {
         else
             QTest::keyClicks(edit, text);
     }
-    static void ClickOK(QDialog& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton); }
+    static void ClickOK(QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+    }
 
 private slots:
     void init() {

@@ -1,6 +1,6 @@
 // The dialog that defines one additional information item of an event type.
-#include "model/EventType.h"
 #include "model/ui/EventTypeArgDlg.h"
+#include "model/EventType.h"
 #include "support/MessageRecorder.h"
 
 #include <QApplication>
@@ -45,7 +45,9 @@ class EventTypeArgDlgTest : public QObject {
             qFatal("no control %s", id);
         return child;
     }
-    static void ClickOK(QDialog& dialog) { QTest::mouseClick(Child<QPushButton>(dialog, "1"), Qt::LeftButton); }
+    static void ClickOK(QDialog& dialog) {
+        QTest::mouseClick(Child<QPushButton>(dialog, "1"), Qt::LeftButton);
+    }
     static void ChooseType(QDialog& dialog, const char* id) {
         QTest::mouseClick(Child<QRadioButton>(dialog, id), Qt::LeftButton);
     }
@@ -80,22 +82,30 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         const QString from = "The 'From' field cannot be greater than the 'To' field.";
-        QTest::newRow("text from above to") << "1483" << QStringList{"1532", "10", "1533", "5"} << from << "1532";
-        QTest::newRow("text longer than 100") << "1483" << QStringList{"1533", "101"}
-                                              << "The 'To' field cannot be more than 100 characters." << "1533";
+        QTest::newRow("text from above to")
+            << "1483" << QStringList{"1532", "10", "1533", "5"} << from << "1532";
+        QTest::newRow("text longer than 100")
+            << "1483" << QStringList{"1533", "101"} << "The 'To' field cannot be more than 100 characters."
+            << "1533";
         QTest::newRow("text length not a number")
-            << "1483" << QStringList{"1532", "-1"} << "Please enter a positive integer." << "1532";
-        QTest::newRow("whole from above to") << "1494" << QStringList{"1216", "6", "1217", "5"} << from << "1216";
-        QTest::newRow("whole not a number") << "1494" << QStringList{"1217", "5.5"} << "Please enter an integer."
-                                            << "1217";
+            << "1483" << QStringList{"1532", "-1"} << "Please enter a positive integer."
+            << "1532";
+        QTest::newRow("whole from above to")
+            << "1494" << QStringList{"1216", "6", "1217", "5"} << from << "1216";
+        QTest::newRow("whole not a number")
+            << "1494" << QStringList{"1217", "5.5"} << "Please enter an integer."
+            << "1217";
         QTest::newRow("decimal from above to")
             << "1525" << QStringList{"1535", "2.5", "1219", "1"} << from << "1535";
-        QTest::newRow("decimal not a number") << "1525" << QStringList{"1535", "abc"} << "Please enter a number."
-                                              << "1535";
+        QTest::newRow("decimal not a number")
+            << "1525" << QStringList{"1535", "abc"} << "Please enter a number."
+            << "1535";
         QTest::newRow("no prompt") << "1494" << QStringList{"1524", ""}
-                                   << "The Prompt must be from 1 to 50 characters long." << "1524";
+                                   << "The Prompt must be from 1 to 50 characters long."
+                                   << "1524";
         QTest::newRow("prompt of 51") << "1494" << QStringList{"1524", QString(51, 'p')}
-                                      << "The Prompt must be from 1 to 50 characters long." << "1524";
+                                      << "The Prompt must be from 1 to 50 characters long."
+                                      << "1524";
     }
     void refusedEntries() {
         QFETCH(QString, type);

@@ -1,9 +1,9 @@
 // The event type editor: what it shows, what it refuses, and the rows its OK writes.
+#include "model/ui/EventTypeEditDlg.h"
 #include "database/Globals.h"
 #include "events/ui/ReminderDlg.h"
 #include "model/EventType.h"
 #include "model/ui/EventTypeArgDlg.h"
-#include "model/ui/EventTypeEditDlg.h"
 #include "model/ui/GroupComboBox.h"
 #include "shell/ui/VTListCtrl.h"
 #include "support/HerdFixture.h"
@@ -55,8 +55,13 @@ template <class T> T* Child(QWidget& dialog, const char* id) {
     return child;
 }
 
+// Check boxes and radio buttons are clicked on their box, buttons in their middle.
 void Click(QWidget& dialog, const char* id) {
-    QTest::mouseClick(Child<QAbstractButton>(dialog, id), Qt::LeftButton);
+    auto* button = Child<QAbstractButton>(dialog, id);
+    if (qobject_cast<QPushButton*>(button))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
 // Acts on the dialog a button opens as soon as it shows; a dialog the action leaves open is
@@ -66,7 +71,8 @@ template <class Dialog, class Act> void WhenShown(Act act) {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             QWidget* active = QApplication::activeModalWidget();
-            qWarning("the expected dialog did not open (%s)", active ? active->metaObject()->className() : "none");
+            qWarning("the expected dialog did not open (%s)",
+                     active ? active->metaObject()->className() : "none");
             if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 other->reject();
             return;
@@ -106,7 +112,9 @@ class EventTypeEditDlgTest : public QObject {
     std::string m_path;
     std::unique_ptr<vttest::TestHerdDocument> m_doc;
 
-    std::vector<std::vector<std::string>> Rows(const std::string& sql) { return vttest::ReadRows(m_path, sql); }
+    std::vector<std::vector<std::string>> Rows(const std::string& sql) {
+        return vttest::ReadRows(m_path, sql);
+    }
     std::string Value(const std::string& sql) { return vttest::ReadValue(m_path, sql); }
     std::string TypeRow(int id) {
         const auto rows = Rows("SELECT EventName, AbbreviatedEventName, EventCost, DeleteRemindersWithin, "
@@ -119,10 +127,11 @@ class EventTypeEditDlgTest : public QObject {
     }
     QString ArgRows(int typeID) {
         std::string text;
-        for (const auto& row : Rows("SELECT EventTypeArgID, SeqNbr, ArgPrompt, AbbreviatedArgPrompt, ArgType, "
-                                    "ArgChoices, MinVal, MaxVal, Required, CanDelete FROM EventTypeArg "
-                                    "WHERE EventTypeID = " +
-                                    std::to_string(typeID) + " ORDER BY SeqNbr, EventTypeArgID")) {
+        for (const auto& row :
+             Rows("SELECT EventTypeArgID, SeqNbr, ArgPrompt, AbbreviatedArgPrompt, ArgType, "
+                  "ArgChoices, MinVal, MaxVal, Required, CanDelete FROM EventTypeArg "
+                  "WHERE EventTypeID = " +
+                  std::to_string(typeID) + " ORDER BY SeqNbr, EventTypeArgID")) {
             std::string line;
             for (const auto& cell : row)
                 line += (line.empty() ? "" : "|") + cell;
@@ -212,24 +221,27 @@ private slots:
         QTest::addColumn<bool>("autoMove");
         QTest::addColumn<bool>("cutoff");
         QTest::addColumn<QStringList>("messages");
-        const QString renamed = "You have changed the name of this event type.  This may cause some of your lists "
-                                "and reports to no longer work correctly.  Are you sure you want to continue?";
-        QTest::newRow("empty name") << kNewType << "" << "0" << false << false
-                                    << QStringList{"You must enter a name."};
-        QTest::newRow("blank name") << kNewType << "   " << "0" << false << false
-                                    << QStringList{"You must enter a name."};
-        QTest::newRow("name of another type") << kNewType << "hEAT" << "0" << false << false
-                                              << QStringList{"This event type name is already in use."};
+        const QString renamed =
+            "You have changed the name of this event type.  This may cause some of your lists "
+            "and reports to no longer work correctly.  Are you sure you want to continue?";
+        QTest::newRow("empty name") << kNewType << ""
+                                    << "0" << false << false << QStringList{"You must enter a name."};
+        QTest::newRow("blank name") << kNewType << "   "
+                                    << "0" << false << false << QStringList{"You must enter a name."};
+        QTest::newRow("name of another type")
+            << kNewType << "hEAT"
+            << "0" << false << false << QStringList{"This event type name is already in use."};
         QTest::newRow("renamed, then taken")
-            << kGeneralMedical << "dry off" << "0" << false << false
-            << QStringList{renamed, "This event type name is already in use."};
-        QTest::newRow("not an amount") << kNewType << "Hoof Trim" << "12x" << false << false
-                                       << QStringList{"Please enter a currency."};
+            << kGeneralMedical << "dry off"
+            << "0" << false << false << QStringList{renamed, "This event type name is already in use."};
+        QTest::newRow("not an amount") << kNewType << "Hoof Trim"
+                                       << "12x" << false << false << QStringList{"Please enter a currency."};
         QTest::newRow("auto-move without group")
-            << kNewType << "Hoof Trim" << "0" << true << false
-            << QStringList{"Select the destination group or remove the check mark."};
+            << kNewType << "Hoof Trim"
+            << "0" << true << false << QStringList{"Select the destination group or remove the check mark."};
         QTest::newRow("cut-off without type")
-            << kNewType << "Hoof Trim" << "0" << false << true
+            << kNewType << "Hoof Trim"
+            << "0" << false << true
             << QStringList{"Select a \"Don't Show\" event type or remove the check mark."};
     }
     void refusedEntries() {
@@ -305,17 +317,17 @@ private slots:
         Click(dialog, "1521");
         QCOMPARE(::Rows(Child<CVTListCtrl>(dialog, "1519")),
                  QStringList({"Diagnosis | From: Milk Fever, Ketosis, Dis... | Yes",
-                              "Treatment | Text from 0 to 50 characters | No", "Dose | Number between 1 and 10 | No",
-                              "Route | From: Oral, Injection | Yes"}));
+                              "Treatment | Text from 0 to 50 characters | No",
+                              "Dose | Number between 1 and 10 | No", "Route | From: Oral, Injection | Yes"}));
         Click(dialog, "1");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(messages.Texts().empty());
         QCOMPARE(ArgRows(kGeneralMedical),
                  QString("73|0|Diagnosis|Diag|4|Milk Fever|Ketosis|Displaced Abomasum|Retained Placenta|"
-                             "Metritis|Pneumonia|Lameness|Scours|Hardware|Other|0|50|1|1\n"
-                             "74|1|Treatment|Trmt|1|NULL|0|50|0|1\n"
-                             "81|2|Dose|Dose|2||1|10|0|1\n"
-                             "82|3|Route|Route|4|Oral|Injection|0|50|1|1\n"));
+                         "Metritis|Pneumonia|Lameness|Scours|Hardware|Other|0|50|1|1\n"
+                         "74|1|Treatment|Trmt|1|NULL|0|50|0|1\n"
+                         "81|2|Dose|Dose|2||1|10|0|1\n"
+                         "82|3|Route|Route|4|Oral|Injection|0|50|1|1\n"));
         QCOMPARE(Object(kGeneralMedical)->GetArgCount(), 4); // read again from the file
     }
 
@@ -342,9 +354,10 @@ private slots:
         ClickRow(Child<CVTListCtrl>(dialog, "1519"), "Treatment");
         Click(dialog, "1523");
         QCOMPARE(::Rows(Child<CVTListCtrl>(dialog, "1519")).size(), 1);
-        const std::string question = "You have deleted one or more additional event information items.  All data "
-                                     "related to these items will be removed for all events and reminders.  Are you "
-                                     "sure you want to continue?";
+        const std::string question =
+            "You have deleted one or more additional event information items.  All data "
+            "related to these items will be removed for all events and reminders.  Are you "
+            "sure you want to continue?";
         messages.answers = {platform::IDNO};
         Click(dialog, "1");
         QCOMPARE(messages.Texts(), std::vector<std::string>{question});
@@ -420,10 +433,12 @@ private slots:
         Click(dialog, "1");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(messages.Texts().empty());
-        const auto rows = Rows("SELECT ResultingExpectedEventTypeID, ResultingExpectedEventDays, "
-                               "ComputeFromLastEventID FROM ResultingExpectedEvent WHERE EventTypeID = 3000006 "
-                               "ORDER BY rowid");
-        QCOMPARE(rows, (std::vector<std::vector<std::string>>{{"3000057", "21", "NULL"}, {"3000007", "200", "NULL"}}));
+        const auto rows =
+            Rows("SELECT ResultingExpectedEventTypeID, ResultingExpectedEventDays, "
+                 "ComputeFromLastEventID FROM ResultingExpectedEvent WHERE EventTypeID = 3000006 "
+                 "ORDER BY rowid");
+        QCOMPARE(rows, (std::vector<std::vector<std::string>>{{"3000057", "21", "NULL"},
+                                                              {"3000007", "200", "NULL"}}));
         QCOMPARE(TypeRow(kCalving), std::string("Calving|Clvng|0|-1|-1|-1"));
         QCOMPARE(Object(kCalving)->AutoMoveToGroup, -1);
         QCOMPARE(Object(kCalving)->GetExpectedEventCount(), 2);
@@ -441,7 +456,8 @@ private slots:
         QTest::keyClicks(cutoff, "Dry");
         Click(dialog, "1");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(Value("SELECT COUNT(*) FROM ResultingExpectedEvent WHERE EventTypeID = 3000006"), std::string("0"));
+        QCOMPARE(Value("SELECT COUNT(*) FROM ResultingExpectedEvent WHERE EventTypeID = 3000006"),
+                 std::string("0"));
         QCOMPARE(TypeRow(kCalving), std::string("Calving|Clvng|0|-1|58|3000007"));
     }
 

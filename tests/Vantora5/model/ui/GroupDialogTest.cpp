@@ -1,9 +1,9 @@
 // The group picker and the dialog that moves animals into a group.
+#include "model/ui/GroupDialog.h"
 #include "database/Globals.h"
 #include "model/Animal.h"
 #include "model/Formatting.h"
 #include "model/ui/GroupComboBox.h"
-#include "model/ui/GroupDialog.h"
 #include "shell/ui/CheckedTreeCtrl.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -26,12 +26,14 @@ const char* const kAnimals = R"sql(
     INSERT INTO GroupMembership VALUES (3, 94);
 )sql";
 
-const std::string kToInactive = "You are moving active animals into a group reserved for inactive animals.  This "
-                                "will cause the animals to be considered inactive as of today. Are you sure you "
-                                "want to do this?";
-const std::string kToActive = "You are moving one or more inactive animals into a group of active animals.  This "
-                              "will cause the animal(s) to be placed back into the active herd. Are you sure you "
-                              "want to do this?";
+const std::string kToInactive =
+    "You are moving active animals into a group reserved for inactive animals.  This "
+    "will cause the animals to be considered inactive as of today. Are you sure you "
+    "want to do this?";
+const std::string kToActive =
+    "You are moving one or more inactive animals into a group of active animals.  This "
+    "will cause the animal(s) to be placed back into the active herd. Are you sure you "
+    "want to do this?";
 
 } // namespace
 
@@ -44,14 +46,15 @@ class GroupDialogTest : public QObject {
     // Every animal's groups, "animal:group" in animal order.
     std::string Memberships() {
         std::string text;
-        for (const auto& row :
-             vttest::ReadRows(m_path, "SELECT ObjectID, GroupID FROM GroupMembership WHERE ObjectID < 1000000 "
-                                      "ORDER BY ObjectID, GroupID"))
+        for (const auto& row : vttest::ReadRows(
+                 m_path, "SELECT ObjectID, GroupID FROM GroupMembership WHERE ObjectID < 1000000 "
+                         "ORDER BY ObjectID, GroupID"))
             text += (text.empty() ? "" : " ") + row[0] + ":" + row[1];
         return text;
     }
     std::string ExitDate(int animal) {
-        return vttest::ReadValue(m_path, "SELECT ExitDate FROM Animal WHERE AnimalID = " + std::to_string(animal));
+        return vttest::ReadValue(m_path,
+                                 "SELECT ExitDate FROM Animal WHERE AnimalID = " + std::to_string(animal));
     }
     static QTreeWidgetItem* Item(CCheckedTreeCtrl* tree, const QString& name) {
         const auto items = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
@@ -70,7 +73,9 @@ class GroupDialogTest : public QObject {
                 names.push_back((*it)->text(0));
         return names;
     }
-    static void ClickOK(QDialog& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton); }
+    static void ClickOK(QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+    }
 
 private slots:
     void init() {
@@ -90,13 +95,14 @@ private slots:
         for (int i = 0; i < picker.count(); ++i)
             shown << picker.GetItemDisplayText(i);
         // No Not in Herd, nor the groups below it; no groups of other categories.
-        QCOMPARE(shown, QStringList({"(none)", "Animals", "  Main Barn", "    Milkers", "    Calves", "    Dry Pen",
-                                     "    Pre-Fresh Pen", "  Imported", "  Heifer Barn", "    Bred and Confirmed PG",
-                                     "    Bred Heifers", "    Reader for Breeding", "    Young Calves", "  Bull Pen"}));
+        QCOMPARE(shown, QStringList({"(none)", "Animals", "  Main Barn", "    Milkers", "    Calves",
+                                     "    Dry Pen", "    Pre-Fresh Pen", "  Imported", "  Heifer Barn",
+                                     "    Bred and Confirmed PG", "    Bred Heifers",
+                                     "    Reader for Breeding", "    Young Calves", "  Bull Pen"}));
         picker.SelectGroup(92);
         QCOMPARE(picker.GetSelectedGroupID(), 92);
         QCOMPARE(picker.currentText(), QString("Dry Pen")); // the closed box shows the bare name
-        picker.SelectGroup(94);                              // Cull Animals is not offered
+        picker.SelectGroup(94);                             // Cull Animals is not offered
         QCOMPARE(picker.currentIndex(), -1);
         QCOMPARE(picker.GetSelectedGroupID(), -1);
         picker.SelectGroup(-1);
@@ -215,7 +221,8 @@ private slots:
         QCOMPARE(daisy->GetPropertyValue("Group ID", GetToday()), std::string("58"));
         QCOMPARE(daisy->GetPropertyValue("Group", GetToday()), std::string("Main Barn/Milkers"));
 
-        QCOMPARE(sqlite3_exec(other, "DROP TRIGGER Refuse; BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "DROP TRIGGER Refuse; BEGIN IMMEDIATE;", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
         messages.messages.clear();
         ClickOK(dialog);
         QCOMPARE(messages.Texts().size(), size_t(1)); // the lock is reported
