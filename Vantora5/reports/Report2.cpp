@@ -5,6 +5,7 @@
 #include "database/Report2RS.h"
 #include "database/ReportItemDescriptionRS.h"
 #include "database/VTRecordSet.h"
+#include "model/Animal.h"
 #include "model/HerdDocument.h"
 
 CReportItemDescription::CReportItemDescription(const CReportItemDescription& other)
@@ -14,6 +15,24 @@ CReportItemDescription::CReportItemDescription(const CReportItemDescription& oth
 
 bool CReportItemDescription::IsVisible() const {
     return Label.empty() || Label[0] != '^';
+}
+
+int CReportItemDescription::GetValueType() const {
+    switch (ItemType) {
+    case 0:
+    case 1:
+        return kPropWhole;
+    case 2:
+    case 4:
+    case 5:
+        return CAnimal(-1, m_document).GetPropertyTypeByName(PropertyName);
+    case 3:
+    case 6:
+    case 7:
+        return kPropDecimal;
+    default:
+        return kPropNone;
+    }
 }
 
 std::string CReportItemDescription::GetItemTypeName() const {

@@ -32,6 +32,9 @@ public:
 
     // An item whose label starts with "^" is computed but not shown.
     bool IsVisible() const;
+    // How a value is formatted: 0 whole number, 2 decimal, the animal property's type for totals,
+    // highs and lows (-1 for a property outside the animal's table), -1 for an unknown item type.
+    int GetValueType() const;
     // The translated name of the item type ("Undefined" outside the known types).
     std::string GetItemTypeName() const;
 

@@ -21,6 +21,7 @@
 #include "database/StandardChartRS.h"
 #include "database/VTDatabase.h"
 #include "database/VTRecordSet.h"
+#include "database/VTTransactionGuard.h"
 #include "database/VersionRS.h"
 #include "events/ProtocolType.h"
 #include "model/Animal.h"
@@ -181,6 +182,12 @@ IVantoraDocHost& CVantoraDoc::Host() {
     return m_host ? *m_host : standalone;
 }
 
+CVTDatabase* CVantoraDoc::Db() {
+    if (!m_pDatabase)
+        throw CVTDBException("Database not open");
+    return m_pDatabase.get();
+}
+
 void CVantoraDoc::UpdateAllViews(int hint) {
     if (m_viewFrame)
         m_viewFrame->UpdateAllViews(hint);
@@ -261,7 +268,7 @@ bool CVantoraDoc::LoadHerd(bool askBeforeUpgrade, int species, const std::string
 void CVantoraDoc::ReadHerdInfo(int species) {
     if (species == -1) {
         try {
-            CHerdInfoRS rs(m_pDatabase.get());
+            CHerdInfoRS rs(Db());
             rs.Open();
             if (!rs.IsEOF() && rs.m_SpeciesID != kNullLong)
                 m_speciesID = rs.m_SpeciesID;
@@ -271,7 +278,9 @@ void CVantoraDoc::ReadHerdInfo(int species) {
         return;
     }
     try {
-        CHerdInfoRS rs(m_pDatabase.get());
+        // The old row goes only when the new one is written.
+        CVTTransactionGuard guard(*Db());
+        CHerdInfoRS rs(Db());
         rs.Open();
         if (!rs.IsEOF())
             rs.Delete();
@@ -279,6 +288,8 @@ void CVantoraDoc::ReadHerdInfo(int species) {
         rs.m_FarmName = Translate("{Your Farm Name Here}");
         rs.m_SpeciesID = species;
         rs.Update();
+        rs.Close();
+        guard.Commit();
         m_speciesID = species;
     } catch (CVTDBException& e) {
         ReportDBException("Unable to create herd information record", e);
@@ -321,7 +332,7 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
     const int programMinor = platform::kVersionMinor;
     int fileMajor = 0, fileMinor = 0;
     try {
-        CVersionRS rs(m_pDatabase.get());
+        CVersionRS rs(Db());
         rs.m_strSort = "MajorVersionNumber DESC, MinorVersionNumber DESC";
         rs.Open();
         if (rs.IsEOF()) {
@@ -381,23 +392,24 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
     }
 
     try {
-        m_pDatabase->BeginTrans();
+        Db()->BeginTrans();
         for (const UpgradeStep& step : kUpgradeSteps) {
             if (IsNewer(step.major, step.minor, fileMajor, fileMinor) && step.sql)
-                m_pDatabase->ExecuteSQL(step.sql);
+                Db()->ExecuteSQL(step.sql);
         }
         WriteSchemaVersion(programMajor, programMinor);
         m_pDatabase->CommitTrans();
         return true;
     } catch (CVTDBException& e) {
-        m_pDatabase->Rollback(true);
+        if (m_pDatabase)
+            m_pDatabase->Rollback(true);
         ReportDBException("Unable to update herd database schema", e);
         return false;
     }
 }
 
 void CVantoraDoc::WriteSchemaVersion(int major, int minor) {
-    CVersionRS rs(m_pDatabase.get());
+    CVersionRS rs(Db());
     rs.m_strFilter = FormatText("MajorVersionNumber = %d AND MinorVersionNumber = %d", major, minor);
     rs.Open();
     if (rs.IsEOF())
@@ -422,6 +434,8 @@ bool CVantoraDoc::LoadObjects() {
     m_breeds.clear();
     m_groups.clear();
     CVTDatabase* db = m_pDatabase.get();
+    if (!db)
+        return false;
     CVantoraObjectList& objects = *m_pObjects;
 
     const char* context = "Error reading animal summary info";
@@ -458,14 +472,7 @@ bool CVantoraDoc::LoadObjects() {
         CEventType::LoadAll(this, objects);
 
         context = "Error reading list names";
-        {
-            CQueryRS rs(db);
-            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-                auto query = std::make_unique<CQuery>(rs.m_QueryID, this);
-                query->Description = rs.m_Description;
-                objects.AddObject(std::move(query));
-            }
-        }
+        CQuery::LoadAll(this, objects);
 
         context = "Error reading protocol names";
         {
@@ -628,7 +635,7 @@ void CVantoraDoc::WarnMissingGroups() {
 
 void CVantoraDoc::LoadSettingsRow() {
     try {
-        CSettingsRS rs(m_pDatabase.get());
+        CSettingsRS rs(Db());
         rs.m_strFilter = FormatText("SpeciesID = %d", m_speciesID);
         rs.Open();
         if (rs.IsEOF()) {
@@ -676,7 +683,7 @@ void CVantoraDoc::LoadSettingsRow() {
 
 bool CVantoraDoc::SaveSettings() {
     try {
-        CSettingsRS rs(m_pDatabase.get());
+        CSettingsRS rs(Db());
         rs.m_strFilter = FormatText("SpeciesID = %d", m_speciesID);
         rs.Open();
         if (rs.IsEOF()) {

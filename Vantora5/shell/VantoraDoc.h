@@ -161,6 +161,12 @@ public:
     std::string FormatReportHeader(const platform::DateTime& date);
     double WeightToPounds(double weight);
 
+    // --- Standard chart tables ---
+    // Deletes a chart's rows (points, lines, chart) all or nothing; the object list is not touched.
+    bool DeleteStandardChart(int chartID);
+    // The identifiers and names of every stored chart, by name.
+    bool GetStandardChartList(std::vector<int>& ids, std::vector<std::string>& names);
+
     // --- Window services ---
     bool OpenAnimalDetails(int animalID, const std::vector<int>* navigation);
     bool ShowEventsView(const std::vector<int>& animalIDs);
@@ -185,6 +191,8 @@ private:
     void LoadSettingsRow();
     void ClearExitData(int animalID);
     IVantoraDocHost& Host();
+    // The connection; throws CVTDBException while the herd file is closed.
+    CVTDatabase* Db();
 
     IVantoraDocHost* m_host;
     IHerdViewFrame* m_viewFrame = nullptr;

@@ -27,8 +27,8 @@ bool IsAnimalID(int id) {
 int CVantoraDoc::AddGroup(int parentGroupID, const std::string& name, int groupTypeID, bool canDelete,
                           bool addToList, int groupNumber) {
     try {
-        CVTTransactionGuard guard(*m_pDatabase);
-        CGroupRS rs(m_pDatabase.get());
+        CVTTransactionGuard guard(*Db());
+        CGroupRS rs(Db());
         rs.m_strSort = "GroupID DESC";
         rs.Open();
         const int groupID = rs.IsEOF() ? 1 : rs.m_GroupID + 1;
@@ -61,7 +61,7 @@ int CVantoraDoc::AddGroup(int parentGroupID, const std::string& name, int groupT
 
 bool CVantoraDoc::DeleteGroup(int groupID) {
     try {
-        m_pDatabase->ExecuteSQL(FormatText("DELETE FROM [Group] WHERE GroupID = %d", groupID));
+        Db()->ExecuteSQL(FormatText("DELETE FROM [Group] WHERE GroupID = %d", groupID));
     } catch (CVTDBException& e) {
         ReportDBException("Error deleting group", e);
         return false;
@@ -75,7 +75,7 @@ bool CVantoraDoc::DeleteGroup(int groupID) {
 
 bool CVantoraDoc::RenameGroup(int groupID, const std::string& name) {
     try {
-        CGroupRS rs(m_pDatabase.get());
+        CGroupRS rs(Db());
         rs.m_strFilter = FormatText("GroupID = %d", groupID);
         rs.Open();
         rs.Edit();
@@ -132,7 +132,7 @@ void CVantoraDoc::GetGroupMembers(int groupID, std::vector<int>& ids, bool inclu
         filter += ")";
     }
     try {
-        CGroupMembershipRS rs(m_pDatabase.get());
+        CGroupMembershipRS rs(Db());
         rs.m_strFilter = filter;
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
             ids.push_back(rs.m_ObjectID);
@@ -184,8 +184,8 @@ std::string CVantoraDoc::GetGroupPremiseID(int groupID, std::string* holdingGrou
 bool CVantoraDoc::AddObjectToGroup(int objectID, int groupID) {
     try {
         // The membership and the animal's exit data change together or not at all.
-        CVTTransactionGuard guard(*m_pDatabase);
-        CGroupMembershipRS rs(m_pDatabase.get());
+        CVTTransactionGuard guard(*Db());
+        CGroupMembershipRS rs(Db());
         rs.m_strFilter = FormatText("ObjectID = %d AND GroupID = %d", objectID, groupID);
         rs.Open();
         if (rs.IsEOF()) {
@@ -196,7 +196,7 @@ bool CVantoraDoc::AddObjectToGroup(int objectID, int groupID) {
         }
         rs.Close();
         if (IsAnimalID(objectID)) {
-            CAnimalRS animal(m_pDatabase.get());
+            CAnimalRS animal(Db());
             animal.m_strFilter = FormatText("AnimalID = %d", objectID);
             animal.Open();
             if (!animal.IsEOF()) {
@@ -226,7 +226,7 @@ bool CVantoraDoc::AddObjectToGroup(int objectID, int groupID) {
 
 bool CVantoraDoc::SetObjectGroup(int objectID, int groupID) {
     try {
-        CGroupMembershipRS rs(m_pDatabase.get());
+        CGroupMembershipRS rs(Db());
         rs.m_strFilter = FormatText("ObjectID = %d", objectID);
         rs.Open();
         if (rs.IsEOF())
@@ -244,7 +244,7 @@ bool CVantoraDoc::SetObjectGroup(int objectID, int groupID) {
 }
 
 void CVantoraDoc::ClearExitData(int animalID) {
-    CAnimalRS animal(m_pDatabase.get());
+    CAnimalRS animal(Db());
     animal.m_strFilter = FormatText("AnimalID = %d", animalID);
     animal.Open();
     if (!animal.IsEOF() && animal.m_ExitDate.IsValid()) {
@@ -258,10 +258,10 @@ void CVantoraDoc::ClearExitData(int animalID) {
 
 bool CVantoraDoc::RemoveFromAllGroups(int objectID) {
     try {
-        CVTTransactionGuard guard(*m_pDatabase);
+        CVTTransactionGuard guard(*Db());
         std::vector<int> groups;
         {
-            CGroupMembershipRS rs(m_pDatabase.get());
+            CGroupMembershipRS rs(Db());
             rs.m_strFilter = FormatText("ObjectID = %d", objectID);
             for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
                 groups.push_back(rs.m_GroupID);
@@ -289,7 +289,7 @@ bool CVantoraDoc::ApplyAutoMoveToGroup(int animalID, int eventTypeID, const plat
     if (!animal || !FindGroupInfo(type->AutoMoveToGroup))
         return false;
     try {
-        CGroupMembershipRS rs(m_pDatabase.get());
+        CGroupMembershipRS rs(Db());
         rs.m_strFilter = FormatText("ObjectID = %d", animalID);
         rs.Open();
         if (rs.IsEOF())
@@ -315,8 +315,8 @@ bool CVantoraDoc::ApplyAutoMoveToGroup(int animalID, int eventTypeID, const plat
 
 int CVantoraDoc::AddBreed(const std::string& name, int iconIndex) {
     try {
-        CVTTransactionGuard guard(*m_pDatabase);
-        CBreedRS rs(m_pDatabase.get());
+        CVTTransactionGuard guard(*Db());
+        CBreedRS rs(Db());
         rs.m_strFilter = "BreedName = " + QuoteForSQL(name, true);
         rs.Open();
         if (!rs.IsEOF())
@@ -350,7 +350,7 @@ bool CVantoraDoc::DeleteBreed(int breedID) {
     try {
         // Deleting a breed deletes the animals of that breed with it (the file cascades the
         // delete): a breed still in use stays.
-        CVTRecordSet used(m_pDatabase.get());
+        CVTRecordSet used(Db());
         used.Open(FormatText("SELECT COUNT(*) AS Animals FROM Animal WHERE BreedID = %d", breedID));
         const int animals = used.GetLongValue("Animals");
         used.Close();
@@ -359,7 +359,7 @@ bool CVantoraDoc::DeleteBreed(int breedID) {
                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
             return false;
         }
-        CBreedRS rs(m_pDatabase.get());
+        CBreedRS rs(Db());
         rs.m_strFilter = FormatText("BreedID = %d", breedID);
         rs.Open();
         if (!rs.IsEOF())

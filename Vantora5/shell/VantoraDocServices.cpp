@@ -7,6 +7,7 @@
 #include "database/HerdInfoRS.h"
 #include "database/Messages.h"
 #include "database/MiscRS.h"
+#include "database/StandardChartRS.h"
 #include "database/TestRS.h"
 #include "database/TranslationMap.h"
 #include "database/VTDatabase.h"
@@ -138,13 +139,16 @@ bool CVantoraDoc::OnNewDocument() {
     if (!LoadHerd(false, species, request.herdFilePath))
         return false;
     try {
-        m_pDatabase->ExecuteSQL("DELETE FROM Misc");
-        CMiscRS rs(m_pDatabase.get());
+        CVTTransactionGuard guard(*Db());
+        Db()->ExecuteSQL("DELETE FROM Misc");
+        CMiscRS rs(Db());
         rs.Open();
         rs.AddNew();
         rs.m_ID = 0;
         rs.m_LastBackupDate = GetToday();
         rs.Update();
+        rs.Close();
+        guard.Commit();
     } catch (CVTDBException&) {
         // A herd without the row simply has no backup reminder.
     }
@@ -198,7 +202,7 @@ bool CVantoraDoc::SaveModified() {
     const platform::DateTime today = GetToday();
     platform::DateTime lastBackup = today;
     try {
-        CMiscRS rs(m_pDatabase.get());
+        CMiscRS rs(Db());
         rs.Open();
         if (!rs.IsEOF())
             lastBackup = rs.m_LastBackupDate;
@@ -232,25 +236,25 @@ bool CVantoraDoc::RunBackupWizard() {
 }
 
 bool CVantoraDoc::CompactDatabase(long long& sizeBefore, long long& sizeAfter) {
-    std::error_code ec;
-    const std::string path = m_pDatabase->GetPath();
-    sizeBefore = static_cast<long long>(std::filesystem::file_size(path, ec));
-    Host().SetStatusText(Translate("Compacting herd database..."));
     try {
-        m_pDatabase->Compact();
+        const std::string path = Db()->GetPath();
+        std::error_code ec;
+        sizeBefore = static_cast<long long>(std::filesystem::file_size(path, ec));
+        Host().SetStatusText(Translate("Compacting herd database..."));
+        Db()->Compact();
+        Host().SetStatusText("");
+        sizeAfter = static_cast<long long>(std::filesystem::file_size(path, ec));
+        return true;
     } catch (CVTDBException& e) {
         ReportDBException("Unable to compact herd database", e);
         Host().SetStatusText("");
         return false;
     }
-    Host().SetStatusText("");
-    sizeAfter = static_cast<long long>(std::filesystem::file_size(path, ec));
-    return true;
 }
 
 bool CVantoraDoc::SetLastBackupDate() {
     try {
-        CMiscRS rs(m_pDatabase.get());
+        CMiscRS rs(Db());
         rs.Open();
         if (rs.IsEOF()) {
             rs.AddNew();
@@ -271,7 +275,7 @@ bool CVantoraDoc::SetLastBackupDate() {
 
 std::string CVantoraDoc::GetHerdName() {
     try {
-        CHerdInfoRS rs(m_pDatabase.get());
+        CHerdInfoRS rs(Db());
         rs.Open();
         return rs.IsEOF() ? std::string() : rs.m_FarmName;
     } catch (CVTDBException& e) {
@@ -282,7 +286,7 @@ std::string CVantoraDoc::GetHerdName() {
 
 std::string CVantoraDoc::GetHerdID() {
     try {
-        CHerdInfoRS rs(m_pDatabase.get());
+        CHerdInfoRS rs(Db());
         rs.Open();
         return rs.IsEOF() ? std::string() : rs.m_HerdID;
     } catch (CVTDBException& e) {
@@ -387,8 +391,8 @@ void CVantoraDoc::GetSireNames(std::vector<std::string>& names) {
 int CVantoraDoc::FindOrAddTestDate(const platform::DateTime& date, int testType, const std::string& notes) {
     try {
         // The new identifier is read and used in one transaction.
-        CVTTransactionGuard guard(*m_pDatabase);
-        CTestRS rs(m_pDatabase.get());
+        CVTTransactionGuard guard(*Db());
+        CTestRS rs(Db());
         rs.m_strFilter = FormatText("TestDate = '%s'", date.ToDBString().c_str());
         rs.Open();
         if (!rs.IsEOF())
@@ -443,7 +447,7 @@ void CVantoraDoc::SetCurrencySymbol(const std::string& symbol) {
 
 std::string CVantoraDoc::GetBackupSecurityKey() {
     try {
-        CMiscRS rs(m_pDatabase.get());
+        CMiscRS rs(Db());
         rs.Open();
         if (rs.IsEOF())
             return {};
@@ -457,7 +461,7 @@ std::string CVantoraDoc::GetBackupSecurityKey() {
 
 bool CVantoraDoc::SetBackupSecurityKey(const std::string& key) {
     try {
-        CMiscRS rs(m_pDatabase.get());
+        CMiscRS rs(Db());
         rs.Open();
         if (rs.IsEOF()) {
             rs.AddNew();
@@ -506,6 +510,40 @@ std::string CVantoraDoc::FormatReportHeader(const platform::DateTime& date) {
 
 double CVantoraDoc::WeightToPounds(double weight) {
     return m_settings.UseMetricMeasurements ? KilogramsToPounds(weight) : weight;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Standard chart tables
+
+bool CVantoraDoc::DeleteStandardChart(int chartID) {
+    try {
+        CVTTransactionGuard guard(*Db());
+        Db()->ExecuteSQL(FormatText("DELETE FROM StandardChartData WHERE ChartID = %d", chartID));
+        Db()->ExecuteSQL(FormatText("DELETE FROM StandardChartLine WHERE ChartID = %d", chartID));
+        Db()->ExecuteSQL(FormatText("DELETE FROM StandardChart WHERE ChartID = %d", chartID));
+        guard.Commit();
+        return true;
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to delete standard chart", e);
+        return false;
+    }
+}
+
+bool CVantoraDoc::GetStandardChartList(std::vector<int>& ids, std::vector<std::string>& names) {
+    ids.clear();
+    names.clear();
+    try {
+        CStandardChartRS rs(Db());
+        rs.m_strSort = "ChartName";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            ids.push_back(rs.m_ChartID);
+            names.push_back(rs.m_ChartName);
+        }
+        return true;
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to get list of standard charts", e);
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

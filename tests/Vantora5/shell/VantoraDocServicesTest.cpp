@@ -12,6 +12,8 @@
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
 #include "reports/Query.h"
+#include "reports/Report2.h"
+#include "reports/StandardChart.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,33 @@ TEST_F(DocumentServicesTest, CatalogueListsTheSelectablePropertiesThenTheDerived
     d.AddDerivedProperties(*d.GetObjectList().FindByID<CEventType>(kCalving));
     EXPECT_NE(d.GetQueryFieldDefs().FindByName("Last Calving Date"), nullptr);
     check(d.GetQueryFieldDefs());
+}
+
+TEST_F(DocumentServicesTest, ChangedDerivedPropertiesMakeCheckListsReadTheirConditionsAgain) {
+    CVantoraDoc& d = Open("INSERT INTO Query (QueryID, Description) VALUES (1000001, 'Fresh Cows');");
+    auto* list = d.GetObjectList().FindByID<CQuery>(1000001);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetPropertyValue("List Name", {}), "Fresh Cows");
+    ASSERT_TRUE(list->Load());
+    EXPECT_TRUE(list->IsLoaded());
+    d.RemoveDerivedProperties(kHeat);
+    EXPECT_FALSE(list->IsLoaded());
+}
+
+TEST_F(DocumentServicesTest, DerivedNamesFollowTheInterfaceLanguage) {
+    const std::string translations = folder.Path("TranslationDB.langdb");
+    WriteResourceFile(387, "DB", translations);
+    CTranslationMap map;
+    ASSERT_TRUE(map.Open(translations, nullptr));
+    SetTranslationMap(&map);
+    SetInterfaceLanguage(kSpanish);
+    CVantoraDoc& d = Open();
+    const bool found = Derived(d, "Última fecha de Calving") != nullptr;
+    const bool count = Derived(d, "Conteo de Heat (Vida)") != nullptr;
+    SetInterfaceLanguage(kEnglish);
+    SetTranslationMap(nullptr);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(count);
 }
 
 // --- Groups ----------------------------------------------------------------------------------
@@ -453,6 +482,17 @@ TEST_F(DocumentServicesTest, BackupAtTheReminderRunsTheWizardAndRecordsTheDate) 
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+TEST_F(DocumentServicesTest, AHerdThatCannotBeReopenedAfterTheBackupEndsTheProgram) {
+    CVantoraDoc& d = Open();
+    host.takeAwayOnBackup = path;
+    EXPECT_TRUE(d.RunBackupWizard());
+    EXPECT_TRUE(host.quitPosted);
+    EXPECT_EQ(
+        messages.Texts(),
+        (std::vector<std::string>{"Vantora cannot find the file " + path + ". Please restart Vantora.",
+                                  "Unable to re-open herd database after backup. Please re-start Vantora."}));
+}
+
 TEST_F(DocumentServicesTest, ClosingRemembersTheHerdForTheNextStart) {
     CVantoraDoc& d = Open({}, 389);
     d.OnCloseDocument();
@@ -460,6 +500,15 @@ TEST_F(DocumentServicesTest, ClosingRemembersTheHerdForTheNextStart) {
     EXPECT_EQ(platform::Profile::GetInt("Startup", "LastSpeciesID", 0), 2);
     EXPECT_EQ(d.GetDatabase(), nullptr);
     EXPECT_EQ(d.GetObjectList().GetCount(), 0);
+
+    // A service asked of a closed herd reports it and changes nothing.
+    EXPECT_EQ(d.GetHerdName(), "");
+    EXPECT_EQ(d.AddGroup(17, "Late", kGroupAnimals, true, true, -1), -1);
+    EXPECT_TRUE(d.SaveModified());
+    EXPECT_FALSE(d.LoadObjects());
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"Unable to get herd name from database:\nDatabase not open",
+                                        "Error adding group:\nDatabase not open"}));
 }
 
 TEST_F(DocumentServicesTest, CompactingReportsBothSizes) {
@@ -585,6 +634,78 @@ TEST_F(DocumentServicesTest, DamAndSireNames) {
     EXPECT_EQ(names, (std::vector<std::string>{"Amy", "zelda"}));
     d.GetSireNames(names);
     EXPECT_EQ(names, (std::vector<std::string>{"Apex", "Bull"}));
+}
+
+// --- Reports and charts -----------------------------------------------------------------------
+
+TEST_F(DocumentServicesTest, ReportsLoadTheirDesignAndItemsOnDemand) {
+    CVantoraDoc& d =
+        Open("INSERT INTO Report2 (ReportID, ReportDescription, ReportOrganization, ReportStyle, "
+             "ReportDateRange, GroupBy, QueryID, BeginDate, EndDate, AutoRefresh) VALUES "
+             "(6000001, 'Milk by month', 1, 2, 3, NULL, NULL, 20240101000000, 20240630000000, 0);\n"
+             "INSERT INTO ReportItemDescription VALUES (6000001, 1, -1, 2, -1, 'Age', '', 'Age'), "
+             "(6000001, 0, -1, 0, -1, '', '', 'Cows'), (6000001, 2, -1, 4, -1, 'Last Heat Date', '', "
+             "'^hidden'), (6000001, 3, -1, 9, -1, '', '', 'odd');");
+    auto* report = d.GetObjectList().FindByID<CReport2>(6000001);
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->Load());
+    EXPECT_EQ(report->ReportStyle, 2);
+    EXPECT_EQ(report->GroupBy, 2);
+    EXPECT_EQ(report->QueryID, -1);
+    EXPECT_EQ(report->BeginDate, platform::DateTime(2024, 1, 1));
+    EXPECT_EQ(report->EndDate, platform::DateTime(2024, 6, 30));
+    EXPECT_FALSE(report->AutoRefresh);
+    ASSERT_EQ(report->GetItemCount(), 4);
+    struct Item {
+        const char* label;
+        int valueType;
+        bool visible;
+        const char* typeName;
+    };
+    const Item expected[] = {{"Cows", kPropWhole, true, "# of Animals"},
+                             {"Age", kPropWhole, true, "Total"},
+                             {"^hidden", kPropNone, false, "High"},
+                             {"odd", kPropNone, true, "Undefined"}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const CReportItemDescription* item = report->GetItem(i);
+        EXPECT_EQ(item->Label, expected[i].label);
+        EXPECT_EQ(item->GetValueType(), expected[i].valueType);
+        EXPECT_EQ(item->IsVisible(), expected[i].visible);
+        EXPECT_EQ(item->GetItemTypeName(), expected[i].typeName);
+    }
+    CReport2 missing(6000099, &d);
+    EXPECT_FALSE(missing.Load());
+}
+
+TEST_F(DocumentServicesTest, ChartsLoadTheirLinesAndAreDeletedWhole) {
+    CVantoraDoc& d =
+        Open("INSERT INTO StandardChart (ChartID, ChartName, XAxisProperty, QueryID) VALUES "
+             "(7000001, 'Weight', 'Age', 1000001), (7000002, 'Height', '', -1);\n"
+             "INSERT INTO StandardChartLine VALUES (7000001, 5, 'High', 255), (7000001, 2, 'Low', 0);\n"
+             "INSERT INTO StandardChartData VALUES (7000001, 2, 0, 1, 10), (7000001, 2, 1, 2, 20), "
+             "(7000001, 5, 0, 1, 30);");
+    auto* chart = d.GetObjectList().FindByID<CStandardChart>(7000001);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->Load());
+    EXPECT_EQ(chart->QueryID, 1000001);
+    ASSERT_EQ(chart->GetLineCount(), 2);
+    EXPECT_EQ(chart->GetLine(0)->LineLabel, "Low");
+    EXPECT_EQ(chart->GetLine(0)->YValues, (std::vector<double>{10, 20}));
+    EXPECT_DOUBLE_EQ(chart->GetLine(0)->MeanY, 15);
+    EXPECT_EQ(chart->AddPoint(0, 1.5, 45), 1);
+    EXPECT_DOUBLE_EQ(chart->GetLine(0)->MeanY, 25);
+
+    std::vector<int> ids;
+    std::vector<std::string> names;
+    ASSERT_TRUE(d.GetStandardChartList(ids, names));
+    EXPECT_EQ(names, (std::vector<std::string>{"Height", "Weight"}));
+    ASSERT_TRUE(d.DeleteStandardChart(7000001));
+    EXPECT_EQ(ReadValue(path, "SELECT (SELECT COUNT(*) FROM StandardChart) || ',' || "
+                              "(SELECT COUNT(*) FROM StandardChartLine) || ',' || (SELECT COUNT(*) FROM "
+                              "StandardChartData)"),
+              "1,0,0");
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 // --- Window services -------------------------------------------------------------------------

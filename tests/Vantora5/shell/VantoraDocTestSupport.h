@@ -61,6 +61,8 @@ public:
         ++backupWizardRuns;
         if (closeForBackup)
             document.CloseDatabase();
+        if (!takeAwayOnBackup.empty())
+            std::filesystem::rename(takeAwayOnBackup, takeAwayOnBackup + ".moved");
         return backupMade;
     }
 
@@ -80,6 +82,7 @@ public:
     int backupWizardRuns = 0;
     bool backupMade = true;
     bool closeForBackup = true;
+    std::string takeAwayOnBackup; // a file the wizard moves away
 };
 
 class DocumentTestBase : public ::testing::Test {
