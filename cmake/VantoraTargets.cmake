@@ -41,8 +41,9 @@ function(vt_add_qtest name)
     else()
         add_test(NAME ${name} COMMAND ${name})
     endif()
+    # The web engine cannot start its sandbox as root (CI runs as root).
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;VT_CONTROL_PATH=${VT_CONTROL_DIR}")
+        "QT_QPA_PLATFORM=offscreen;VT_CONTROL_PATH=${VT_CONTROL_DIR};QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
 endfunction()
 
 # vt_add_control(NAME SOURCES ... PLUGIN_SOURCES ... [LIBS ...]): a control library. The control's

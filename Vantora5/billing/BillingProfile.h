@@ -49,6 +49,8 @@ public:
     // cannot be read ("Cannot load billing profile").
     bool Load();
     void AddCharge(const CPeriodicCharge& charge);
+    int GetChargeCount() const { return static_cast<int>(Charges.size()); }
+    CPeriodicCharge* GetCharge(int index) const { return Charges[static_cast<size_t>(index)].get(); }
     void RemoveAllCharges();
     // Does nothing for an index outside the list.
     void RemoveCharge(int index);

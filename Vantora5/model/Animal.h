@@ -167,6 +167,13 @@ private:
     bool m_eventsLoaded = false;
     CMeasurementList m_measurements;
     bool m_measurementsLoaded = false;
+    // Whole-herd reading of the records (AnimalRecordsPreload.cpp).
+    friend bool PreloadAnimalRecords(CHerdDocument* document, const platform::DateTime& asOf);
+    // Parlour sessions (AnimalParlor.cpp): the newest two up to the end of m_lastSessionsDay, read for
+    // the whole herd and used once by the next evaluation of that day; NULL columns keep their markers.
+    CLactationDataList m_lastSessions;
+    platform::DateTime m_lastSessionsDay;
+    bool m_lastSessionsLoaded = false;
 };
 
 // Choice functions of the property table.

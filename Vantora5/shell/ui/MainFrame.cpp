@@ -166,6 +166,7 @@ CMainFrame::CMainFrame(CVantoraApp& app) : m_app(app), m_router(std::make_unique
     // Commands of the application.
     m_app.OnCommand(57601, [this] { m_app.OnFileOpen(); });
     m_app.OnCommand(33034, [this] { m_app.OnConvertHerd(); });
+    m_app.OnCommand(32970, [this] { m_app.OnWelcome(); });
     m_app.OnCommand(ID_APP_EXIT, [this] { m_app.OnAppExit(); });
     m_app.OnCommand(57606, [this] {
         QPrinter printer;

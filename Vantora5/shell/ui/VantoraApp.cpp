@@ -12,6 +12,7 @@
 #include "shell/ui/BaseView.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/VTListCtrl.h"
+#include "shell/ui/WelcomeView.h"
 #include "shell/ui/HelpButton.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/SplashWnd.h"
@@ -183,6 +184,19 @@ bool CVantoraApp::InitInstance() {
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
     RegisterTemplate(std::make_unique<platform::DocTemplate>(
         kHelpPageWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CBrowserView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+
+    RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kWelcomeWindow,
+        [this](platform::Document&) {
+            auto view = std::make_unique<CWelcomeView>();
+            CWelcomeView::Commands commands;
+            commands.openFile = [this](const std::string& path) { OpenDocumentFile(path); };
+            commands.openHerd = [this] { OnFileOpen(); };
+            commands.convertHerd = [this] { OnConvertHerd(); };
+            view->SetCommands(std::move(commands));
+            return std::unique_ptr<QWidget>(std::move(view));
+        },
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
 
     m_mainFrame = std::make_unique<CMainFrame>(*this);
@@ -367,6 +381,7 @@ platform::Document* CVantoraApp::OpenDocumentFile(const std::string& path) {
     if (!document)
         return nullptr;
     platform::Document* opened = document.get();
+    AddToRecentFiles(path);
     connect(opened, &platform::Document::lastViewRemoved, this, [this, opened] {
         // A herd whose last window closed is closed.
         QMetaObject::invokeMethod(this, [this, opened] { CloseDocument(opened); }, Qt::QueuedConnection);
@@ -375,6 +390,19 @@ platform::Document* CVantoraApp::OpenDocumentFile(const std::string& path) {
     if (platform::DocTemplate* explorer = GetTemplate(kExplorerWindow); explorer && m_mainFrame)
         explorer->OpenView(*opened, *m_mainFrame->GetMdiArea());
     return opened;
+}
+
+void CVantoraApp::AddToRecentFiles(const std::string& path) {
+    const std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
+    std::vector<std::string> files{absolute};
+    for (int i = 1; i <= 9; ++i) {
+        const std::string file = platform::Profile::GetString("Recent File List", "File" + std::to_string(i), "");
+        if (!file.empty() && file != absolute)
+            files.push_back(file);
+    }
+    files.resize(std::min<size_t>(files.size(), 9));
+    for (size_t i = 0; i < files.size(); ++i)
+        platform::Profile::WriteString("Recent File List", "File" + std::to_string(i + 1), files[i]);
 }
 
 void CVantoraApp::CloseDocument(platform::Document* document) {

@@ -90,6 +90,8 @@ public:
     void SetHerdOpener(HerdOpener opener) { m_openHerd = std::move(opener); }
     platform::Document* OpenDocumentFile(const std::string& path);
     void CloseDocument(platform::Document* document);
+    // The recent-file list (nine files, the newest first).
+    static void AddToRecentFiles(const std::string& path);
     std::vector<platform::Document*> GetDocuments() const;
     // Whether every view of every open herd may close.
     bool CanCloseAllViews() const;
@@ -110,6 +112,7 @@ public:
     // Commands of the application.
     void OnFileOpen();
     void OnConvertHerd();
+    void OnWelcome() { ShowWelcome(); }
     void OnAppExit();
 
 signals:

@@ -1,0 +1,255 @@
+// Herd-scale benchmarks on generated herds of 1,000, 10,000 and 50,000 animals:
+//   Load      opens the herd file and creates its animals and event types, as opening a herd does;
+//   Evaluate  every selectable property of every freshly loaded animal as of one date;
+//   Columns   a list of typical columns over every animal;
+//   Floor     the same tables read once with plain SQLite statements: what any evaluation must pay.
+// At the end it prints Load/Floor, Evaluate/Floor and Columns/Floor per herd size, and the memory.
+#include "HerdGenerator.h"
+
+#include "model/Animal.h"
+#include "model/AnimalRecordsPreload.h"
+#include "model/EventType.h"
+#include "support/TestHerdDocument.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string HerdFolder() {
+    const char* folder = std::getenv("VT_BENCH_HERDS");
+    return folder && *folder ? folder : VT_BENCH_HERD_DIR;
+}
+
+std::string Herd(int animals) {
+    const std::string path = vtbench::CachedHerd(HerdFolder(), animals);
+    return path;
+}
+
+double PeakRssMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+double CurrentRssMB() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// An open herd: its document, event types and animals.
+std::unique_ptr<vttest::TestHerdDocument> OpenHerd(const std::string& path) {
+    auto doc = std::make_unique<vttest::TestHerdDocument>(path);
+    CEventType::LoadAll(doc.get(), doc->GetObjectList());
+    doc->LoadAnimals();
+    return doc;
+}
+
+std::vector<CAnimal*> Animals(vttest::TestHerdDocument& doc) {
+    std::vector<CAnimal*> animals;
+    int cursor = -1;
+    for (auto* a = doc.GetObjectList().FindFirstOfKind<CAnimal>(cursor); a;
+         a = doc.GetObjectList().FindNextOfKind<CAnimal>(cursor))
+        animals.push_back(a);
+    return animals;
+}
+
+std::vector<std::string> SelectableNames() {
+    std::vector<std::string> names;
+    CAnimal probe(0, nullptr);
+    for (int i = 0; i < probe.GetPropertyCount(); ++i)
+        if (probe.IsPropertySelectable(i))
+            names.push_back(probe.GetPropertyName(i));
+    return names;
+}
+
+// The columns of a typical milking-herd list.
+const std::vector<std::string> kTypicalColumns = {"Barn Name",      "Group",
+                                                  "Lactation",      "DIM",
+                                                  "Repro Status",   "Due Date",
+                                                  "Last Test Date", "Last Milk Wt",
+                                                  "Last SCC",       "305 Milk (Actual)",
+                                                  "Birthday",       "Last Weight",
+                                                  "Avg Daily Gain", "Last Session Milk Wt"};
+
+long long Evaluate(vttest::TestHerdDocument& doc, const std::vector<std::string>& names) {
+    const platform::DateTime asOf = vtbench::BenchAsOfDate();
+    long long characters = 0;
+    for (CAnimal* animal : Animals(doc))
+        for (const std::string& name : names)
+            characters += static_cast<long long>(animal->GetPropertyValue(name, asOf).size());
+    return characters;
+}
+
+void SetCounters(benchmark::State& state, double rssBeforeMB) {
+    state.counters["animals"] = static_cast<double>(state.range(0));
+    state.counters["peak_rss_MB"] = PeakRssMB();
+    state.counters["rss_growth_MB"] = CurrentRssMB() - rssBeforeMB;
+}
+
+void BM_Load(benchmark::State& state) {
+    const std::string path = Herd(static_cast<int>(state.range(0)));
+    const double before = CurrentRssMB();
+    for (auto _ : state) {
+        auto doc = OpenHerd(path);
+        benchmark::DoNotOptimize(doc.get());
+    }
+    SetCounters(state, before);
+}
+
+// A list over the whole herd reads the records in one pass (preload) unless `lazy`: then each animal
+// reads its own, as a single animal's window does.
+void EvaluateNames(benchmark::State& state, const std::vector<std::string>& names, bool lazy = false) {
+    const std::string path = Herd(static_cast<int>(state.range(0)));
+    double grown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = CurrentRssMB();
+        auto doc = OpenHerd(path);
+        state.ResumeTiming();
+        if (!lazy)
+            PreloadAnimalRecords(doc.get(), vtbench::BenchAsOfDate());
+        benchmark::DoNotOptimize(Evaluate(*doc, names));
+        state.PauseTiming();
+        grown = CurrentRssMB() - before; // the loaded herd with every value cached
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["animals"] = static_cast<double>(state.range(0));
+    state.counters["peak_rss_MB"] = PeakRssMB();
+    state.counters["rss_growth_MB"] = grown;
+}
+
+void BM_Evaluate(benchmark::State& state) {
+    EvaluateNames(state, SelectableNames());
+}
+
+void BM_Columns(benchmark::State& state) {
+    EvaluateNames(state, kTypicalColumns);
+}
+
+void BM_ColumnsLazy(benchmark::State& state) {
+    EvaluateNames(state, kTypicalColumns, true);
+}
+
+// Every row and column of the tables the evaluation reads, once.
+void BM_Floor(benchmark::State& state) {
+    const std::string path = Herd(static_cast<int>(state.range(0)));
+    const double before = CurrentRssMB();
+    const char* const queries[] = {
+        "SELECT * FROM AnimalSummaryQuery",
+        "SELECT * FROM AnimalDetailsQuery",
+        "SELECT * FROM Event ORDER BY AnimalID, EventDate, EventTypeID",
+        "SELECT * FROM EventArg",
+        "SELECT * FROM LactationQuery ORDER BY AnimalID, TestDate",
+        "SELECT * FROM ParlorQuery ORDER BY AnimalID, TestDate, Milking",
+        "SELECT * FROM Growth ORDER BY AnimalID, Date",
+        "SELECT * FROM GroupMembership",
+    };
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open " + path);
+        long long bytes = 0;
+        for (const char* sql : queries) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const int columns = sqlite3_column_count(statement);
+                for (int c = 0; c < columns; ++c) {
+                    switch (sqlite3_column_type(statement, c)) {
+                    case SQLITE_INTEGER:
+                        bytes += sqlite3_column_int64(statement, c) & 1;
+                        break;
+                    case SQLITE_FLOAT:
+                        bytes += sqlite3_column_double(statement, c) > 0;
+                        break;
+                    case SQLITE_TEXT:
+                        bytes += sqlite3_column_bytes(statement, c);
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(bytes);
+    }
+    SetCounters(state, before);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_Floor)->Apply(Sizes);
+BENCHMARK(BM_Load)->Apply(Sizes);
+BENCHMARK(BM_Columns)->Apply(Sizes);
+BENCHMARK(BM_Evaluate)->Apply(Sizes);
+// Animal by animal the growth rows are searched once per animal: shown on the smallest herd only.
+BENCHMARK(BM_ColumnsLazy)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps each run's time per family and herd size, for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            std::string family = run.run_name.function_name;
+            if (family.rfind("BM_", 0) == 0)
+                family = family.substr(3);
+            m_ms[std::atoi(run.run_name.args.c_str())][family] = run.GetAdjustedRealTime();
+            if (auto it = run.counters.find("peak_rss_MB"); it != run.counters.end())
+                m_peak = std::max(m_peak, static_cast<double>(it->second));
+        }
+    }
+    void PrintRatios() const {
+        std::printf("\n%8s %10s %10s %10s %10s %10s %12s %12s\n", "animals", "floor ms", "load ms",
+                    "columns ms", "eval ms", "load/floor", "columns/fl.", "eval/floor");
+        for (const auto& [animals, ms] : m_ms) {
+            auto get = [&ms](const char* k) {
+                auto it = ms.find(k);
+                return it == ms.end() ? 0.0 : it->second;
+            };
+            const double floor = get("Floor");
+            auto ratio = [floor](double v) { return floor > 0 ? v / floor : 0.0; };
+            std::printf("%8d %10.1f %10.1f %10.1f %10.1f %10.2f %12.2f %12.2f %12.2f\n", animals, floor,
+                        get("Load"), get("Columns"), get("Evaluate"), ratio(get("Load")),
+                        ratio(get("Columns")), ratio(get("Evaluate")), ratio(get("ColumnsLazy")));
+        }
+        std::printf("peak resident memory of the run: %.0f MB\n", m_peak);
+    }
+
+private:
+    std::map<int, std::map<std::string, double>> m_ms;
+    double m_peak = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
