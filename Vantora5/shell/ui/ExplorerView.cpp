@@ -46,7 +46,6 @@ namespace {
 constexpr int kReloadMilliseconds = 600000;
 // A reload that had to wait for a dialog or unsaved work is tried again after this long.
 constexpr int kReloadRetryMilliseconds = 15000;
-constexpr int kIdRole = Qt::UserRole;
 
 // Animal strip: breed pictures 0 to 16, 17 cattle, 18 the not-in-herd overlay, 19 goats.
 constexpr int kAnimalImages = 20;
@@ -395,11 +394,13 @@ void CExplorerView::InsertCategoryColumns(int category) {
         m_list->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-int CExplorerView::AddRow(const std::string& text, int id, const QIcon& icon, const std::vector<int>& restore) {
+int CExplorerView::AddRow(const std::string& text, int id, const QIcon& icon, const std::vector<int>& restore,
+                          bool marked) {
     const int row = m_list->InsertItem(m_list->GetItemCount(), text);
     m_list->SetItemData(row, static_cast<quintptr>(static_cast<unsigned>(id)));
     QTreeWidgetItem* item = m_list->topLevelItem(row);
     item->setIcon(0, icon);
+    item->setData(0, kMarkedRole, marked);
     if (std::find(restore.begin(), restore.end(), id) != restore.end())
         item->setSelected(true);
     return row;
@@ -458,7 +459,7 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
             CBreedInfo* breed = breedID ? herd->FindBreedInfo(static_cast<int>(*breedID)) : nullptr;
             const bool out = animal->GetPropertyValue("In Herd", today) == Translate("No");
             const int row = AddRow(AnimalCellText(animal, 0), id, AnimalIcon(breed ? breed->IconIndex : 0, out, large),
-                                   restore);
+                                   restore, out);
             for (size_t c = 1; c < m_columnNames.size(); ++c)
                 m_list->SetItemText(row, static_cast<int>(c), AnimalCellText(animal, c));
             break;
@@ -495,7 +496,8 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
             if (!semen)
                 break;
             const bool inactive = platform::EqualsNoCase(semen->GetPropertyValue("Inactive", today), Translate("Yes"));
-            const int row = AddRow(semen->GetPropertyValue("Barn Name", today), id, SemenIcon(inactive, large), restore);
+            const int row =
+                AddRow(semen->GetPropertyValue("Barn Name", today), id, SemenIcon(inactive, large), restore, inactive);
             m_list->SetItemText(row, 1, semen->GetPropertyValue("Registered Name", today));
             const std::optional<long long> breedID = platform::ParseInt(semen->GetPropertyValue("Breed ID", today));
             CBreedInfo* breed = breedID ? herd->FindBreedInfo(static_cast<int>(*breedID)) : nullptr;

@@ -27,6 +27,11 @@ class CVantoraObject;
 class CExplorerView : public CBaseView {
     Q_OBJECT
 public:
+    // Item data roles: a tree item's group, and whether a row carries the category's mark (an
+    // animal not in the herd, an inactive semen record).
+    static constexpr int kIdRole = Qt::UserRole;
+    static constexpr int kMarkedRole = Qt::UserRole + 1;
+
     enum ListStyle { kLargeIcons, kSmallIcons, kListStyle, kDetails };
 
     explicit CExplorerView(QWidget* parent = nullptr);
@@ -90,7 +95,8 @@ private:
     void ShowContextMenu(QWidget* source, const QPoint& position);
     void FillList(int category, bool rebuildColumns);
     void InsertCategoryColumns(int category);
-    int AddRow(const std::string& text, int id, const QIcon& icon, const std::vector<int>& restore);
+    int AddRow(const std::string& text, int id, const QIcon& icon, const std::vector<int>& restore,
+               bool marked = false);
     QIcon CategoryIcon(int category, bool large) const;
     QIcon AnimalIcon(int breedIconIndex, bool notInHerd, bool large) const;
     QIcon SemenIcon(bool inactive, bool large) const;
