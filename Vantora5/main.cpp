@@ -1,6 +1,7 @@
 // Vantora: herd management for dairy farms and heifer raisers.
 #include "online/ui/BrowserView.h"
 #include "platform/ui/WindowMessageSink.h"
+#include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VantoraApp.h"
 
 #include <QApplication>
@@ -18,6 +19,12 @@ int main(int argc, char** argv) {
     platform::InstallWindowMessageSink();
 
     CVantoraApp app(QApplication::arguments());
+    app.SetHerdOpener([](const std::string& path) -> std::unique_ptr<platform::Document> {
+        auto herd = std::make_unique<CHerdWindowDocument>();
+        if (!herd->Open(path))
+            return nullptr;
+        return herd;
+    });
     if (!app.InitInstance())
         return 0;
     const int result = QApplication::exec();

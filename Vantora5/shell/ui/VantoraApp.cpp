@@ -14,6 +14,7 @@
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/WelcomeView.h"
 #include "shell/ui/HelpButton.h"
+#include "shell/ui/HerdMenus.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/SplashWnd.h"
 #include "testday/RFIDReader.h"
@@ -199,7 +200,10 @@ bool CVantoraApp::InitInstance() {
         },
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
 
+    RegisterHerdTemplates(*this);
+
     m_mainFrame = std::make_unique<CMainFrame>(*this);
+    AddHerdMenus(*m_mainFrame);
     TranslateMenu(m_mainFrame->menuBar());
 
     if (m_startedForAutomation)

@@ -26,6 +26,7 @@ inline constexpr const char* kExplorerWindow = "explorer";
 inline constexpr const char* kBrowserPageWindow = "browser";
 inline constexpr const char* kHelpPageWindow = "help";
 inline constexpr const char* kWelcomeWindow = "welcome";
+inline constexpr const char* kLogWindow = "log";
 
 class CVantoraApp : public QObject, public platform::CommandTarget {
     Q_OBJECT

@@ -282,8 +282,8 @@ TEST_F(DocumentLoadTest, LoadBuildsEveryKindOfObjectAndFindsTheSpecialGroups) {
     auto* profile = objects.FindByID<CBillingProfile>(8000001);
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->Name, "Heifers");
-    ASSERT_EQ(profile->GetChargeCount(), 1);
-    EXPECT_EQ(profile->GetCharge(0)->Description, "Board");
+    ASSERT_EQ(profile->Charges.size(), 1u);
+    EXPECT_EQ(profile->Charges[0]->Description, "Board");
     EXPECT_EQ(objects.FindByID<CCustomer>(9000001)->GetPropertyValue("Name", {}), "Green Acres");
 
     EXPECT_EQ(doc.GetAnimalsGroupID(), 17);

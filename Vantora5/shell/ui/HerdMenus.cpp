@@ -1,0 +1,176 @@
+#include "shell/ui/HerdMenus.h"
+
+#include "platform/ui/CommandRouter.h"
+#include "shell/ui/ChildFrame.h"
+#include "shell/ui/ExplorerView.h"
+#include "shell/ui/LogView.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/VantoraApp.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+struct Item {
+    int id; // 0 separator, -1 the start of a submenu named by text, -2 its end
+    const char* text;
+};
+
+void AddItems(CMainFrame& frame, QMenu* menu, std::initializer_list<Item> items, QAction* before = nullptr) {
+    platform::CommandRouter& router = frame.GetRouter();
+    QMenu* target = menu;
+    for (const Item& item : items) {
+        if (item.id == 0) {
+            if (target == menu && before)
+                menu->insertSeparator(before);
+            else
+                target->addSeparator();
+            continue;
+        }
+        if (item.id == -1) {
+            target = new QMenu(QString::fromUtf8(item.text), menu);
+            if (before)
+                menu->insertMenu(before, target);
+            else
+                menu->addMenu(target);
+            continue;
+        }
+        if (item.id == -2) {
+            target = menu;
+            continue;
+        }
+        QString text = QString::fromUtf8(item.text);
+        QKeySequence shortcut;
+        if (const int tab = static_cast<int>(text.indexOf('\t')); tab >= 0) {
+            shortcut = QKeySequence(text.mid(tab + 1));
+            text = text.left(tab);
+        }
+        QAction* action = router.Action(item.id);
+        if (!action)
+            action = router.AddCommand(item.id, text, shortcut);
+        if (target == menu && before)
+            menu->insertAction(before, action);
+        else
+            target->addAction(action);
+    }
+    router.WatchMenu(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { CMainFrame::TidySeparators(menu); });
+}
+
+} // namespace
+
+void RegisterHerdTemplates(CVantoraApp& app) {
+    app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kExplorerWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CExplorerView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+    app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kLogWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CLogView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+}
+
+void AddHerdMenus(CMainFrame& frame) {
+    QMenuBar* bar = frame.menuBar();
+    QMenu* view = frame.GetMenu("View");
+    QMenu* tools = frame.GetMenu("Tools");
+
+    auto* edit = new QMenu("&Edit", bar);
+    edit->setObjectName("Edit");
+    bar->insertMenu(view ? view->menuAction() : nullptr, edit);
+    AddItems(frame, edit,
+             {{57634, "&Copy\tCtrl+C"}, {57637, "&Paste\tCtrl+V"}, {0, ""}, {57642, "&Select All\tCtrl+A"},
+              {32849, "&Invert Selection"}});
+
+    auto* object = new QMenu("&Object", bar);
+    object->setObjectName("Object");
+    bar->insertMenu(tools ? tools->menuAction() : nullptr, object);
+    AddItems(frame, object,
+             {{32842, "&Open"},
+              {32863, "&New"},
+              {32968, "&Check List Wizard..."},
+              {32850, "&Rename"},
+              {32851, "&Delete\tDel"},
+              {0, ""},
+              {32819, "&Add Event..."},
+              {32895, "Add R&eminder..."},
+              {32906, "&Move Selected Animals..."},
+              {0, ""},
+              {32802, "Show &Events"},
+              {32867, "Show &Reminders"},
+              {32805, "Show &Pedigree"},
+              {32939, "Show Pro&geny"},
+              {0, ""},
+              {32901, "Pr&int Details for Selected Animals"},
+              {33030, "E&xport Selected Animals..."},
+              {32925, "Ret&urn Selected Animals to Customer..."},
+              {32914, "&Merge Lists"},
+              {32903, "E&xport Designs..."},
+              {0, ""},
+              {-1, "&Group"},
+              {32858, "&New"},
+              {32859, "&Delete"},
+              {32860, "&Rename"},
+              {32983, "&Properties..."},
+              {0, ""},
+              {32894, "&Show Children Group Members"},
+              {-2, ""},
+              {0, ""},
+              {57607, "&Print...\tCtrl+P"}});
+
+    if (view) {
+        QAction* options = nullptr;
+        for (QAction* a : view->actions())
+            if (a->data().toInt() == 32779)
+                options = a;
+        AddItems(frame, view,
+                 {{32861, "&Explorer"},
+                  {33002, "&Calendar"},
+                  {32937, "Message Lo&g"},
+                  {57636, "&Quick Search...\tCtrl+F"},
+                  {0, ""},
+                  {32852, "&Large Icons"},
+                  {32853, "S&mall Icons"},
+                  {32874, "L&ist"},
+                  {32875, "&Details"},
+                  {0, ""}},
+                 options);
+    }
+    if (tools) {
+        QAction* first = tools->actions().isEmpty() ? nullptr : tools->actions().front();
+        AddItems(frame, tools,
+                 {{32835, "Enter &Test Day Data..."},
+                  {32882, "&Import Data..."},
+                  {32911, "Enroll &New Animals..."},
+                  {32938, "Recei&ve New Heifers..."},
+                  {32921, "&Enter Growth/Body Condition Scores..."},
+                  {32920, "Mana&ge Test Dates..."},
+                  {0, ""},
+                  {-1, "E&xport"},
+                  {32909, "&PCDART..."},
+                  {32919, "SPEA&R..."},
+                  {32929, "&Dairyplan..."},
+                  {32981, "DHIA Pro&vo..."},
+                  {33010, "&Standard Send File..."},
+                  {33017, "&AIC Tag File..."},
+                  {33008, "R&umitag..."},
+                  {33032, "SCR Data&flow II..."},
+                  {33036, "Greenoak Parlour Server..."},
+                  {-2, ""},
+                  {32905, "I&mport Designs..."},
+                  {32971, "Printed &Report..."},
+                  {32918, "Semen In&ventory Summary"},
+                  {33039, "Technician &Performance Report"},
+                  {0, ""},
+                  {32932, "Manage Bree&ds..."},
+                  {32933, "Setup Cost &Profile..."},
+                  {32922, "Do &Invoices..."},
+                  {32996, "Synchronize with Vantora Ubiqo..."},
+                  {0, ""},
+                  {32897, "&Backup Herd Database..."},
+                  {32898, "&Compact Herd Database..."},
+                  {0, ""}},
+                 first);
+    }
+    frame.GetRouter().UpdateCommands();
+}

@@ -1,0 +1,381 @@
+#include "shell/ui/HerdWindowDocument.h"
+
+#include "database/Messages.h"
+#include "online/ui/BrowserView.h"
+#include "platform/core/FileException.h"
+#include "platform/core/Profile.h"
+#include "platform/core/Text.h"
+#include "platform/ui/CommandRouter.h"
+#include "shell/HerdExports.h"
+#include "shell/ui/ExplorerView.h"
+#include "shell/ui/LogView.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/VantoraApp.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+CHerdWindowDocument::PageShower& Shower() {
+    static CHerdWindowDocument::PageShower shower;
+    return shower;
+}
+
+FileChooser& Chooser() {
+    static FileChooser chooser;
+    return chooser;
+}
+
+// The wait cursor while a command works.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+int Show(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
+    platform::MessageRequest request;
+    request.text = text;
+    request.caption = kAppName;
+    request.buttons = buttons;
+    request.icon = icon;
+    return platform::ShowMessage(request);
+}
+
+} // namespace
+
+void ShowUntranslatedMessage(const std::string& text) { Show(text, platform::MsgButtons::Ok, platform::MsgIcon::None); }
+
+CHerdWindowDocument::CHerdWindowDocument() : m_herd(this) {
+    m_herd.SetViewFrame(this);
+    RegisterCommands();
+}
+
+CHerdWindowDocument::~CHerdWindowDocument() {
+    m_herd.SetViewFrame(nullptr);
+    if (m_opened)
+        m_herd.OnCloseDocument();
+}
+
+bool CHerdWindowDocument::Open(const std::string& path) {
+    m_opened = m_herd.OnOpenDocument(path);
+    if (m_opened)
+        SetTitle(m_herd.GetTitle());
+    return m_opened;
+}
+
+QMdiArea* CHerdWindowDocument::GetMdiArea() const {
+    if (m_area)
+        return m_area;
+    CVantoraApp* app = CVantoraApp::Instance();
+    return app && app->GetMainFrame() ? app->GetMainFrame()->GetMdiArea() : nullptr;
+}
+
+void CHerdWindowDocument::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
+
+std::string CHerdWindowDocument::ChooseFile(const FileRequest& request) {
+    if (Chooser())
+        return Chooser()(request);
+    QStringList filters;
+    for (size_t i = 0; i < request.descriptions.size() && i < request.patterns.size(); ++i)
+        filters << QString::fromStdString(Translate(request.descriptions[i]) + " (" + request.patterns[i] + ")");
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
+    if (!request.suggested.empty())
+        dialog.selectFile(QString::fromStdString(request.suggested));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first().toStdString();
+}
+
+void CHerdWindowDocument::SetPageShower(PageShower shower) { Shower() = std::move(shower); }
+
+bool CHerdWindowDocument::ShowPage(platform::TemporaryFile page) {
+    if (Shower())
+        return Shower()(std::move(page));
+    CVantoraApp* app = CVantoraApp::Instance();
+    platform::DocTemplate* pages = app ? app->GetTemplate(kBrowserPageWindow) : nullptr;
+    QMdiArea* area = GetMdiArea();
+    platform::View* view = pages && area ? pages->OpenView(*this, *area) : nullptr;
+    if (!view) {
+        ShowUntranslatedMessage("Can't create browser view.");
+        return false;
+    }
+    auto* browser = dynamic_cast<CBrowserView*>(view);
+    if (!browser) {
+        ShowUntranslatedMessage("Cannot get active view for new frame.");
+        return false;
+    }
+    browser->m_bDeleteOnClose = true;
+    browser->ShowFile(std::move(page));
+    return true;
+}
+
+// --- Windows of the herd ---
+
+namespace {
+const char* TemplateOf(HerdViewKind kind) {
+    switch (kind) {
+    case HerdViewKind::Explorer: return kExplorerWindow;
+    case HerdViewKind::Log: return kLogWindow;
+    default: return nullptr; // the other windows come with their own parts of the program
+    }
+}
+} // namespace
+
+bool CHerdWindowDocument::IsWindowAvailable(HerdViewKind kind) const {
+    const char* name = TemplateOf(kind);
+    CVantoraApp* app = CVantoraApp::Instance();
+    return name && app && app->GetTemplate(name);
+}
+
+platform::View* CHerdWindowDocument::FindViewOfKind(HerdViewKind kind) const {
+    for (platform::View* view : GetViews()) {
+        if (kind == HerdViewKind::Explorer && dynamic_cast<CExplorerView*>(view))
+            return view;
+        if (kind == HerdViewKind::Log && dynamic_cast<CLogView*>(view))
+            return view;
+    }
+    return nullptr;
+}
+
+bool CHerdWindowDocument::ActivateView(HerdViewKind kind, int, bool) {
+    platform::View* view = FindViewOfKind(kind);
+    return view && platform::Document::ActivateView(view);
+}
+
+bool CHerdWindowDocument::OpenView(HerdViewKind kind, const HerdViewRequest&) {
+    const char* name = TemplateOf(kind);
+    CVantoraApp* app = CVantoraApp::Instance();
+    platform::DocTemplate* windowKind = name && app ? app->GetTemplate(name) : nullptr;
+    QMdiArea* area = GetMdiArea();
+    if (!windowKind || !area)
+        return false;
+    platform::View* view = windowKind->OpenView(*this, *area);
+    if (!view)
+        return false;
+    if (auto* log = dynamic_cast<CLogView*>(view))
+        log->LoadEntries();
+    return true;
+}
+
+bool CHerdWindowDocument::RefreshView(HerdViewKind kind) {
+    auto* log = dynamic_cast<CLogView*>(FindViewOfKind(kind));
+    if (!log)
+        return false;
+    log->LoadEntries();
+    return true;
+}
+
+void CHerdWindowDocument::UpdateAllViews(int hint) { platform::Document::UpdateAllViews(nullptr, hint); }
+
+// --- What the herd document asks of the application ---
+
+bool CHerdWindowDocument::IsMultiUserMode() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    return app && app->IsMultiUserMode();
+}
+
+bool CHerdWindowDocument::IsJustConverted() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    return app && app->IsJustConverted();
+}
+
+bool CHerdWindowDocument::IsAutomationStart() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    return app && app->IsStartedForAutomation();
+}
+
+bool CHerdWindowDocument::RunConverter(const std::string& oldPath, const std::string& newPath) {
+    CVantoraApp* app = CVantoraApp::Instance();
+    return app ? app->RunConverter(oldPath, newPath) : m_standalone.RunConverter(oldPath, newPath);
+}
+
+void CHerdWindowDocument::AddToRecentFileList(const std::string& path) { CVantoraApp::AddToRecentFiles(path); }
+
+void CHerdWindowDocument::PostCommand(int commandID) {
+    QTimer::singleShot(0, this, [commandID] {
+        CVantoraApp* app = CVantoraApp::Instance();
+        if (app && app->GetMainFrame())
+            app->GetMainFrame()->GetRouter().Execute(commandID);
+    });
+}
+
+void CHerdWindowDocument::SetHerdFolder(const std::string& folder) {
+    if (CVantoraApp* app = CVantoraApp::Instance())
+        app->SetHerdFolder(folder);
+}
+
+void CHerdWindowDocument::SetStatusText(const std::string& text) {
+    CVantoraApp* app = CVantoraApp::Instance();
+    if (app && app->GetMainFrame())
+        app->GetMainFrame()->statusBar()->showMessage(QString::fromStdString(text));
+}
+
+void CHerdWindowDocument::PostQuit() { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
+
+bool CHerdWindowDocument::RunNewHerdWizard(int presetDataChoice, NewHerdRequest& request) {
+    return m_standalone.RunNewHerdWizard(presetDataChoice, request);
+}
+
+bool CHerdWindowDocument::GenerateSampleHerd(CVTDatabase& database, std::string& error) {
+    return m_standalone.GenerateSampleHerd(database, error);
+}
+
+bool CHerdWindowDocument::RunBackupWizard(CVantoraDoc& document) { return m_standalone.RunBackupWizard(document); }
+
+IHerdWindowServices::Result CHerdWindowDocument::OpenAnimalDetails(int animalId) {
+    if (!IsWindowAvailable(HerdViewKind::AnimalDetails))
+        return Result::NotAvailable;
+    return m_herd.OpenAnimalDetails(animalId, nullptr) ? Result::Done : Result::NotAvailable;
+}
+
+IHerdWindowServices::Result CHerdWindowDocument::AskNewAnimal(const std::string&, CNewAnimalRecord&) {
+    return Result::NotAvailable;
+}
+
+IHerdWindowServices::Result CHerdWindowDocument::AddAnimalToHerd(int) { return Result::NotAvailable; }
+
+// --- Commands on the whole herd ---
+
+void CHerdWindowDocument::RegisterCommands() {
+    // Commands whose dialogs and windows are not part of this version have no handler here, so the
+    // menus show them disabled.
+    OnCommand(1335, [] {});
+    OnCommand(32931, [] {});
+    OnCommand(32866, [] { ShowUntranslatedMessage("Not yet implemented."); });
+    OnUpdateCommand(32866, [](platform::CommandUpdate& u) { u.Enable(false); });
+    OnCommand(32861, [this] { OnShowExplorer(); });
+    OnCommand(32937, [this] { OnShowMessageLog(); });
+    OnCommand(32898, [this] { OnCompactDatabase(); });
+    OnCommand(33017, [this] { ExportAICTagFile(); });
+    OnCommand(33008, [this] { ExportRumitagFile(); });
+}
+
+void CHerdWindowDocument::OnShowExplorer() {
+    if (ActivateView(HerdViewKind::Explorer, -1, false))
+        return;
+    if (!OpenView(HerdViewKind::Explorer, {}))
+        ShowUntranslatedMessage("Can't create explorer view.");
+}
+
+void CHerdWindowDocument::OnShowMessageLog() {
+    if (!m_herd.ShowLogView())
+        TranslatedMessageBox("Unable to create log window.");
+}
+
+void CHerdWindowDocument::OnCompactDatabase() {
+    if (TranslatedMessageBox("This will compact your herd database file so that it occupies less disk space.  Are "
+                             "you sure you want to continue?",
+                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+        return;
+    long long before = 0;
+    long long after = 0;
+    bool compacted = false;
+    {
+        WaitCursor wait;
+        compacted = m_herd.CompactDatabase(before, after);
+    }
+    if (!compacted)
+        return;
+    SetStatusText("");
+    const int percent = before == 0 ? 0 : static_cast<int>(static_cast<double>(before - after) * 100.0 / before);
+    Show(FormatTranslated("Herd database file was successfully compacted.  Compacted file is %d%% smaller.", percent),
+         platform::MsgButtons::Ok, platform::MsgIcon::Information);
+}
+
+void CHerdWindowDocument::ExportAICTagFile() {
+    FileRequest request;
+    request.suggested = platform::Profile::GetString("Export", "AICTagFileLocation", "TAGS.CSV");
+    request.defaultSuffix = "csv";
+    request.descriptions = {"AIC Tag Files", "All Files"};
+    request.patterns = {"*.csv", "*"};
+    const std::string path = ChooseFile(request);
+    if (path.empty())
+        return;
+    platform::Profile::WriteString("Export", "AICTagFileLocation", path);
+
+    // The new file is written beside the old one and takes its place only once it is complete, so a
+    // cancelled or failed export leaves the previous tag file as it was.
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        Show(FormatTranslated("Unable to create tag file %s", path.c_str()), platform::MsgButtons::Ok,
+             platform::MsgIcon::Error);
+        return;
+    }
+    const int answer = TranslatedMessageBox("Do you want to include only fresh cows in the exported file?",
+                                            platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question);
+    if (answer == platform::IDCANCEL) {
+        file.cancelWriting();
+        return;
+    }
+    AICTagCounts counts;
+    try {
+        WaitCursor wait;
+        counts = WriteAICTagLines(m_herd, file, answer == platform::IDYES);
+        if (!file.commit())
+            throw platform::FileException(path, file.errorString().toStdString());
+    } catch (const platform::FileException& e) {
+        file.cancelWriting();
+        Show(Translate("Error writing data to tag file: ") + e.GetErrorMessage(), platform::MsgButtons::Ok,
+             platform::MsgIcon::None);
+        return;
+    }
+    std::string summary = FormatTranslated("%d animal identifications were exported.", counts.exported);
+    if (counts.withoutTag > 0)
+        summary += "\n" + FormatTranslated("%d animal(s) were found without RFID tags and were not exported.",
+                                           counts.withoutTag);
+    if (counts.withoutGroupNumber > 0)
+        summary += "\n" + FormatTranslated("%d animal(s) were found without group numbers and were not exported.",
+                                           counts.withoutGroupNumber);
+    Show(summary, platform::MsgButtons::Ok, platform::MsgIcon::Information);
+}
+
+void CHerdWindowDocument::ExportRumitagFile() {
+    FileRequest request;
+    request.suggested = platform::Profile::GetString("Export", "RumitagControlFileLocation", "");
+    request.defaultSuffix = "req";
+    request.descriptions = {"Equivalence Files", "All Files"};
+    request.patterns = {"*.req", "*"};
+    const std::string path = ChooseFile(request);
+    if (path.empty())
+        return;
+    platform::Profile::WriteString("Export", "RumitagControlFileLocation", path);
+    int count = 0;
+    {
+        WaitCursor wait;
+        std::unique_ptr<IRumitagConverter> converter = CreateRumitagConverter();
+        if (!converter) {
+            TranslatedMessageBox("Can't create Rumitag object");
+            return;
+        }
+        const size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos) {
+            TranslatedMessageBox("File path does not have a folder portion.");
+            return;
+        }
+        try {
+            count = WriteRumitagRequest(m_herd, *converter, path.substr(0, slash), path.substr(slash + 1));
+        } catch (const platform::DispatchException& e) {
+            std::string message = e.what();
+            if (message.size() > 1024)
+                message.resize(1024);
+            Show(Translate("Error writing data to reader: ") + message, platform::MsgButtons::Ok,
+                 platform::MsgIcon::None);
+            return;
+        }
+    }
+    Show(FormatTranslated("%d animal identifications were exported.", count), platform::MsgButtons::Ok,
+         platform::MsgIcon::Information);
+}

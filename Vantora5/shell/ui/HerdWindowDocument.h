@@ -1,0 +1,104 @@
+#pragma once
+// The windows' side of an open herd: the document that the herd's views (explorer, message log,
+// printed pages) belong to. It owns the herd document, opens and finds the herd's windows for it,
+// answers what the herd document asks of the application, and handles the commands that act on the
+// whole herd (windows that exist once per herd, compaction, the AIC and Rumitag exports).
+#include "platform/core/TempFiles.h"
+#include "platform/ui/Document.h"
+#include "shell/HerdViewFrame.h"
+#include "shell/VantoraDoc.h"
+#include "shell/VantoraDocHost.h"
+#include "shell/ui/HerdWindowServices.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QMdiArea;
+class CExplorerView;
+
+// What a command asks the user for a file; a test installs its own answer.
+struct FileRequest {
+    bool save = true;
+    std::string suggested;      // the path offered
+    std::string defaultSuffix;  // without the dot
+    std::vector<std::string> descriptions; // filter names (translated when shown)
+    std::vector<std::string> patterns;     // "*.csv" ...
+};
+using FileChooser = std::function<std::string(const FileRequest&)>;
+
+class CHerdWindowDocument : public platform::Document,
+                            public IHerdViewFrame,
+                            public IVantoraDocHost,
+                            public IHerdWindowServices {
+    Q_OBJECT
+public:
+    CHerdWindowDocument();
+    ~CHerdWindowDocument() override;
+
+    // Opens the herd file; false after the herd document's own messages.
+    bool Open(const std::string& path);
+    CVantoraDoc& GetHerd() { return m_herd; }
+    bool IsOpen() const { return m_opened; }
+
+    // The area the herd's windows open in: the main window's, unless one is set (tests).
+    void SetMdiArea(QMdiArea* area) { m_area = area; }
+    QMdiArea* GetMdiArea() const;
+    // How file names are asked for: a file dialog unless one is set.
+    static void SetFileChooser(FileChooser chooser);
+    static std::string ChooseFile(const FileRequest& request);
+
+    // Shows a printed page in a new page window, which removes the file when it closes; false after
+    // the failure was shown. A test installs its own shower.
+    bool ShowPage(platform::TemporaryFile page);
+    using PageShower = std::function<bool(platform::TemporaryFile)>;
+    static void SetPageShower(PageShower shower);
+
+    // --- IHerdViewFrame ---
+    bool ActivateView(HerdViewKind kind, int objectID, bool progeny) override;
+    bool OpenView(HerdViewKind kind, const HerdViewRequest& request) override;
+    bool RefreshView(HerdViewKind kind) override;
+    void UpdateAllViews(int hint) override;
+    // Whether a window of the kind exists in this version.
+    bool IsWindowAvailable(HerdViewKind kind) const;
+
+    // --- IVantoraDocHost ---
+    bool IsMultiUserMode() override;
+    bool IsJustConverted() override;
+    bool IsAutomationStart() override;
+    bool RunConverter(const std::string& oldPath, const std::string& newPath) override;
+    void AddToRecentFileList(const std::string& path) override;
+    void PostCommand(int commandID) override;
+    void SetHerdFolder(const std::string& folder) override;
+    void SetStatusText(const std::string& text) override;
+    void PostQuit() override;
+    bool RunNewHerdWizard(int presetDataChoice, NewHerdRequest& request) override;
+    bool GenerateSampleHerd(CVTDatabase& database, std::string& error) override;
+    bool RunBackupWizard(CVantoraDoc& document) override;
+
+    // --- IHerdWindowServices ---
+    CVTDatabase* GetHerdDatabase() override { return m_herd.GetDatabase(); }
+    Result OpenAnimalDetails(int animalId) override;
+    Result AskNewAnimal(const std::string& tag, CNewAnimalRecord& animal) override;
+    Result AddAnimalToHerd(int animalId) override;
+
+    // --- Commands on the whole herd ---
+    void OnShowExplorer();
+    void OnShowMessageLog();
+    void OnCompactDatabase();
+    void ExportAICTagFile();
+    void ExportRumitagFile();
+
+private:
+    void RegisterCommands();
+    platform::View* FindViewOfKind(HerdViewKind kind) const;
+
+    CVantoraDoc m_herd;
+    CStandaloneDocHost m_standalone;
+    QMdiArea* m_area = nullptr;
+    bool m_opened = false;
+};
+
+// Shows a message as it is, without translation (the window layer's own failures).
+void ShowUntranslatedMessage(const std::string& text);
