@@ -21,12 +21,22 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStyleOptionButton>
 #include <QtTest>
 #include <functional>
 
 using platform::Currency;
 using platform::DateTime;
 using platform::DispatchException;
+
+namespace {
+// Where a user clicks a check box: on its box, wherever the style puts it in the cell.
+QPoint IndicatorCentre(QCheckBox* check) {
+    QStyleOptionButton option;
+    option.initFrom(check);
+    return check->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, check).center();
+}
+} // namespace
 
 namespace {
 
@@ -559,7 +569,7 @@ void TWSGridTest::dateCellsAndTheClearedDate() {
     // The user clears the date with the check box.
     auto* check = due->findChild<QCheckBox*>();
     QVERIFY(check && check->isChecked());
-    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() / 2, check->height() / 2));
+    QTest::mouseClick(check, Qt::LeftButton, {}, IndicatorCentre(check));
     QVERIFY(grid.GetValue(0, 0).value<DateTime>().IsNull());
     QCOMPARE(grid.GetValue(0, 0).typeId(), qMetaTypeId<DateTime>());
     QCOMPARE(field->text().trimmed(), QString());
@@ -567,7 +577,7 @@ void TWSGridTest::dateCellsAndTheClearedDate() {
     QCOMPARE(log.Changes(),
              QStringList({"CurSelChanged", "CellChanged(0,0)"})); // the click also focuses the cell
     // Switching it back on gives today.
-    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() / 2, check->height() / 2));
+    QTest::mouseClick(check, Qt::LeftButton, {}, IndicatorCentre(check));
     QCOMPARE(grid.GetValue(0, 0).value<DateTime>(), DateTime::Today());
 
     // Day 0 and a day count both show as a date would: day 0 as no date.
@@ -600,14 +610,13 @@ void TWSGridTest::checkBoxes() {
     Show();
     EventLog log(grid);
     auto* check = Cell<QCheckBox>(grid, 0, 0);
-    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() / 2, check->height() / 2));
+    QTest::mouseClick(check, Qt::LeftButton, {}, IndicatorCentre(check));
     QCOMPARE(grid.GetValue(0, 0), QVariant(1));
     QCOMPARE(log.Changes(), QStringList({"CellChanged(0,0)"}));
     // A check box in the new row stores its state there without making it a row.
     log.m_events.clear();
     auto* newRowCheck = Cell<QCheckBox>(grid, 1, 0);
-    QTest::mouseClick(newRowCheck, Qt::LeftButton, {},
-                      QPoint(newRowCheck->width() / 2, newRowCheck->height() / 2));
+    QTest::mouseClick(newRowCheck, Qt::LeftButton, {}, IndicatorCentre(newRowCheck));
     QCOMPARE(grid.GetValue(1, 0), QVariant(1));
     QCOMPARE(log.Changes(), QStringList({"CellChanged(1,0)"}));
     QCOMPARE(grid.GetNumRows(), 1);
