@@ -1,6 +1,8 @@
 // Vantora: herd management for dairy farms and heifer raisers.
 #include "online/ui/BrowserView.h"
 #include "platform/ui/WindowMessageSink.h"
+#include "platform/core/Version.h"
+#include "shell/ui/Automation.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VantoraApp.h"
 
@@ -25,8 +27,24 @@ int main(int argc, char** argv) {
             return nullptr;
         return herd;
     });
+    // The automation object answers for the herd opened first.
+    auto firstHerd = [&app]() -> CHerdWindowDocument* {
+        for (platform::Document* document : app.GetDocuments())
+            if (auto* herd = dynamic_cast<CHerdWindowDocument*>(document))
+                return herd;
+        return nullptr;
+    };
+    CVantoraAutomation::State state;
+    state.pathName = [firstHerd] { return firstHerd() ? firstHerd()->GetHerd().GetPathName() : std::string(); };
+    state.speciesCode = [firstHerd] { return firstHerd() ? firstHerd()->GetHerd().GetSpeciesID() : 1; };
+    state.languageID = [&app] { return app.GetLanguage(); };
+    state.version = [] { return std::pair<int, int>(platform::kVersionMajor, platform::kVersionMinor); };
+    CVantoraAutomation automation(state);
+
     if (!app.InitInstance())
         return 0;
+    // One running program serves every client; without a session bus there is no automation.
+    automation.Register();
     const int result = QApplication::exec();
     app.ExitInstance();
     return result;
