@@ -223,8 +223,9 @@ std::string Unescape(const std::string& s) {
 
 } // namespace
 
-// Every literal text the program passes to the translating helpers has its four texts in the
-// translation sources, so a change cannot add an untranslated text.
+// Every literal text the program passes to the translating helpers, and every caption and label a
+// window's translation pass translates, has its four texts in the translation sources, so a change
+// cannot add an untranslated text.
 TEST(TranslationSources, EveryTranslatedLiteralHasFourTexts) {
     const QString root = QStringLiteral(VT_SOURCE_DIR);
     std::map<std::string, std::vector<std::string>> rows;
@@ -245,7 +246,7 @@ TEST(TranslationSources, EveryTranslatedLiteralHasFourTexts) {
     }
     // A call, then one or more adjacent literals.
     const QRegularExpression call(
-        R"re(\b(Translate|TranslatedMessageBox|FormatTranslated|TranslateToUTF8|Tr)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re");
+        R"re(\b(Translate|TranslatedMessageBox|FormatTranslated|TranslateToUTF8|Tr|setWindowTitle|QLabel|QPushButton|QCheckBox|QGroupBox|QRadioButton)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re");
     const QRegularExpression literal(R"re("((?:[^"\\]|\\.)*)")re");
     std::set<std::string> missing;
     QDirIterator it(root + "/Vantora5", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
@@ -259,6 +260,9 @@ TEST(TranslationSources, EveryTranslatedLiteralHasFourTexts) {
             for (auto l = literal.globalMatch(m.next().captured(2)); l.hasNext();)
                 key += Unescape(l.next().captured(1).toStdString());
             ++found;
+            // Labels that are only punctuation ("...", "?") have nothing to translate.
+            if (key.find_first_not_of(" .?:-") == std::string::npos)
+                continue;
             auto row = rows.find(key);
             bool complete = row != rows.end();
             for (size_t i = 1; complete && i < 5; ++i)
