@@ -217,6 +217,8 @@ bool CVantoraApp::InitInstance() {
     const std::string lastHerd = platform::Profile::GetString("Startup", "LastHerdFile", "");
     const StartupAction action = ChooseStartup(startup, lastFileOK, m_firstTime, !fileToOpen.empty(), lastHerd,
                                                !lastHerd.empty() && std::filesystem::exists(lastHerd));
+    // The main window comes first, so that the herd's windows open at their size inside it.
+    m_mainFrame->RestoreWindowPlacement(1);
     switch (action) {
     case StartupAction::OpenCommandLineFile:
         if (!OpenDocumentFile(fileToOpen)) {
@@ -237,7 +239,6 @@ bool CVantoraApp::InitInstance() {
         break;
     case StartupAction::Nothing: break;
     }
-    m_mainFrame->RestoreWindowPlacement(1);
     m_splash.reset();
     return true;
 }
