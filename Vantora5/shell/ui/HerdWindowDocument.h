@@ -21,8 +21,8 @@ class CExplorerView;
 // What a command asks the user for a file; a test installs its own answer.
 struct FileRequest {
     bool save = true;
-    std::string suggested;      // the path offered
-    std::string defaultSuffix;  // without the dot
+    std::string suggested;                 // the path offered
+    std::string defaultSuffix;             // without the dot
     std::vector<std::string> descriptions; // filter names (translated when shown)
     std::vector<std::string> patterns;     // "*.csv" ...
 };

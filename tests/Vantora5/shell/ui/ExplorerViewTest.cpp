@@ -1,9 +1,9 @@
+#include "shell/ui/ExplorerView.h"
 #include "database/Globals.h"
 #include "model/GroupInfo.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "shell/HerdExports.h"
-#include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VTStatic.h"
@@ -65,7 +65,8 @@ bool Enabled(platform::CommandTarget& target, int id) {
 
 class FailingConverter : public IRumitagConverter {
 public:
-    explicit FailingConverter(std::vector<std::string>& calls, int failAt) : m_calls(calls), m_failAt(failAt) {}
+    explicit FailingConverter(std::vector<std::string>& calls, int failAt)
+        : m_calls(calls), m_failAt(failAt) {}
     void BeginFile(const std::string& folder, const std::string& fileName) override {
         m_calls.push_back("begin " + folder + " " + fileName);
     }
@@ -136,7 +137,8 @@ private slots:
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = tree->topLevelItem(i);
             tops << item->text(0);
-            categories << m_doc->GetHerd().FindGroupInfo(item->data(0, CExplorerView::kIdRole).toInt())->GroupTypeID;
+            categories
+                << m_doc->GetHerd().FindGroupInfo(item->data(0, CExplorerView::kIdRole).toInt())->GroupTypeID;
             QVERIFY(item->font(0).bold());
             QVERIFY(item->isExpanded());
         }
@@ -189,7 +191,8 @@ private slots:
     }
 
     void membersAreListedWithTheConfiguredColumnsAndSorted() {
-        platform::Profile::WriteString("Explorer", "Animal Properties", "Barn Name|RFID|Last Calving Date|Nonsense");
+        platform::Profile::WriteString("Explorer", "Animal Properties",
+                                       "Barn Name|RFID|Last Calving Date|Nonsense");
         Open();
         QCOMPARE(m_view->GetAnimalColumnTypes(), (std::vector<int>{1, 1, 3, -1}));
         Select(58);
@@ -283,22 +286,24 @@ private slots:
         const size_t at = m_page.find(start);
         QVERIFY2(at != std::string::npos, m_page.c_str());
         const std::string body = m_page.substr(at);
-        QCOMPARE(QString::fromStdString(body),
-                 QString::fromStdString(
-                     "<p  align=\"center\">\n<b>Dry &lt;b&gt;&amp; Far&lt;/b&gt;<br></b>Contents (1 animal)   </p>\n"
-                     "<table border=\"0\" cellpadding=\"1\" cellspacing=\"0\" width=\"100%\">\n"
-                     "<thead>\n<tr>\n"
-                     "<th align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tableheading\">\n"
-                     "<b>Barn Name</b></th>\n"
-                     "<th align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tableheading\">\n"
-                     "<b>RFID</b></th>\n"
-                     "</tr>\n</thead>\n"
-                     "<tr>\n"
-                     "<td align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tablecell-even\">\n"
-                     "&lt;i&gt;Rosa&lt;/i&gt;</td>\n"
-                     "<td align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tablecell-even\">\n"
-                     "840003000000006</td>\n"
-                     "</tr>\n</table>\n</body>\n</html>\n"));
+        QCOMPARE(
+            QString::fromStdString(body),
+            QString::fromStdString(
+                "<p  align=\"center\">\n<b>Dry &lt;b&gt;&amp; Far&lt;/b&gt;<br></b>Contents (1 animal)   "
+                "</p>\n"
+                "<table border=\"0\" cellpadding=\"1\" cellspacing=\"0\" width=\"100%\">\n"
+                "<thead>\n<tr>\n"
+                "<th align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tableheading\">\n"
+                "<b>Barn Name</b></th>\n"
+                "<th align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tableheading\">\n"
+                "<b>RFID</b></th>\n"
+                "</tr>\n</thead>\n"
+                "<tr>\n"
+                "<td align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tablecell-even\">\n"
+                "&lt;i&gt;Rosa&lt;/i&gt;</td>\n"
+                "<td align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tablecell-even\">\n"
+                "840003000000006</td>\n"
+                "</tr>\n</table>\n</body>\n</html>\n"));
         QVERIFY(m_page.find("<title>Dry &lt;b&gt;&amp; Far&lt;/b&gt;</title>") != std::string::npos);
     }
 
@@ -356,7 +361,8 @@ private slots:
         m_doc->ExecuteCommand(33017);
         QCOMPARE(ReadAll(path), std::string("840003000000001,Bella,3\r\n"
                                             "840003000000002,\"Daisy \"\"D\"\", Jr\",3\r\n"));
-        QCOMPARE(messages.Texts().at(0), std::string("Do you want to include only fresh cows in the exported file?"));
+        QCOMPARE(messages.Texts().at(0),
+                 std::string("Do you want to include only fresh cows in the exported file?"));
         QCOMPARE(messages.Texts().at(1),
                  std::string("2 animal identifications were exported.\n"
                              "1 animal(s) were found without RFID tags and were not exported.\n"
@@ -406,7 +412,8 @@ private slots:
             *m_folder, "herd.hrdx",
             "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, USAIN) VALUES "
             "(1, 'A', 4, 'F', 0, '98200000000000000000001'), (2, 'B', 4, 'F', 0, '982'), "
-            "(3, 'C', 4, 'M', 0, '98200000000000000000003'), (4, 'D', 4, 'F', 0, '98200000000000000000004');")));
+            "(3, 'C', 4, 'M', 0, '98200000000000000000003'), (4, 'D', 4, 'F', 0, "
+            "'98200000000000000000004');")));
         const std::string path = m_folder->Path("herd.req");
         CHerdWindowDocument::SetFileChooser([&](const FileRequest&) { return path; });
         std::vector<std::string> calls;
