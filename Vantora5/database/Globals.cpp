@@ -4,12 +4,25 @@
 
 #include <QFile>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
-COleDateTime GetToday() { return COleDateTime::Today(); }
+COleDateTime GetToday() {
+    // Asking the system for the local date is slow (it reads the time zone), and loading a herd asks
+    // for every event; the answer is kept for a second.
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point asked;
+    static COleDateTime today;
+    const Clock::time_point now = Clock::now();
+    if (!today.IsValid() || now - asked > std::chrono::seconds(1)) {
+        today = COleDateTime::Today();
+        asked = now;
+    }
+    return today;
+}
 
 int DaysInMonth(const COleDateTime& date) {
     if (!date.IsValid())

@@ -6,6 +6,7 @@
 #include "database/Messages.h"
 #include "database/SemenRS.h"
 #include "model/Animal.h"
+#include "model/FamilyTable.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
@@ -422,18 +423,7 @@ const Family kFamilies[] = {
 };
 
 // Members by folded name: every evaluation that reaches this file asks here first.
-const Family* FindFamily(std::string_view name) {
-    static const std::unordered_map<std::string, const Family*> byName = [] {
-        std::unordered_map<std::string, const Family*> map;
-        for (const Family& family : kFamilies)
-            for (const char* member : family.members)
-                if (member)
-                    map.emplace(platform::FoldCase(member), &family);
-        return map;
-    }();
-    const auto it = byName.find(platform::FoldCase(name));
-    return it == byName.end() ? nullptr : it->second;
-}
+const Family* FindFamily(std::string_view name) { return FindFamilyByMember(kFamilies, name); }
 
 } // namespace
 

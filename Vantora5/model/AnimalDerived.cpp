@@ -12,10 +12,6 @@
 
 namespace {
 
-// The value of the argument at the next reminder of the type; the field catalogue does not offer
-// it yet, but a derived property of this kind has its value.
-constexpr int kNextArgumentValue = 5;
-
 // How far back an overdue reminder still counts as the next one.
 constexpr double kOverdueReminderDays = 365;
 

@@ -38,6 +38,11 @@ std::string ShownValue(const std::string& value) {
     return value;
 }
 
+// A reason: "(none)" is no reason either.
+std::string ShownReason(const std::string& value) {
+    return value == Translate("(none)") ? std::string() : ShownValue(value);
+}
+
 std::string Fixed(double value, int decimals) {
     return platform::FormatFixed(value, decimals);
 }
@@ -208,8 +213,8 @@ bool CAnimal::WriteDetailsReport(CVTWebPage& page) {
                 return reason.empty() ? date : date + " (" + reason + ")";
             };
             const std::string entered =
-                dateWithReason(value("Date Entered Herd"), ShownValue(value("Reason Entered Herd")));
-            std::string leftReason = ShownValue(value("Reason Left Herd"));
+                dateWithReason(value("Date Entered Herd"), ShownReason(value("Reason Entered Herd")));
+            std::string leftReason = ShownReason(value("Reason Left Herd"));
             if (const std::string notes = value("Cull Notes"); !notes.empty())
                 leftReason += (leftReason.empty() ? "" : " - ") + notes;
             const std::string left = dateWithReason(value("Date Left Herd"), leftReason);

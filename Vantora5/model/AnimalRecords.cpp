@@ -19,6 +19,21 @@ int OrMinusOne(int v) { return v == kNullLong ? -1 : v; }
 double OrZero(double v) { return v == kNullDouble ? 0.0 : v; }
 int OrZero(int v) { return v == kNullLong ? 0 : v; }
 double Measured(double v) { return v == kNullDouble ? -1.0 : v; }
+
+// One test day (or parlour session) as read; null quantities read as 0.
+template <class Row> std::unique_ptr<CLactationData> TestRecord(const Row& rs, int dim, int lactation) {
+    auto d = std::make_unique<CLactationData>();
+    d->TestID = rs.m_TestID;
+    d->TestDate = rs.m_TestDate;
+    d->Milk = OrZero(rs.m_MilkQuantity);
+    d->Fat = OrZero(rs.m_FatQuantity);
+    d->Protein = OrZero(rs.m_ProteinQuantity);
+    d->SCC = OrZero(rs.m_SCC);
+    d->DIM = dim;
+    d->Lactation = lactation;
+    d->Measured = 1;
+    return d;
+}
 } // namespace
 
 bool CAnimal::LoadEvents(bool withArguments) {
@@ -209,17 +224,7 @@ bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
                 continue;
             if (n > lactation)
                 break;
-            auto d = std::make_unique<CLactationData>();
-            d->TestID = rs.m_TestID;
-            d->TestDate = rs.m_TestDate;
-            d->Milk = OrZero(rs.m_MilkQuantity);
-            d->Fat = OrZero(rs.m_FatQuantity);
-            d->Protein = OrZero(rs.m_ProteinQuantity);
-            d->SCC = OrZero(rs.m_SCC);
-            d->DIM = dim;
-            d->Lactation = lactation;
-            d->Measured = 1;
-            out.push_back(std::move(d));
+            out.push_back(TestRecord(rs, dim, lactation));
         }
     } catch (CVTDBException& e) {
         ReportDBException("Unable to get lactation data", e);
@@ -240,17 +245,7 @@ bool CAnimal::LoadLactationTestDataBetween(const platform::DateTime& from, const
                 continue;
             if (rs.m_TestDate > to)
                 break;
-            auto d = std::make_unique<CLactationData>();
-            d->TestID = rs.m_TestID;
-            d->TestDate = rs.m_TestDate;
-            d->Milk = OrZero(rs.m_MilkQuantity);
-            d->Fat = OrZero(rs.m_FatQuantity);
-            d->Protein = OrZero(rs.m_ProteinQuantity);
-            d->SCC = OrZero(rs.m_SCC);
-            d->DIM = GetDaysInMilk(rs.m_TestDate, false);
-            d->Lactation = GetLactationNumber(rs.m_TestDate);
-            d->Measured = 1;
-            out.push_back(std::move(d));
+            out.push_back(TestRecord(rs, GetDaysInMilk(rs.m_TestDate, false), GetLactationNumber(rs.m_TestDate)));
         }
     } catch (CVTDBException& e) {
         ReportDBException("Unable to get lactation data", e);
@@ -272,17 +267,8 @@ bool CAnimal::LoadLactationParlorData(int lactation, CLactationDataList& out) {
                 continue;
             if (n > lactation)
                 break;
-            auto d = std::make_unique<CLactationData>();
-            d->TestID = rs.m_TestID;
+            auto d = TestRecord(rs, dim, lactation);
             d->Milking = rs.m_Milking;
-            d->TestDate = rs.m_TestDate;
-            d->Milk = OrZero(rs.m_MilkQuantity);
-            d->Fat = OrZero(rs.m_FatQuantity);
-            d->Protein = OrZero(rs.m_ProteinQuantity);
-            d->SCC = OrZero(rs.m_SCC);
-            d->DIM = dim;
-            d->Lactation = lactation;
-            d->Measured = 1;
             d->MUN = OrZero(rs.m_MUN);
             d->MilkingTime = OrZero(rs.m_MilkingTime);
             d->PeakTemperature = OrZero(rs.m_PeakTemperature);

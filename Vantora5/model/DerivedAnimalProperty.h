@@ -13,6 +13,8 @@ enum DerivedKind {
     kLastEventDate = 2,
     kNextReminderDate = 3,
     kLastArgumentValue = 4,
+    // An information item's value at the next reminder; the field catalogue does not offer it yet.
+    kNextArgumentValue = 5,
     kLastTechnician = 6,
     kLastNotes = 7,
 };

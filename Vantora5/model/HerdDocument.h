@@ -1,16 +1,18 @@
 #pragma once
 // The services herd objects call on the document that owns them. The shell's herd document
 // implements them; tests implement them over a fixture file.
+#include "model/GroupInfo.h"
+
 #include <string>
 #include <vector>
 
 class CBillingProfile;
+class CEventType;
 class CVTDatabase;
 class CVantoraObjectList;
 class CDerivedAnimalPropertyList;
 class CQueryFieldDefList;
 struct CHerdSettings;
-struct CGroupInfo;
 
 class CHerdDocument {
 public:
@@ -27,11 +29,27 @@ public:
     virtual std::string GetCurrencySymbol() = 0;
     // The derived properties of the event types, sorted by name.
     virtual CDerivedAnimalPropertyList& GetDerivedProperties() = 0;
+    // Rebuilding the derived properties of one event type after it was edited.
+    virtual void RemoveDerivedProperties(int eventTypeID) = 0;
+    virtual void AddDerivedProperties(CEventType& eventType) = 0;
     // The field catalogue that check-list conditions name their properties from.
     virtual CQueryFieldDefList& GetQueryFieldDefs() = 0;
     // Groups: one by identifier (null when unknown), and every group below one, at any depth.
     virtual CGroupInfo* FindGroupInfo(int groupID) = 0;
     virtual void GetChildGroupIDs(int groupID, std::vector<int>& ids) = 0;
+    // The groups directly below one (recursive false), or every group below it.
+    virtual void GetChildGroupIDs(int groupID, std::vector<int>& ids, bool recursive) = 0;
+    // Every group of every category, in the order the herd lists them.
+    virtual const CGroupInfoList& GetGroups() const = 0;
+    // The objects in a group (and, when asked, in the groups below it); ids is emptied first.
+    virtual void GetGroupMembers(int groupID, std::vector<int>& ids, bool includeSubgroups) = 0;
+    // True for "Not in Herd" and every group below it.
+    virtual bool IsNotInHerdGroup(int groupID) = 0;
+    // Membership changes, each atomic on its own (a savepoint inside the caller's transaction). An
+    // animal entering the Not in Herd part of the tree gets an exit date, one leaving it loses it.
+    // False after the failure was reported.
+    virtual bool AddObjectToGroup(int objectID, int groupID) = 0;
+    virtual bool RemoveFromAllGroups(int objectID) = 0;
     // The root of the animal groups ("Animals"), and the "Not in Herd" group; -1 when missing.
     virtual int GetAnimalsGroupID() = 0;
     virtual int GetNotInHerdGroupID() = 0;

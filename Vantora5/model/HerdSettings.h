@@ -11,8 +11,8 @@ struct CHerdSettings {
     std::string YoungAnimalTitle = "Calf", YoungAnimalTitlePlural = "Calves";
     std::string AdultMaleTitle = "Bull", AdultMaleTitlePlural = "Bulls";
     std::string NeuteredMaleTitle = "Steer", NeuteredMaleTitlePlural = "Steers";
-    int MaxAgeOfYoungMale = 12;
-    int MaxAgeOfYoungFemale = 12;
+    int MaxAgeOfYoungMale = 6;
+    int MaxAgeOfYoungFemale = 6;
     int NormalLactationDuration = 305;
     int GestationDuration = 280;
     double MilkPrice = 0;

@@ -1,9 +1,15 @@
 #include "support/TestHerdDocument.h"
 
+#include "database/AnimalRS.h"
 #include "database/AnimalSummaryQueryRS.h"
+#include "database/Globals.h"
+#include "database/GroupMembershipRS.h"
 #include "database/GroupRS.h"
+#include "database/Messages.h"
 #include "database/OperatorRS.h"
+#include "database/VTTransactionGuard.h"
 #include "model/Animal.h"
+#include "model/EventType.h"
 
 #include <memory>
 #include <unordered_set>
@@ -44,11 +50,135 @@ CGroupInfo* TestHerdDocument::FindGroupInfo(int groupID) {
 }
 
 void TestHerdDocument::GetChildGroupIDs(int groupID, std::vector<int>& ids) {
-    for (auto& g : groups)
-        if (g->ParentGroupID == groupID && g->GroupID != groupID) {
+    GetChildGroupIDs(groupID, ids, true);
+}
+
+void TestHerdDocument::GetChildGroupIDs(int groupID, std::vector<int>& ids, bool recursive) {
+    std::unordered_set<int> visited{groupID};
+    auto collect = [&](auto& self, int parent) -> void {
+        for (auto& g : groups) {
+            if (g->ParentGroupID != parent || !visited.insert(g->GroupID).second)
+                continue;
             ids.push_back(g->GroupID);
-            GetChildGroupIDs(g->GroupID, ids);
+            if (recursive)
+                self(self, g->GroupID);
         }
+    };
+    collect(collect, groupID);
+}
+
+void TestHerdDocument::GetGroupMembers(int groupID, std::vector<int>& ids, bool includeSubgroups) {
+    ids.clear();
+    std::vector<int> wanted{groupID};
+    if (includeSubgroups)
+        GetChildGroupIDs(groupID, wanted, true);
+    std::string filter = "GroupID IN (";
+    for (size_t i = 0; i < wanted.size(); ++i)
+        filter += (i ? "," : "") + std::to_string(wanted[i]);
+    filter += ")";
+    try {
+        CGroupMembershipRS rs(&m_database);
+        rs.m_strFilter = filter;
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
+            ids.push_back(rs.m_ObjectID);
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to query for group members", e);
+    }
+}
+
+bool TestHerdDocument::IsNotInHerdGroup(int groupID) {
+    const int notInHerd = GetNotInHerdGroupID();
+    std::unordered_set<int> seen;
+    for (CGroupInfo* g = FindGroupInfo(groupID); g && seen.insert(g->GroupID).second;
+         g = FindGroupInfo(g->ParentGroupID))
+        if (g->GroupID == notInHerd)
+            return true;
+    return false;
+}
+
+namespace {
+bool IsAnimalID(int id) {
+    return id >= kFirstAnimalID && id < kFirstQueryID;
+}
+} // namespace
+
+bool TestHerdDocument::AddObjectToGroup(int objectID, int groupID) {
+    try {
+        CVTTransactionGuard guard(m_database);
+        CGroupMembershipRS rs(&m_database);
+        rs.m_strFilter = FormatText("ObjectID = %d AND GroupID = %d", objectID, groupID);
+        rs.Open();
+        if (rs.IsEOF()) {
+            rs.AddNew();
+            rs.m_ObjectID = objectID;
+            rs.m_GroupID = groupID;
+            rs.Update();
+        }
+        rs.Close();
+        if (IsAnimalID(objectID)) {
+            CAnimalRS animal(&m_database);
+            animal.m_strFilter = FormatText("AnimalID = %d", objectID);
+            animal.Open();
+            const bool inactive = IsNotInHerdGroup(groupID);
+            if (!animal.IsEOF() && inactive != animal.m_ExitDate.IsValid()) {
+                animal.Edit();
+                if (inactive) {
+                    animal.m_ExitDate = GetToday();
+                    animal.m_ExitNotes = Translate("Moved to inactive group");
+                } else {
+                    animal.SetFieldNull(&animal.m_ExitDate);
+                    animal.m_ExitNotes.clear();
+                }
+                animal.m_ExitReason = -1;
+                animal.Update();
+            }
+        }
+        guard.Commit();
+        return true;
+    } catch (CVTDBException& e) {
+        ReportDBException("Error adding object to group", e);
+        return false;
+    }
+}
+
+bool TestHerdDocument::RemoveFromAllGroups(int objectID) {
+    try {
+        CVTTransactionGuard guard(m_database);
+        bool leftInactive = false;
+        {
+            CGroupMembershipRS rs(&m_database);
+            rs.m_strFilter = FormatText("ObjectID = %d", objectID);
+            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+                leftInactive = leftInactive || IsNotInHerdGroup(rs.m_GroupID);
+                rs.Delete();
+            }
+        }
+        if (leftInactive && IsAnimalID(objectID)) {
+            CAnimalRS animal(&m_database);
+            animal.m_strFilter = FormatText("AnimalID = %d", objectID);
+            animal.Open();
+            if (!animal.IsEOF() && animal.m_ExitDate.IsValid()) {
+                animal.Edit();
+                animal.SetFieldNull(&animal.m_ExitDate);
+                animal.m_ExitNotes.clear();
+                animal.m_ExitReason = -1;
+                animal.Update();
+            }
+        }
+        guard.Commit();
+        return true;
+    } catch (CVTDBException& e) {
+        ReportDBException("Error removing objects from group(s)", e);
+        return false;
+    }
+}
+
+void TestHerdDocument::RemoveDerivedProperties(int eventTypeID) {
+    derived.RemoveEventType(eventTypeID);
+}
+
+void TestHerdDocument::AddDerivedProperties(CEventType& eventType) {
+    derivedRebuilds.push_back(eventType.GetID());
 }
 
 int TestHerdDocument::GetAnimalsGroupID() {

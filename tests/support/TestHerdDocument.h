@@ -26,6 +26,14 @@ public:
     CQueryFieldDefList& GetQueryFieldDefs() override { return queryFieldDefs; }
     CGroupInfo* FindGroupInfo(int groupID) override;
     void GetChildGroupIDs(int groupID, std::vector<int>& ids) override;
+    void GetChildGroupIDs(int groupID, std::vector<int>& ids, bool recursive) override;
+    const CGroupInfoList& GetGroups() const override { return groups; }
+    void GetGroupMembers(int groupID, std::vector<int>& ids, bool includeSubgroups) override;
+    bool IsNotInHerdGroup(int groupID) override;
+    bool AddObjectToGroup(int objectID, int groupID) override;
+    bool RemoveFromAllGroups(int objectID) override;
+    void RemoveDerivedProperties(int eventTypeID) override;
+    void AddDerivedProperties(CEventType& eventType) override;
     int GetAnimalsGroupID() override;
     int GetNotInHerdGroupID() override;
     std::string GetGroupPremiseID(int groupID, std::string* groupName = nullptr) override;
@@ -40,6 +48,8 @@ public:
     CQueryFieldDefList queryFieldDefs;
     CGroupInfoList groups;
     COperatorInfoList operators;
+    // The event types whose derived properties were rebuilt, in order.
+    std::vector<int> derivedRebuilds;
 
 private:
     CVTDatabase m_database;

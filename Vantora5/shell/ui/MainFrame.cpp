@@ -279,6 +279,11 @@ void CMainFrame::RestoreWindowPlacement(int showCommand) {
         setGeometry(QRect(QPoint(v[4], v[5]), QSize(v[6] - v[4], v[7] - v[5])));
         // Hidden or minimised placements come back in normal size.
         showCommand = show == 3 ? 3 : 1;
+    } else if (screen()) {
+        // No placement yet: most of the screen, in its middle.
+        const QRect area = screen()->availableGeometry();
+        const QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
+        setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
     }
     if (showCommand == 3)
         showMaximized();

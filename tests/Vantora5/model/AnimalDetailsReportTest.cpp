@@ -1,5 +1,6 @@
 // The printed details of one animal. Many values of the report belong to other property families;
-// the tests seed them with CachePropertyValue and check the report's structure, its switches and
+// the record's own values come from its row, the others are seeded with CachePropertyValue; the
+// tests check the report's structure, its switches and
 // that every herd text shows as text.
 #include "database/Globals.h"
 #include "model/Animal.h"
@@ -39,8 +40,10 @@ protected:
     void SetUp() override {
         platform::Profile::SetFolderForTesting(folder.Path("profile"));
         path = vttest::MakeHerdFile(folder, "herd.hrdx", R"sql(
-            INSERT INTO Animal (AnimalID, BarnName, Birthday, BreedID, Sex, DoNotBreed, PreviousLactations, BirthWeight)
-                VALUES (1, '<b>Daisy</b> & "Co"', 20200101000000, 4, 'F', 1, 1, 90);
+            INSERT INTO Animal (AnimalID, BarnName, Birthday, BreedID, Sex, DoNotBreed, PreviousLactations, BirthWeight,
+                Tag, LeftTatoo, RightTatoo, Color, Markings, PictureFileName, HowAcquired, DateAcquired)
+                VALUES (1, '<b>Daisy</b> & "Co"', 20200101000000, 4, 'F', 1, 1, 90, 'T-17', 'L1', 'R<2>',
+                    'Black & white', 'star', '/home/farm/pictures/daisy 1.jpg', 1, 20210105000000);
             INSERT INTO Growth (AnimalID, Date, Weight, Height, BCS) VALUES (1, 20200131000000, 150, NULL, 3.25);
             INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes)
                 VALUES (1, 1, 20240201000000, 0, 3000006, '<i>easy</i>');
@@ -60,20 +63,11 @@ protected:
         CEventType::LoadAll(doc.get(), doc->GetObjectList());
         doc->LoadAnimals();
         Seed({{"Lactation", "2"},
-              {"Reason Entered Herd", "Purchased"},
-              {"Date Entered Herd", "Jan 5, 2021"},
               {"Date Left Herd", "zzz"},
-              {"Left Tatoo/Brand", "L1"},
-              {"Right Tatoo/Brand", "R<2>"},
-              {"Color", "Black & white"},
-              {"Distinguishing Marks", "star"},
-              {"Tag", "T-17"},
-              {"Computer Number", "xxx"},
               {"Avg Daily Gain", "yyy"},
               {"Lifetime Milk", "23456.7"},
               {"Lifetime Fat", "yyy"},
-              {"Lifetime Protein", "700.0"},
-              {"Picture File Name", "/home/farm/pictures/daisy 1.jpg"}});
+              {"Lifetime Protein", "700.0"}});
     }
     CAnimal& Cow() { return *doc->GetObjectList().FindByID<CAnimal>(1); }
     // The values other families would give, as of today (the report's date).
@@ -217,18 +211,23 @@ TEST_F(AnimalDetailsReport, EnteredAndLeftWithTheirReasons) {
         const char* notes;
         const char* shown;
     };
+    // The exit as the record holds it: date, reason code (5 Died, 6 Sold at Auction, -1 none), notes.
     const Case cases[] = {
-        {"Mar 3, 2024", "Died", "broken leg", "&nbsp;Mar 3, 2024 (Died - broken leg)</td>"},
-        {"Mar 3, 2024", "", "broken leg", "&nbsp;Mar 3, 2024 (broken leg)</td>"},
-        {"Mar 3, 2024", "Sold", "", "&nbsp;Mar 3, 2024 (Sold)</td>"},
-        {"Mar 3, 2024", "", "", "&nbsp;Mar 3, 2024</td>"},
-        {"zzz", "Died", "notes",
+        {"20240303000000", "5", "broken leg", "&nbsp;Mar 3, 2024 (Died - broken leg)</td>"},
+        {"20240303000000", "-1", "broken leg", "&nbsp;Mar 3, 2024 (broken leg)</td>"},
+        {"20240303000000", "6", "", "&nbsp;Mar 3, 2024 (Sold at Auction)</td>"},
+        {"20240303000000", "-1", "", "&nbsp;Mar 3, 2024</td>"},
+        {"NULL", "5", "notes",
          "<b>Left Herd On: </b></td>\n"
          "<td align=\"left\" valign=\"top\" width=\"25%\" colspan=\"1\" rowspan=\"1\">\n"
          "&nbsp;</td>"},
     };
     for (const Case& c : cases) {
-        Seed({{"Date Left Herd", c.leftDate}, {"Reason Left Herd", c.reason}, {"Cull Notes", c.notes}});
+        doc->GetDatabase()->ExecuteSQL(std::string("UPDATE Animal SET ExitDate = ") + c.leftDate +
+                                       ", ExitReason = " + c.reason + ", ExitNotes = '" + c.notes +
+                                       "' WHERE AnimalID = 1");
+        Cow().ClearPropertyCache();
+        Seed({{"Lactation", "2"}});
         const std::string basic = Part(Report(), "<u>Basic Data</u>");
         EXPECT_NE(basic.find("<b>Entered Herd On: </b></td>\n"
                              "<td align=\"left\" valign=\"top\" width=\"25%\" colspan=\"1\" rowspan=\"1\">\n"
@@ -260,14 +259,14 @@ TEST_F(AnimalDetailsReport, TestDaysOfTheCurrentLactation) {
 }
 
 TEST_F(AnimalDetailsReport, LifetimeWithoutTotalsIsEstimated) {
-    // Lactation totals cannot be computed here: every lactation reads "No data found".
+    // The first lactation has no records: "No data found"; the second has test days.
     const std::string lifetime = Part(Report(), "<u>Lifetime Lactation Summary</u>");
     const std::string noData =
         "<td align=\"right\" valign=\"top\" colspan=\"1\" rowspan=\"1\">\nNo data found</td>\n"
         "<td align=\"right\" valign=\"top\" colspan=\"1\" rowspan=\"1\">\n&nbsp;</td>\n"
         "<td align=\"right\" valign=\"top\" colspan=\"1\" rowspan=\"1\">\n&nbsp;</td>\n";
     EXPECT_NE(lifetime.find(">\n1</td>\n" + noData), std::string::npos) << lifetime;
-    EXPECT_NE(lifetime.find(">\n2</td>\n" + noData), std::string::npos);
+    EXPECT_EQ(lifetime.find(">\n2</td>\n" + noData), std::string::npos);
     EXPECT_EQ(lifetime.find(">\n3</td>\n"), std::string::npos);
     EXPECT_NE(lifetime.find(">\nLifetime Total (Estimated)</td>\n"
                             "<td align=\"right\" valign=\"top\" colspan=\"1\" rowspan=\"1\">\n23456.7</td>\n"

@@ -1,0 +1,28 @@
+#pragma once
+// Reading a dialog's edits back into numbers and texts, with the standard prompt when the text does
+// not fit: the prompt is shown, the edit gets the focus with its text selected, and the reader
+// returns false so the dialog stays open.
+#include <QString>
+#include <string>
+
+class QLineEdit;
+class QPlainTextEdit;
+namespace platform {
+class Currency;
+}
+
+// A whole number: "Please enter an integer."; with limits, "Please enter an integer between %d and
+// %d." for a number outside them.
+bool ReadWholeNumber(QLineEdit* edit, int& value);
+bool ReadWholeNumber(QLineEdit* edit, int& value, int minimum, int maximum);
+// A whole number not below zero: "Please enter a positive integer.".
+bool ReadUnsignedNumber(QLineEdit* edit, unsigned& value);
+// A number with "." or, in a language that writes one, the decimal comma: "Please enter a number.".
+bool ReadDecimalNumber(QLineEdit* edit, double& value);
+// An amount: "Please enter a currency.". An empty edit reads as zero.
+bool ReadCurrencyAmount(QLineEdit* edit, platform::Currency& value);
+// A text of at most maxChars characters: "Please enter no more than %d characters.".
+bool ReadText(QLineEdit* edit, std::string& value, int maxChars);
+
+// Puts the focus on a control and selects its text, as after a refused entry.
+void FocusControl(QLineEdit* edit);
