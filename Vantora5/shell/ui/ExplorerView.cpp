@@ -10,6 +10,8 @@
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Semen.h"
+#include "model/ui/EventTypeEditDlg.h"
+#include "model/ui/SemenInventoryDlg.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
@@ -650,8 +652,10 @@ void CExplorerView::RegisterCommands() {
     OnCommand(32842, [this] { OnOpenObject(); });
     OnUpdateCommand(32842, [this, windowAvailable](platform::CommandUpdate& u) {
         CGroupInfo* group = GetSelectedGroup();
-        u.Enable(GetSelectionCount() == 1 && group && group->GroupTypeID == kGroupAnimals &&
-                 windowAvailable(HerdViewKind::AnimalDetails));
+        const int category = group ? group->GroupTypeID : -1;
+        u.Enable(GetSelectionCount() == 1 &&
+                 ((category == kGroupAnimals && windowAvailable(HerdViewKind::AnimalDetails)) ||
+                  category == kGroupEventTypes || category == kGroupSemen));
     });
     OnCommand(57642, [this] { OnSelectAll(); });
     OnCommand(32849, [this] { OnInvertSelection(); });
@@ -710,14 +714,54 @@ void CExplorerView::OnOpenObject() {
     const std::vector<int> selected = GetSelectedIDs();
     CGroupInfo* group = GetSelectedGroup();
     CVantoraDoc* herd = Herd();
-    if (selected.empty() || !group || !herd || group->GroupTypeID != kGroupAnimals)
+    if (selected.empty() || !group || !herd)
         return;
-    WaitCursor wait;
-    std::vector<int> navigation;
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-        navigation.push_back(RowID(m_list, row));
-    if (!herd->OpenAnimalDetails(selected.front(), &navigation))
-        ShowUntranslatedMessage("Cannot create animal details window.");
+    const int id = selected.front();
+    int row = -1;
+    for (int r = 0; r < m_list->GetItemCount() && row < 0; ++r)
+        if (m_list->topLevelItem(r)->isSelected())
+            row = r;
+    const platform::DateTime today = GetToday();
+    switch (group->GroupTypeID) {
+    case kGroupAnimals: {
+        WaitCursor wait;
+        std::vector<int> navigation;
+        for (int r = 0; r < m_list->GetItemCount(); ++r)
+            navigation.push_back(RowID(m_list, r));
+        if (!herd->OpenAnimalDetails(id, &navigation))
+            ShowUntranslatedMessage("Cannot create animal details window.");
+        break;
+    }
+    case kGroupEventTypes: {
+        CEventTypeEditDlg dialog(herd, id, this);
+        if (dialog.DoModal() != QDialog::Accepted)
+            break;
+        if (auto* type = herd->GetObjectList().FindByID<CEventType>(id))
+            m_list->SetItemText(row, 0, type->GetPropertyValue("Event Name", today));
+        break;
+    }
+    case kGroupSemen: {
+        CSemenInventoryDlg dialog(herd, id, this);
+        if (dialog.DoModal() != QDialog::Accepted)
+            break;
+        auto* semen = herd->GetObjectList().FindByID<CSemen>(id);
+        if (!semen)
+            break;
+        m_list->SetItemText(row, 0, semen->GetPropertyValue("Barn Name", today));
+        m_list->SetItemText(row, 1, semen->GetPropertyValue("Registered Name", today));
+        m_list->SetItemText(row, 2, semen->GetPropertyValue("Breed", today));
+        m_list->SetItemText(row, 3, semen->GetPropertyValue("Straws Available", today));
+        const bool inactive =
+            platform::EqualsNoCase(semen->GetPropertyValue("Inactive", today), Translate("Yes"));
+        QTreeWidgetItem* item = m_list->topLevelItem(row);
+        item->setIcon(0, SemenIcon(inactive, m_listStyle == kLargeIcons));
+        item->setData(0, kMarkedRole, inactive);
+        item->setSelected(true);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void CExplorerView::OnSelectAll() {

@@ -11,9 +11,13 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 #include <fstream>
@@ -259,10 +263,13 @@ private slots:
         QCOMPARE(view.GetSelectedIDs(), std::vector<int>{3});
         view.ExecuteCommand(57642);
         QCOMPARE(view.GetSelectionCount(), 3);
-        // Animal commands do not apply to semen rows.
+        // Animal commands do not apply to semen rows; a semen record opens in its dialog.
         Select(300);
         SelectRows({0});
         QVERIFY(!Enabled(view, 32901));
+        QVERIFY(Enabled(view, 32842));
+        SelectRows({0, 1});
+        QVERIFY(!Enabled(view, 32842));
         // List styles carry a radio mark on the one in force.
         view.ExecuteCommand(32874);
         platform::CommandUpdate update;
@@ -271,6 +278,28 @@ private slots:
         QVERIFY(view.GetList()->isHeaderHidden());
         update.id = 32875;
         QVERIFY(view.UpdateCommand(update) && !update.checked);
+    }
+
+    void openingASemenRowEditsItInItsDialog() {
+        Open();
+        Select(300);
+        SelectRows({1});
+        QCOMPARE(m_view->GetList()->GetItemText(1, 0), std::string("Top Sire"));
+        QTimer::singleShot(0, this, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            auto* name = dialog->findChild<QLineEdit*>("1003");
+            QVERIFY(name);
+            name->setText("Top Sire II");
+            dialog->findChild<QCheckBox*>("2055")->setChecked(true);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        vttest::MessageRecorder messages;
+        m_view->ExecuteCommand(32842);
+        CVTListCtrl* list = m_view->GetList();
+        QCOMPARE(list->GetItemText(1, 0), std::string("Top Sire II"));
+        QVERIFY(list->topLevelItem(1)->data(0, CExplorerView::kMarkedRole).toBool());
+        QVERIFY(list->topLevelItem(1)->isSelected());
     }
 
     void printedListShowsHerdTextsAsText() {
