@@ -195,6 +195,8 @@ void CHerdWindowDocument::UpdateAllViews(int hint) {
 // --- What the herd document asks of the application ---
 
 bool CHerdWindowDocument::IsMultiUserMode() {
+    if (m_multiUser)
+        return *m_multiUser;
     CVantoraApp* app = CVantoraApp::Instance();
     return app && app->IsMultiUserMode();
 }
@@ -395,8 +397,8 @@ void CHerdWindowDocument::ExportRumitagFile() {
             std::u32string message = platform::ToCodePoints(e.what());
             if (message.size() > 1024)
                 message.resize(1024);
-            Show(Translate("Error writing data to reader: ") + platform::FromCodePoints(message), platform::MsgButtons::Ok,
-                 platform::MsgIcon::None);
+            Show(Translate("Error writing data to reader: ") + platform::FromCodePoints(message),
+                 platform::MsgButtons::Ok, platform::MsgIcon::None);
             return;
         }
     }

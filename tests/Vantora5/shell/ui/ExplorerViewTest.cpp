@@ -1,5 +1,6 @@
 #include "shell/ui/ExplorerView.h"
 #include "database/Globals.h"
+#include "model/Animal.h"
 #include "model/GroupInfo.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
@@ -13,9 +14,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -66,6 +71,14 @@ bool Enabled(platform::CommandTarget& target, int id) {
         return update.enabled;
     return target.HasCommand(id);
 }
+
+// A window of the herd that may hold unsaved work.
+class EditingView : public QWidget, public platform::View {
+public:
+    QWidget* GetWidget() override { return this; }
+    bool CanCloseView() override { return !unsaved; }
+    bool unsaved = false;
+};
 
 class FailingConverter : public IRumitagConverter {
 public:
@@ -300,6 +313,47 @@ private slots:
         QCOMPARE(list->GetItemText(1, 0), std::string("Top Sire II"));
         QVERIFY(list->topLevelItem(1)->data(0, CExplorerView::kMarkedRole).toBool());
         QVERIFY(list->topLevelItem(1)->isSelected());
+    }
+
+    void multiUserReloadSparesUnsavedWorkAndDialogs() {
+        Open();
+        m_doc->SetMultiUserMode(true);
+        Select(58);
+        QMdiArea area;
+        auto* editing = new EditingView;
+        m_doc->AddView(editing);
+        QPointer<QMdiSubWindow> frame = area.addSubWindow(editing);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        area.show();
+        CAnimal* before = m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(1);
+
+        editing->unsaved = true;
+        QVERIFY(!m_view->ReloadHerd());
+        QVERIFY(frame);
+        QCOMPARE(m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(1), before);
+
+        editing->unsaved = false;
+        QDialog dialog;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(!m_view->ReloadHerd());
+            QVERIFY(frame);
+            dialog.reject();
+        });
+        dialog.exec();
+
+        QVERIFY(m_view->ReloadHerd());
+        QTRY_VERIFY(!frame);
+        QVERIFY(m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(1) != before);
+        // The list is filled again from the objects read anew.
+        m_view->OnUpdate(nullptr, 0);
+        QCOMPARE(m_view->GetList()->GetItemCount(), 3);
+
+        // Outside multi-user mode a tree selection never reloads the herd.
+        m_doc->SetMultiUserMode(false);
+        before = m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(1);
+        Select(92);
+        Select(58);
+        QCOMPARE(m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(1), before);
     }
 
     void printedListShowsHerdTextsAsText() {
