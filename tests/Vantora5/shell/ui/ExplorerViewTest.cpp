@@ -472,6 +472,25 @@ private slots:
         QCOMPARE(messages.messages.front().icon, platform::MsgIcon::Error);
     }
 
+    void compactingAsksFirstAndReportsTheSaving() {
+        Open();
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDNO};
+        m_doc->ExecuteCommand(32898);
+        QCOMPARE(messages.Texts().size(), size_t(1));
+        messages.messages.clear();
+        messages.answers = {platform::IDYES, platform::IDOK};
+        m_doc->ExecuteCommand(32898);
+        QCOMPARE(messages.Texts().size(), size_t(2));
+        QVERIFY(messages.Texts()[1].rfind(
+                    "Herd database file was successfully compacted.  Compacted file is ", 0) == 0);
+        QVERIFY(messages.Texts()[1].find("% smaller.") != std::string::npos);
+        // Commands of windows and dialogs this version does not have stay disabled.
+        QVERIFY(!Enabled(*m_doc, 32866));
+        for (int id : {32835, 32882, 32897, 32971, 33002, 57636})
+            QVERIFY2(!m_doc->HasCommand(id), qPrintable(QString::number(id)));
+    }
+
     void rumitagWithoutItsConverterSaysSo() {
         Open();
         const std::string path = m_folder->Path("herd.req");
