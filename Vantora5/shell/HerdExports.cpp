@@ -58,7 +58,8 @@ AICTagCounts WriteAICTagLines(CHerdDocument& document, QSaveFile& file, bool fre
         if (freshOnly && animal->GetPropertyValue("Lactation Status", today) != fresh)
             continue;
         const std::string line =
-            platform::ToWindows1252(AICTagLine(rfid, animal->GetPropertyValue("Barn Name", today), group)) + "\r\n";
+            platform::ToWindows1252(AICTagLine(rfid, animal->GetPropertyValue("Barn Name", today), group)) +
+            "\r\n";
         if (file.write(line.data(), static_cast<qint64>(line.size())) != static_cast<qint64>(line.size()))
             throw platform::FileException(file.fileName().toStdString(), file.errorString().toStdString());
         ++counts.exported;
@@ -70,7 +71,9 @@ std::unique_ptr<IRumitagConverter> CreateRumitagConverter() {
     return Factory() ? Factory()() : nullptr;
 }
 
-void SetRumitagConverterFactory(RumitagConverterFactory factory) { Factory() = std::move(factory); }
+void SetRumitagConverterFactory(RumitagConverterFactory factory) {
+    Factory() = std::move(factory);
+}
 
 int WriteRumitagRequest(CHerdDocument& document, IRumitagConverter& converter, const std::string& folder,
                         const std::string& fileName) {

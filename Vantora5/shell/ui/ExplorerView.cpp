@@ -10,6 +10,8 @@
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Semen.h"
+#include "model/ui/EventTypeEditDlg.h"
+#include "model/ui/SemenInventoryDlg.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
@@ -54,8 +56,8 @@ constexpr int kNotInHerdImage = 18;
 constexpr int kGoatImage = 19;
 constexpr int kBreedImages = 17;
 
-const int kCategoryOrder[] = {kGroupAnimals,   kGroupSemen,      kGroupCheckLists, kGroupProtocols,
-                              kGroupReports,   kGroupCharts,     kGroupEventTypes, kGroupTechnicians,
+const int kCategoryOrder[] = {kGroupAnimals,         kGroupSemen,    kGroupCheckLists, kGroupProtocols,
+                              kGroupReports,         kGroupCharts,   kGroupEventTypes, kGroupTechnicians,
                               kGroupBillingProfiles, kGroupCustomers};
 
 struct WaitCursor {
@@ -74,7 +76,9 @@ QIcon WithOverlay(const QIcon& base, const QIcon& overlay, int size) {
 }
 
 // The row's identifier.
-int RowID(const CVTListCtrl* list, int row) { return static_cast<int>(list->GetItemData(row)); }
+int RowID(const CVTListCtrl* list, int row) {
+    return static_cast<int>(list->GetItemData(row));
+}
 
 } // namespace
 
@@ -190,12 +194,14 @@ void CExplorerView::OnInitialUpdate() {
     m_tree->setFont(treeFont);
 
     CVantoraDoc* herd = Herd();
-    m_groupToSelect = platform::Profile::GetInt("Startup", "LastGroupID", herd ? herd->GetAnimalsGroupID() : -1);
+    m_groupToSelect =
+        platform::Profile::GetInt("Startup", "LastGroupID", herd ? herd->GetAnimalsGroupID() : -1);
     RebuildTree();
 
     if (CHerdWindowDocument* windows = HerdWindows())
         if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
-            frame->SetFrameTitle(FormatTranslated("Herd Explorer - %s", windows->GetHerd().GetHerdFileTitle().c_str()));
+            frame->SetFrameTitle(
+                FormatTranslated("Herd Explorer - %s", windows->GetHerd().GetHerdFileTitle().c_str()));
 
     QMdiSubWindow* frame = GetParentFrame();
     if (s_explorerCount == 0 && frame && !frame->isMaximized() && frame->mdiArea()) {
@@ -233,7 +239,10 @@ void CExplorerView::OnUpdate(platform::View*, long hint) {
     if (hint & 1) {
         if (QTreeWidgetItem* item = m_tree->currentItem())
             m_groupToSelect = item->data(0, kIdRole).toInt();
+        // The selection the rebuild restores is no new choice of the user: no reload, one fill.
+        m_rebuilding = true;
         RebuildTree();
+        m_rebuilding = false;
     }
     if (hint & 2) {
         LoadAnimalColumns();
@@ -271,7 +280,8 @@ void CExplorerView::RebuildTree() {
     }
 }
 
-void CExplorerView::InsertGroupItem(QTreeWidgetItem* parent, int groupID, const std::string& name, bool expand) {
+void CExplorerView::InsertGroupItem(QTreeWidgetItem* parent, int groupID, const std::string& name,
+                                    bool expand) {
     CVantoraDoc* herd = Herd();
     std::unordered_set<int> path;
     for (QTreeWidgetItem* p = parent; p; p = p->parent())
@@ -370,23 +380,41 @@ void CExplorerView::InsertCategoryColumns(int category) {
     std::vector<Column> columns;
     switch (category) {
     case kGroupAnimals: {
-        const int width = m_columnNames.empty() ? -1 : m_list->viewport()->width() / static_cast<int>(m_columnNames.size());
+        const int width =
+            m_columnNames.empty() ? -1 : m_list->viewport()->width() / static_cast<int>(m_columnNames.size());
         for (size_t i = 0; i < m_columnNames.size(); ++i)
             m_list->InsertColumn(static_cast<int>(i), Translate(m_columnNames[i]), m_columnTypes[i], width);
         return;
     }
-    case kGroupCheckLists: columns = {{"Description", 1}}; break;
-    case kGroupTechnicians: columns = {{"Technician Name", 1}, {"Notes", 1}}; break;
-    case kGroupEventTypes: columns = {{"Event Type", 1}}; break;
-    case kGroupReports: columns = {{"Report Name", 1}}; break;
+    case kGroupCheckLists:
+        columns = {{"Description", 1}};
+        break;
+    case kGroupTechnicians:
+        columns = {{"Technician Name", 1}, {"Notes", 1}};
+        break;
+    case kGroupEventTypes:
+        columns = {{"Event Type", 1}};
+        break;
+    case kGroupReports:
+        columns = {{"Report Name", 1}};
+        break;
     case kGroupSemen:
         columns = {{"Barn Name/Number", 1}, {"Registered Name", 1}, {"Breed", 1}, {"Straws Available", 0}};
         break;
-    case kGroupBillingProfiles: columns = {{"Profile Name", 1}}; break;
-    case kGroupCustomers: columns = {{"Customer Name", 1}}; break;
-    case kGroupCharts: columns = {{"Chart Name", 1}}; break;
-    case kGroupProtocols: columns = {{"Description", 1}}; break;
-    default: return;
+    case kGroupBillingProfiles:
+        columns = {{"Profile Name", 1}};
+        break;
+    case kGroupCustomers:
+        columns = {{"Customer Name", 1}};
+        break;
+    case kGroupCharts:
+        columns = {{"Chart Name", 1}};
+        break;
+    case kGroupProtocols:
+        columns = {{"Description", 1}};
+        break;
+    default:
+        return;
     }
     for (size_t i = 0; i < columns.size(); ++i)
         m_list->InsertColumn(static_cast<int>(i), Translate(columns[i].heading), columns[i].type);
@@ -455,11 +483,12 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
             auto* animal = dynamic_cast<CAnimal*>(object);
             if (!animal)
                 break;
-            const std::optional<long long> breedID = platform::ParseInt(animal->GetPropertyValue("Breed ID", today));
+            const std::optional<long long> breedID =
+                platform::ParseInt(animal->GetPropertyValue("Breed ID", today));
             CBreedInfo* breed = breedID ? herd->FindBreedInfo(static_cast<int>(*breedID)) : nullptr;
             const bool out = animal->GetPropertyValue("In Herd", today) == Translate("No");
-            const int row = AddRow(AnimalCellText(animal, 0), id, AnimalIcon(breed ? breed->IconIndex : 0, out, large),
-                                   restore, out);
+            const int row = AddRow(AnimalCellText(animal, 0), id,
+                                   AnimalIcon(breed ? breed->IconIndex : 0, out, large), restore, out);
             for (size_t c = 1; c < m_columnNames.size(); ++c)
                 m_list->SetItemText(row, static_cast<int>(c), AnimalCellText(animal, c));
             break;
@@ -474,7 +503,8 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
                 rs.m_strFilter = FormatText("OperatorID = %d", id);
                 rs.Open();
                 if (!rs.IsEOF()) {
-                    const int row = AddRow(rs.m_OperatorName, rs.m_OperatorID, CategoryIcon(category, large), restore);
+                    const int row =
+                        AddRow(rs.m_OperatorName, rs.m_OperatorID, CategoryIcon(category, large), restore);
                     m_list->SetItemText(row, 1, rs.m_OperatorNotes);
                 }
             } catch (const CVTDBException& e) {
@@ -485,21 +515,25 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
         }
         case kGroupEventTypes:
             if (auto* type = dynamic_cast<CEventType*>(object))
-                AddRow(type->GetPropertyValue("Event Name", today), id, CategoryIcon(category, large), restore);
+                AddRow(type->GetPropertyValue("Event Name", today), id, CategoryIcon(category, large),
+                       restore);
             break;
         case kGroupReports:
             if (auto* report = dynamic_cast<CReport2*>(object))
-                AddRow(report->GetPropertyValue("Report Name", today), id, CategoryIcon(category, large), restore);
+                AddRow(report->GetPropertyValue("Report Name", today), id, CategoryIcon(category, large),
+                       restore);
             break;
         case kGroupSemen: {
             auto* semen = dynamic_cast<CSemen*>(object);
             if (!semen)
                 break;
-            const bool inactive = platform::EqualsNoCase(semen->GetPropertyValue("Inactive", today), Translate("Yes"));
-            const int row =
-                AddRow(semen->GetPropertyValue("Barn Name", today), id, SemenIcon(inactive, large), restore, inactive);
+            const bool inactive =
+                platform::EqualsNoCase(semen->GetPropertyValue("Inactive", today), Translate("Yes"));
+            const int row = AddRow(semen->GetPropertyValue("Barn Name", today), id,
+                                   SemenIcon(inactive, large), restore, inactive);
             m_list->SetItemText(row, 1, semen->GetPropertyValue("Registered Name", today));
-            const std::optional<long long> breedID = platform::ParseInt(semen->GetPropertyValue("Breed ID", today));
+            const std::optional<long long> breedID =
+                platform::ParseInt(semen->GetPropertyValue("Breed ID", today));
             CBreedInfo* breed = breedID ? herd->FindBreedInfo(static_cast<int>(*breedID)) : nullptr;
             m_list->SetItemText(row, 2, breed ? breed->BreedName : "?");
             m_list->SetItemText(row, 3, semen->GetPropertyValue("Straws Available", today));
@@ -522,7 +556,8 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
             if (auto* protocol = dynamic_cast<CProtocolType*>(object))
                 AddRow(protocol->GetName(), id, CategoryIcon(category, large), restore);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     m_list->setUpdatesEnabled(true);
@@ -537,21 +572,22 @@ void CExplorerView::UpdateContentsCaption() {
     CGroupInfo* group = GetSelectedGroup();
     if (!group)
         return;
-    static const char* const kOne[] = {"Contents (1 animal)",        "Contents (1 list)",
-                                       "Contents (1 technician)",    "Contents (1 event type)",
-                                       "Contents (1 report)",        "Contents (1 inventory)",
+    static const char* const kOne[] = {"Contents (1 animal)",          "Contents (1 list)",
+                                       "Contents (1 technician)",      "Contents (1 event type)",
+                                       "Contents (1 report)",          "Contents (1 inventory)",
                                        "Contents (1 billing profile)", "Contents (1 customer)",
-                                       "Contents (1 standard chart)", "Contents (1 protocol)"};
-    static const char* const kMany[] = {"Contents (%d animals)",        "Contents (%d lists)",
-                                        "Contents (%d technicians)",    "Contents (%d event types)",
-                                        "Contents (%d reports)",        "Contents (%d inventories)",
+                                       "Contents (1 standard chart)",  "Contents (1 protocol)"};
+    static const char* const kMany[] = {"Contents (%d animals)",          "Contents (%d lists)",
+                                        "Contents (%d technicians)",      "Contents (%d event types)",
+                                        "Contents (%d reports)",          "Contents (%d inventories)",
                                         "Contents (%d billing profiles)", "Contents (%d customers)",
-                                        "Contents (%d standard charts)", "Contents (%d protocols)"};
+                                        "Contents (%d standard charts)",  "Contents (%d protocols)"};
     const int category = group->GroupTypeID;
     if (category < kGroupAnimals || category > kGroupProtocols)
         return;
     const int count = m_list->GetItemCount();
-    const std::string text = count == 1 ? Translate(kOne[category - 1]) : FormatTranslated(kMany[category - 1], count);
+    const std::string text =
+        count == 1 ? Translate(kOne[category - 1]) : FormatTranslated(kMany[category - 1], count);
     m_contentsLabel->setText(QString::fromStdString(text));
 }
 
@@ -584,7 +620,9 @@ void CExplorerView::SetListStyle(ListStyle style) {
     AutoSizeColumns();
 }
 
-void CExplorerView::DeselectAllItems() { m_list->clearSelection(); }
+void CExplorerView::DeselectAllItems() {
+    m_list->clearSelection();
+}
 
 std::vector<int> CExplorerView::GetSelectedIDs() const {
     std::vector<int> ids;
@@ -594,11 +632,15 @@ std::vector<int> CExplorerView::GetSelectedIDs() const {
     return ids;
 }
 
-int CExplorerView::GetSelectionCount() const { return static_cast<int>(m_list->selectedItems().size()); }
+int CExplorerView::GetSelectionCount() const {
+    return static_cast<int>(m_list->selectedItems().size());
+}
 
 // --- Commands ---
 
-bool CExplorerView::IsAnimalAction() const { return m_lastCategory == kGroupAnimals && GetSelectionCount() >= 1; }
+bool CExplorerView::IsAnimalAction() const {
+    return m_lastCategory == kGroupAnimals && GetSelectionCount() >= 1;
+}
 
 void CExplorerView::RegisterCommands() {
     auto windowAvailable = [this](HerdViewKind kind) {
@@ -610,8 +652,10 @@ void CExplorerView::RegisterCommands() {
     OnCommand(32842, [this] { OnOpenObject(); });
     OnUpdateCommand(32842, [this, windowAvailable](platform::CommandUpdate& u) {
         CGroupInfo* group = GetSelectedGroup();
-        u.Enable(GetSelectionCount() == 1 && group && group->GroupTypeID == kGroupAnimals &&
-                 windowAvailable(HerdViewKind::AnimalDetails));
+        const int category = group ? group->GroupTypeID : -1;
+        u.Enable(GetSelectionCount() == 1 &&
+                 ((category == kGroupAnimals && windowAvailable(HerdViewKind::AnimalDetails)) ||
+                  category == kGroupEventTypes || category == kGroupSemen));
     });
     OnCommand(57642, [this] { OnSelectAll(); });
     OnCommand(32849, [this] { OnInvertSelection(); });
@@ -636,8 +680,8 @@ void CExplorerView::RegisterCommands() {
                 ShowUntranslatedMessage("Cannot create pedigree window.");
         });
         OnUpdateCommand(id, [this, windowAvailable](platform::CommandUpdate& u) {
-            u.Enable((m_lastCategory == kGroupAnimals || m_lastCategory == kGroupSemen) && GetSelectionCount() == 1 &&
-                     windowAvailable(HerdViewKind::Pedigree));
+            u.Enable((m_lastCategory == kGroupAnimals || m_lastCategory == kGroupSemen) &&
+                     GetSelectionCount() == 1 && windowAvailable(HerdViewKind::Pedigree));
         });
     }
     for (int id : {32803, 32804}) {
@@ -645,7 +689,8 @@ void CExplorerView::RegisterCommands() {
         OnUpdateCommand(id, [this](platform::CommandUpdate& u) { u.Enable(IsAnimalAction()); });
     }
     OnCommand(32831, [] {});
-    OnUpdateCommand(32831, [this](platform::CommandUpdate& u) { u.Enable(m_list->hasFocus() && IsAnimalAction()); });
+    OnUpdateCommand(32831,
+                    [this](platform::CommandUpdate& u) { u.Enable(m_list->hasFocus() && IsAnimalAction()); });
     OnCommand(32901, [this] { OnPrintAnimalDetails(); });
     OnUpdateCommand(32901, [this](platform::CommandUpdate& u) { u.Enable(IsAnimalAction()); });
     OnCommand(57607, [this] { OnPrintList(); });
@@ -669,17 +714,59 @@ void CExplorerView::OnOpenObject() {
     const std::vector<int> selected = GetSelectedIDs();
     CGroupInfo* group = GetSelectedGroup();
     CVantoraDoc* herd = Herd();
-    if (selected.empty() || !group || !herd || group->GroupTypeID != kGroupAnimals)
+    if (selected.empty() || !group || !herd)
         return;
-    WaitCursor wait;
-    std::vector<int> navigation;
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-        navigation.push_back(RowID(m_list, row));
-    if (!herd->OpenAnimalDetails(selected.front(), &navigation))
-        ShowUntranslatedMessage("Cannot create animal details window.");
+    const int id = selected.front();
+    int row = -1;
+    for (int r = 0; r < m_list->GetItemCount() && row < 0; ++r)
+        if (m_list->topLevelItem(r)->isSelected())
+            row = r;
+    const platform::DateTime today = GetToday();
+    switch (group->GroupTypeID) {
+    case kGroupAnimals: {
+        WaitCursor wait;
+        std::vector<int> navigation;
+        for (int r = 0; r < m_list->GetItemCount(); ++r)
+            navigation.push_back(RowID(m_list, r));
+        if (!herd->OpenAnimalDetails(id, &navigation))
+            ShowUntranslatedMessage("Cannot create animal details window.");
+        break;
+    }
+    case kGroupEventTypes: {
+        CEventTypeEditDlg dialog(herd, id, this);
+        if (dialog.DoModal() != QDialog::Accepted)
+            break;
+        if (auto* type = herd->GetObjectList().FindByID<CEventType>(id))
+            m_list->SetItemText(row, 0, type->GetPropertyValue("Event Name", today));
+        break;
+    }
+    case kGroupSemen: {
+        CSemenInventoryDlg dialog(herd, id, this);
+        if (dialog.DoModal() != QDialog::Accepted)
+            break;
+        auto* semen = herd->GetObjectList().FindByID<CSemen>(id);
+        if (!semen)
+            break;
+        m_list->SetItemText(row, 0, semen->GetPropertyValue("Barn Name", today));
+        m_list->SetItemText(row, 1, semen->GetPropertyValue("Registered Name", today));
+        m_list->SetItemText(row, 2, semen->GetPropertyValue("Breed", today));
+        m_list->SetItemText(row, 3, semen->GetPropertyValue("Straws Available", today));
+        const bool inactive =
+            platform::EqualsNoCase(semen->GetPropertyValue("Inactive", today), Translate("Yes"));
+        QTreeWidgetItem* item = m_list->topLevelItem(row);
+        item->setIcon(0, SemenIcon(inactive, m_listStyle == kLargeIcons));
+        item->setData(0, kMarkedRole, inactive);
+        item->setSelected(true);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
-void CExplorerView::OnSelectAll() { m_list->selectAll(); }
+void CExplorerView::OnSelectAll() {
+    m_list->selectAll();
+}
 
 void CExplorerView::OnInvertSelection() {
     for (int row = 0; row < m_list->GetItemCount(); ++row) {
@@ -700,7 +787,8 @@ void CExplorerView::OnPrintList() {
     CVTWebPage page;
     std::string error;
     if (!page.OpenTemporary("Exp", &error)) {
-        TranslatedMessageBox(Translate("Unable to create temporary HTML file ") + platform::TemporaryFolder());
+        TranslatedMessageBox(Translate("Unable to create temporary HTML file ") +
+                             platform::TemporaryFolder());
         return;
     }
     const bool grid = platform::Profile::GetInt("Settings", "ShowGridLinesInPrintedLists", 1) != 0;
@@ -767,7 +855,8 @@ void CExplorerView::OnPrintAnimalDetails() {
         return;
     CVTWebPage page;
     if (!page.OpenTemporary("Animal")) {
-        TranslatedMessageBox(FormatTranslated("Unable to create temporary HTML file %s", platform::TemporaryFolder().c_str()));
+        TranslatedMessageBox(
+            FormatTranslated("Unable to create temporary HTML file %s", platform::TemporaryFolder().c_str()));
         return;
     }
     const std::string path = page.GetFilePath();
@@ -775,10 +864,13 @@ void CExplorerView::OnPrintAnimalDetails() {
         WaitCursor wait;
         page.WriteString("<html>\n<head>\n<meta charset=\"utf-8\">\n<style>\n");
         for (const char* selector : {"body\n", "td\n"})
-            page.WriteString(std::string(selector) +
-                             "{\n   font-family: verdana, arial;\n   font-size: small;\n   color: #000000;\n}\n");
-        page.WriteString("h3\n{\n   font-family: verdana, arial;\n   font-size: large;\n   color: #000000;\n}\n");
-        page.WriteString("</style>\n<title>" + EscapeHTML(Translate("Animal Details")) + "</title>\n </head>\n");
+            page.WriteString(
+                std::string(selector) +
+                "{\n   font-family: verdana, arial;\n   font-size: small;\n   color: #000000;\n}\n");
+        page.WriteString(
+            "h3\n{\n   font-family: verdana, arial;\n   font-size: large;\n   color: #000000;\n}\n");
+        page.WriteString("</style>\n<title>" + EscapeHTML(Translate("Animal Details")) +
+                         "</title>\n </head>\n");
         page.WriteString(" <body bgcolor=\"#FFFFFF\" text=\"#000000\">\n");
         page.WriteString(windows->GetHerd().FormatReportHeader(GetToday()));
         CVantoraObjectList& objects = windows->GetHerd().GetObjectList();

@@ -79,7 +79,10 @@ void AddHerdMenus(CMainFrame& frame) {
     edit->setObjectName("Edit");
     bar->insertMenu(view ? view->menuAction() : nullptr, edit);
     AddItems(frame, edit,
-             {{57634, "&Copy\tCtrl+C"}, {57637, "&Paste\tCtrl+V"}, {0, ""}, {57642, "&Select All\tCtrl+A"},
+             {{57634, "&Copy\tCtrl+C"},
+              {57637, "&Paste\tCtrl+V"},
+              {0, ""},
+              {57642, "&Select All\tCtrl+A"},
               {32849, "&Invert Selection"}});
 
     auto* object = new QMenu("&Object", bar);

@@ -52,7 +52,9 @@ int Show(const std::string& text, platform::MsgButtons buttons, platform::MsgIco
 
 } // namespace
 
-void ShowUntranslatedMessage(const std::string& text) { Show(text, platform::MsgButtons::Ok, platform::MsgIcon::None); }
+void ShowUntranslatedMessage(const std::string& text) {
+    Show(text, platform::MsgButtons::Ok, platform::MsgIcon::None);
+}
 
 CHerdWindowDocument::CHerdWindowDocument() : m_herd(this) {
     m_herd.SetViewFrame(this);
@@ -79,14 +81,17 @@ QMdiArea* CHerdWindowDocument::GetMdiArea() const {
     return app && app->GetMainFrame() ? app->GetMainFrame()->GetMdiArea() : nullptr;
 }
 
-void CHerdWindowDocument::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
+void CHerdWindowDocument::SetFileChooser(FileChooser chooser) {
+    Chooser() = std::move(chooser);
+}
 
 std::string CHerdWindowDocument::ChooseFile(const FileRequest& request) {
     if (Chooser())
         return Chooser()(request);
     QStringList filters;
     for (size_t i = 0; i < request.descriptions.size() && i < request.patterns.size(); ++i)
-        filters << QString::fromStdString(Translate(request.descriptions[i]) + " (" + request.patterns[i] + ")");
+        filters << QString::fromStdString(Translate(request.descriptions[i]) + " (" + request.patterns[i] +
+                                          ")");
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -99,7 +104,9 @@ std::string CHerdWindowDocument::ChooseFile(const FileRequest& request) {
     return dialog.selectedFiles().first().toStdString();
 }
 
-void CHerdWindowDocument::SetPageShower(PageShower shower) { Shower() = std::move(shower); }
+void CHerdWindowDocument::SetPageShower(PageShower shower) {
+    Shower() = std::move(shower);
+}
 
 bool CHerdWindowDocument::ShowPage(platform::TemporaryFile page) {
     if (Shower())
@@ -127,9 +134,12 @@ bool CHerdWindowDocument::ShowPage(platform::TemporaryFile page) {
 namespace {
 const char* TemplateOf(HerdViewKind kind) {
     switch (kind) {
-    case HerdViewKind::Explorer: return kExplorerWindow;
-    case HerdViewKind::Log: return kLogWindow;
-    default: return nullptr; // the other windows come with their own parts of the program
+    case HerdViewKind::Explorer:
+        return kExplorerWindow;
+    case HerdViewKind::Log:
+        return kLogWindow;
+    default:
+        return nullptr; // the other windows come with their own parts of the program
     }
 }
 } // namespace
@@ -178,11 +188,15 @@ bool CHerdWindowDocument::RefreshView(HerdViewKind kind) {
     return true;
 }
 
-void CHerdWindowDocument::UpdateAllViews(int hint) { platform::Document::UpdateAllViews(nullptr, hint); }
+void CHerdWindowDocument::UpdateAllViews(int hint) {
+    platform::Document::UpdateAllViews(nullptr, hint);
+}
 
 // --- What the herd document asks of the application ---
 
 bool CHerdWindowDocument::IsMultiUserMode() {
+    if (m_multiUser)
+        return *m_multiUser;
     CVantoraApp* app = CVantoraApp::Instance();
     return app && app->IsMultiUserMode();
 }
@@ -202,7 +216,9 @@ bool CHerdWindowDocument::RunConverter(const std::string& oldPath, const std::st
     return app ? app->RunConverter(oldPath, newPath) : m_standalone.RunConverter(oldPath, newPath);
 }
 
-void CHerdWindowDocument::AddToRecentFileList(const std::string& path) { CVantoraApp::AddToRecentFiles(path); }
+void CHerdWindowDocument::AddToRecentFileList(const std::string& path) {
+    CVantoraApp::AddToRecentFiles(path);
+}
 
 void CHerdWindowDocument::PostCommand(int commandID) {
     QTimer::singleShot(0, this, [commandID] {
@@ -223,7 +239,9 @@ void CHerdWindowDocument::SetStatusText(const std::string& text) {
         app->GetMainFrame()->statusBar()->showMessage(QString::fromStdString(text));
 }
 
-void CHerdWindowDocument::PostQuit() { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
+void CHerdWindowDocument::PostQuit() {
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
 
 bool CHerdWindowDocument::RunNewHerdWizard(int presetDataChoice, NewHerdRequest& request) {
     return m_standalone.RunNewHerdWizard(presetDataChoice, request);
@@ -233,7 +251,9 @@ bool CHerdWindowDocument::GenerateSampleHerd(CVTDatabase& database, std::string&
     return m_standalone.GenerateSampleHerd(database, error);
 }
 
-bool CHerdWindowDocument::RunBackupWizard(CVantoraDoc& document) { return m_standalone.RunBackupWizard(document); }
+bool CHerdWindowDocument::RunBackupWizard(CVantoraDoc& document) {
+    return m_standalone.RunBackupWizard(document);
+}
 
 IHerdWindowServices::Result CHerdWindowDocument::OpenAnimalDetails(int animalId) {
     if (!IsWindowAvailable(HerdViewKind::AnimalDetails))
@@ -245,7 +265,9 @@ IHerdWindowServices::Result CHerdWindowDocument::AskNewAnimal(const std::string&
     return Result::NotAvailable;
 }
 
-IHerdWindowServices::Result CHerdWindowDocument::AddAnimalToHerd(int) { return Result::NotAvailable; }
+IHerdWindowServices::Result CHerdWindowDocument::AddAnimalToHerd(int) {
+    return Result::NotAvailable;
+}
 
 // --- Commands on the whole herd ---
 
@@ -276,9 +298,10 @@ void CHerdWindowDocument::OnShowMessageLog() {
 }
 
 void CHerdWindowDocument::OnCompactDatabase() {
-    if (TranslatedMessageBox("This will compact your herd database file so that it occupies less disk space.  Are "
-                             "you sure you want to continue?",
-                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+    if (TranslatedMessageBox(
+            "This will compact your herd database file so that it occupies less disk space.  Are "
+            "you sure you want to continue?",
+            platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
         return;
     long long before = 0;
     long long after = 0;
@@ -290,8 +313,10 @@ void CHerdWindowDocument::OnCompactDatabase() {
     if (!compacted)
         return;
     SetStatusText("");
-    const int percent = before == 0 ? 0 : static_cast<int>(static_cast<double>(before - after) * 100.0 / before);
-    Show(FormatTranslated("Herd database file was successfully compacted.  Compacted file is %d%% smaller.", percent),
+    const int percent =
+        before == 0 ? 0 : static_cast<int>(static_cast<double>(before - after) * 100.0 / before);
+    Show(FormatTranslated("Herd database file was successfully compacted.  Compacted file is %d%% smaller.",
+                          percent),
          platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }
 
@@ -337,8 +362,9 @@ void CHerdWindowDocument::ExportAICTagFile() {
         summary += "\n" + FormatTranslated("%d animal(s) were found without RFID tags and were not exported.",
                                            counts.withoutTag);
     if (counts.withoutGroupNumber > 0)
-        summary += "\n" + FormatTranslated("%d animal(s) were found without group numbers and were not exported.",
-                                           counts.withoutGroupNumber);
+        summary +=
+            "\n" + FormatTranslated("%d animal(s) were found without group numbers and were not exported.",
+                                    counts.withoutGroupNumber);
     Show(summary, platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }
 
@@ -368,11 +394,11 @@ void CHerdWindowDocument::ExportRumitagFile() {
         try {
             count = WriteRumitagRequest(m_herd, *converter, path.substr(0, slash), path.substr(slash + 1));
         } catch (const platform::DispatchException& e) {
-            std::string message = e.what();
+            std::u32string message = platform::ToCodePoints(e.what());
             if (message.size() > 1024)
                 message.resize(1024);
-            Show(Translate("Error writing data to reader: ") + message, platform::MsgButtons::Ok,
-                 platform::MsgIcon::None);
+            Show(Translate("Error writing data to reader: ") + platform::FromCodePoints(message),
+                 platform::MsgButtons::Ok, platform::MsgIcon::None);
             return;
         }
     }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QMdiArea;
@@ -21,8 +22,8 @@ class CExplorerView;
 // What a command asks the user for a file; a test installs its own answer.
 struct FileRequest {
     bool save = true;
-    std::string suggested;      // the path offered
-    std::string defaultSuffix;  // without the dot
+    std::string suggested;                 // the path offered
+    std::string defaultSuffix;             // without the dot
     std::vector<std::string> descriptions; // filter names (translated when shown)
     std::vector<std::string> patterns;     // "*.csv" ...
 };
@@ -64,7 +65,9 @@ public:
     bool IsWindowAvailable(HerdViewKind kind) const;
 
     // --- IVantoraDocHost ---
+    // The application's multi-user setting, unless this herd was given its own (tests).
     bool IsMultiUserMode() override;
+    void SetMultiUserMode(bool on) { m_multiUser = on; }
     bool IsJustConverted() override;
     bool IsAutomationStart() override;
     bool RunConverter(const std::string& oldPath, const std::string& newPath) override;
@@ -98,6 +101,7 @@ private:
     CStandaloneDocHost m_standalone;
     QMdiArea* m_area = nullptr;
     bool m_opened = false;
+    std::optional<bool> m_multiUser;
 };
 
 // Shows a message as it is, without translation (the window layer's own failures).

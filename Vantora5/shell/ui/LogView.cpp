@@ -62,11 +62,14 @@ CLogView::CLogView(QWidget* parent) : CBaseView(289, parent) {
     RegisterCommands();
 }
 
-CHerdWindowDocument* CLogView::HerdWindows() const { return dynamic_cast<CHerdWindowDocument*>(GetDocument()); }
+CHerdWindowDocument* CLogView::HerdWindows() const {
+    return dynamic_cast<CHerdWindowDocument*>(GetDocument());
+}
 
 void CLogView::RegisterCommands() {
     OnCommand(32935, [this] { OnDeleteSelected(); });
-    OnUpdateCommand(32935, [this](platform::CommandUpdate& u) { u.Enable(!m_list->selectedItems().isEmpty()); });
+    OnUpdateCommand(32935,
+                    [this](platform::CommandUpdate& u) { u.Enable(!m_list->selectedItems().isEmpty()); });
     OnCommand(32936, [this] { OnDeleteAll(); });
     OnUpdateCommand(32936, [this](platform::CommandUpdate& u) { u.Enable(m_list->GetItemCount() > 0); });
     OnCommand(57607, [this] { OnPrint(); });
@@ -131,10 +134,14 @@ void CLogView::OnUpdate(platform::View*, long) {
 
 std::string CLogView::SeverityText(int severity) {
     switch (severity) {
-    case 1: return Translate("Information");
-    case 2: return Translate("Warning");
-    case 3: return Translate("Error");
-    default: return "?";
+    case 1:
+        return Translate("Information");
+    case 2:
+        return Translate("Warning");
+    case 3:
+        return Translate("Error");
+    default:
+        return "?";
     }
 }
 
@@ -204,8 +211,8 @@ void CLogView::OnDeleteAll() {
     CHerdWindowDocument* windows = HerdWindows();
     if (!windows)
         return;
-    if (TranslatedMessageBox("Delete all log entries?", platform::MsgButtons::YesNo, platform::MsgIcon::Question) !=
-        platform::IDYES)
+    if (TranslatedMessageBox("Delete all log entries?", platform::MsgButtons::YesNo,
+                             platform::MsgIcon::Question) != platform::IDYES)
         return;
     // Only the entries the log shows: rows other parts of the program wrote stay.
     try {
@@ -249,7 +256,8 @@ void CLogView::OnPrint() {
     WaitCursor wait;
     CVTWebPage page;
     if (!page.OpenTemporary("Log")) {
-        TranslatedMessageBox(Translate("Unable to create temporary HTML file ") + platform::TemporaryFolder());
+        TranslatedMessageBox(Translate("Unable to create temporary HTML file ") +
+                             platform::TemporaryFolder());
         return;
     }
     const bool grid = platform::Profile::GetInt("Settings", "ShowGridLinesInPrintedLists", 1) != 0;

@@ -1,9 +1,10 @@
+#include "shell/ui/ExplorerView.h"
 #include "database/Globals.h"
+#include "model/Animal.h"
 #include "model/GroupInfo.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "shell/HerdExports.h"
-#include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VTStatic.h"
@@ -11,9 +12,17 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 #include <fstream>
@@ -63,9 +72,18 @@ bool Enabled(platform::CommandTarget& target, int id) {
     return target.HasCommand(id);
 }
 
+// A window of the herd that may hold unsaved work.
+class EditingView : public QWidget, public platform::View {
+public:
+    QWidget* GetWidget() override { return this; }
+    bool CanCloseView() override { return !unsaved; }
+    bool unsaved = false;
+};
+
 class FailingConverter : public IRumitagConverter {
 public:
-    explicit FailingConverter(std::vector<std::string>& calls, int failAt) : m_calls(calls), m_failAt(failAt) {}
+    explicit FailingConverter(std::vector<std::string>& calls, int failAt)
+        : m_calls(calls), m_failAt(failAt) {}
     void BeginFile(const std::string& folder, const std::string& fileName) override {
         m_calls.push_back("begin " + folder + " " + fileName);
     }
@@ -136,7 +154,8 @@ private slots:
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = tree->topLevelItem(i);
             tops << item->text(0);
-            categories << m_doc->GetHerd().FindGroupInfo(item->data(0, CExplorerView::kIdRole).toInt())->GroupTypeID;
+            categories
+                << m_doc->GetHerd().FindGroupInfo(item->data(0, CExplorerView::kIdRole).toInt())->GroupTypeID;
             QVERIFY(item->font(0).bold());
             QVERIFY(item->isExpanded());
         }
@@ -189,7 +208,8 @@ private slots:
     }
 
     void membersAreListedWithTheConfiguredColumnsAndSorted() {
-        platform::Profile::WriteString("Explorer", "Animal Properties", "Barn Name|RFID|Last Calving Date|Nonsense");
+        platform::Profile::WriteString("Explorer", "Animal Properties",
+                                       "Barn Name|RFID|Last Calving Date|Nonsense");
         Open();
         QCOMPARE(m_view->GetAnimalColumnTypes(), (std::vector<int>{1, 1, 3, -1}));
         Select(58);
@@ -256,10 +276,13 @@ private slots:
         QCOMPARE(view.GetSelectedIDs(), std::vector<int>{3});
         view.ExecuteCommand(57642);
         QCOMPARE(view.GetSelectionCount(), 3);
-        // Animal commands do not apply to semen rows.
+        // Animal commands do not apply to semen rows; a semen record opens in its dialog.
         Select(300);
         SelectRows({0});
         QVERIFY(!Enabled(view, 32901));
+        QVERIFY(Enabled(view, 32842));
+        SelectRows({0, 1});
+        QVERIFY(!Enabled(view, 32842));
         // List styles carry a radio mark on the one in force.
         view.ExecuteCommand(32874);
         platform::CommandUpdate update;
@@ -268,6 +291,69 @@ private slots:
         QVERIFY(view.GetList()->isHeaderHidden());
         update.id = 32875;
         QVERIFY(view.UpdateCommand(update) && !update.checked);
+    }
+
+    void openingASemenRowEditsItInItsDialog() {
+        Open();
+        Select(300);
+        SelectRows({1});
+        QCOMPARE(m_view->GetList()->GetItemText(1, 0), std::string("Top Sire"));
+        QTimer::singleShot(0, this, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            auto* name = dialog->findChild<QLineEdit*>("1003");
+            QVERIFY(name);
+            name->setText("Top Sire II");
+            dialog->findChild<QCheckBox*>("2055")->setChecked(true);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        vttest::MessageRecorder messages;
+        m_view->ExecuteCommand(32842);
+        CVTListCtrl* list = m_view->GetList();
+        QCOMPARE(list->GetItemText(1, 0), std::string("Top Sire II"));
+        QVERIFY(list->topLevelItem(1)->data(0, CExplorerView::kMarkedRole).toBool());
+        QVERIFY(list->topLevelItem(1)->isSelected());
+    }
+
+    void multiUserReloadSparesUnsavedWorkAndDialogs() {
+        Open();
+        m_doc->SetMultiUserMode(true);
+        Select(58);
+        QMdiArea area;
+        auto* editing = new EditingView;
+        m_doc->AddView(editing);
+        QPointer<QMdiSubWindow> frame = area.addSubWindow(editing);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        area.show();
+        CAnimal* before = m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(1);
+
+        editing->unsaved = true;
+        QVERIFY(!m_view->ReloadHerd());
+        QVERIFY(frame);
+        QCOMPARE(m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(1), before);
+
+        editing->unsaved = false;
+        QDialog dialog;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(!m_view->ReloadHerd());
+            QVERIFY(frame);
+            dialog.reject();
+        });
+        dialog.exec();
+
+        QVERIFY(m_view->ReloadHerd());
+        QTRY_VERIFY(!frame);
+        QVERIFY(m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(1) != before);
+        // The list is filled again from the objects read anew.
+        m_view->OnUpdate(nullptr, 0);
+        QCOMPARE(m_view->GetList()->GetItemCount(), 3);
+
+        // Outside multi-user mode a tree selection never reloads the herd.
+        m_doc->SetMultiUserMode(false);
+        before = m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(1);
+        Select(92);
+        Select(58);
+        QCOMPARE(m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(1), before);
     }
 
     void printedListShowsHerdTextsAsText() {
@@ -283,22 +369,24 @@ private slots:
         const size_t at = m_page.find(start);
         QVERIFY2(at != std::string::npos, m_page.c_str());
         const std::string body = m_page.substr(at);
-        QCOMPARE(QString::fromStdString(body),
-                 QString::fromStdString(
-                     "<p  align=\"center\">\n<b>Dry &lt;b&gt;&amp; Far&lt;/b&gt;<br></b>Contents (1 animal)   </p>\n"
-                     "<table border=\"0\" cellpadding=\"1\" cellspacing=\"0\" width=\"100%\">\n"
-                     "<thead>\n<tr>\n"
-                     "<th align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tableheading\">\n"
-                     "<b>Barn Name</b></th>\n"
-                     "<th align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tableheading\">\n"
-                     "<b>RFID</b></th>\n"
-                     "</tr>\n</thead>\n"
-                     "<tr>\n"
-                     "<td align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tablecell-even\">\n"
-                     "&lt;i&gt;Rosa&lt;/i&gt;</td>\n"
-                     "<td align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tablecell-even\">\n"
-                     "840003000000006</td>\n"
-                     "</tr>\n</table>\n</body>\n</html>\n"));
+        QCOMPARE(
+            QString::fromStdString(body),
+            QString::fromStdString(
+                "<p  align=\"center\">\n<b>Dry &lt;b&gt;&amp; Far&lt;/b&gt;<br></b>Contents (1 animal)   "
+                "</p>\n"
+                "<table border=\"0\" cellpadding=\"1\" cellspacing=\"0\" width=\"100%\">\n"
+                "<thead>\n<tr>\n"
+                "<th align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tableheading\">\n"
+                "<b>Barn Name</b></th>\n"
+                "<th align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tableheading\">\n"
+                "<b>RFID</b></th>\n"
+                "</tr>\n</thead>\n"
+                "<tr>\n"
+                "<td align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tablecell-even\">\n"
+                "&lt;i&gt;Rosa&lt;/i&gt;</td>\n"
+                "<td align=\"left\" valign=\"top\" colspan=\"1\" rowspan=\"1\" class=\"tablecell-even\">\n"
+                "840003000000006</td>\n"
+                "</tr>\n</table>\n</body>\n</html>\n"));
         QVERIFY(m_page.find("<title>Dry &lt;b&gt;&amp; Far&lt;/b&gt;</title>") != std::string::npos);
     }
 
@@ -356,7 +444,8 @@ private slots:
         m_doc->ExecuteCommand(33017);
         QCOMPARE(ReadAll(path), std::string("840003000000001,Bella,3\r\n"
                                             "840003000000002,\"Daisy \"\"D\"\", Jr\",3\r\n"));
-        QCOMPARE(messages.Texts().at(0), std::string("Do you want to include only fresh cows in the exported file?"));
+        QCOMPARE(messages.Texts().at(0),
+                 std::string("Do you want to include only fresh cows in the exported file?"));
         QCOMPARE(messages.Texts().at(1),
                  std::string("2 animal identifications were exported.\n"
                              "1 animal(s) were found without RFID tags and were not exported.\n"
@@ -383,6 +472,25 @@ private slots:
         QCOMPARE(messages.messages.front().icon, platform::MsgIcon::Error);
     }
 
+    void compactingAsksFirstAndReportsTheSaving() {
+        Open();
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDNO};
+        m_doc->ExecuteCommand(32898);
+        QCOMPARE(messages.Texts().size(), size_t(1));
+        messages.messages.clear();
+        messages.answers = {platform::IDYES, platform::IDOK};
+        m_doc->ExecuteCommand(32898);
+        QCOMPARE(messages.Texts().size(), size_t(2));
+        QVERIFY(messages.Texts()[1].rfind(
+                    "Herd database file was successfully compacted.  Compacted file is ", 0) == 0);
+        QVERIFY(messages.Texts()[1].find("% smaller.") != std::string::npos);
+        // Commands of windows and dialogs this version does not have stay disabled.
+        QVERIFY(!Enabled(*m_doc, 32866));
+        for (int id : {32835, 32882, 32897, 32971, 33002, 57636})
+            QVERIFY2(!m_doc->HasCommand(id), qPrintable(QString::number(id)));
+    }
+
     void rumitagWithoutItsConverterSaysSo() {
         Open();
         const std::string path = m_folder->Path("herd.req");
@@ -406,7 +514,8 @@ private slots:
             *m_folder, "herd.hrdx",
             "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, USAIN) VALUES "
             "(1, 'A', 4, 'F', 0, '98200000000000000000001'), (2, 'B', 4, 'F', 0, '982'), "
-            "(3, 'C', 4, 'M', 0, '98200000000000000000003'), (4, 'D', 4, 'F', 0, '98200000000000000000004');")));
+            "(3, 'C', 4, 'M', 0, '98200000000000000000003'), (4, 'D', 4, 'F', 0, "
+            "'98200000000000000000004');")));
         const std::string path = m_folder->Path("herd.req");
         CHerdWindowDocument::SetFileChooser([&](const FileRequest&) { return path; });
         std::vector<std::string> calls;

@@ -1,7 +1,7 @@
+#include "shell/ui/LogView.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/LogView.h"
 #include "shell/ui/VTListCtrl.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
@@ -17,13 +17,12 @@ namespace {
 
 // Entries of both synchronisation sources, one of another source, a message naming animal 17 and
 // one whose leading number is 0; severities 1 to 3 and one unknown.
-const char* const kLog =
-    "INSERT INTO ErrorLog VALUES "
-    "(1, 'VTASynch', 1, 20240101000000, '17:Weight refused'), "
-    "(2, 'HotSynch', 2, 20240301000000, '5:Handheld message'), "
-    "(3, 'Backup', 3, 20240401000000, 'Not shown'), "
-    "(4, 'VTASynch', 5, 20240201000000, '0:Whole text'), "
-    "(5, 'VTASynch', 3, 20231201000000, '<script>alert(1)</script>');\n";
+const char* const kLog = "INSERT INTO ErrorLog VALUES "
+                         "(1, 'VTASynch', 1, 20240101000000, '17:Weight refused'), "
+                         "(2, 'HotSynch', 2, 20240301000000, '5:Handheld message'), "
+                         "(3, 'Backup', 3, 20240401000000, 'Not shown'), "
+                         "(4, 'VTASynch', 5, 20240201000000, '0:Whole text'), "
+                         "(5, 'VTASynch', 3, 20231201000000, '<script>alert(1)</script>');\n";
 
 bool Enabled(platform::CommandTarget& target, int id) {
     platform::CommandUpdate update;
@@ -73,8 +72,8 @@ private slots:
         CVTListCtrl* list = m_view->GetList();
         QCOMPARE(Column(list, 0), (QStringList{"Mar 1, 2024", "Feb 1, 2024", "Jan 1, 2024", "Dec 1, 2023"}));
         QCOMPARE(Column(list, 1), (QStringList{"Warning", "?", "Information", "Error"}));
-        QCOMPARE(Column(list, 2),
-                 (QStringList{"5:Handheld message", "0:Whole text", "Weight refused", "<script>alert(1)</script>"}));
+        QCOMPARE(Column(list, 2), (QStringList{"5:Handheld message", "0:Whole text", "Weight refused",
+                                               "<script>alert(1)</script>"}));
         QCOMPARE(QString::fromStdString(list->GetColumnHeading(2)), QString("Message"));
         QCOMPARE(CLogView::AnimalOfMessage("17:Weight refused"), 17);
         QCOMPARE(CLogView::AnimalOfMessage("-1:x"), -1);

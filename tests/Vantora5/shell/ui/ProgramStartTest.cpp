@@ -31,7 +31,8 @@ private slots:
         vttest::TempFolder folder;
         const std::string herd = vttest::MakeHerdFile(
             folder, "Dairy.hrdx",
-            "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed) VALUES (1, 'Bella', 4, 'F', 0), "
+            "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed) VALUES (1, 'Bella', 4, 'F', "
+            "0), "
             "(2, 'Daisy', 5, 'F', 0);\nINSERT INTO GroupMembership VALUES (1, 58), (2, 92);\n");
         QTemporaryDir home;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -40,10 +41,11 @@ private slots:
         environment.insert("XDG_DATA_HOME", home.path() + "/data");
         environment.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
         QDir().mkpath(home.path() + "/runtime");
-        QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                             QFileDevice::ExeOwner);
+        QFile::setPermissions(home.path() + "/runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // A user name of its own, so the program does not hand the herd to another running copy.
-        environment.insert("USER", "vantora-start-test-" + QString::number(QCoreApplication::applicationPid()));
+        environment.insert("USER",
+                           "vantora-start-test-" + QString::number(QCoreApplication::applicationPid()));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         QProcess process;
@@ -52,7 +54,8 @@ private slots:
         process.setArguments({QString::fromStdString(herd)});
         process.start();
         QVERIFY(process.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(SettingsText(home.path() + "/config").contains("StartupLastFileOK=1"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsText(home.path() + "/config").contains("StartupLastFileOK=1"),
+                                 20000);
         QTest::qWait(2000);
         QCOMPARE(process.state(), QProcess::Running);
         process.terminate();
