@@ -120,6 +120,9 @@ public:
     bool StorePeriodProduction(const platform::DateTime& from, const platform::DateTime& to,
                                const std::vector<std::string>& names);
     platform::Currency GetCostBetween(const platform::DateTime& from, const platform::DateTime& to);
+    // The same cost worked out afresh for every day: slow over a lifetime; kept to check the fast
+    // computation, which works the animal's state out once per stretch between its events.
+    platform::Currency GetCostBetweenDayByDay(const platform::DateTime& from, const platform::DateTime& to);
 
     // --- Status, eligibility, list conditions ---
     unsigned GetStatus(const platform::DateTime& asOf);
@@ -160,6 +163,7 @@ private:
     void ReportFamilyFailure(std::string_view name, const CVTDBException& e);
     bool ReadBack(std::string_view name, std::string& value, const platform::DateTime& asOf);
     const ANIMAL_PROPERTY_INFO* FindEntry(std::string_view name) const;
+    platform::Currency CostBetween(const platform::DateTime& from, const platform::DateTime& to, bool byStretches);
 
     // Values by folded name: a caller's spelling that differs only in case finds the family's value.
     std::unordered_map<std::string, std::string> m_cache;

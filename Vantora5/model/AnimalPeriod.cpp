@@ -73,8 +73,16 @@ bool ParsedDate(const std::string& text, platform::DateTime& date) {
 
 } // namespace
 
-platform::Currency CAnimal::GetCostBetween(const platform::DateTime& fromDate,
-                                           const platform::DateTime& toDate) {
+platform::Currency CAnimal::GetCostBetween(const platform::DateTime& from, const platform::DateTime& to) {
+    return CostBetween(from, to, true);
+}
+
+platform::Currency CAnimal::GetCostBetweenDayByDay(const platform::DateTime& from, const platform::DateTime& to) {
+    return CostBetween(from, to, false);
+}
+
+platform::Currency CAnimal::CostBetween(const platform::DateTime& fromDate, const platform::DateTime& toDate,
+                                        bool byStretches) {
     platform::Currency cost;
     const platform::DateTime today = GetToday();
     // Reading values for other days moves the as-of date and fills the cache: the caller gets both
@@ -111,10 +119,35 @@ platform::Currency CAnimal::GetCostBetween(const platform::DateTime& fromDate,
     // A male has no lactation.
     const bool male = GetPropertyValue("Gender", today) == Translate("M");
 
+    // The lactation, the status and the course of the days in milk change only with the animal's
+    // events: on the first day an event counts and on the day after (a dry-off counts in milk on
+    // its own day). Between such days they are worked out once, the days in milk counting on by
+    // one a day.
+    std::vector<platform::DateTime> changes;
+    if (byStretches && LoadEvents())
+        for (const auto& e : m_events)
+            if (!e->IsFutureEvent)
+                changes.push_back(e->EventDate);
+    size_t nextChange = 0;
+    bool eventYesterday = false;
+    std::optional<int> lactation;
+    std::optional<unsigned> status;
+    std::optional<std::pair<int, platform::DateTime>> daysInMilk; // the value and its day
+
     for (platform::DateTime day = from; day < to; day = day.AddDays(1)) {
+        bool eventToday = false;
+        while (nextChange < changes.size() && changes[nextChange] <= day) {
+            eventToday = true;
+            ++nextChange;
+        }
+        if (!byStretches || day == from || eventToday || eventYesterday) {
+            lactation.reset();
+            status.reset();
+            daysInMilk.reset();
+        }
+        eventYesterday = eventToday;
         // Each day's facts, worked out when a cost item first needs them.
-        std::optional<int> lactation, age, daysInMilk;
-        std::optional<unsigned> status;
+        std::optional<int> age;
         auto lactationOn = [&] {
             if (!lactation)
                 lactation = male ? 0 : GetLactationNumber(day);
@@ -133,8 +166,9 @@ platform::Currency CAnimal::GetCostBetween(const platform::DateTime& fromDate,
         // The day's own days in milk: an animal that has left since was still in milk that day.
         auto daysInMilkOn = [&] {
             if (!daysInMilk)
-                daysInMilk = std::max(0, GetDaysInMilk(day, false));
-            return *daysInMilk;
+                daysInMilk = std::pair{GetDaysInMilk(day, false), day};
+            const auto& [value, counted] = *daysInMilk;
+            return std::max(0, value >= 1 ? value + WholeDays(counted, day) : value);
         };
         for (const auto& item : profile->Charges) {
             const auto within = [&](int value) { return value >= item->FromAge && value <= item->ToAge; };

@@ -219,3 +219,37 @@ TEST_F(RaisingCost, AsOfDateAndCachedValuesAreKept) {
 }
 
 } // namespace
+
+// Lifetime costs are worked out once per stretch between events; over whole lives with every kind
+// of cost item they give what the day-by-day walk gives.
+TEST_F(RaisingCost, StretchesGiveTheDayByDayCost) {
+    Open(Profile(false, {"10, 1.5, 0, 700", "11, 2.25, 0, 0", "12, 3.75, 1, 60", "12, 2.5, 61, 400",
+                         "13, 1.25, 0, 0", "30, 0.5, 0, 4000", "20, 9, 0, 100"}) +
+         R"sql(
+        INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday, PurposeCode)
+            VALUES (5, 'Life', 4, 'F', 0, 20200101000000, 1);
+        INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES
+            (10, 5, 20210301000000, 0, 3000002), (11, 5, 20210420103000, 0, 3000004),
+            (12, 5, 20211201000000, 0, 3000006), (13, 5, 20220301000000, 0, 3000002),
+            (14, 5, 20220415000000, 0, 3000004), (15, 5, 20221001000000, 0, 3000007),
+            (16, 5, 20221210120000, 0, 3000006), (17, 5, 20230510000000, 0, 3000003),
+            (18, 5, 20230601000000, 0, 3000002), (19, 5, 20231101000000, 0, 3000007),
+            (20, 5, 20231101000000, 0, 3000012), (21, 5, 20240701000000, 1, 3000006);
+    )sql");
+    Cow(5)->CachePropertyValue("Purpose Code", "1");
+    struct Span {
+        int id;
+        DateTime from, to;
+    } spans[] = {{5, DateTime(2019, 6, 1), DateTime(2024, 12, 31)},
+                 {5, DateTime(2022, 10, 1), DateTime(2022, 12, 11)},
+                 {5, DateTime(2021, 4, 20, 12, 0, 0), DateTime(2023, 11, 2)},
+                 {1, DateTime(2023, 1, 1), DateTime(2024, 6, 1)},
+                 {2, DateTime(2023, 1, 1), DateTime(2024, 6, 1)},
+                 {4, DateTime(2024, 1, 1), DateTime(2024, 12, 1)}};
+    for (const Span& s : spans) {
+        const std::string fast = Cow(s.id)->GetCostBetween(s.from, s.to).ToString();
+        EXPECT_EQ(fast, Cow(s.id)->GetCostBetweenDayByDay(s.from, s.to).ToString())
+            << s.id << " " << s.from.ToIsoString() << " to " << s.to.ToIsoString();
+        EXPECT_NE(fast, "0") << s.id;
+    }
+}
