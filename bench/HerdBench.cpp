@@ -9,7 +9,8 @@
 #include "model/Animal.h"
 #include "model/AnimalRecordsPreload.h"
 #include "model/EventType.h"
-#include "support/TestHerdDocument.h"
+#include "shell/VantoraDoc.h"
+#include "platform/core/MessageSink.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -49,15 +50,15 @@ double CurrentRssMB() {
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// An open herd: its document, event types and animals.
-std::unique_ptr<vttest::TestHerdDocument> OpenHerd(const std::string& path) {
-    auto doc = std::make_unique<vttest::TestHerdDocument>(path);
-    CEventType::LoadAll(doc.get(), doc->GetObjectList());
-    doc->LoadAnimals();
+// An open herd, opened and loaded by the program's herd document.
+std::unique_ptr<CVantoraDoc> OpenHerd(const std::string& path) {
+    auto doc = std::make_unique<CVantoraDoc>();
+    if (!doc->OnOpenDocument(path))
+        throw std::runtime_error("cannot open " + path);
     return doc;
 }
 
-std::vector<CAnimal*> Animals(vttest::TestHerdDocument& doc) {
+std::vector<CAnimal*> Animals(CHerdDocument& doc) {
     std::vector<CAnimal*> animals;
     int cursor = -1;
     for (auto* a = doc.GetObjectList().FindFirstOfKind<CAnimal>(cursor); a;
@@ -84,7 +85,7 @@ const std::vector<std::string> kTypicalColumns = {"Barn Name",      "Group",
                                                   "Birthday",       "Last Weight",
                                                   "Avg Daily Gain", "Last Session Milk Wt"};
 
-long long Evaluate(vttest::TestHerdDocument& doc, const std::vector<std::string>& names) {
+long long Evaluate(CHerdDocument& doc, const std::vector<std::string>& names) {
     const platform::DateTime asOf = vtbench::BenchAsOfDate();
     long long characters = 0;
     for (CAnimal* animal : Animals(doc))
@@ -244,6 +245,10 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Opening a generated herd upgrades it in place the first time: no copy first, no windows.
+    platform::SetMessageSink([](const platform::MessageRequest& request) {
+        return request.buttons == platform::MsgButtons::Ok ? int(platform::IDOK) : int(platform::IDNO);
+    });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
