@@ -403,15 +403,39 @@ std::string CAnimal::GetPropertyValue(std::string_view name, const platform::Dat
     return value;
 }
 
-void CAnimal::CachePropertyValue(std::string_view name, const std::string& value) {
-    m_cache[platform::FoldCase(name)] = value;
+namespace {
+// The object list indexes animals by their barn names; a change of one makes the index stale.
+const std::string kFoldedBarnName = platform::FoldCase("Barn Name");
+} // namespace
+
+void CAnimal::BarnNameChanged() {
+    if (m_document)
+        m_document->GetObjectList().InvalidateIndexes();
 }
 
-void CAnimal::ClearPropertyCache() { m_cache.clear(); }
+void CAnimal::CachePropertyValue(std::string_view name, const std::string& value) {
+    std::string key = platform::FoldCase(name);
+    if (key == kFoldedBarnName) {
+        auto it = m_cache.find(key);
+        if (it == m_cache.end() || it->second != value)
+            BarnNameChanged();
+    }
+    m_cache[std::move(key)] = value;
+}
+
+void CAnimal::ClearPropertyCache() {
+    m_cache.clear();
+    BarnNameChanged();
+}
 
 void CAnimal::InvalidatePropertyValue(std::string_view name) { InvalidateCachedValue(name); }
 
-bool CAnimal::InvalidateCachedValue(std::string_view name) { return m_cache.erase(platform::FoldCase(name)) > 0; }
+bool CAnimal::InvalidateCachedValue(std::string_view name) {
+    const std::string key = platform::FoldCase(name);
+    if (key == kFoldedBarnName)
+        BarnNameChanged();
+    return m_cache.erase(key) > 0;
+}
 
 void CAnimal::InvalidateDateDependentValues() {
     for (int i = 0; i < CountEntries(); ++i)

@@ -163,6 +163,7 @@ private:
     void ReportFamilyFailure(std::string_view name, const CVTDBException& e);
     bool ReadBack(std::string_view name, std::string& value, const platform::DateTime& asOf);
     const ANIMAL_PROPERTY_INFO* FindEntry(std::string_view name) const;
+    void BarnNameChanged();
     platform::Currency CostBetween(const platform::DateTime& from, const platform::DateTime& to, bool byStretches);
 
     // Values by folded name: a caller's spelling that differs only in case finds the family's value.

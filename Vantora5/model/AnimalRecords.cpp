@@ -303,11 +303,11 @@ bool CAnimal::GetBreedingSireInfo(int eventID, std::string& sireBarnName, std::s
             sireBarnName = rs.m_ArgValue;
             if (!sireBarnName.empty()) {
                 const platform::DateTime today = GetToday();
-                const CVantoraObjectList& objects = m_document->GetObjectList();
+                CVantoraObjectList& objects = m_document->GetObjectList();
                 if (auto* semen = objects.FindByProperty<CSemen>("Barn Name", sireBarnName, today)) {
                     naabCode = semen->GetPropertyValue("NAAB Code", today);
                     sireRegistration = semen->GetPropertyValue("Registration Number", today);
-                } else if (auto* sire = objects.FindByProperty<CAnimal>("Barn Name", sireBarnName, today)) {
+                } else if (auto* sire = objects.FindByIndexedProperty<CAnimal>("Barn Name", sireBarnName, today)) {
                     sireRegistration = sire->GetPropertyValue("Registration Number", today);
                 }
             }

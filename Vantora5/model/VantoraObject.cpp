@@ -19,6 +19,7 @@ bool CVantoraObject::IsPropertySelectable(int) const { return false; }
 std::string CVantoraObject::GetPropertyUnits(int) const { return {}; }
 
 CVantoraObject* CVantoraObjectList::AddObject(std::unique_ptr<CVantoraObject> object) {
+    InvalidateIndexes();
     CVantoraObject* added = object.get();
     // Loading adds in identifier order, so the end is the usual place.
     if (m_objects.empty() || m_objects.back()->GetID() <= added->GetID()) {
@@ -32,6 +33,7 @@ CVantoraObject* CVantoraObjectList::AddObject(std::unique_ptr<CVantoraObject> ob
 }
 
 void CVantoraObjectList::DeleteObject(int id) {
+    InvalidateIndexes();
     const int index = FindIndexByID(id);
     if (index >= 0)
         m_objects.erase(m_objects.begin() + index);

@@ -5,9 +5,13 @@
 // exports and the explorer read herd objects only through these properties.
 #include "platform/core/DateTime.h"
 
+#include "platform/core/Text.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 class CHerdDocument;
@@ -100,7 +104,18 @@ public:
 
     int GetCount() const { return static_cast<int>(m_objects.size()); }
     CVantoraObject* GetAt(int index) const { return m_objects[static_cast<size_t>(index)].get(); }
-    void RemoveAll() { m_objects.clear(); }
+    void RemoveAll() {
+        m_objects.clear();
+        InvalidateIndexes();
+    }
+
+    // The first object of one kind whose named property equals the value without regard to letter
+    // case, found through an index of that property built on first use: for the look-ups that run
+    // for every animal of a herd (a sire by its barn name). Objects whose value of the property
+    // changes call InvalidateIndexes.
+    template <class T>
+    T* FindByIndexedProperty(std::string_view name, std::string_view value, const platform::DateTime& asOf);
+    void InvalidateIndexes() { m_indexes.clear(); }
     CHerdDocument* GetDocument() const { return m_document; }
 
 private:
@@ -109,7 +124,30 @@ private:
 
     std::vector<std::unique_ptr<CVantoraObject>> m_objects;
     CHerdDocument* m_document;
+    // Per kind and property: folded value -> the objects in list order.
+    std::unordered_map<std::string, std::unordered_multimap<std::string, CVantoraObject*>> m_indexes;
 };
+
+template <class T>
+T* CVantoraObjectList::FindByIndexedProperty(std::string_view name, std::string_view value,
+                                            const platform::DateTime& asOf) {
+    const std::string key = std::string(typeid(T).name()) + "/" + platform::FoldCase(name);
+    auto index = m_indexes.find(key);
+    if (index == m_indexes.end()) {
+        std::unordered_multimap<std::string, CVantoraObject*> built;
+        int cursor = -1;
+        for (T* object = FindFirstOfKind<T>(cursor); object; object = FindNextOfKind<T>(cursor))
+            built.emplace(platform::FoldCase(object->GetPropertyValue(name, asOf)), object);
+        index = m_indexes.emplace(key, std::move(built)).first;
+    }
+    // Of equal values the one first in the list, as a walk through the list finds it.
+    T* first = nullptr;
+    const auto [begin, end] = index->second.equal_range(platform::FoldCase(value));
+    for (auto it = begin; it != end; ++it)
+        if (!first || it->second->GetID() < first->GetID())
+            first = static_cast<T*>(it->second);
+    return first;
+}
 
 template <class T> T* CVantoraObjectList::FindNextOfKind(int& cursor) const {
     if (cursor < 0)

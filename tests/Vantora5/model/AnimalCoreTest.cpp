@@ -162,3 +162,24 @@ TEST_F(AnimalCore, UnitValuesDroppedWhenTheHerdSwitchesToMetric) {
     EXPECT_FALSE(daisy->InvalidateCachedValue("Last Height"));
     EXPECT_TRUE(daisy->InvalidateCachedValue("Last Fat %"));
 }
+
+TEST_F(AnimalCore, IndexedBarnNamesFollowRenamesAndTheList) {
+    CVantoraObjectList& list = doc->GetObjectList();
+    const DateTime today = DateTime::Today();
+    EXPECT_EQ(list.FindByIndexedProperty<CAnimal>("Barn Name", "DAISY", today), daisy);
+    EXPECT_EQ(list.FindByIndexedProperty<CAnimal>("barn name", "Nobody", today), nobody);
+    EXPECT_EQ(list.FindByIndexedProperty<CAnimal>("Barn Name", "Rosa", today), nullptr);
+    // A rename, whether stored at once or read again later.
+    daisy->CachePropertyValue("Barn Name", "Rosa");
+    EXPECT_EQ(list.FindByIndexedProperty<CAnimal>("Barn Name", "Rosa", today), daisy);
+    EXPECT_EQ(list.FindByIndexedProperty<CAnimal>("Barn Name", "Daisy", today), nullptr);
+    daisy->ClearPropertyCache(); // the file still says Daisy
+    EXPECT_EQ(list.FindByIndexedProperty<CAnimal>("Barn Name", "Daisy", today), daisy);
+    // Of two with one name, the first in the list; an animal added later is found.
+    auto twin = std::make_unique<CAnimal>(0, doc.get());
+    twin->CachePropertyValue("Barn Name", "daisy");
+    CAnimal* first = static_cast<CAnimal*>(list.AddObject(std::move(twin)));
+    EXPECT_EQ(list.FindByIndexedProperty<CAnimal>("Barn Name", "Daisy", today), first);
+    list.DeleteObject(0);
+    EXPECT_EQ(list.FindByIndexedProperty<CAnimal>("Barn Name", "Daisy", today), daisy);
+}
