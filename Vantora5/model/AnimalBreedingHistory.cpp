@@ -6,6 +6,7 @@
 #include "database/Messages.h"
 #include "database/SemenRS.h"
 #include "model/Animal.h"
+#include "model/Semen.h"
 #include "model/FamilyTable.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
@@ -269,19 +270,18 @@ bool LastServiceSire(CAnimal& animal, const DateTime& asOf) {
     return true;
 }
 
-// The herd animal or semen item that a sire barn name names: its identifier, or -1.
-int FindSireByBarnName(CVTDatabase* db, const std::string& barnName) {
+// The herd animal or semen item that a sire barn name names: its identifier, or -1. The herd's
+// objects are asked, not the file: this runs for every animal of a list.
+int FindSireByBarnName(CAnimal& animal, const std::string& barnName) {
     if (barnName.empty())
         return -1;
-    CAnimalSummaryQueryRS animals(db);
-    animals.m_strFilter = "BarnName = " + QuoteForSQL(barnName, true);
-    animals.Open();
-    if (!animals.IsEOF())
-        return animals.m_AnimalID;
-    CSemenRS semen(db);
-    semen.m_strFilter = "BarnName = " + QuoteForSQL(barnName, true);
-    semen.Open();
-    return semen.IsEOF() ? -1 : semen.m_SemenID;
+    CVantoraObjectList& objects = animal.GetDocument()->GetObjectList();
+    const DateTime today = GetToday();
+    if (auto* sire = objects.FindByIndexedProperty<CAnimal>("Barn Name", barnName, today))
+        return sire->GetID();
+    if (auto* semen = objects.FindByIndexedProperty<CSemen>("Barn Name", barnName, today))
+        return semen->GetID();
+    return -1;
 }
 
 // The sire of the latest breeding that names one, read from the herd file: its barn name when
@@ -305,7 +305,7 @@ bool LastBredTo(CAnimal& animal, const DateTime& asOf) {
                 (rs.m_EventTypeArgID == 1 ? barnName : registration) = rs.m_ArgValue;
         }
         rs.Close();
-        if (const int id = FindSireByBarnName(db, barnName); id != -1) {
+        if (const int id = FindSireByBarnName(animal, barnName); id != -1) {
             animal.CachePropertyValue("Last Bred To", barnName);
             StoreWhole(animal, "Last Bred To ID", id);
         } else {

@@ -80,12 +80,25 @@ void CSemen::SetSummaryValues(const std::string& registeredName, int breedID, in
     CachePropertyValue("Gender", "M");
 }
 
+// The object list indexes semen by barn name; a change of one makes the index stale.
+void CSemen::BarnNameChanged() {
+    if (m_document)
+        m_document->GetObjectList().InvalidateIndexes();
+}
+
 void CSemen::CachePropertyValue(std::string_view name, const std::string& value) {
-    m_cache[platform::FoldCase(name)] = value;
+    std::string key = platform::FoldCase(name);
+    if (key == platform::FoldCase("Barn Name")) {
+        auto it = m_cache.find(key);
+        if (it == m_cache.end() || it->second != value)
+            BarnNameChanged();
+    }
+    m_cache[std::move(key)] = value;
 }
 
 void CSemen::ClearPropertyCache() {
     m_cache.clear();
+    BarnNameChanged();
 }
 
 void CSemen::InvalidatePropertyValue(std::string_view name) {

@@ -22,6 +22,7 @@ public:
     bool IsPropertySelectable(int index) const override { return index != 10; }
 
 private:
+    void BarnNameChanged();
     bool LoadRow();
     void ComputeStatistics(const platform::DateTime& asOf);
 
