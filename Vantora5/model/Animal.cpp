@@ -430,17 +430,25 @@ void CAnimal::ClearPropertyCache() {
 
 void CAnimal::InvalidatePropertyValue(std::string_view name) { InvalidateCachedValue(name); }
 
-bool CAnimal::InvalidateCachedValue(std::string_view name) {
-    const std::string key = platform::FoldCase(name);
+bool CAnimal::InvalidateCachedValue(std::string_view name) { return EraseFoldedKey(platform::FoldCase(name)); }
+
+bool CAnimal::EraseFoldedKey(const std::string& key) {
     if (key == kFoldedBarnName)
         BarnNameChanged();
     return m_cache.erase(key) > 0;
 }
 
 void CAnimal::InvalidateDateDependentValues() {
-    for (int i = 0; i < CountEntries(); ++i)
-        if (s_propertyTable[i].dateDependent)
-            InvalidateCachedValue(s_propertyTable[i].name);
+    // Every change of the as-of date comes here, so the table's names are folded once.
+    static const std::vector<std::string> dateDependent = [] {
+        std::vector<std::string> keys;
+        for (int i = 0; i < CountEntries(); ++i)
+            if (s_propertyTable[i].dateDependent)
+                keys.push_back(platform::FoldCase(s_propertyTable[i].name));
+        return keys;
+    }();
+    for (const std::string& key : dateDependent)
+        EraseFoldedKey(key);
     if (m_document) {
         const CDerivedAnimalPropertyList& derived = m_document->GetDerivedProperties();
         for (int i = 0; i < derived.GetCount(); ++i)

@@ -143,6 +143,7 @@ public:
     bool WriteDetailsReport(CVTWebPage& page);
 
 private:
+    bool EraseFoldedKey(const std::string& key); // key already folded
     // Each family group answers the names it owns (nullopt for a name it does not own) with the
     // evaluation's result.
     using FamilyResult = std::optional<bool>;
