@@ -1,6 +1,7 @@
 #include "shell/ui/ExplorerView.h"
 #include "database/Globals.h"
 #include "model/Animal.h"
+#include "model/Formatting.h"
 #include "model/GroupInfo.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
@@ -244,6 +245,38 @@ private slots:
         platform::CommandUpdate update;
         update.id = 32894;
         QVERIFY(m_view->UpdateCommand(update) && update.checked);
+    }
+
+    void aListOverMuchOfTheHerdShowsEachAnimalsOwnRecords() {
+        // Sixty cows in the Milkers, each calved on a day of her own; the last one calved twice.
+        std::string sql;
+        for (int i = 1; i <= 60; ++i) {
+            sql += "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday) VALUES (" +
+                   std::to_string(i) + ", 'Cow " + std::to_string(100 + i) + "', 4, 'F', 0, 20200101000000);\n";
+            sql += "INSERT INTO GroupMembership VALUES (" + std::to_string(i) + ", 58);\n";
+            sql += "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES (" +
+                   std::to_string(i) + ", " + std::to_string(i) + ", " +
+                   platform::DateTime(2024, 1, 1).AddDays(i).ToDBString() + ", 0, 3000006);\n";
+        }
+        sql += "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) "
+               "VALUES (61, 60, 20250301000000, 0, 3000006);\n";
+        platform::Profile::WriteString("Explorer", "Animal Properties", "Barn Name|Last Calving Date");
+        m_doc = std::make_unique<CHerdWindowDocument>();
+        QVERIFY(m_doc->Open(vttest::MakeHerdFile(*m_folder, "herd.hrdx", sql.c_str())));
+        m_view = std::make_unique<CExplorerView>();
+        m_doc->AddView(m_view.get());
+        m_view->show();
+        m_view->OnInitialUpdate();
+        Select(58);
+        CVTListCtrl* list = m_view->GetList();
+        QCOMPARE(list->GetItemCount(), 60);
+        for (int row = 0; row < 60; ++row) {
+            const int id = static_cast<int>(list->GetItemData(row));
+            const platform::DateTime calved =
+                id == 60 ? platform::DateTime(2025, 3, 1) : platform::DateTime(2024, 1, 1).AddDays(id);
+            QCOMPARE(QString::fromStdString(list->GetItemText(row, 1)),
+                     QString::fromStdString(FormatDisplayDate(calved)));
+        }
     }
 
     void defaultColumnsFollowTheHerdsWayOfNamingAnimals() {
