@@ -455,6 +455,7 @@ void CAnimal::InvalidateDateDependentValues() {
             InvalidateCachedValue(derived.GetAt(i)->Name);
     }
     m_measurementsLoaded = false;
+    m_testDaysLoaded = false;
 }
 
 void CAnimal::InvalidateUnitValues() {

@@ -173,6 +173,11 @@ private:
     bool m_eventsLoaded = false;
     CMeasurementList m_measurements;
     bool m_measurementsLoaded = false;
+    // The animal's test days as read (DIM and lactation not set), kept while the as-of date stays:
+    // the lactation and period calculations of one evaluation read them once.
+    std::vector<CLactationData> m_testDays;
+    bool m_testDaysLoaded = false;
+    bool LoadTestDays();
     // Whole-herd reading of the records (AnimalRecordsPreload.cpp).
     friend bool PreloadAnimalRecords(CHerdDocument* document, const platform::DateTime& asOf);
     // Parlour sessions (AnimalParlor.cpp): the newest two up to the end of m_lastSessionsDay, read for

@@ -211,24 +211,41 @@ bool CAnimal::DeleteMeasurement(int index) {
     return true;
 }
 
-bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
-    out.clear();
+bool CAnimal::LoadTestDays() {
+    if (m_testDaysLoaded)
+        return true;
+    m_testDays.clear();
     try {
         CLactationQueryRS rs(m_document->GetDatabase());
         rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID <> -1";
         rs.m_strSort = "TestDate";
-        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-            const int n = GetLactationNumber(rs.m_TestDate);
-            const int dim = GetDaysInMilk(rs.m_TestDate, false);
-            if (n < lactation)
-                continue;
-            if (n > lactation)
-                break;
-            out.push_back(TestRecord(rs, dim, lactation));
-        }
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
+            m_testDays.push_back(*TestRecord(rs, 0, 0));
     } catch (CVTDBException& e) {
+        m_testDays.clear();
         ReportDBException("Unable to get lactation data", e);
         return false;
+    }
+    m_testDaysLoaded = true;
+    return true;
+}
+
+bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
+    out.clear();
+    if (!LoadTestDays())
+        return false;
+    // A copy: working out a test's lactation may move the as-of date, which drops the rows read.
+    const std::vector<CLactationData> rows = m_testDays;
+    for (const CLactationData& row : rows) {
+        const int n = GetLactationNumber(row.TestDate);
+        if (n < lactation)
+            continue;
+        if (n > lactation)
+            break;
+        auto d = std::make_unique<CLactationData>(row);
+        d->DIM = GetDaysInMilk(row.TestDate, false);
+        d->Lactation = lactation;
+        out.push_back(std::move(d));
     }
     return !out.empty();
 }
@@ -236,20 +253,18 @@ bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
 bool CAnimal::LoadLactationTestDataBetween(const platform::DateTime& from, const platform::DateTime& to,
                                            CLactationDataList& out) {
     out.clear();
-    try {
-        CLactationQueryRS rs(m_document->GetDatabase());
-        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID <> -1";
-        rs.m_strSort = "TestDate";
-        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-            if (rs.m_TestDate < from)
-                continue;
-            if (rs.m_TestDate > to)
-                break;
-            out.push_back(TestRecord(rs, GetDaysInMilk(rs.m_TestDate, false), GetLactationNumber(rs.m_TestDate)));
-        }
-    } catch (CVTDBException& e) {
-        ReportDBException("Unable to get lactation data", e);
+    if (!LoadTestDays())
         return false;
+    const std::vector<CLactationData> rows = m_testDays;
+    for (const CLactationData& row : rows) {
+        if (row.TestDate < from)
+            continue;
+        if (row.TestDate > to)
+            break;
+        auto d = std::make_unique<CLactationData>(row);
+        d->DIM = GetDaysInMilk(row.TestDate, false);
+        d->Lactation = GetLactationNumber(row.TestDate);
+        out.push_back(std::move(d));
     }
     return !out.empty();
 }

@@ -156,6 +156,20 @@ TEST_F(AnimalProduction, LactationTotalsIntegrateTheTestDays) {
     EXPECT_FALSE(Cow()->GetLactationTotals(2, milk, fat, protein, AtDIM(60)));
 }
 
+TEST_F(AnimalProduction, TestDaysAddedLaterCountOnceTheDatesValuesAreDropped) {
+    OpenCow({{10, 30}, {40, 40}});
+    double milk = -1, fat = -1, protein = -1;
+    ASSERT_TRUE(Cow()->GetLactationTotals(1, milk, fat, protein, AtDIM(60)));
+    EXPECT_DOUBLE_EQ(milk, 1985);
+    doc->GetDatabase()->ExecuteSQL("INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES (9, " +
+                                   AtDIM(50).ToDBString() + ", 0, 0);"
+                                   "INSERT INTO Lactation (AnimalID, TestID, MilkQuantity) VALUES (1, 9, 60)");
+    Cow()->InvalidateDateDependentValues();
+    // 135 + 1050 to day 40, 0.5 x 100 x 10 to day 50, then 10 days at 60.
+    ASSERT_TRUE(Cow()->GetLactationTotals(1, milk, fat, protein, AtDIM(60)));
+    EXPECT_DOUBLE_EQ(milk, 2285);
+}
+
 TEST_F(AnimalProduction, LactationTotalsOfFatAndProteinAndTheDryOff) {
     script.Animal(1);
     script.Event(1, kCalved, kCalving);
