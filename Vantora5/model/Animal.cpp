@@ -456,6 +456,7 @@ void CAnimal::InvalidateDateDependentValues() {
     }
     m_measurementsLoaded = false;
     m_testDaysLoaded = false;
+    m_summariesLoaded = false;
 }
 
 void CAnimal::InvalidateUnitValues() {

@@ -9,6 +9,8 @@
 #include "model/VantoraObject.h"
 #include "platform/core/Currency.h"
 
+#include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -178,6 +180,10 @@ private:
     std::vector<CLactationData> m_testDays;
     bool m_testDaysLoaded = false;
     bool LoadTestDays();
+    // Stored lactation summaries (milk, fat, protein) by lactation number, kept like the test days.
+    std::map<int, std::array<double, 3>> m_lactationSummaries;
+    bool m_summariesLoaded = false;
+    bool LoadLactationSummaries();
     // Whole-herd reading of the records (AnimalRecordsPreload.cpp).
     friend bool PreloadAnimalRecords(CHerdDocument* document, const platform::DateTime& asOf);
     // Parlour sessions (AnimalParlor.cpp): the newest two up to the end of m_lastSessionsDay, read for

@@ -82,24 +82,38 @@ const CLactationData* FindDecrease(const CLactationDataList& tests) {
 
 } // namespace
 
+bool CAnimal::LoadLactationSummaries() {
+    if (m_summariesLoaded)
+        return true;
+    m_lactationSummaries.clear();
+    try {
+        CLactationRS rs(m_document->GetDatabase());
+        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID = -1";
+        // A lactation with more than one summary row takes the first one read.
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
+            m_lactationSummaries.emplace(rs.m_Lactation, std::array<double, 3>{OrZero(rs.m_MilkQuantity),
+                                                                               OrZero(rs.m_FatQuantity),
+                                                                               OrZero(rs.m_ProteinQuantity)});
+    } catch (CVTDBException& e) {
+        m_lactationSummaries.clear();
+        ReportDBException("Unable to get summary lactation data", e);
+        return false;
+    }
+    m_summariesLoaded = true;
+    return true;
+}
+
 bool CAnimal::GetLactationTotals(int lactation, double& milk, double& fat, double& protein,
                                  const platform::DateTime& asOf) {
     milk = fat = protein = 0;
-    try {
-        CLactationRS rs(m_document->GetDatabase());
-        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) +
-                         " AND TestID = -1 AND Lactation = " + std::to_string(lactation);
-        rs.Open();
-        if (!rs.IsEOF()) {
-            // A stored summary wins over the test days.
-            milk = OrZero(rs.m_MilkQuantity);
-            fat = OrZero(rs.m_FatQuantity);
-            protein = OrZero(rs.m_ProteinQuantity);
-            return true;
-        }
-    } catch (CVTDBException& e) {
-        ReportDBException("Unable to get summary lactation data", e);
+    if (!LoadLactationSummaries())
         return false;
+    if (const auto summary = m_lactationSummaries.find(lactation); summary != m_lactationSummaries.end()) {
+        // A stored summary wins over the test days.
+        milk = summary->second[0];
+        fat = summary->second[1];
+        protein = summary->second[2];
+        return true;
     }
 
     CLactationDataList tests;
