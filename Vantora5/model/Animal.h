@@ -175,11 +175,21 @@ private:
     bool m_eventsLoaded = false;
     CMeasurementList m_measurements;
     bool m_measurementsLoaded = false;
-    // The animal's test days as read (DIM and lactation not set), kept while the as-of date stays:
-    // the lactation and period calculations of one evaluation read them once.
-    std::vector<CLactationData> m_testDays;
+    // The animal's test days in date order as read, NULL quantities kept as the recordset's markers,
+    // kept while the as-of date stays: the test-day, lactation and period calculations of one
+    // evaluation read them once.
+    struct TestDayRow {
+        int TestID = 0;
+        platform::DateTime TestDate;
+        double Milk = 0, Fat = 0, Protein = 0;
+        int SCC = 0;
+        // The row as a lactation record (NULL quantities 0), its DIM and lactation still to be set.
+        CLactationData ToRecord() const;
+    };
+    std::vector<TestDayRow> m_testDays;
     bool m_testDaysLoaded = false;
-    bool LoadTestDays();
+    // A failure is reported with the caller's text.
+    bool LoadTestDays(const char* failureText = "Unable to get lactation data");
     // Stored lactation summaries (milk, fat, protein) by lactation number, kept like the test days.
     std::map<int, std::array<double, 3>> m_lactationSummaries;
     bool m_summariesLoaded = false;

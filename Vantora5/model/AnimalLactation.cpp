@@ -173,63 +173,80 @@ bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platfor
                                    double& fat, double& protein) {
     milk = fat = protein = 0;
     LoadEvents();
-    const platform::DateTime historyStart(1999, 1, 1);
-    CLactationDataList records;
-    if (!LoadLactationTestDataBetween(historyStart, GetToday(), records))
+    if (!LoadTestDays())
         return false;
-
-    // A calving or dry-off is a day without milk.
+    // The day's production at each test day, and none on a calving or dry-off day.
+    struct Point {
+        platform::DateTime date;
+        double milk = 0, fat = 0, protein = 0;
+    };
+    const platform::DateTime historyStart(1999, 1, 1);
+    const platform::DateTime today = GetToday();
+    std::vector<Point> tests;
+    for (const TestDayRow& row : m_testDays) {
+        if (row.TestDate < historyStart)
+            continue;
+        if (row.TestDate > today)
+            break;
+        tests.push_back({row.TestDate, OrZero(row.Milk), OrZero(row.Fat), OrZero(row.Protein)});
+    }
+    if (tests.empty())
+        return false;
+    // A day without milk follows the tests of its own date.
+    std::vector<Point> records;
+    records.reserve(tests.size() + m_events.size() + 1);
+    size_t next = 0;
     for (const auto& e : m_events) {
         if (!StartsOrEndsLactation(*e) || !(e->EventDate >= historyStart))
             continue;
-        auto zero = std::make_unique<CLactationData>();
-        zero->TestDate = e->EventDate;
-        auto at = std::find_if(records.begin(), records.end(),
-                               [&](const auto& r) { return r->TestDate > e->EventDate; });
-        records.insert(at, std::move(zero));
+        for (; next < tests.size() && !(tests[next].date > e->EventDate); ++next)
+            records.push_back(tests[next]);
+        records.push_back({e->EventDate});
     }
+    records.insert(records.end(), tests.begin() + static_cast<std::ptrdiff_t>(next), tests.end());
     if (records.size() < 2)
         return false;
 
     // Carry the line through the last two records on to the end of the period.
-    const CLactationData& last = *records.back();
-    const CLactationData& beforeLast = *records[records.size() - 2];
-    if (last.Milk > 0 && last.TestDate < to && !(last.TestDate == beforeLast.TestDate)) {
-        const double x1 = beforeLast.TestDate.Days(), x2 = last.TestDate.Days(), x = to.Days();
-        auto end = std::make_unique<CLactationData>();
-        end->TestDate = to;
-        end->Milk = InterpolateAt(beforeLast.Milk, last.Milk, x1, x2, x);
-        end->Fat = InterpolateAt(beforeLast.Fat, last.Fat, x1, x2, x);
-        end->Protein = InterpolateAt(beforeLast.Protein, last.Protein, x1, x2, x);
-        records.push_back(std::move(end));
+    const Point last = records.back();
+    const Point& beforeLast = records[records.size() - 2];
+    if (last.milk > 0 && last.date < to && !(last.date == beforeLast.date)) {
+        const double x1 = beforeLast.date.Days(), x2 = last.date.Days(), x = to.Days();
+        records.push_back({to, InterpolateAt(beforeLast.milk, last.milk, x1, x2, x),
+                           InterpolateAt(beforeLast.fat, last.fat, x1, x2, x),
+                           InterpolateAt(beforeLast.protein, last.protein, x1, x2, x)});
     }
 
-    auto counts = [&](const platform::DateTime& day) {
-        return from.IsValid() && day >= from && !(to.IsValid() && day > to);
-    };
+    if (!from.IsValid())
+        return false;
+    auto counts = [&](const platform::DateTime& day) { return day >= from && !(to.IsValid() && day > to); };
+    // Each day between two records has the straight line's share; only the period's days are visited.
     for (size_t k = 0; k + 1 < records.size(); ++k) {
-        const CLactationData& q = *records[k];
-        const CLactationData& r = *records[k + 1];
-        const int n = WholeDays(q.TestDate, r.TestDate);
-        for (int i = 0; i < n; ++i) {
-            const platform::DateTime day = q.TestDate.AddDays(i);
+        const Point& q = records[k];
+        const Point& r = records[k + 1];
+        if (to.IsValid() && q.date > to)
+            break; // this and every later pair lie after the period
+        const int n = WholeDays(q.date, r.date);
+        const int first = std::max(0, WholeDays(q.date, from) - 1);
+        for (int i = first; i < n; ++i) {
+            const platform::DateTime day = q.date.AddDays(i);
             if (to.IsValid() && day > to)
                 break;
             if (!counts(day))
                 continue;
             const double t = static_cast<double>(i) / n;
-            milk += BlendValues(q.Milk, r.Milk, t);
-            fat += BlendValues(q.Fat, r.Fat, t);
-            protein += BlendValues(q.Protein, r.Protein, t);
+            milk += BlendValues(q.milk, r.milk, t);
+            fat += BlendValues(q.fat, r.fat, t);
+            protein += BlendValues(q.protein, r.protein, t);
         }
     }
     // The last record's own day is no pair's first day: count it here, so that a period always
     // includes its last day.
-    const CLactationData& final = *records.back();
-    if (counts(final.TestDate)) {
-        milk += final.Milk;
-        fat += final.Fat;
-        protein += final.Protein;
+    const Point& final = records.back();
+    if (counts(final.date)) {
+        milk += final.milk;
+        fat += final.fat;
+        protein += final.protein;
     }
     return milk > 0;
 }

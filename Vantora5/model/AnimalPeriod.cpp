@@ -85,17 +85,19 @@ platform::Currency CAnimal::CostBetween(const platform::DateTime& fromDate, cons
                                         bool byStretches) {
     platform::Currency cost;
     const platform::DateTime today = GetToday();
-    // Reading values for other days moves the as-of date and fills the cache: the caller gets both
-    // back as they were.
+    // Everything read here is read as of today or is not date-dependent, so the as-of date and the
+    // values cached for it stay. Should a read ever move the date, the caller still gets its date
+    // back, and the values, worked out for another date, are dropped.
     struct Restore {
         CAnimal& animal;
         const platform::DateTime asOf;
-        const std::unordered_map<std::string, std::string> cache;
         ~Restore() {
-            animal.m_asOfDate = asOf;
-            animal.m_cache = cache;
+            if (!(animal.m_asOfDate == asOf)) {
+                animal.InvalidateDateDependentValues();
+                animal.m_asOfDate = asOf;
+            }
         }
-    } restore{*this, m_asOfDate, m_cache};
+    } restore{*this, m_asOfDate};
 
     platform::DateTime birthday;
     if (!ParsedDate(GetPropertyValue("Birthday", today), birthday))
@@ -106,8 +108,9 @@ platform::Currency CAnimal::CostBetween(const platform::DateTime& fromDate, cons
         return cost;
 
     platform::DateTime from = fromDate, to = toDate;
+    // The animal's leaving date as of today: the stored one once it has come.
     platform::DateTime left;
-    if (ParsedDate(GetPropertyValue("Date Left Herd", today), left) && left < to)
+    if (ParsedDate(GetPropertyValue("Date Culled Internal", today), left) && left <= today && left < to)
         to = left;
     if (firstDay > from)
         from = firstDay;

@@ -211,7 +211,19 @@ bool CAnimal::DeleteMeasurement(int index) {
     return true;
 }
 
-bool CAnimal::LoadTestDays() {
+CLactationData CAnimal::TestDayRow::ToRecord() const {
+    CLactationData d;
+    d.TestID = TestID;
+    d.TestDate = TestDate;
+    d.Milk = OrZero(Milk);
+    d.Fat = OrZero(Fat);
+    d.Protein = OrZero(Protein);
+    d.SCC = OrZero(SCC);
+    d.Measured = 1;
+    return d;
+}
+
+bool CAnimal::LoadTestDays(const char* failureText) {
     if (m_testDaysLoaded)
         return true;
     m_testDays.clear();
@@ -220,10 +232,11 @@ bool CAnimal::LoadTestDays() {
         rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID <> -1";
         rs.m_strSort = "TestDate";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
-            m_testDays.push_back(*TestRecord(rs, 0, 0));
+            m_testDays.push_back(
+                {rs.m_TestID, rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity, rs.m_ProteinQuantity, rs.m_SCC});
     } catch (CVTDBException& e) {
         m_testDays.clear();
-        ReportDBException("Unable to get lactation data", e);
+        ReportDBException(failureText, e);
         return false;
     }
     m_testDaysLoaded = true;
@@ -235,14 +248,14 @@ bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
     if (!LoadTestDays())
         return false;
     // A copy: working out a test's lactation may move the as-of date, which drops the rows read.
-    const std::vector<CLactationData> rows = m_testDays;
-    for (const CLactationData& row : rows) {
+    const std::vector<TestDayRow> rows = m_testDays;
+    for (const TestDayRow& row : rows) {
         const int n = GetLactationNumber(row.TestDate);
         if (n < lactation)
             continue;
         if (n > lactation)
             break;
-        auto d = std::make_unique<CLactationData>(row);
+        auto d = std::make_unique<CLactationData>(row.ToRecord());
         d->DIM = GetDaysInMilk(row.TestDate, false);
         d->Lactation = lactation;
         out.push_back(std::move(d));
@@ -255,13 +268,13 @@ bool CAnimal::LoadLactationTestDataBetween(const platform::DateTime& from, const
     out.clear();
     if (!LoadTestDays())
         return false;
-    const std::vector<CLactationData> rows = m_testDays;
-    for (const CLactationData& row : rows) {
+    const std::vector<TestDayRow> rows = m_testDays;
+    for (const TestDayRow& row : rows) {
         if (row.TestDate < from)
             continue;
         if (row.TestDate > to)
             break;
-        auto d = std::make_unique<CLactationData>(row);
+        auto d = std::make_unique<CLactationData>(row.ToRecord());
         d->DIM = GetDaysInMilk(row.TestDate, false);
         d->Lactation = GetLactationNumber(row.TestDate);
         out.push_back(std::move(d));

@@ -3,7 +3,7 @@
 #include "model/Animal.h"
 
 #include "database/Globals.h"
-#include "database/LastTestDataQueryRS.h"
+#include "database/VTRecordSet.h"
 #include "database/Messages.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
@@ -127,10 +127,6 @@ std::optional<double> Number(const std::string& text) {
     return platform::ParseDouble(text);
 }
 
-std::string AnimalFilter(const platform::DateTime& bound, int animalID) {
-    return "TestDate <= '" + bound.ToDBString() + "' AND AnimalID = " + std::to_string(animalID);
-}
-
 // Every test of the as-of day counts, whatever time of day the as-of date carries, so that the
 // last test, the previous test and the lactation of the last test always read the same rows.
 platform::DateTime EndOfDay(const platform::DateTime& d) {
@@ -150,51 +146,55 @@ CAnimal::FamilyResult CAnimal::EvaluateTestDayFamilies(std::string_view name, st
     const bool metric = m_document && m_document->GetHerdSettings().UseMetricMeasurements;
     const double milkPrice = m_document ? m_document->GetHerdSettings().MilkPrice : 0.0;
 
-    // The last test (first row) or the previous test (second row) of the current lactation.
+    // The newest test day up to the end of the as-of day, or the one before it; -1 when there is
+    // none, -2 when the test days cannot be read (reported already).
+    auto newestTest = [&](bool previous) -> int {
+        if (!LoadTestDays(previous ? "Error looking up previous lactation data" : "Error looking up lactation data"))
+            return -2;
+        const platform::DateTime bound = EndOfDay(asOf);
+        int i = static_cast<int>(m_testDays.size()) - 1;
+        while (i >= 0 && m_testDays[static_cast<size_t>(i)].TestDate > bound)
+            --i;
+        return previous && i >= 0 ? i - 1 : i;
+    };
+
+    // The last test or the previous test of the current lactation.
     auto testRow = [&](const TestNames& n, bool previous) -> bool {
         PreStore({n.milk, n.value, n.fat, n.protein, n.fatPercent, n.proteinPercent, n.ratio, n.scc, n.date});
         const std::optional<long long> lactation = platform::ParseInt(Value("Lactation", asOf));
         if (lactation) {
-            try {
-                CLastTestDataQueryRS rs(m_document->GetDatabase());
-                rs.m_strFilter = AnimalFilter(EndOfDay(asOf), m_id);
-                rs.m_strSort = "TestDate DESC";
-                rs.Open();
-                if (previous && !rs.IsEOF())
-                    rs.MoveNext();
-                if (!rs.IsEOF() && GetLactationNumber(rs.m_TestDate) == *lactation) {
-                    const bool hasMilk = rs.m_MilkQuantity != kNullDouble;
-                    const bool hasFat = rs.m_FatQuantity != kNullDouble;
-                    const bool hasProtein = rs.m_ProteinQuantity != kNullDouble;
-                    const double milk = rs.m_MilkQuantity, fat = rs.m_FatQuantity,
-                                 protein = rs.m_ProteinQuantity;
-                    if (hasMilk) {
-                        CachePropertyValue(n.milk, FormatWeight(milk));
-                        CachePropertyValue(n.value, FormatDecimal(ToHerdWeight(milk) / 100 * milkPrice, 2));
-                    }
-                    if (hasFat)
-                        CachePropertyValue(n.fat, FormatWeight(fat));
-                    if (hasProtein)
-                        CachePropertyValue(n.protein, FormatWeight(protein));
-                    // A test without milk has no percentages (they would divide by zero).
-                    if (hasFat && hasMilk && milk > 0)
-                        CachePropertyValue(n.fatPercent, FormatDecimal(fat * 100 / milk, 2));
-                    if (hasProtein && hasMilk && milk > 0)
-                        CachePropertyValue(n.proteinPercent, FormatDecimal(protein * 100 / milk, 2));
-                    if (hasFat && hasProtein && fat > 0)
-                        CachePropertyValue(n.ratio, FormatDecimal(protein / fat, 2));
-                    if (rs.m_SCC != kNullLong)
-                        CachePropertyValue(n.scc, std::to_string(rs.m_SCC));
-                    CachePropertyValue(n.date, FormatDisplayDate(rs.m_TestDate));
-                }
-                rs.Close();
-            } catch (CVTDBException& e) {
-                ReportDBException(previous ? "Error looking up previous lactation data"
-                                           : "Error looking up lactation data",
-                                  e);
+            const int index = newestTest(previous);
+            if (index == -2) {
                 // The other members keep their no-value texts; the requested one is read again next time.
                 InvalidateCachedValue(name);
                 return false;
+            }
+            // Working out the test's lactation may move the as-of date: the row is copied first.
+            const std::optional<TestDayRow> row =
+                index >= 0 ? std::optional<TestDayRow>(m_testDays[static_cast<size_t>(index)]) : std::nullopt;
+            if (row && GetLactationNumber(row->TestDate) == *lactation) {
+                const bool hasMilk = row->Milk != kNullDouble;
+                const bool hasFat = row->Fat != kNullDouble;
+                const bool hasProtein = row->Protein != kNullDouble;
+                const double milk = row->Milk, fat = row->Fat, protein = row->Protein;
+                if (hasMilk) {
+                    CachePropertyValue(n.milk, FormatWeight(milk));
+                    CachePropertyValue(n.value, FormatDecimal(ToHerdWeight(milk) / 100 * milkPrice, 2));
+                }
+                if (hasFat)
+                    CachePropertyValue(n.fat, FormatWeight(fat));
+                if (hasProtein)
+                    CachePropertyValue(n.protein, FormatWeight(protein));
+                // A test without milk has no percentages (they would divide by zero).
+                if (hasFat && hasMilk && milk > 0)
+                    CachePropertyValue(n.fatPercent, FormatDecimal(fat * 100 / milk, 2));
+                if (hasProtein && hasMilk && milk > 0)
+                    CachePropertyValue(n.proteinPercent, FormatDecimal(protein * 100 / milk, 2));
+                if (hasFat && hasProtein && fat > 0)
+                    CachePropertyValue(n.ratio, FormatDecimal(protein / fat, 2));
+                if (row->SCC != kNullLong)
+                    CachePropertyValue(n.scc, std::to_string(row->SCC));
+                CachePropertyValue(n.date, FormatDisplayDate(row->TestDate));
             }
         }
         return ReadBack(name, value, asOf);
@@ -268,22 +268,14 @@ CAnimal::FamilyResult CAnimal::EvaluateTestDayFamilies(std::string_view name, st
     case TestDayMember::LastTestLactation: {
         if (!LoadEvents())
             return false;
-        platform::DateTime testDate;
-        try {
-            CLastTestDataQueryRS rs(m_document->GetDatabase());
-            rs.m_strFilter = AnimalFilter(EndOfDay(asOf), m_id);
-            rs.m_strSort = "TestDate DESC";
-            rs.Open();
-            if (rs.IsEOF()) {
-                value = kNoWhole;
-                return true;
-            }
-            testDate = rs.m_TestDate;
-            rs.Close();
-        } catch (CVTDBException& e) {
-            ReportDBException("Error looking up lactation data", e);
+        const int index = newestTest(false);
+        if (index == -2)
             return false;
+        if (index < 0) {
+            value = kNoWhole;
+            return true;
         }
+        const platform::DateTime testDate = m_testDays[static_cast<size_t>(index)].TestDate;
         int calvings = 0;
         for (const auto& e : m_events) {
             if (e->EventDate > testDate)

@@ -36,6 +36,22 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 
 // Constant-initialised: dates built during the static initialisation of other files need it.
 constexpr int64_t kEpoch = DaysFromCivil(1899, 12, 30);
+// The first and last day numbers (from the epoch) of the years a date can have.
+constexpr int64_t kFirstDay = DaysFromCivil(kMinYear, 1, 1) - kEpoch;
+constexpr int64_t kLastDay = DaysFromCivil(kMaxYear, 12, 31) - kEpoch;
+
+// The day number and second of the day a serial stands for, rounded to the nearest second first so
+// that 23:59:59.6 is the next day's midnight.
+void SplitSerial(double serial, int64_t& dayNumber, int64_t& seconds) {
+    const double whole = std::trunc(serial);
+    const double frac = std::fabs(serial - whole);
+    seconds = std::llround(frac * 86400.0);
+    dayNumber = static_cast<int64_t>(whole);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        ++dayNumber; // the time of day always counts forwards, also before the epoch
+    }
+}
 
 } // namespace
 
@@ -49,8 +65,15 @@ int DaysInMonth(int year, int month) {
 }
 
 DateTime::DateTime(double days) : m_days(days), m_status(std::isfinite(days) ? valid : invalid) {
-    if (m_status == valid && !Split())
+    // Far outside the years (or beyond what a day number holds) first, then to the exact day.
+    if (m_status == valid && std::fabs(days) > 4e6) {
         m_status = invalid;
+    } else if (m_status == valid) {
+        int64_t dayNumber = 0, seconds = 0;
+        SplitSerial(days, dayNumber, seconds);
+        if (dayNumber < kFirstDay || dayNumber > kLastDay)
+            m_status = invalid;
+    }
 }
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second) {
@@ -101,15 +124,8 @@ bool DateTime::SetDateTime(int year, int month, int day, int hour, int minute, i
 std::optional<DateTime::Parts> DateTime::Split() const {
     if (m_status != valid)
         return std::nullopt;
-    // Round to the nearest second first so that 23:59:59.6 is the next day's midnight.
-    double whole = std::trunc(m_days);
-    double frac = std::fabs(m_days - whole);
-    int64_t seconds = std::llround(frac * 86400.0);
-    int64_t dayNumber = static_cast<int64_t>(whole);
-    if (seconds >= 86400) {
-        seconds -= 86400;
-        ++dayNumber; // the time of day always counts forwards, also before the epoch
-    }
+    int64_t dayNumber = 0, seconds = 0;
+    SplitSerial(m_days, dayNumber, seconds);
     Parts p{};
     CivilFromDays(dayNumber + kEpoch, p.year, p.month, p.day);
     if (p.year < kMinYear || p.year > kMaxYear)

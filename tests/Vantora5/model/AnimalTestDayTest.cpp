@@ -235,14 +235,14 @@ TEST_F(TestDayProperties, TestLaterOnTheAsOfDayIsTheLastTest) {
 TEST_F(TestDayProperties, AFamilyReadsTheFileOnce) {
     CAnimal& daisy = Cow(1, "2", Date(2024, 1, 10));
     EXPECT_EQ(Get(daisy, "Last Milk Wt"), "50.0");
-    doc->GetDatabase()->ExecuteSQL("DROP VIEW LastTestDataQuery");
+    doc->GetDatabase()->ExecuteSQL("DROP VIEW LactationQuery");
     EXPECT_EQ(Get(daisy, "Last SCC"), "150");
     EXPECT_EQ(Get(daisy, "Last Test Date"), "Mar 1, 2024");
     EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(TestDayProperties, DatabaseErrorIsReportedAndAskedAgain) {
-    doc->GetDatabase()->ExecuteSQL("DROP VIEW LastTestDataQuery");
+    doc->GetDatabase()->ExecuteSQL("DROP VIEW LactationQuery");
     CAnimal& daisy = Cow(1, "2", Date(2024, 1, 10));
     std::string value = "unchanged";
     EXPECT_FALSE(daisy.EvaluateProperty("Last Milk Wt", value, AsOf()));
