@@ -7,7 +7,7 @@
 #include "HerdGenerator.h"
 
 #include "model/Animal.h"
-#include "model/AnimalRecordsPreload.h"
+#include "model/HerdReadPass.h"
 #include "model/EventType.h"
 #include "shell/VantoraDoc.h"
 #include "platform/core/MessageSink.h"
@@ -110,7 +110,7 @@ void BM_Load(benchmark::State& state) {
     SetCounters(state, before);
 }
 
-// A list over the whole herd reads the records in one pass (preload) unless `lazy`: then each animal
+// A list over the whole herd reads the records in one read pass unless `lazy`: then each animal
 // reads its own, as a single animal's window does.
 void EvaluateNames(benchmark::State& state, const std::vector<std::string>& names, bool lazy = false) {
     const std::string path = Herd(static_cast<int>(state.range(0)));
@@ -120,9 +120,11 @@ void EvaluateNames(benchmark::State& state, const std::vector<std::string>& name
         const double before = CurrentRssMB();
         auto doc = OpenHerd(path);
         state.ResumeTiming();
+        std::unique_ptr<CHerdReadPass> pass;
         if (!lazy)
-            PreloadAnimalRecords(doc.get(), vtbench::BenchAsOfDate());
+            pass = std::make_unique<CHerdReadPass>(doc.get(), vtbench::BenchAsOfDate());
         benchmark::DoNotOptimize(Evaluate(*doc, names));
+        pass.reset();
         state.PauseTiming();
         grown = CurrentRssMB() - before; // the loaded herd with every value cached
         doc.reset();

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CAnimalRS;
 class CDerivedAnimalProperty;
 class CVTDBException;
 class CProtocolType;
@@ -87,6 +88,7 @@ public:
     bool LoadEvents(bool withArguments = false);
     void ResetEvents();
     const CEventList& GetEvents() const { return m_events; }
+    bool AreEventsLoaded() const { return m_eventsLoaded; }
     int FindLastEventOnOrBefore(const platform::DateTime& date);
     int FindFirstEventAfter(const platform::DateTime& date, bool strict);
     int FindLastEventOfTypeOnOrBefore(const platform::DateTime& date, int eventTypeID);
@@ -194,8 +196,10 @@ private:
     std::map<int, std::array<double, 3>> m_lactationSummaries;
     bool m_summariesLoaded = false;
     bool LoadLactationSummaries();
-    // Whole-herd reading of the records (AnimalRecordsPreload.cpp).
-    friend bool PreloadAnimalRecords(CHerdDocument* document, const platform::DateTime& asOf);
+    // Whole-herd reading of the records (HerdReadPass.cpp).
+    friend class CHerdReadPass;
+    // The identity family's values from the animal's row of the herd file.
+    void StoreIdentity(CAnimalRS& rs);
     // Parlour sessions (AnimalParlor.cpp): the newest two up to the end of m_lastSessionsDay, read for
     // the whole herd and used once by the next evaluation of that day; NULL columns keep their markers.
     CLactationDataList m_lastSessions;

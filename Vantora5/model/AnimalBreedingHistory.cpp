@@ -289,31 +289,58 @@ int FindSireByBarnName(CAnimal& animal, const std::string& barnName) {
 // barn name as recorded. Both come from the same breeding, so an older breeding's sire never
 // stands in for the latest one's.
 bool LastBredTo(CAnimal& animal, const DateTime& asOf) {
-    CVTDatabase* db = animal.GetDocument()->GetDatabase();
-    try {
-        CEventArgQueryRS rs(db);
-        rs.m_strFilter =
-            FormatText("AnID = %d AND EventTypeID = %d AND (EventTypeArgID = 1 OR EventTypeArgID = 3) "
-                       "AND EventDate <= '%s'",
-                       animal.GetID(), kBreeding, asOf.ToDBString().c_str());
-        rs.m_strSort = "EventDate DESC, EventID DESC";
-        rs.Open();
-        std::string barnName, registration;
-        if (!rs.IsEOF()) {
-            const int eventID = rs.m_EventID;
-            for (; !rs.IsEOF() && rs.m_EventID == eventID; rs.MoveNext())
-                (rs.m_EventTypeArgID == 1 ? barnName : registration) = rs.m_ArgValue;
+    std::string barnName, registration;
+    // From the breedings' own arguments when every breeding has them loaded.
+    bool inMemory = animal.AreEventsLoaded();
+    for (const auto& e : animal.GetEvents())
+        if (e->EventTypeID == kBreeding && !e->AreArgsLoaded())
+            inMemory = false;
+    if (inMemory) {
+        // The latest breeding (by date, then by identifier) that names a sire.
+        CVTEvent* latest = nullptr;
+        for (const auto& e : animal.GetEvents()) {
+            if (e->EventTypeID != kBreeding || !(e->EventDate <= asOf))
+                continue;
+            bool names = false;
+            for (const auto& arg : e->GetArgList())
+                names = names || arg->EventTypeArgID == 1 || arg->EventTypeArgID == 3;
+            if (names && (!latest || latest->EventDate < e->EventDate ||
+                          (latest->EventDate == e->EventDate && latest->EventID < e->EventID)))
+                latest = e.get();
         }
-        rs.Close();
-        if (const int id = FindSireByBarnName(animal, barnName); id != -1) {
-            animal.CachePropertyValue("Last Bred To", barnName);
-            StoreWhole(animal, "Last Bred To ID", id);
-        } else {
-            animal.CachePropertyValue("Last Bred To", registration.empty() ? barnName : registration);
+        if (latest)
+            for (const auto& arg : latest->GetArgList()) {
+                if (arg->EventTypeArgID == 1)
+                    barnName = arg->ArgValue;
+                else if (arg->EventTypeArgID == 3)
+                    registration = arg->ArgValue;
+            }
+    } else {
+        CVTDatabase* db = animal.GetDocument()->GetDatabase();
+        try {
+            CEventArgQueryRS rs(db);
+            rs.m_strFilter =
+                FormatText("AnID = %d AND EventTypeID = %d AND (EventTypeArgID = 1 OR EventTypeArgID = 3) "
+                           "AND EventDate <= '%s'",
+                           animal.GetID(), kBreeding, asOf.ToDBString().c_str());
+            rs.m_strSort = "EventDate DESC, EventID DESC";
+            rs.Open();
+            if (!rs.IsEOF()) {
+                const int eventID = rs.m_EventID;
+                for (; !rs.IsEOF() && rs.m_EventID == eventID; rs.MoveNext())
+                    (rs.m_EventTypeArgID == 1 ? barnName : registration) = rs.m_ArgValue;
+            }
+            rs.Close();
+        } catch (CVTDBException& e) {
+            ReportDBException("Error computing last breeding information", e);
+            return false;
         }
-    } catch (CVTDBException& e) {
-        ReportDBException("Error computing last breeding information", e);
-        return false;
+    }
+    if (const int id = FindSireByBarnName(animal, barnName); id != -1) {
+        animal.CachePropertyValue("Last Bred To", barnName);
+        StoreWhole(animal, "Last Bred To ID", id);
+    } else {
+        animal.CachePropertyValue("Last Bred To", registration.empty() ? barnName : registration);
     }
     return true;
 }

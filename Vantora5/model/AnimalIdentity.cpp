@@ -1,6 +1,7 @@
 // Identity and record properties: the animal's row, breed, purpose, reasons, neutered, culled, in
 // herd, ages.
 #include "model/Animal.h"
+#include "model/HerdReadPass.h"
 
 #include "database/AnimalRS.h"
 #include "database/BreedRS.h"
@@ -125,6 +126,59 @@ const char* PurposeName(int code) {
 
 } // namespace
 
+void CAnimal::StoreIdentity(CAnimalRS& rs) {
+    const std::string yes = Translate("Yes");
+    const std::string no = Translate("No");
+    auto whole = [&](const int& member) {
+        return rs.IsFieldNull(&member) ? std::string(kNoWhole) : std::to_string(member);
+    };
+    auto date = [&](const platform::DateTime& member) {
+        return rs.IsFieldNull(&member) || !member.IsValid() ? std::string(kNoDate)
+                                                            : FormatDisplayDate(member);
+    };
+    CachePropertyValue("Barn Name", rs.m_BarnName);
+    CachePropertyValue("Number", rs.m_BarnName);
+    CachePropertyValue("USAIN", rs.m_USAIN);
+    CachePropertyValue("RFID", rs.m_USAIN);
+    CachePropertyValue("Computer Number", whole(rs.m_ComputerNumber));
+    CachePropertyValue("Parlor Number", whole(rs.m_ParlorNumber));
+    CachePropertyValue("Registered Name", rs.m_RegisteredName);
+    CachePropertyValue("Tag", rs.m_Tag);
+    CachePropertyValue("Monitor Tag", rs.m_MonitorTag);
+    CachePropertyValue("Registration Number", rs.m_RegistrationNumber);
+    CachePropertyValue("Other ID", rs.m_OtherID);
+    CachePropertyValue("Dam Other ID", rs.m_OtherDamID);
+    CachePropertyValue("Sire Other ID", rs.m_OtherSireID);
+    CachePropertyValue("Notes", rs.m_Notes);
+    CachePropertyValue("Birthday", date(rs.m_Birthday));
+    CachePropertyValue("Do Not Breed", rs.m_DoNotBreed == 1 ? yes : no);
+    CachePropertyValue("Gender", Translate(rs.m_Sex));
+    // The herd's load reads an unrecorded count as 0; so does this, so that the value
+    // does not change when the cache is refilled.
+    CachePropertyValue("Previous Lactations", rs.IsFieldNull(&rs.m_PreviousLactations)
+                                                  ? std::string("0")
+                                                  : std::to_string(rs.m_PreviousLactations));
+    CachePropertyValue("Breed ID", std::to_string(rs.m_BreedID));
+    CachePropertyValue("Sire ID", whole(rs.m_SireID));
+    CachePropertyValue("Dam ID", whole(rs.m_DamID));
+    CachePropertyValue("Cull Notes", rs.m_ExitNotes);
+    CachePropertyValue("Left Tatoo/Brand", rs.m_LeftTatoo);
+    CachePropertyValue("Right Tatoo/Brand", rs.m_RightTatoo);
+    CachePropertyValue("Color", rs.m_Color);
+    CachePropertyValue("Distinguishing Marks", rs.m_Markings);
+    CachePropertyValue("Picture File Name", rs.m_PictureFileName);
+    CachePropertyValue("Weaning Date", date(rs.m_WeaningDate));
+    CachePropertyValue("Date Entered Herd", date(rs.m_DateAcquired));
+    CachePropertyValue("Date Neutered", date(rs.m_NeuteringDate));
+    CachePropertyValue("Date Culled Internal", date(rs.m_ExitDate));
+    CachePropertyValue("Reason Culled ID", whole(rs.m_ExitReason));
+    CachePropertyValue("Reason Entered Herd ID", whole(rs.m_HowAcquired));
+    CachePropertyValue("Purpose Code", whole(rs.m_PurposeCode));
+    const char* purpose =
+        rs.IsFieldNull(&rs.m_PurposeCode) ? nullptr : PurposeName(rs.m_PurposeCode);
+    CachePropertyValue("Purpose", purpose ? Translate(purpose) : std::string());
+}
+
 CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, std::string& value,
                                                         const platform::DateTime& asOf) {
     const std::optional<Family> family = FindFamily(name);
@@ -138,56 +192,8 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
             CAnimalRS rs(m_document->GetDatabase());
             rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
             rs.Open();
-            if (!rs.IsEOF()) {
-                auto whole = [&](int& member) {
-                    return rs.IsFieldNull(&member) ? std::string(kNoWhole) : std::to_string(member);
-                };
-                auto date = [&](platform::DateTime& member) {
-                    return rs.IsFieldNull(&member) || !member.IsValid() ? std::string(kNoDate)
-                                                                        : FormatDisplayDate(member);
-                };
-                CachePropertyValue("Barn Name", rs.m_BarnName);
-                CachePropertyValue("Number", rs.m_BarnName);
-                CachePropertyValue("USAIN", rs.m_USAIN);
-                CachePropertyValue("RFID", rs.m_USAIN);
-                CachePropertyValue("Computer Number", whole(rs.m_ComputerNumber));
-                CachePropertyValue("Parlor Number", whole(rs.m_ParlorNumber));
-                CachePropertyValue("Registered Name", rs.m_RegisteredName);
-                CachePropertyValue("Tag", rs.m_Tag);
-                CachePropertyValue("Monitor Tag", rs.m_MonitorTag);
-                CachePropertyValue("Registration Number", rs.m_RegistrationNumber);
-                CachePropertyValue("Other ID", rs.m_OtherID);
-                CachePropertyValue("Dam Other ID", rs.m_OtherDamID);
-                CachePropertyValue("Sire Other ID", rs.m_OtherSireID);
-                CachePropertyValue("Notes", rs.m_Notes);
-                CachePropertyValue("Birthday", date(rs.m_Birthday));
-                CachePropertyValue("Do Not Breed", rs.m_DoNotBreed == 1 ? yes : no);
-                CachePropertyValue("Gender", Translate(rs.m_Sex));
-                // The herd's load reads an unrecorded count as 0; so does this, so that the value
-                // does not change when the cache is refilled.
-                CachePropertyValue("Previous Lactations", rs.IsFieldNull(&rs.m_PreviousLactations)
-                                                              ? std::string("0")
-                                                              : std::to_string(rs.m_PreviousLactations));
-                CachePropertyValue("Breed ID", std::to_string(rs.m_BreedID));
-                CachePropertyValue("Sire ID", whole(rs.m_SireID));
-                CachePropertyValue("Dam ID", whole(rs.m_DamID));
-                CachePropertyValue("Cull Notes", rs.m_ExitNotes);
-                CachePropertyValue("Left Tatoo/Brand", rs.m_LeftTatoo);
-                CachePropertyValue("Right Tatoo/Brand", rs.m_RightTatoo);
-                CachePropertyValue("Color", rs.m_Color);
-                CachePropertyValue("Distinguishing Marks", rs.m_Markings);
-                CachePropertyValue("Picture File Name", rs.m_PictureFileName);
-                CachePropertyValue("Weaning Date", date(rs.m_WeaningDate));
-                CachePropertyValue("Date Entered Herd", date(rs.m_DateAcquired));
-                CachePropertyValue("Date Neutered", date(rs.m_NeuteringDate));
-                CachePropertyValue("Date Culled Internal", date(rs.m_ExitDate));
-                CachePropertyValue("Reason Culled ID", whole(rs.m_ExitReason));
-                CachePropertyValue("Reason Entered Herd ID", whole(rs.m_HowAcquired));
-                CachePropertyValue("Purpose Code", whole(rs.m_PurposeCode));
-                const char* purpose =
-                    rs.IsFieldNull(&rs.m_PurposeCode) ? nullptr : PurposeName(rs.m_PurposeCode);
-                CachePropertyValue("Purpose", purpose ? Translate(purpose) : std::string());
-            }
+            if (!rs.IsEOF())
+                StoreIdentity(rs);
             rs.Close();
         } catch (CVTDBException& e) {
             ReportFamilyFailure(name, e);
@@ -202,14 +208,10 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
         if (!breedID)
             return true; // no breed known: the empty text
         try {
-            CBreedRS rs(m_document->GetDatabase());
-            rs.m_strFilter = "BreedID = " + std::to_string(*breedID);
-            rs.Open();
-            if (!rs.IsEOF()) {
-                value = rs.m_BreedName;
+            if (const std::optional<std::string> breed = ReadBreedName(m_document, *breedID)) {
+                value = *breed;
                 CachePropertyValue("Breed", value);
             }
-            rs.Close();
         } catch (CVTDBException& e) {
             ReportFamilyFailure(name, e);
             value.clear();
@@ -291,12 +293,8 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
         if (!codeID)
             return true;
         try {
-            CCodeRS rs(m_document->GetDatabase());
-            rs.m_strFilter = "CodeID = " + std::to_string(*codeID) + " AND Name <> '(reserved)'";
-            rs.Open();
-            if (!rs.IsEOF())
-                value = rs.m_Name;
-            rs.Close();
+            if (const std::optional<std::string> reason = ReadReasonName(m_document, *codeID))
+                value = *reason;
         } catch (CVTDBException& e) {
             ReportDBException("Error looking up reason information", e);
             value.clear();

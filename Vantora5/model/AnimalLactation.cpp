@@ -89,7 +89,8 @@ bool CAnimal::LoadLactationSummaries() {
     try {
         CLactationRS rs(m_document->GetDatabase());
         rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID = -1";
-        // A lactation with more than one summary row takes the first one read.
+        // A lactation with more than one summary row takes the first one stored.
+        rs.m_strSort = "rowid";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
             m_lactationSummaries.emplace(rs.m_Lactation, std::array<double, 3>{OrZero(rs.m_MilkQuantity),
                                                                                OrZero(rs.m_FatQuantity),

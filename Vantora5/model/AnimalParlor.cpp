@@ -1,6 +1,6 @@
 // Parlour session properties: the last and previous milking sessions of the current lactation.
 #include "model/Animal.h"
-#include "model/AnimalRecordsPreload.h"
+#include "model/HerdReadPass.h"
 
 #include "database/Messages.h"
 #include "database/ParlorQueryRS.h"

@@ -2,16 +2,12 @@
 // group and premise, customer and billing profile.
 #include "model/Animal.h"
 
-#include "database/AnimalDetailsQueryRS.h"
-#include "database/AnimalGroupQueryRS.h"
-#include "database/BillingProfileRS.h"
-#include "database/BreedRS.h"
-#include "database/CustomerRS.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "database/SemenRS.h"
+#include "database/VTRecordSet.h"
 #include "model/GroupInfo.h"
 #include "model/HerdDocument.h"
+#include "model/HerdReadPass.h"
 #include "model/Semen.h"
 #include "platform/core/Text.h"
 
@@ -60,28 +56,14 @@ std::optional<int> ReadID(const std::string& text) {
     return n;
 }
 
-// The name of a breed; empty when the breed is unknown.
-std::string BreedName(CVTDatabase* db, int breedID) {
-    CBreedRS rs(db);
-    rs.m_strFilter = "BreedID = " + std::to_string(breedID);
-    rs.Open();
-    std::string name = rs.IsEOF() ? std::string() : rs.m_BreedName;
-    rs.Close();
-    return name;
-}
-
 // The barn name and breed of an animal of the herd file; false when it has no row.
-bool ReadAnimalBarnNameAndBreed(CVTDatabase* db, int animalID, std::string& barnName, std::string& breed) {
-    CAnimalDetailsQueryRS rs(db);
-    rs.m_strFilter = "AnimalID = " + std::to_string(animalID);
-    rs.Open();
-    const bool found = !rs.IsEOF();
-    if (found) {
-        barnName = rs.m_BarnName;
-        breed = rs.m_BreedName; // the view joins the breed already
+bool ReadAnimalBarnNameAndBreed(CHerdDocument* document, int animalID, std::string& barnName, std::string& breed) {
+    const std::optional<CAnimalDetailsRow> row = ReadAnimalDetails(document, animalID);
+    if (row) {
+        barnName = row->BarnName;
+        breed = row->BreedName; // the view joins the breed already
     }
-    rs.Close();
-    return found;
+    return row.has_value();
 }
 
 } // namespace
@@ -91,7 +73,6 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
     const std::optional<Family> family = FindFamily(name);
     if (!family)
         return std::nullopt;
-    CVTDatabase* db = m_document->GetDatabase();
     CVantoraObjectList& objects = m_document->GetObjectList();
     const platform::DateTime today = GetToday();
 
@@ -109,17 +90,12 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
         std::string barnName, breed, naab;
         try {
             if (const auto sireID = ReadID(Value("Sire ID", asOf))) {
-                ReadAnimalBarnNameAndBreed(db, *sireID, barnName, breed);
+                ReadAnimalBarnNameAndBreed(m_document, *sireID, barnName, breed);
                 if (barnName.empty()) {
-                    CSemenRS rs(db);
-                    rs.m_strFilter = "SemenID = " + std::to_string(*sireID);
-                    rs.Open();
-                    if (!rs.IsEOF()) {
-                        barnName = rs.m_BarnName;
-                        naab = rs.m_NAABCode;
-                        const int breedID = rs.IsFieldNull(&rs.m_BreedID) ? -1 : rs.m_BreedID;
-                        rs.Close();
-                        breed = BreedName(db, breedID);
+                    if (const std::optional<CSemenRow> semen = ReadSemenRow(m_document, *sireID)) {
+                        barnName = semen->BarnName;
+                        naab = semen->NAABCode;
+                        breed = ReadBreedName(m_document, semen->BreedID).value_or(std::string());
                     }
                 }
             }
@@ -137,7 +113,7 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
         std::string barnName, breed;
         try {
             if (const auto damID = ReadID(Value("Dam ID", asOf)))
-                ReadAnimalBarnNameAndBreed(db, *damID, barnName, breed);
+                ReadAnimalBarnNameAndBreed(m_document, *damID, barnName, breed);
         } catch (CVTDBException& e) {
             ReportFamilyFailure(name, e);
             return false;
@@ -187,16 +163,12 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
         int groupID = -1, groupNumber = -1;
         std::string path, simpleName;
         try {
-            CAnimalGroupQueryRS rs(db);
-            rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
-            rs.Open();
-            if (!rs.IsEOF()) {
-                path = rs.m_GroupName;
-                groupID = rs.m_GroupID;
+            if (const std::optional<CAnimalGroupRow> row = ReadAnimalGroup(m_document, m_id)) {
+                path = row->GroupName;
+                groupID = row->GroupID;
                 if (const CGroupInfo* info = m_document->FindGroupInfo(groupID))
                     groupNumber = info->GroupNumber;
             }
-            rs.Close();
         } catch (CVTDBException& e) {
             ReportFamilyFailure(name, e);
             return false;
@@ -222,12 +194,8 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
     if (*family == Family::Premise) {
         int groupID = -1;
         try {
-            CAnimalGroupQueryRS rs(db);
-            rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
-            rs.Open();
-            if (!rs.IsEOF())
-                groupID = rs.m_GroupID;
-            rs.Close();
+            if (const std::optional<CAnimalGroupRow> row = ReadAnimalGroup(m_document, m_id))
+                groupID = row->GroupID;
         } catch (CVTDBException& e) {
             ReportFamilyFailure(name, e);
             return false;
@@ -240,31 +208,20 @@ CAnimal::FamilyResult CAnimal::EvaluatePedigreeFamilies(std::string_view name, s
     if (*family == Family::Ownership) {
         PreStore({"Customer", "Customer ID", "Billing Profile", "Billing Profile ID"});
         try {
-            CAnimalDetailsQueryRS rs(db);
-            rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
-            rs.Open();
-            const int customerID = rs.IsEOF() ? -1 : rs.m_CustomerID;
-            const int profileID = rs.IsEOF() ? -1 : rs.m_BillingProfileID;
-            rs.Close();
+            const std::optional<CAnimalDetailsRow> details = ReadAnimalDetails(m_document, m_id);
+            const int customerID = details ? details->CustomerID : -1;
+            const int profileID = details ? details->BillingProfileID : -1;
             // The names come from the billing tables themselves, which hold what the billing
             // objects of the herd show.
             if (!IsNoReference(customerID)) {
                 CachePropertyValue("Customer ID", std::to_string(customerID));
-                CCustomerRS customer(db);
-                customer.m_strFilter = "CustomerID = " + std::to_string(customerID);
-                customer.Open();
-                if (!customer.IsEOF())
-                    CachePropertyValue("Customer", customer.m_CustomerName);
-                customer.Close();
+                if (const std::optional<std::string> customer = ReadCustomerName(m_document, customerID))
+                    CachePropertyValue("Customer", *customer);
             }
             if (!IsNoReference(profileID)) {
                 CachePropertyValue("Billing Profile ID", std::to_string(profileID));
-                CBillingProfileRS profile(db);
-                profile.m_strFilter = "BillingProfileID = " + std::to_string(profileID);
-                profile.Open();
-                if (!profile.IsEOF())
-                    CachePropertyValue("Billing Profile", profile.m_ProfileName);
-                profile.Close();
+                if (const std::optional<std::string> profile = ReadBillingProfileName(m_document, profileID))
+                    CachePropertyValue("Billing Profile", *profile);
             }
         } catch (CVTDBException& e) {
             ReportFamilyFailure(name, e);

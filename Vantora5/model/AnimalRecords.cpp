@@ -8,6 +8,7 @@
 #include "database/Messages.h"
 #include "database/ParlorQueryRS.h"
 #include "model/Animal.h"
+#include "model/HerdReadPass.h"
 #include "model/DerivedAnimalProperty.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
@@ -140,13 +141,11 @@ bool CAnimal::LoadMeasurements() {
     if (text == kNoDate || !ParseDisplayDate(text, birthday))
         return false;
     try {
-        CAnimalDetailsQueryRS rs(m_document->GetDatabase());
-        rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
-        rs.Open();
-        if (rs.IsEOF())
+        const std::optional<CAnimalDetailsRow> details = ReadAnimalDetails(m_document, m_id);
+        if (!details)
             return false;
-        const double weight = rs.m_BirthWeight == kNullLong || rs.m_BirthWeight < 1 ? -1.0 : rs.m_BirthWeight;
-        const double height = rs.m_BirthHeight == kNullLong || rs.m_BirthHeight < 1 ? -1.0 : rs.m_BirthHeight;
+        const double weight = details->BirthWeight;
+        const double height = details->BirthHeight;
         if (weight > 0 || height > 0) {
             auto birth = std::make_unique<CMeasurement>();
             birth->Weight = weight;
@@ -230,7 +229,7 @@ bool CAnimal::LoadTestDays(const char* failureText) {
     try {
         CLactationQueryRS rs(m_document->GetDatabase());
         rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID <> -1";
-        rs.m_strSort = "TestDate";
+        rs.m_strSort = "TestDate, TestID";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
             m_testDays.push_back(
                 {rs.m_TestID, rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity, rs.m_ProteinQuantity, rs.m_SCC});
@@ -318,32 +317,53 @@ bool CAnimal::GetBreedingSireInfo(int eventID, std::string& sireBarnName, std::s
     sireBarnName.clear();
     sireRegistration.clear();
     naabCode.clear();
-    try {
-        CEventArgRS rs(m_document->GetDatabase());
-        rs.m_strFilter = "EventID = " + std::to_string(eventID) + " AND (EventTypeArgID = 1 OR EventTypeArgID = 3)";
-        // The registration first: the barn name ends the reading.
-        rs.m_strSort = "EventTypeArgID DESC";
-        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-            if (rs.m_EventTypeArgID == 3) {
-                sireRegistration = rs.m_ArgValue;
-                continue;
+    // The barn name (argument 1) and registration (argument 3) recorded with the breeding: from the
+    // event's own arguments when they are loaded, else from the herd file.
+    bool haveBarnName = false;
+    CVTEvent* event = nullptr;
+    for (const auto& e : m_events)
+        if (e->EventID == eventID)
+            event = e.get();
+    if (event && event->AreArgsLoaded()) {
+        for (const auto& arg : event->GetArgList()) {
+            if (arg->EventTypeArgID == 3)
+                sireRegistration = arg->ArgValue;
+            else if (arg->EventTypeArgID == 1) {
+                sireBarnName = arg->ArgValue;
+                haveBarnName = true;
             }
-            sireBarnName = rs.m_ArgValue;
-            if (!sireBarnName.empty()) {
-                const platform::DateTime today = GetToday();
-                CVantoraObjectList& objects = m_document->GetObjectList();
-                if (auto* semen = objects.FindByProperty<CSemen>("Barn Name", sireBarnName, today)) {
-                    naabCode = semen->GetPropertyValue("NAAB Code", today);
-                    sireRegistration = semen->GetPropertyValue("Registration Number", today);
-                } else if (auto* sire = objects.FindByIndexedProperty<CAnimal>("Barn Name", sireBarnName, today)) {
-                    sireRegistration = sire->GetPropertyValue("Registration Number", today);
-                }
-            }
-            break;
         }
-    } catch (CVTDBException& e) {
-        ReportDBException("Cannot get breeding sire info", e);
-        return false;
+    } else {
+        try {
+            CEventArgRS rs(m_document->GetDatabase());
+            rs.m_strFilter =
+                "EventID = " + std::to_string(eventID) + " AND (EventTypeArgID = 1 OR EventTypeArgID = 3)";
+            // The registration first: the barn name ends the reading.
+            rs.m_strSort = "EventTypeArgID DESC";
+            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+                if (rs.m_EventTypeArgID == 3) {
+                    sireRegistration = rs.m_ArgValue;
+                    continue;
+                }
+                sireBarnName = rs.m_ArgValue;
+                haveBarnName = true;
+                break;
+            }
+        } catch (CVTDBException& e) {
+            ReportDBException("Cannot get breeding sire info", e);
+            return false;
+        }
+    }
+    // A sire of the herd's semen or animals gives its own registration and code.
+    if (haveBarnName && !sireBarnName.empty()) {
+        const platform::DateTime today = GetToday();
+        CVantoraObjectList& objects = m_document->GetObjectList();
+        if (auto* semen = objects.FindByIndexedProperty<CSemen>("Barn Name", sireBarnName, today)) {
+            naabCode = semen->GetPropertyValue("NAAB Code", today);
+            sireRegistration = semen->GetPropertyValue("Registration Number", today);
+        } else if (auto* sire = objects.FindByIndexedProperty<CAnimal>("Barn Name", sireBarnName, today)) {
+            sireRegistration = sire->GetPropertyValue("Registration Number", today);
+        }
     }
     return true;
 }

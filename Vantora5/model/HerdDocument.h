@@ -7,6 +7,7 @@
 #include <vector>
 
 class CBillingProfile;
+class CHerdReadPass;
 class CEventType;
 class CVTDatabase;
 class CVantoraObjectList;
@@ -61,4 +62,11 @@ public:
     // The herd's cost profile, loaded on first use; a new, unsaved one with the defaults when the
     // file has none or cannot be read. Never null.
     virtual CBillingProfile* GetDefaultBillingProfile() = 0;
+
+    // The whole-herd read pass open on the document, or null (HerdReadPass.h).
+    CHerdReadPass* GetReadPass() const { return m_readPass; }
+    void SetReadPass(CHerdReadPass* pass) { m_readPass = pass; }
+
+private:
+    CHerdReadPass* m_readPass = nullptr;
 };

@@ -8,7 +8,7 @@
 #include "database/ui/ImageLists.h"
 #include "events/ProtocolType.h"
 #include "model/Animal.h"
-#include "model/AnimalRecordsPreload.h"
+#include "model/HerdReadPass.h"
 #include "model/EventType.h"
 #include "model/Semen.h"
 #include "model/ui/EventTypeEditDlg.h"
@@ -474,6 +474,7 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
     CVantoraObjectList& objects = herd->GetObjectList();
     const platform::DateTime today = GetToday();
     const bool large = m_listStyle == kLargeIcons;
+    std::unique_ptr<CHerdReadPass> readPass;
     if (category == kGroupAnimals) {
         // A list over much of the herd reads every animal's records in one pass per table; a small
         // group lets its few animals read their own.
@@ -482,7 +483,7 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
         for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor))
             ++animals;
         if (members.size() >= 50 && members.size() * 10 >= animals)
-            PreloadAnimalRecords(herd, today);
+            readPass = std::make_unique<CHerdReadPass>(herd, today);
     }
     bool stop = false;
     for (int id : members) {

@@ -1,0 +1,401 @@
+#include "model/HerdReadPass.h"
+
+#include "database/AnimalDetailsQueryRS.h"
+#include "database/AnimalGroupQueryRS.h"
+#include "database/AnimalRS.h"
+#include "database/BillingProfileRS.h"
+#include "database/BreedRS.h"
+#include "database/CodeRS.h"
+#include "database/CustomerRS.h"
+#include "database/EventArgRS.h"
+#include "database/EventRS.h"
+#include "database/Globals.h"
+#include "database/GrowthRS.h"
+#include "database/LactationQueryRS.h"
+#include "database/LactationRS.h"
+#include "database/ParlorQueryRS.h"
+#include "database/SemenRS.h"
+#include "model/Animal.h"
+#include "model/Formatting.h"
+#include "model/HerdDocument.h"
+
+#include <unordered_map>
+
+namespace {
+
+double Measured(double v) {
+    return v == kNullDouble ? -1.0 : v;
+}
+int OrMinusOne(int v) {
+    return v == kNullLong ? -1 : v;
+}
+double OrZero(double v) {
+    return v == kNullDouble ? 0.0 : v;
+}
+
+// Reads a whole table into `table`, each row by `key` as `row` makes it; the first row of a key
+// stays. A table that cannot be read stays unread.
+template <class RS, class Table, class Key, class MakeRow>
+bool ReadTable(CVTDatabase* db, Table& table, const char* filter, const char* sort, Key key, MakeRow row) {
+    table.rows.clear();
+    try {
+        RS rs(db);
+        rs.m_strFilter = filter;
+        rs.m_strSort = sort;
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
+            table.rows.emplace(key(rs), row(rs));
+        rs.Close();
+    } catch (CVTDBException&) {
+        table.rows.clear();
+        return false;
+    }
+    table.read = true;
+    return true;
+}
+
+CHerdReadPass* OpenPass(CHerdDocument* document) {
+    return document ? document->GetReadPass() : nullptr;
+}
+
+// The first row a one-row read gives, or nothing.
+template <class RS, class MakeRow>
+auto ReadOne(CHerdDocument* document, const std::string& filter, const char* sort, MakeRow row)
+    -> std::optional<decltype(row(std::declval<RS&>()))> {
+    RS rs(document->GetDatabase());
+    rs.m_strFilter = filter;
+    rs.m_strSort = sort;
+    rs.Open();
+    std::optional<decltype(row(rs))> found;
+    if (!rs.IsEOF())
+        found = row(rs);
+    rs.Close();
+    return found;
+}
+
+template <class Table>
+auto Served(const Table& table, int key) -> std::optional<typename decltype(table.rows)::mapped_type> {
+    auto it = table.rows.find(key);
+    if (it == table.rows.end())
+        return std::nullopt;
+    return it->second;
+}
+
+// A birth weight or height; -1 when not recorded.
+double BirthMeasure(int v) {
+    return v == kNullLong || v < 1 ? -1.0 : v;
+}
+
+CAnimalDetailsRow DetailsRow(const CAnimalDetailsQueryRS& rs) {
+    return {rs.m_BarnName,         rs.m_BreedName,
+            rs.m_CustomerID,       rs.m_BillingProfileID,
+            BirthMeasure(rs.m_BirthWeight), BirthMeasure(rs.m_BirthHeight)};
+}
+CAnimalGroupRow GroupRow(const CAnimalGroupQueryRS& rs) {
+    return {rs.m_GroupID, rs.m_GroupName};
+}
+CSemenRow SemenRow(CSemenRS& rs) {
+    return {rs.m_BarnName, rs.m_NAABCode, rs.IsFieldNull(&rs.m_BreedID) ? -1 : rs.m_BreedID};
+}
+
+} // namespace
+
+// --- The single-row reads ---
+
+std::optional<CAnimalDetailsRow> ReadAnimalDetails(CHerdDocument* document, int animalID) {
+    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_details.read)
+        return Served(pass->m_details, animalID);
+    return ReadOne<CAnimalDetailsQueryRS>(document, "AnimalID = " + std::to_string(animalID), "", DetailsRow);
+}
+
+std::optional<CAnimalGroupRow> ReadAnimalGroup(CHerdDocument* document, int animalID) {
+    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_groups.read)
+        return Served(pass->m_groups, animalID);
+    return ReadOne<CAnimalGroupQueryRS>(document, "AnimalID = " + std::to_string(animalID), "GroupID", GroupRow);
+}
+
+std::optional<CSemenRow> ReadSemenRow(CHerdDocument* document, int semenID) {
+    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_semen.read)
+        return Served(pass->m_semen, semenID);
+    return ReadOne<CSemenRS>(document, "SemenID = " + std::to_string(semenID), "", SemenRow);
+}
+
+std::optional<std::string> ReadBreedName(CHerdDocument* document, int breedID) {
+    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_breeds.read)
+        return Served(pass->m_breeds, breedID);
+    return ReadOne<CBreedRS>(document, "BreedID = " + std::to_string(breedID), "",
+                             [](const CBreedRS& rs) { return rs.m_BreedName; });
+}
+
+std::optional<std::string> ReadReasonName(CHerdDocument* document, int codeID) {
+    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_reasons.read)
+        return Served(pass->m_reasons, codeID);
+    return ReadOne<CCodeRS>(document, "CodeID = " + std::to_string(codeID) + " AND Name <> '(reserved)'", "",
+                            [](const CCodeRS& rs) { return rs.m_Name; });
+}
+
+std::optional<std::string> ReadCustomerName(CHerdDocument* document, int customerID) {
+    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_customers.read)
+        return Served(pass->m_customers, customerID);
+    return ReadOne<CCustomerRS>(document, "CustomerID = " + std::to_string(customerID), "",
+                                [](const CCustomerRS& rs) { return rs.m_CustomerName; });
+}
+
+std::optional<std::string> ReadBillingProfileName(CHerdDocument* document, int profileID) {
+    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_profiles.read)
+        return Served(pass->m_profiles, profileID);
+    return ReadOne<CBillingProfileRS>(document, "BillingProfileID = " + std::to_string(profileID), "",
+                                      [](const CBillingProfileRS& rs) { return rs.m_ProfileName; });
+}
+
+// --- The pass ---
+
+CHerdReadPass::CHerdReadPass(CHerdDocument* document, const platform::DateTime& asOf)
+    : m_document(document), m_outer(document->GetReadPass()) {
+    ReadLookups();
+    ReadRecords(asOf);
+    document->SetReadPass(this);
+}
+
+CHerdReadPass::~CHerdReadPass() {
+    m_document->SetReadPass(m_outer);
+}
+
+void CHerdReadPass::ReadLookups() {
+    CVTDatabase* db = m_document->GetDatabase();
+    auto read = [this](bool ok) { m_complete = m_complete && ok; };
+    read(ReadTable<CAnimalDetailsQueryRS>(
+        db, m_details, "", "", [](const CAnimalDetailsQueryRS& rs) { return rs.m_AnimalID; }, DetailsRow));
+    read(ReadTable<CAnimalGroupQueryRS>(
+        db, m_groups, "", "AnimalID, GroupID", [](const CAnimalGroupQueryRS& rs) { return rs.m_AnimalID; },
+        GroupRow));
+    read(ReadTable<CSemenRS>(db, m_semen, "", "", [](const CSemenRS& rs) { return rs.m_SemenID; }, SemenRow));
+    read(ReadTable<CBreedRS>(
+        db, m_breeds, "", "", [](const CBreedRS& rs) { return rs.m_BreedID; },
+        [](const CBreedRS& rs) { return rs.m_BreedName; }));
+    read(ReadTable<CCodeRS>(
+        db, m_reasons, "Name <> '(reserved)'", "", [](const CCodeRS& rs) { return rs.m_CodeID; },
+        [](const CCodeRS& rs) { return rs.m_Name; }));
+    read(ReadTable<CCustomerRS>(
+        db, m_customers, "", "", [](const CCustomerRS& rs) { return rs.m_CustomerID; },
+        [](const CCustomerRS& rs) { return rs.m_CustomerName; }));
+    read(ReadTable<CBillingProfileRS>(
+        db, m_profiles, "", "", [](const CBillingProfileRS& rs) { return rs.m_BillingProfileID; },
+        [](const CBillingProfileRS& rs) { return rs.m_ProfileName; }));
+}
+
+// Each list is built exactly as the animal builds it for itself; only the reading is done once for
+// the herd. Animals whose records are loaded already keep them.
+void CHerdReadPass::ReadRecords(const platform::DateTime& asOf) {
+    CHerdDocument* document = m_document;
+    CVTDatabase* db = document->GetDatabase();
+    std::unordered_map<int, CAnimal*> animals;
+    int cursor = -1;
+    CVantoraObjectList& objects = document->GetObjectList();
+    for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor)) {
+        a->SetAsOfDate(asOf);
+        animals.emplace(a->GetID(), a);
+    }
+    auto failed = [this] { m_complete = false; };
+
+    // The identity values of every animal.
+    try {
+        CAnimalRS rs(db);
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
+            if (auto it = animals.find(rs.m_AnimalID); it != animals.end())
+                it->second->StoreIdentity(rs);
+        rs.Close();
+    } catch (CVTDBException&) {
+        failed();
+    }
+
+    // Events, with their arguments.
+    try {
+        std::unordered_map<int, CEventList> events;
+        CEventRS rs(db);
+        rs.m_strSort = "AnimalID, EventDate, EventTypeID";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            auto it = animals.find(rs.m_AnimalID);
+            if (it == animals.end() || it->second->m_eventsLoaded)
+                continue;
+            if (!rs.m_EventDate.IsValid() || rs.m_EventDate.Days() <= 0)
+                continue;
+            auto event = std::make_unique<CVTEvent>(document, rs.m_AnimalID, rs.m_EventID);
+            event->EventDate = rs.m_EventDate;
+            event->EventNotes = rs.m_EventNotes;
+            event->EventTypeID = OrMinusOne(rs.m_EventTypeID);
+            event->IsFutureEvent = rs.m_IsFutureEvent != 0;
+            event->OperatorID = OrMinusOne(rs.m_OperatorID);
+            event->EventCost = rs.m_EventCost.IsNull() ? platform::Currency() : rs.m_EventCost;
+            event->ProtocolID = OrMinusOne(rs.m_ProtocolID);
+            events[rs.m_AnimalID].push_back(std::move(event));
+        }
+        rs.Close();
+
+        // The arguments go with the events only when all of them could be read.
+        std::unordered_map<int, CVTEvent*> byID;
+        for (auto& [id, list] : events)
+            for (auto& e : list)
+                byID.emplace(e->EventID, e.get());
+        std::unordered_map<int, CEventArgList> args;
+        bool argsRead = true;
+        try {
+            CEventArgRS arg(db);
+            arg.m_strSort = "EventID, EventTypeArgID";
+            for (arg.Open(); !arg.IsEOF(); arg.MoveNext()) {
+                if (!byID.count(arg.m_EventID))
+                    continue;
+                auto a = std::make_unique<CEventArg>();
+                a->EventTypeArgID = arg.m_EventTypeArgID;
+                a->ArgValue = arg.m_ArgValue;
+                args[arg.m_EventID].push_back(std::move(a));
+            }
+            arg.Close();
+        } catch (CVTDBException&) {
+            argsRead = false;
+            failed();
+        }
+        if (argsRead)
+            for (auto& [id, event] : byID) {
+                CEventArgList& list = event->GetArgList();
+                if (auto found = args.find(id); found != args.end())
+                    list = std::move(found->second);
+            }
+
+        for (auto& [id, animal] : animals) {
+            if (animal->m_eventsLoaded)
+                continue;
+            auto found = events.find(id);
+            animal->m_events = found == events.end() ? CEventList() : std::move(found->second);
+            animal->m_eventsLoaded = true;
+        }
+    } catch (CVTDBException&) {
+        failed();
+    }
+
+    // Measurements: the birth weight and height, then the growth rows.
+    try {
+        if (!m_details.read)
+            throw CVTDBException("The animals' details could not be read");
+        // Animals without a birthday or a details row cannot load measurements; they keep that answer.
+        std::unordered_map<int, platform::DateTime> birthdays;
+        std::unordered_map<int, CMeasurementList> lists;
+        const platform::DateTime today = GetToday();
+        for (auto& [id, animal] : animals) {
+            platform::DateTime birthday;
+            const std::string text = animal->GetPropertyValue("Birthday", today);
+            auto birth = m_details.rows.find(id);
+            if (animal->m_measurementsLoaded || text == kNoDate || !ParseDisplayDate(text, birthday) ||
+                birth == m_details.rows.end())
+                continue;
+            birthdays.emplace(id, birthday);
+            CMeasurementList& list = lists[id];
+            if (birth->second.BirthWeight > 0 || birth->second.BirthHeight > 0) {
+                auto m = std::make_unique<CMeasurement>();
+                m->Weight = birth->second.BirthWeight;
+                m->Height = birth->second.BirthHeight;
+                m->BCS = -1.0;
+                m->Date = birthday;
+                m->AgeInDays = 0;
+                list.push_back(std::move(m));
+            }
+        }
+        CGrowthRS growth(db);
+        growth.m_strSort = "AnimalID, Date";
+        for (growth.Open(); !growth.IsEOF(); growth.MoveNext()) {
+            auto birthday = birthdays.find(growth.m_AnimalID);
+            if (birthday == birthdays.end())
+                continue;
+            auto m = std::make_unique<CMeasurement>();
+            m->Weight = Measured(growth.m_Weight);
+            m->Height = Measured(growth.m_Height);
+            m->BCS = Measured(growth.m_BCS);
+            m->Date = growth.m_Date;
+            m->AgeInDays = WholeDays(birthday->second, growth.m_Date);
+            lists[growth.m_AnimalID].push_back(std::move(m));
+        }
+        growth.Close();
+        for (auto& [id, list] : lists) {
+            CAnimal* animal = animals[id];
+            animal->m_measurements = std::move(list);
+            animal->m_measurementsLoaded = true;
+        }
+    } catch (CVTDBException&) {
+        failed();
+    }
+
+    // Test days, in the order each animal reads its own.
+    try {
+        std::unordered_map<int, std::vector<CAnimal::TestDayRow>> testDays;
+        CLactationQueryRS rs(db);
+        rs.m_strFilter = "TestID <> -1";
+        rs.m_strSort = "AnimalID, TestDate, TestID";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            auto it = animals.find(rs.m_AnimalID);
+            if (it == animals.end() || it->second->m_testDaysLoaded)
+                continue;
+            testDays[rs.m_AnimalID].push_back({rs.m_TestID, rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity,
+                                               rs.m_ProteinQuantity, rs.m_SCC});
+        }
+        rs.Close();
+        for (auto& [id, animal] : animals) {
+            if (animal->m_testDaysLoaded)
+                continue;
+            auto found = testDays.find(id);
+            animal->m_testDays = found == testDays.end() ? std::vector<CAnimal::TestDayRow>() : std::move(found->second);
+            animal->m_testDaysLoaded = true;
+        }
+    } catch (CVTDBException&) {
+        failed();
+    }
+
+    // Stored lactation summaries; of two for one lactation the first stored counts.
+    try {
+        std::unordered_map<int, std::map<int, std::array<double, 3>>> summaries;
+        CLactationRS rs(db);
+        rs.m_strFilter = "TestID = -1";
+        rs.m_strSort = "AnimalID, rowid";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            auto it = animals.find(rs.m_AnimalID);
+            if (it == animals.end() || it->second->m_summariesLoaded)
+                continue;
+            summaries[rs.m_AnimalID].emplace(
+                rs.m_Lactation, std::array<double, 3>{OrZero(rs.m_MilkQuantity), OrZero(rs.m_FatQuantity),
+                                                      OrZero(rs.m_ProteinQuantity)});
+        }
+        rs.Close();
+        for (auto& [id, animal] : animals) {
+            if (animal->m_summariesLoaded)
+                continue;
+            auto found = summaries.find(id);
+            animal->m_lactationSummaries =
+                found == summaries.end() ? std::map<int, std::array<double, 3>>() : std::move(found->second);
+            animal->m_summariesLoaded = true;
+        }
+    } catch (CVTDBException&) {
+        failed();
+    }
+
+    // The newest two parlour sessions up to the end of the as-of day.
+    try {
+        const platform::DateTime day = asOf.DateOnly();
+        const platform::DateTime endOfDay(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
+        std::unordered_map<int, CLactationDataList> sessions;
+        CParlorQueryRS rs(db);
+        rs.m_strFilter = "TestDate <= '" + endOfDay.ToDBString() + "'";
+        rs.m_strSort = "AnimalID, TestDate DESC, Milking DESC";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+            CLactationDataList& list = sessions[rs.m_AnimalID];
+            if (list.size() < 2)
+                list.push_back(ReadParlorSession(rs));
+        }
+        rs.Close();
+        for (auto& [id, animal] : animals) {
+            auto found = sessions.find(id);
+            animal->m_lastSessions = found == sessions.end() ? CLactationDataList() : std::move(found->second);
+            animal->m_lastSessionsDay = day;
+            animal->m_lastSessionsLoaded = true;
+        }
+    } catch (CVTDBException&) {
+        failed();
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+// Whole-herd reading. An animal reads its records and the few rows its properties look up (its
+// group, its sire's and dam's names, a breed, a reason, a customer) on first demand, one query
+// each; that is right for one animal. A list, report or chart over much of the herd opens a read
+// pass instead: it reads each table once for every animal, with the same results, so the cost of
+// the evaluation grows with the herd and not with the herd times the tables.
+//
+//     CHerdReadPass pass(document, asOf);
+//     for (CAnimal* animal : animals) ... animal->GetPropertyValue(name, asOf) ...
+//
+// The records read (events with their arguments, measurements, test days, lactation summaries,
+// the identity values) stay with the animals as their own reads would. The looked-up rows serve
+// only while the pass lasts: nothing may write to the herd file meanwhile. A table that cannot be
+// read is simply not served, and the animals read their rows themselves as before.
+#include "model/VTEvent.h"
+#include "platform/core/DateTime.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+class CHerdDocument;
+class CParlorQueryRS;
+
+// The lookup rows, as the single-row reads of the properties give them.
+struct CAnimalDetailsRow {
+    std::string BarnName;
+    std::string BreedName;
+    int CustomerID = -1;
+    int BillingProfileID = -1;
+    double BirthWeight = -1; // -1 when not recorded
+    double BirthHeight = -1;
+};
+struct CAnimalGroupRow {
+    int GroupID = -1;
+    std::string GroupName;
+};
+struct CSemenRow {
+    std::string BarnName;
+    std::string NAABCode;
+    int BreedID = -1; // -1 when not recorded
+};
+
+class CHerdReadPass {
+public:
+    // Moves every animal of the document to the as-of date and reads the tables.
+    CHerdReadPass(CHerdDocument* document, const platform::DateTime& asOf);
+    ~CHerdReadPass();
+    CHerdReadPass(const CHerdReadPass&) = delete;
+    CHerdReadPass& operator=(const CHerdReadPass&) = delete;
+
+    // False when a table could not be read (its rows are then read one at a time).
+    bool IsComplete() const { return m_complete; }
+
+private:
+    friend std::optional<CAnimalDetailsRow> ReadAnimalDetails(CHerdDocument* document, int animalID);
+    friend std::optional<CAnimalGroupRow> ReadAnimalGroup(CHerdDocument* document, int animalID);
+    friend std::optional<CSemenRow> ReadSemenRow(CHerdDocument* document, int semenID);
+    friend std::optional<std::string> ReadBreedName(CHerdDocument* document, int breedID);
+    friend std::optional<std::string> ReadReasonName(CHerdDocument* document, int codeID);
+    friend std::optional<std::string> ReadCustomerName(CHerdDocument* document, int customerID);
+    friend std::optional<std::string> ReadBillingProfileName(CHerdDocument* document, int profileID);
+
+    void ReadRecords(const platform::DateTime& asOf);
+    void ReadLookups();
+
+    // A table's rows by key; `read` false when the table could not be read.
+    template <class Row> struct Table {
+        bool read = false;
+        std::unordered_map<int, Row> rows;
+    };
+
+    CHerdDocument* m_document;
+    CHerdReadPass* m_outer; // a pass already open on the document (kept for its end)
+    bool m_complete = true;
+    Table<CAnimalDetailsRow> m_details;
+    Table<CAnimalGroupRow> m_groups;
+    Table<CSemenRow> m_semen;
+    Table<std::string> m_breeds;
+    Table<std::string> m_reasons;
+    Table<std::string> m_customers;
+    Table<std::string> m_profiles;
+};
+
+// The single-row reads of the properties: from the document's open read pass when there is one,
+// else from the herd file. Nothing when there is no such row; CVTDBException when the file cannot
+// be read.
+std::optional<CAnimalDetailsRow> ReadAnimalDetails(CHerdDocument* document, int animalID);
+// The first group (by identifier) the animal belongs to.
+std::optional<CAnimalGroupRow> ReadAnimalGroup(CHerdDocument* document, int animalID);
+std::optional<CSemenRow> ReadSemenRow(CHerdDocument* document, int semenID);
+std::optional<std::string> ReadBreedName(CHerdDocument* document, int breedID);
+// A reason code's name; the reserved entries are no reasons.
+std::optional<std::string> ReadReasonName(CHerdDocument* document, int codeID);
+std::optional<std::string> ReadCustomerName(CHerdDocument* document, int customerID);
+std::optional<std::string> ReadBillingProfileName(CHerdDocument* document, int profileID);
+
+// One parlour session as read, its NULL columns kept as the recordset's markers.
+std::unique_ptr<CLactationData> ReadParlorSession(const CParlorQueryRS& rs);

@@ -1,0 +1,274 @@
+#include "model/HerdReadPass.h"
+
+#include "database/VTRecordSet.h"
+
+#include "model/Animal.h"
+#include "model/EventType.h"
+#include "model/Semen.h"
+#include "support/DatabaseFiles.h"
+#include "support/HerdFixture.h"
+#include "support/TestHerdDocument.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sstream>
+
+using platform::DateTime;
+
+namespace {
+
+const char* const kHerd = R"sql(
+    INSERT INTO Animal (AnimalID, BarnName, Birthday, BreedID, Sex, DoNotBreed, BirthWeight, BirthHeight)
+        VALUES (1, 'A', 20220101000000, 4, 'F', 0, 90, 30);
+    INSERT INTO Animal (AnimalID, BarnName, Birthday, BreedID, Sex, DoNotBreed, BirthWeight, BirthHeight)
+        VALUES (2, 'B', 20230301000000, 5, 'F', 0, NULL, 0);
+    INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, BirthWeight) VALUES (3, 'C', 4, 'M', 0, 80);
+    INSERT INTO Animal (AnimalID, BarnName, Birthday, BreedID, Sex, DoNotBreed) VALUES (4, 'D', 20240101000000, 4, 'F', 0);
+    INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes, EventCost)
+        VALUES (1, 1, 20240201000000, 0, 3000006, 'easy', '12.5');
+    INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES (2, 1, 20240301000000, 0, 3000002);
+    INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES (3, 1, 20240301000000, 0, 3000001);
+    INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES (4, 1, 20250101000000, 1, 3000006);
+    INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES (5, 1, NULL, 0, 3000008);
+    INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES (6, 2, 20240105000000, 0, 3000008);
+    INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES (7, 3, 20230105000000, 0, 3000011);
+    INSERT INTO Growth (AnimalID, Date, Weight, Height, BCS) VALUES (1, 20220301000000, 200, NULL, NULL);
+    INSERT INTO Growth (AnimalID, Date, Weight, Height, BCS) VALUES (2, 20230501000000, 180, 35, 3.0);
+    INSERT INTO Growth (AnimalID, Date, Weight, Height, BCS) VALUES (1, 20220201000000, 150, 32, NULL);
+    INSERT INTO Growth (AnimalID, Date, Weight, Height, BCS) VALUES (3, 20230501000000, 300, 40, 3.0);
+    INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES (1, 20240120000000, 2, 1);
+    INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES (2, 20240501000000, 2, 1);
+    INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES (3, 20240601150000, 2, 1);
+    INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES (4, 20240602000000, 2, 1);
+    INSERT INTO Parlor VALUES (1, 1, 1, 30.0, NULL, NULL, NULL, NULL, 300, 101.0, 0, 5, 'Normal', 40);
+    INSERT INTO Parlor VALUES (1, 2, 1, 40.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+    INSERT INTO Parlor VALUES (1, 2, 2, 41.0, NULL, NULL, NULL, NULL, 410, 101.5, 1, 7, 'Caution', 55);
+    INSERT INTO Parlor VALUES (1, 3, 1, 42.0, NULL, NULL, NULL, NULL, 420, 100.5, 0, 6, 'Normal', 50);
+    INSERT INTO Parlor VALUES (1, 4, 1, 43.0, NULL, NULL, NULL, NULL, 430, 100.5, 0, 6, 'Normal', 50);
+    INSERT INTO Parlor VALUES (2, 1, 1, 20.0, NULL, NULL, NULL, NULL, 200, 101.0, 0, 5, 'Warning', 40);
+)sql";
+
+const char* const kSessionNames[] = {"Last Session Milk Wt",       "Last Session Number",
+                                     "Last Session Milking Time",  "Last Session Peak Temperature",
+                                     "Last Session Temp Flag",     "Last Session Peak Flow",
+                                     "Last Session SCC Indicator", "Last Session Conductivity",
+                                     "Last Session Date",          "Previous Session Milk Wt",
+                                     "Previous Session Number",    "Previous Session Milking Time",
+                                     "Previous Session Temp Flag", "Previous Session SCC Indicator",
+                                     "Previous Session Date"};
+
+// Everything an animal's records hold, as text.
+std::string Records(CAnimal& animal, bool measurementsLoaded) {
+    std::ostringstream out;
+    for (const auto& e : animal.GetEvents())
+        out << e->EventID << ' ' << e->EventDate.ToDBString() << ' ' << e->EventTypeID << ' '
+            << e->IsFutureEvent << ' ' << e->EventNotes << ' ' << e->EventCost.ToString() << ' '
+            << e->OperatorID << ' ' << e->ProtocolID << ';';
+    out << '|' << measurementsLoaded << '|';
+    for (const auto& m : animal.GetMeasurements())
+        out << m->Date.ToDBString() << ' ' << m->Weight << ' ' << m->Height << ' ' << m->BCS << ' '
+            << m->AgeInDays << ';';
+    return out.str();
+}
+
+} // namespace
+
+TEST(HerdReadPass, SameRecordsAndValuesAsReadingEachAnimal) {
+    vttest::TempFolder folder;
+    const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx", kHerd);
+    const DateTime asOf(2024, 6, 1);
+    vttest::TestHerdDocument lazy(path), preloaded(path);
+    for (auto* doc : {&lazy, &preloaded}) {
+        CEventType::LoadAll(doc, doc->GetObjectList());
+        doc->LoadAnimals();
+    }
+    CHerdReadPass pass(&preloaded, asOf);
+    ASSERT_TRUE(pass.IsComplete());
+    for (int id = 1; id <= 4; ++id) {
+        CAnimal& one = *lazy.GetObjectList().FindByID<CAnimal>(id);
+        CAnimal& herd = *preloaded.GetObjectList().FindByID<CAnimal>(id);
+        one.SetAsOfDate(asOf);
+        one.LoadEvents();
+        const bool loaded = one.LoadMeasurements();
+        EXPECT_EQ(Records(herd, loaded), Records(one, loaded)) << id;
+        for (const char* name :
+             {"Last Weight", "Previous Weight Age", "Last Height", "Last BCS", "Avg Daily Gain"})
+            EXPECT_EQ(herd.GetPropertyValue(name, asOf), one.GetPropertyValue(name, asOf))
+                << id << ' ' << name;
+        // The lactation family owns "Lactation"; both animals get the value it would give.
+        for (CAnimal* a : {&one, &herd})
+            a->CachePropertyValue("Lactation", id == 1 ? "1" : "0");
+        for (const char* name : kSessionNames)
+            EXPECT_EQ(herd.GetPropertyValue(name, asOf), one.GetPropertyValue(name, asOf))
+                << id << ' ' << name;
+    }
+    CAnimal& cow = *preloaded.GetObjectList().FindByID<CAnimal>(1);
+    EXPECT_EQ(cow.GetPropertyValue("Last Session Milk Wt", asOf), "42.0"); // 15:00 on the as-of day counts
+    EXPECT_EQ(cow.GetPropertyValue("Previous Session Milk Wt", asOf), "41.0");
+    // The preloaded herd read nothing more: its values stand even with the rows gone.
+    CAnimal& first = *preloaded.GetObjectList().FindByID<CAnimal>(1);
+    first.ClearPropertyCache();
+    first.SetSummaryValues("A", -1, "", DateTime(2022, 1, 1), "F", 0, {}, {}, 4, "", false, "");
+    preloaded.GetDatabase()->ExecuteSQL("DELETE FROM Growth; DELETE FROM Event");
+    EXPECT_EQ(first.GetPropertyValue("Last Weight", asOf), "200.0");
+    EXPECT_EQ(first.GetEvents().size(), 4u);
+    // The sessions read for the herd serve one evaluation: a later one reads the file again.
+    preloaded.GetDatabase()->ExecuteSQL("DELETE FROM Parlor WHERE TestID = 3");
+    cow.InvalidateDateDependentValues();
+    cow.CachePropertyValue("Lactation", "1");
+    EXPECT_EQ(cow.GetPropertyValue("Last Session Milk Wt", asOf), "41.0");
+}
+
+namespace {
+
+// A herd with everything the looked-up rows cover: sires in the herd and in the semen list, breeds,
+// reasons, customers and billing profiles, groups, breedings naming sires, test days (with NULL
+// quantities and two on one day), lactation summaries and parlour sessions.
+const char* const kFullHerd = R"sql(
+    INSERT INTO Customer (CustomerID, CustomerName) VALUES (9000001, 'Green Acres Dairy');
+    INSERT INTO BillingProfile VALUES (8000001, 'Standard Raising', '1.25', 1);
+    INSERT INTO Semen (SemenID, BarnName, RegistrationNumber, BreedID, NAABCode)
+        VALUES (5000001, 'Goldwyn', 'HO-GOLD', 4, '7HO1234');
+    INSERT INTO Code (CodeID, CategoryID, Name, Description, CanDelete) VALUES (77, 1, 'Sold', '', 1);
+    INSERT INTO Code (CodeID, CategoryID, Name, Description, CanDelete) VALUES (78, 1, '(reserved)', '', 0);
+    INSERT INTO Animal (AnimalID, BarnName, Tag, RegistrationNumber, BreedID, SireID, DamID, Sex, Birthday,
+        DoNotBreed, CustomerID, BillingProfileID, PreviousLactations, PurposeCode, ExitDate, ExitReason,
+        HowAcquired, BirthWeight)
+    VALUES
+        (1, 'Bessie', 'T-1', 'HO-BESS', 4, 5000001, 2, 'F', 20210101000000, 0, 9000001, 8000001, 0, 1, NULL,
+         NULL, 78, 85),
+        (2, 'Rosie', 'T-2', 'HO-ROSIE', 8, 6, NULL, 'F', 20180101000000, 0, NULL, -1, 1, 1, 20240520000000,
+         77, NULL, NULL),
+        (3, 'Duke', 'T-3', '', 5, NULL, NULL, 'M', 20220601000000, 0, NULL, NULL, NULL, 2, NULL, NULL, NULL,
+         NULL),
+        (6, 'Samson', 'T-6', 'JE-SAM', 5, NULL, NULL, 'M', 20190101000000, 0, NULL, NULL, NULL, 2, NULL, NULL,
+         NULL, NULL),
+        (7, 'Lone', 'T-7', '', 4, 4999, 7, 'F', 20200101000000, 0, NULL, 8000099, 0, 1, NULL, 12, NULL, NULL);
+    INSERT INTO GroupMembership VALUES (1, 88);
+    INSERT INTO GroupMembership VALUES (2, 94);
+    INSERT INTO GroupMembership VALUES (2, 86);
+    INSERT INTO GroupMembership VALUES (6, 88);
+    INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES
+        (1, 2, 20220301000000, 0, 3000006), (2, 2, 20220501000000, 0, 3000002),
+        (3, 2, 20220601000000, 0, 3000004), (4, 2, 20230101000000, 0, 3000007),
+        (5, 2, 20230310000000, 0, 3000006), (6, 2, 20230501000000, 0, 3000002),
+        (7, 2, 20230521000000, 0, 3000002), (8, 1, 20230101000000, 0, 3000002),
+        (9, 1, 20231010000000, 0, 3000006), (10, 1, 20240101000000, 0, 3000002),
+        (11, 7, 20240101000000, 0, 3000002), (12, 2, 20240530000000, 1, 3000002);
+    INSERT INTO EventArg VALUES (2, 1, 'Samson', NULL), (2, 3, 'JE-SAM', NULL), (6, 1, 'Goldwyn', NULL),
+        (7, 3, 'HO-ELSE', NULL), (8, 1, 'Unknown Bull', NULL), (10, 1, 'Goldwyn', NULL),
+        (10, 3, 'REG-10', NULL), (11, 1, 'Samson', NULL), (12, 1, 'Later', NULL);
+    INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES
+        (1, 20230415000000, 2, 0), (2, 20230515000000, 2, 0), (3, 20231115000000, 2, 0),
+        (4, 20240115000000, 2, 0), (5, 20240115000000, 2, 0), (6, 20240415000000, 2, 0);
+    INSERT INTO Lactation (AnimalID, TestID, DIM, Lactation, MilkQuantity, FatQuantity, ProteinQuantity, SCC)
+    VALUES
+        (2, 1, 36, 2, 80.5, 3.1, 2.6, 120), (2, 2, 66, 2, 90.0, 3.4, NULL, NULL),
+        (1, 3, 36, 1, 60.0, 2.2, 1.9, 90), (1, 4, 97, 1, 70.0, NULL, 2.2, 110),
+        (1, 5, 97, 1, 71.0, 2.6, 2.3, 100), (1, 6, 188, 1, 65.0, 2.4, 2.1, 300),
+        (2, -1, 305, 1, 21000, 800, 650, NULL), (2, -1, 305, 1, 1, 1, 1, NULL);
+    INSERT INTO Parlor VALUES (1, 6, 1, 30.0, NULL, NULL, NULL, NULL, 300, 101.0, 0, 5, 'Normal', 40);
+)sql";
+
+std::vector<std::string> SelectableNames() {
+    std::vector<std::string> names;
+    CAnimal probe(0, nullptr);
+    for (int i = 0; i < probe.GetPropertyCount(); ++i)
+        if (probe.IsPropertySelectable(i))
+            names.push_back(probe.GetPropertyName(i));
+    return names;
+}
+
+struct FullHerd {
+    explicit FullHerd(const std::string& path) : doc(path) {
+        CEventType::LoadAll(&doc, doc.GetObjectList());
+        doc.LoadAnimals();
+        doc.GetObjectList().AddObject(std::make_unique<CSemen>(5000001, &doc));
+    }
+    std::string Value(int id, const std::string& name, const DateTime& asOf) {
+        return doc.GetObjectList().FindByID<CAnimal>(id)->GetPropertyValue(name, asOf);
+    }
+    vttest::TestHerdDocument doc;
+};
+
+} // namespace
+
+// Every selectable property of every animal reads the same in a read pass as animal by animal, and
+// the pass's tables are not read again while it lasts.
+TEST(HerdReadPass, EveryPropertyAsReadAnimalByAnimal) {
+    vttest::TempFolder folder;
+    const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx", kFullHerd);
+    FullHerd lazy(path), herd(path);
+    const std::vector<std::string> names = SelectableNames();
+    for (const DateTime& asOf : {DateTime(2024, 5, 25), DateTime(2023, 6, 1)}) {
+        CHerdReadPass pass(&herd.doc, asOf);
+        ASSERT_TRUE(pass.IsComplete());
+        vttest::StatementLog log;
+        log.Attach(herd.doc.GetDatabase()->GetHandle());
+        for (int id : {1, 2, 3, 6, 7})
+            for (const std::string& name : names)
+                EXPECT_EQ(herd.Value(id, name, asOf), lazy.Value(id, name, asOf))
+                    << id << ' ' << name << ' ' << asOf.ToDBString();
+        sqlite3_trace_v2(herd.doc.GetDatabase()->GetHandle(), 0, nullptr, nullptr);
+        for (const std::string& statement : log.texts)
+            for (const char* table : {"Animal ", "AnimalDetailsQuery", "AnimalGroupQuery", "Semen", "Breed",
+                                      "Code", "Customer", "BillingProfile", "EventArg", "LactationQuery",
+                                      "Lactation ", "Event "})
+                EXPECT_EQ(statement.find(std::string("FROM ") + table), std::string::npos) << statement;
+    }
+    // Spot checks of what the lookups give.
+    const DateTime asOf(2024, 5, 25);
+    CHerdReadPass pass(&herd.doc, asOf);
+    EXPECT_EQ(herd.Value(1, "Sire Barn Name", asOf), "Goldwyn");
+    EXPECT_EQ(herd.Value(1, "Sire NAAB Code", asOf), "7HO1234");
+    EXPECT_EQ(herd.Value(1, "Dam Barn Name", asOf), "Rosie");
+    EXPECT_EQ(herd.Value(1, "Customer", asOf), "Green Acres Dairy");
+    EXPECT_EQ(herd.Value(1, "Last Breeding Sire ID", asOf), "HO-GOLD");
+    EXPECT_EQ(herd.Value(2, "Last Bred To", asOf), "HO-ELSE");
+    EXPECT_EQ(herd.Value(2, "Reason Left Herd", asOf), "Sold");
+    EXPECT_EQ(herd.Value(2, "Group ID", asOf), "86"); // the first of its groups
+    EXPECT_EQ(herd.Value(1, "Last Milk Wt", asOf), "65.0");
+    EXPECT_EQ(herd.Value(1, "Previous Milk Wt", asOf), "71.0"); // of two tests on one day, the later
+}
+
+// Lookups serve from the pass while it lasts and from the file once it has ended.
+TEST(HerdReadPass, LookupsServeWhileThePassLasts) {
+    vttest::TempFolder folder;
+    const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx", kFullHerd);
+    FullHerd herd(path);
+    const DateTime asOf(2024, 5, 25);
+    {
+        CHerdReadPass pass(&herd.doc, asOf);
+        herd.doc.GetDatabase()->ExecuteSQL("UPDATE Customer SET CustomerName = 'Renamed'");
+        EXPECT_EQ(ReadCustomerName(&herd.doc, 9000001), "Green Acres Dairy");
+        EXPECT_EQ(ReadAnimalGroup(&herd.doc, 3), std::nullopt);
+        {
+            CHerdReadPass inner(&herd.doc, asOf);
+            EXPECT_EQ(ReadCustomerName(&herd.doc, 9000001), "Renamed");
+        }
+        EXPECT_EQ(ReadCustomerName(&herd.doc, 9000001), "Green Acres Dairy");
+    }
+    EXPECT_EQ(herd.doc.GetReadPass(), nullptr);
+    EXPECT_EQ(ReadCustomerName(&herd.doc, 9000001), "Renamed");
+    EXPECT_EQ(ReadReasonName(&herd.doc, 78), std::nullopt); // a reserved entry is no reason
+}
+
+// A table the pass cannot read is read animal by animal, with the same values.
+TEST(HerdReadPass, UnreadableTableFallsBackToOneAnimalAtATime) {
+    vttest::TempFolder folder;
+    const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx", kFullHerd);
+    FullHerd herd(path);
+    CVTDatabase& db = *herd.doc.GetDatabase();
+    std::string view;
+    {
+        CVTRecordSet rs(&db);
+        rs.Open("SELECT sql FROM sqlite_master WHERE name = 'AnimalGroupQuery'");
+        view = rs.GetTextValue("sql");
+    }
+    db.ExecuteSQL("DROP VIEW AnimalGroupQuery");
+    const DateTime asOf(2024, 5, 25);
+    CHerdReadPass pass(&herd.doc, asOf);
+    EXPECT_FALSE(pass.IsComplete());
+    db.ExecuteSQL(view);
+    EXPECT_EQ(herd.Value(1, "Group ID", asOf), "88");
+}
