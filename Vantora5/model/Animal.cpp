@@ -392,9 +392,11 @@ std::string CAnimal::GetPropertyChoices(int index) const {
 // --- Values ---
 
 std::string CAnimal::GetPropertyValue(std::string_view name, const platform::DateTime& asOf) {
-    if (IsPropertyDateDependentByName(name))
-        SetAsOfDate(asOf);
+    // The name is folded once: for the table's date-dependent flag and for the cache.
     const std::string key = platform::FoldCase(name);
+    const auto& index = IndexByName();
+    if (auto entry = index.find(key); entry != index.end() && s_propertyTable[entry->second].dateDependent)
+        SetAsOfDate(asOf);
     if (auto it = m_cache.find(key); it != m_cache.end())
         return it->second;
     std::string value;
@@ -456,6 +458,8 @@ void CAnimal::InvalidateDateDependentValues() {
     }
     m_measurementsLoaded = false;
     m_testDaysLoaded = false;
+    m_testDaysResolved = false;
+    m_productionPointsDay = platform::DateTime();
     m_summariesLoaded = false;
 }
 
@@ -510,9 +514,18 @@ bool CAnimal::EvaluateProperty(std::string_view name, std::string& value, const 
         &CAnimal::EvaluateReproFamilies,    &CAnimal::EvaluateTestDayFamilies,  &CAnimal::EvaluateProductionFamilies,
         &CAnimal::EvaluateCostFamilies,     &CAnimal::EvaluateGrowthFamilies,   &CAnimal::EvaluateParlorFamilies,
     };
-    for (Family family : families)
-        if (FamilyResult result = (this->*family)(name, value, asOf))
+    // Which family owns a name depends on the name alone: once one has answered for it, it is asked
+    // first the next time (for any animal), and the others' look-ups are saved.
+    static std::unordered_map<std::string, size_t> owner;
+    const std::string key = platform::FoldCase(name);
+    if (auto known = owner.find(key); known != owner.end())
+        if (FamilyResult result = (this->*families[known->second])(name, value, asOf))
             return *result;
+    for (size_t i = 0; i < std::size(families); ++i)
+        if (FamilyResult result = (this->*families[i])(name, value, asOf)) {
+            owner.emplace(key, i);
+            return *result;
+        }
     if (platform::EqualsNoCase(name, "Milk Urea Nitrogen")) {
         value = kNoDecimal;
         CachePropertyValue("Milk Urea Nitrogen", value);

@@ -185,10 +185,26 @@ private:
         platform::DateTime TestDate;
         double Milk = 0, Fat = 0, Protein = 0;
         int SCC = 0;
-        // The row as a lactation record (NULL quantities 0), its DIM and lactation still to be set.
+        // The lactation and days in milk at the test date, worked out from the events once.
+        int Lactation = 0;
+        int DIM = 0;
+        // The row as a lactation record (NULL quantities 0) with its lactation and DIM.
         CLactationData ToRecord() const;
     };
     std::vector<TestDayRow> m_testDays;
+    bool m_testDaysResolved = false;
+    // The day's milk, fat and protein at each test day from 1999 up to today, and none on each
+    // calving or dry-off day: the points the period totals interpolate between, kept like the test
+    // days. Empty when there is no test day in that time.
+    struct ProductionPoint {
+        platform::DateTime date;
+        double milk = 0, fat = 0, protein = 0;
+    };
+    std::vector<ProductionPoint> m_productionPoints;
+    platform::DateTime m_productionPointsDay; // the day they were built; null when not built
+    bool BuildProductionPoints();
+    // The test days with their lactations and days in milk; false when they cannot be read.
+    bool ResolveTestDays();
     bool m_testDaysLoaded = false;
     // A failure is reported with the caller's text.
     bool LoadTestDays(const char* failureText = "Unable to get lactation data");

@@ -170,20 +170,17 @@ bool CAnimal::GetLactationTotals(int lactation, double& milk, double& fat, doubl
     return milk > 0;
 }
 
-bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platform::DateTime& to, double& milk,
-                                   double& fat, double& protein) {
-    milk = fat = protein = 0;
+bool CAnimal::BuildProductionPoints() {
+    const platform::DateTime today = GetToday();
+    if (!m_productionPointsDay.IsNull() && m_productionPointsDay == today && m_testDaysLoaded)
+        return true;
+    m_productionPoints.clear();
+    m_productionPointsDay = platform::DateTime();
     LoadEvents();
     if (!LoadTestDays())
         return false;
-    // The day's production at each test day, and none on a calving or dry-off day.
-    struct Point {
-        platform::DateTime date;
-        double milk = 0, fat = 0, protein = 0;
-    };
     const platform::DateTime historyStart(1999, 1, 1);
-    const platform::DateTime today = GetToday();
-    std::vector<Point> tests;
+    std::vector<ProductionPoint> tests;
     for (const TestDayRow& row : m_testDays) {
         if (row.TestDate < historyStart)
             continue;
@@ -191,22 +188,31 @@ bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platfor
             break;
         tests.push_back({row.TestDate, OrZero(row.Milk), OrZero(row.Fat), OrZero(row.Protein)});
     }
-    if (tests.empty())
-        return false;
-    // A day without milk follows the tests of its own date.
-    std::vector<Point> records;
-    records.reserve(tests.size() + m_events.size() + 1);
-    size_t next = 0;
-    for (const auto& e : m_events) {
-        if (!StartsOrEndsLactation(*e) || !(e->EventDate >= historyStart))
-            continue;
-        for (; next < tests.size() && !(tests[next].date > e->EventDate); ++next)
-            records.push_back(tests[next]);
-        records.push_back({e->EventDate});
+    if (!tests.empty()) {
+        // A day without milk follows the tests of its own date.
+        m_productionPoints.reserve(tests.size() + m_events.size() + 1);
+        size_t next = 0;
+        for (const auto& e : m_events) {
+            if (!StartsOrEndsLactation(*e) || !(e->EventDate >= historyStart))
+                continue;
+            for (; next < tests.size() && !(tests[next].date > e->EventDate); ++next)
+                m_productionPoints.push_back(tests[next]);
+            m_productionPoints.push_back({e->EventDate});
+        }
+        m_productionPoints.insert(m_productionPoints.end(), tests.begin() + static_cast<std::ptrdiff_t>(next),
+                                  tests.end());
     }
-    records.insert(records.end(), tests.begin() + static_cast<std::ptrdiff_t>(next), tests.end());
-    if (records.size() < 2)
+    m_productionPointsDay = today;
+    return true;
+}
+
+bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platform::DateTime& to, double& milk,
+                                   double& fat, double& protein) {
+    milk = fat = protein = 0;
+    if (!BuildProductionPoints() || m_productionPoints.size() < 2)
         return false;
+    std::vector<ProductionPoint> records = m_productionPoints;
+    using Point = ProductionPoint;
 
     // Carry the line through the last two records on to the end of the period.
     const Point last = records.back();

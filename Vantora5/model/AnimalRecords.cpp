@@ -218,8 +218,26 @@ CLactationData CAnimal::TestDayRow::ToRecord() const {
     d.Fat = OrZero(Fat);
     d.Protein = OrZero(Protein);
     d.SCC = OrZero(SCC);
+    d.DIM = DIM;
+    d.Lactation = Lactation;
     d.Measured = 1;
     return d;
+}
+
+bool CAnimal::ResolveTestDays() {
+    if (!m_testDaysLoaded)
+        m_testDaysResolved = false;
+    if (!LoadTestDays())
+        return false;
+    if (m_testDaysResolved)
+        return true;
+    // Neither reading moves the as-of date (they read no date-dependent value), so the rows stay.
+    for (TestDayRow& row : m_testDays) {
+        row.Lactation = GetLactationNumber(row.TestDate);
+        row.DIM = GetDaysInMilk(row.TestDate, false);
+    }
+    m_testDaysResolved = true;
+    return true;
 }
 
 bool CAnimal::LoadTestDays(const char* failureText) {
@@ -244,20 +262,14 @@ bool CAnimal::LoadTestDays(const char* failureText) {
 
 bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
     out.clear();
-    if (!LoadTestDays())
+    if (!ResolveTestDays())
         return false;
-    // A copy: working out a test's lactation may move the as-of date, which drops the rows read.
-    const std::vector<TestDayRow> rows = m_testDays;
-    for (const TestDayRow& row : rows) {
-        const int n = GetLactationNumber(row.TestDate);
-        if (n < lactation)
+    for (const TestDayRow& row : m_testDays) {
+        if (row.Lactation < lactation)
             continue;
-        if (n > lactation)
+        if (row.Lactation > lactation)
             break;
-        auto d = std::make_unique<CLactationData>(row.ToRecord());
-        d->DIM = GetDaysInMilk(row.TestDate, false);
-        d->Lactation = lactation;
-        out.push_back(std::move(d));
+        out.push_back(std::make_unique<CLactationData>(row.ToRecord()));
     }
     return !out.empty();
 }
@@ -265,18 +277,14 @@ bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
 bool CAnimal::LoadLactationTestDataBetween(const platform::DateTime& from, const platform::DateTime& to,
                                            CLactationDataList& out) {
     out.clear();
-    if (!LoadTestDays())
+    if (!ResolveTestDays())
         return false;
-    const std::vector<TestDayRow> rows = m_testDays;
-    for (const TestDayRow& row : rows) {
+    for (const TestDayRow& row : m_testDays) {
         if (row.TestDate < from)
             continue;
         if (row.TestDate > to)
             break;
-        auto d = std::make_unique<CLactationData>(row.ToRecord());
-        d->DIM = GetDaysInMilk(row.TestDate, false);
-        d->Lactation = GetLactationNumber(row.TestDate);
-        out.push_back(std::move(d));
+        out.push_back(std::make_unique<CLactationData>(row.ToRecord()));
     }
     return !out.empty();
 }
