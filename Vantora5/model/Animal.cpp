@@ -13,6 +13,7 @@
 #include "model/HerdSettings.h"
 #include "platform/core/Text.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 // The order of the entries is the order every caller that walks the table sees.
@@ -301,6 +302,62 @@ int CountEntries() {
     return count;
 }
 
+// The names values are cached under, numbered: the table's names by their place in the table, any
+// other name (a derived property's) from the end of the table on. Reading a value finds the name's
+// number without folding or copying an ASCII name; the caches hold numbers, not names.
+class PropertyNames {
+public:
+    static PropertyNames& Get() {
+        static PropertyNames names;
+        return names;
+    }
+    // -1 for a name never numbered.
+    int Find(std::string_view name) const {
+        if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            auto it = m_numbers.find(name);
+            return it == m_numbers.end() ? -1 : it->second;
+        }
+        auto it = m_numbers.find(std::string_view(platform::FoldCase(name)));
+        return it == m_numbers.end() ? -1 : it->second;
+    }
+    int Number(std::string_view name) {
+        if (const int n = Find(name); n != -1)
+            return n;
+        return m_numbers.emplace(platform::FoldCase(name), m_next++).first->second;
+    }
+
+private:
+    PropertyNames() {
+        for (int i = 0; i < CountEntries(); ++i)
+            m_numbers.emplace(platform::FoldCase(CAnimal::s_propertyTable[i].name), i);
+        m_next = CountEntries();
+    }
+    static char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+    // Hash and equality of ASCII letters without regard to case; the stored names are folded.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const {
+            size_t h = 14695981039346656037ull;
+            for (char c : s)
+                h = (h ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ull;
+            return h;
+        }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const {
+            if (a.size() != b.size())
+                return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (Lower(a[i]) != Lower(b[i]))
+                    return false;
+            return true;
+        }
+    };
+    std::unordered_map<std::string, int, Hash, Equal> m_numbers;
+    int m_next = 0;
+};
+
 // Folded name -> index, built once; names are unique without regard to case.
 const std::unordered_map<std::string, int>& IndexByName() {
     static const std::unordered_map<std::string, int> index = [] {
@@ -392,22 +449,23 @@ std::string CAnimal::GetPropertyChoices(int index) const {
 // --- Values ---
 
 std::string CAnimal::GetPropertyValue(std::string_view name, const platform::DateTime& asOf) {
-    // The name is folded once: for the table's date-dependent flag and for the cache.
-    const std::string key = platform::FoldCase(name);
-    const auto& index = IndexByName();
-    if (auto entry = index.find(key); entry != index.end() && s_propertyTable[entry->second].dateDependent)
+    const int number = PropertyNames::Get().Number(name);
+    if (number < CountEntries() && s_propertyTable[number].dateDependent)
         SetAsOfDate(asOf);
-    if (auto it = m_cache.find(key); it != m_cache.end())
+    if (auto it = m_cache.find(number); it != m_cache.end())
         return it->second;
     std::string value;
     if (EvaluateProperty(name, value, asOf))
-        m_cache[key] = value;
+        m_cache[number] = value;
     return value;
 }
 
 namespace {
 // The object list indexes animals by their barn names; a change of one makes the index stale.
-const std::string kFoldedBarnName = platform::FoldCase("Barn Name");
+bool IsBarnName(int number) {
+    static const int barnName = CAnimal::FindPropertyIndex("Barn Name");
+    return number == barnName;
+}
 } // namespace
 
 void CAnimal::BarnNameChanged() {
@@ -416,13 +474,13 @@ void CAnimal::BarnNameChanged() {
 }
 
 void CAnimal::CachePropertyValue(std::string_view name, const std::string& value) {
-    std::string key = platform::FoldCase(name);
-    if (key == kFoldedBarnName) {
-        auto it = m_cache.find(key);
+    const int number = PropertyNames::Get().Number(name);
+    if (IsBarnName(number)) {
+        auto it = m_cache.find(number);
         if (it == m_cache.end() || it->second != value)
             BarnNameChanged();
     }
-    m_cache[std::move(key)] = value;
+    m_cache[number] = value;
 }
 
 void CAnimal::ClearPropertyCache() {
@@ -432,25 +490,29 @@ void CAnimal::ClearPropertyCache() {
 
 void CAnimal::InvalidatePropertyValue(std::string_view name) { InvalidateCachedValue(name); }
 
-bool CAnimal::InvalidateCachedValue(std::string_view name) { return EraseFoldedKey(platform::FoldCase(name)); }
+bool CAnimal::InvalidateCachedValue(std::string_view name) {
+    const int number = PropertyNames::Get().Find(name);
+    return number != -1 && EraseNumbered(number);
+}
 
-bool CAnimal::EraseFoldedKey(const std::string& key) {
-    if (key == kFoldedBarnName)
+bool CAnimal::EraseNumbered(int number) {
+    if (IsBarnName(number))
         BarnNameChanged();
-    return m_cache.erase(key) > 0;
+    return m_cache.erase(number) > 0;
 }
 
 void CAnimal::InvalidateDateDependentValues() {
-    // Every change of the as-of date comes here, so the table's names are folded once.
-    static const std::vector<std::string> dateDependent = [] {
-        std::vector<std::string> keys;
+    // Every change of the as-of date comes here: the table's date-dependent names are numbered once.
+    static const std::vector<int> dateDependent = [] {
+        std::vector<int> numbers;
         for (int i = 0; i < CountEntries(); ++i)
             if (s_propertyTable[i].dateDependent)
-                keys.push_back(platform::FoldCase(s_propertyTable[i].name));
-        return keys;
+                numbers.push_back(PropertyNames::Get().Number(s_propertyTable[i].name));
+        return numbers;
     }();
-    for (const std::string& key : dateDependent)
-        EraseFoldedKey(key);
+    if (!m_cache.empty())
+        for (int number : dateDependent)
+            EraseNumbered(number);
     if (m_document) {
         const CDerivedAnimalPropertyList& derived = m_document->GetDerivedProperties();
         for (int i = 0; i < derived.GetCount(); ++i)
@@ -516,14 +578,14 @@ bool CAnimal::EvaluateProperty(std::string_view name, std::string& value, const 
     };
     // Which family owns a name depends on the name alone: once one has answered for it, it is asked
     // first the next time (for any animal), and the others' look-ups are saved.
-    static std::unordered_map<std::string, size_t> owner;
-    const std::string key = platform::FoldCase(name);
-    if (auto known = owner.find(key); known != owner.end())
+    static std::unordered_map<int, size_t> owner;
+    const int number = PropertyNames::Get().Number(name);
+    if (auto known = owner.find(number); known != owner.end())
         if (FamilyResult result = (this->*families[known->second])(name, value, asOf))
             return *result;
     for (size_t i = 0; i < std::size(families); ++i)
         if (FamilyResult result = (this->*families[i])(name, value, asOf)) {
-            owner.emplace(key, i);
+            owner.emplace(number, i);
             return *result;
         }
     if (platform::EqualsNoCase(name, "Milk Urea Nitrogen")) {
@@ -551,8 +613,8 @@ void CAnimal::ReportFamilyFailure(std::string_view name, const CVTDBException& e
 
 bool CAnimal::ReadBack(std::string_view name, std::string& value, const platform::DateTime& asOf) {
     // The family stored its members: the read-back finds the requested one in the cache.
-    const std::string key = platform::FoldCase(name);
-    if (auto it = m_cache.find(key); it != m_cache.end()) {
+    const int number = PropertyNames::Get().Find(name);
+    if (auto it = m_cache.find(number); number != -1 && it != m_cache.end()) {
         value = it->second;
         return true;
     }

@@ -147,7 +147,7 @@ public:
     bool WriteDetailsReport(CVTWebPage& page);
 
 private:
-    bool EraseFoldedKey(const std::string& key); // key already folded
+    bool EraseNumbered(int number); // a name's number (Animal.cpp)
     // Each family group answers the names it owns (nullopt for a name it does not own) with the
     // evaluation's result.
     using FamilyResult = std::optional<bool>;
@@ -171,8 +171,9 @@ private:
     void BarnNameChanged();
     platform::Currency CostBetween(const platform::DateTime& from, const platform::DateTime& to, bool byStretches);
 
-    // Values by folded name: a caller's spelling that differs only in case finds the family's value.
-    std::unordered_map<std::string, std::string> m_cache;
+    // Values by the number of their name, which any spelling of the name that differs only in case
+    // finds (Animal.cpp).
+    std::unordered_map<int, std::string> m_cache;
     CEventList m_events;
     bool m_eventsLoaded = false;
     CMeasurementList m_measurements;
