@@ -153,13 +153,20 @@ void BM_Floor(benchmark::State& state) {
     const double before = CurrentRssMB();
     const char* const queries[] = {
         "SELECT * FROM AnimalSummaryQuery",
+        "SELECT * FROM Animal",
         "SELECT * FROM AnimalDetailsQuery",
+        "SELECT * FROM AnimalGroupQuery ORDER BY AnimalID, GroupID",
         "SELECT * FROM Event ORDER BY AnimalID, EventDate, EventTypeID",
         "SELECT * FROM EventArg",
         "SELECT * FROM LactationQuery ORDER BY AnimalID, TestDate",
+        "SELECT * FROM Lactation WHERE TestID = -1",
         "SELECT * FROM ParlorQuery ORDER BY AnimalID, TestDate, Milking",
         "SELECT * FROM Growth ORDER BY AnimalID, Date",
-        "SELECT * FROM GroupMembership",
+        "SELECT * FROM Breed",
+        "SELECT * FROM Code",
+        "SELECT * FROM Semen",
+        "SELECT * FROM Customer",
+        "SELECT * FROM BillingProfile",
     };
     for (auto _ : state) {
         sqlite3* db = nullptr;
@@ -195,8 +202,10 @@ void BM_Floor(benchmark::State& state) {
     SetCounters(state, before);
 }
 
+// Each figure is the mean of the runs of at least three seconds: one run of the smaller herds varies
+// too much on a shared machine.
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 }
 
 BENCHMARK(BM_Floor)->Apply(Sizes);

@@ -474,7 +474,10 @@ void CAnimal::BarnNameChanged() {
 }
 
 void CAnimal::CachePropertyValue(std::string_view name, const std::string& value) {
-    const int number = PropertyNames::Get().Number(name);
+    StoreNumbered(PropertyNames::Get().Number(name), value);
+}
+
+void CAnimal::StoreNumbered(int number, const std::string& value) {
     if (IsBarnName(number)) {
         auto it = m_cache.find(number);
         if (it == m_cache.end() || it->second != value)
@@ -597,13 +600,14 @@ bool CAnimal::EvaluateProperty(std::string_view name, std::string& value, const 
 }
 
 void CAnimal::PreStore(std::initializer_list<const char*> names) {
+    static const std::string noWhole = kNoWhole, noDecimal = kNoDecimal, noDate = kNoDate, none;
     for (const char* name : names) {
-        const ANIMAL_PROPERTY_INFO* entry = FindEntry(name);
-        const int type = entry ? entry->type : kPropText;
-        CachePropertyValue(name, type == kPropWhole || type == kPropChoice ? kNoWhole
-                                 : type == kPropDecimal                    ? kNoDecimal
-                                 : type == kPropDate                       ? kNoDate
-                                                                           : "");
+        const int number = PropertyNames::Get().Number(name);
+        const int type = number < CountEntries() ? s_propertyTable[number].type : kPropText;
+        StoreNumbered(number, type == kPropWhole || type == kPropChoice ? noWhole
+                              : type == kPropDecimal                    ? noDecimal
+                              : type == kPropDate                       ? noDate
+                                                                        : none);
     }
 }
 

@@ -148,6 +148,7 @@ public:
 
 private:
     bool EraseNumbered(int number); // a name's number (Animal.cpp)
+    void StoreNumbered(int number, const std::string& value);
     // Each family group answers the names it owns (nullopt for a name it does not own) with the
     // evaluation's result.
     using FamilyResult = std::optional<bool>;

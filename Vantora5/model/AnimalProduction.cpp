@@ -121,8 +121,7 @@ CAnimal::FamilyResult CAnimal::EvaluateProductionFamilies(std::string_view name,
     // first as well as the cached later ones.
     auto storePeriod = [&](const platform::DateTime& from, const platform::DateTime& to,
                            const PeriodNames& p) {
-        for (const char* member : p.names)
-            CachePropertyValue(member, kNoDecimal);
+        // The period calculation stores the no-value texts first.
         const bool stored = StorePeriodProduction(from, to, {p.names, p.names + 6});
         ReadBack(name, value, asOf);
         return stored;
