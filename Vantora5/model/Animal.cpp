@@ -14,6 +14,8 @@
 #include "platform/core/Text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <unordered_set>
 
 // The order of the entries is the order every caller that walks the table sees.
@@ -313,17 +315,20 @@ public:
     }
     // -1 for a name never numbered.
     int Find(std::string_view name) const {
-        if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-            auto it = m_numbers.find(name);
-            return it == m_numbers.end() ? -1 : it->second;
-        }
-        auto it = m_numbers.find(std::string_view(platform::FoldCase(name)));
+        auto it = Lookup(name);
         return it == m_numbers.end() ? -1 : it->second;
     }
     int Number(std::string_view name) {
-        if (const int n = Find(name); n != -1)
-            return n;
-        return m_numbers.emplace(platform::FoldCase(name), m_next++).first->second;
+        // Callers mostly pass the same texts again (a literal, a list's column names): the number last
+        // found for a text at that address is used once the text is seen to be the same name still.
+        Recent& recent = m_recent[(reinterpret_cast<uintptr_t>(name.data()) >> 3) % m_recent.size()];
+        if (recent.name && recent.data == name.data() && Equal()(name, *recent.name))
+            return recent.number;
+        auto it = Lookup(name);
+        if (it == m_numbers.end())
+            it = m_numbers.emplace(platform::FoldCase(name), m_next++).first;
+        recent = {name.data(), &it->first, it->second};
+        return it->second;
     }
 
 private:
@@ -334,13 +339,23 @@ private:
     }
     static char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
     // Hash and equality of ASCII letters without regard to case; the stored names are folded.
+    // The hash reads the length and the first and last eight bytes, with the case bit of every byte
+    // set, so that names differing in the case of letters only hash alike.
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const {
-            size_t h = 14695981039346656037ull;
-            for (char c : s)
-                h = (h ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ull;
-            return h;
+            uint64_t h = s.size() * 0x9E3779B97F4A7C15ull;
+            if (s.size() >= 8) {
+                uint64_t first = 0, last = 0;
+                std::memcpy(&first, s.data(), 8);
+                std::memcpy(&last, s.data() + s.size() - 8, 8);
+                h ^= (first | 0x2020202020202020ull) * 0xFF51AFD7ED558CCDull;
+                h ^= (last | 0x2020202020202020ull) * 0xC4CEB9FE1A85EC53ull;
+            } else {
+                for (char c : s)
+                    h = (h ^ (static_cast<unsigned char>(c) | 0x20u)) * 1099511628211ull;
+            }
+            return static_cast<size_t>(h ^ (h >> 29));
         }
     };
     struct Equal {
@@ -354,8 +369,23 @@ private:
             return true;
         }
     };
-    std::unordered_map<std::string, int, Hash, Equal> m_numbers;
+    using Numbers = std::unordered_map<std::string, int, Hash, Equal>;
+    Numbers::const_iterator Lookup(std::string_view name) const {
+        // A name that differs from a folded one in the case of ASCII letters only folds to it.
+        if (auto it = m_numbers.find(name); it != m_numbers.end())
+            return it;
+        if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return m_numbers.end();
+        return m_numbers.find(std::string_view(platform::FoldCase(name)));
+    }
+    Numbers m_numbers; // its keys stay where they are while the map grows
     int m_next = 0;
+    struct Recent {
+        const char* data = nullptr;
+        const std::string* name = nullptr; // the folded name of the number
+        int number = -1;
+    };
+    std::array<Recent, 1024> m_recent{};
 };
 
 // Folded name -> index, built once; names are unique without regard to case.
