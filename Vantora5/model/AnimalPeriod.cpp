@@ -122,85 +122,110 @@ platform::Currency CAnimal::CostBetween(const platform::DateTime& fromDate, cons
     // A male has no lactation.
     const bool male = GetPropertyValue("Gender", today) == Translate("M");
 
+    // What a cost item asks of the day: its condition on the lactation and status, and the range its
+    // ages apply to (the animal's age or the days in milk), if any.
+    enum class Range { None, Age, DaysInMilk };
+    struct Rule {
+        bool applies;
+        Range range;
+    };
+    auto ruleOf = [&](const CPeriodicCharge& item, int lactation, unsigned status) -> Rule {
+        switch (item.Period) {
+        case kCostYoungNonMilking:
+            return {purpose == 1 && lactation == 0 && !(status & kStatusConfirmedPG), Range::Age};
+        case kCostYoungPreFresh:
+            return {purpose == 1 && lactation == 0 && (status & kStatusConfirmedPG), Range::None};
+        case kCostInMilk:
+            return {purpose == 1 && (status & kStatusFresh), Range::DaysInMilk};
+        case kCostDry:
+            return {purpose == 1 && (status & kStatusDry) && lactation > 0, Range::None};
+        case kCostMeat:
+            return {purpose == 2, Range::Age};
+        case kCostAll:
+            return {true, Range::Age};
+        default:
+            return {false, Range::None};
+        }
+    };
+    // The day's own days in milk: an animal that has left since was still in milk that day.
+    auto shownDaysInMilk = [](int value, int daysLater) {
+        return std::max(0, value >= 1 ? value + daysLater : value);
+    };
+
+    // The days charged: day k of the period is from + k days, up to the day before the end.
+    auto dayAt = [&](long long k) { return from.AddDays(static_cast<double>(k)); };
+    long long days = 0;
+    if (from < to) {
+        days = std::max(0LL, static_cast<long long>(to.DaysSince(from)) - 1);
+        while (dayAt(days) < to)
+            ++days;
+        while (days > 0 && !(dayAt(days - 1) < to))
+            --days;
+    }
+
     // The lactation, the status and the course of the days in milk change only with the animal's
     // events: on the first day an event counts and on the day after (a dry-off counts in milk on
-    // its own day). Between such days they are worked out once, the days in milk counting on by
-    // one a day.
-    std::vector<platform::DateTime> changes;
-    if (byStretches && LoadEvents())
-        for (const auto& e : m_events)
-            if (!e->IsFutureEvent)
-                changes.push_back(e->EventDate);
-    size_t nextChange = 0;
-    bool eventYesterday = false;
-    std::optional<int> lactation;
-    std::optional<unsigned> status;
-    std::optional<std::pair<int, platform::DateTime>> daysInMilk; // the value and its day
-
-    for (platform::DateTime day = from; day < to; day = day.AddDays(1)) {
-        bool eventToday = false;
-        while (nextChange < changes.size() && changes[nextChange] <= day) {
-            eventToday = true;
-            ++nextChange;
-        }
-        if (!byStretches || day == from || eventToday || eventYesterday) {
-            lactation.reset();
-            status.reset();
-            daysInMilk.reset();
-        }
-        eventYesterday = eventToday;
-        // Each day's facts, worked out when a cost item first needs them.
-        std::optional<int> age;
-        auto lactationOn = [&] {
-            if (!lactation)
-                lactation = male ? 0 : GetLactationNumber(day);
-            return *lactation;
-        };
-        auto statusOn = [&] {
-            if (!status)
-                status = GetStatus(day);
-            return *status;
-        };
-        auto ageOn = [&] {
-            if (!age)
-                age = WholeDays(birthday, day);
-            return *age;
-        };
-        // The day's own days in milk: an animal that has left since was still in milk that day.
-        auto daysInMilkOn = [&] {
-            if (!daysInMilk)
-                daysInMilk = std::pair{GetDaysInMilk(day, false), day};
-            const auto& [value, counted] = *daysInMilk;
-            return std::max(0, value >= 1 ? value + WholeDays(counted, day) : value);
-        };
-        for (const auto& item : profile->Charges) {
-            const auto within = [&](int value) { return value >= item->FromAge && value <= item->ToAge; };
-            bool applies = false;
-            switch (item->Period) {
-            case kCostYoungNonMilking:
-                applies = purpose == 1 && lactationOn() == 0 && !(statusOn() & kStatusConfirmedPG) &&
-                          within(ageOn());
-                break;
-            case kCostYoungPreFresh:
-                applies = purpose == 1 && lactationOn() == 0 && (statusOn() & kStatusConfirmedPG);
-                break;
-            case kCostInMilk:
-                applies = purpose == 1 && (statusOn() & kStatusFresh) && within(daysInMilkOn());
-                break;
-            case kCostDry:
-                applies = purpose == 1 && (statusOn() & kStatusDry) && lactationOn() > 0;
-                break;
-            case kCostMeat:
-                applies = purpose == 2 && within(ageOn());
-                break;
-            case kCostAll:
-                applies = within(ageOn());
-                break;
-            default:
-                break;
+    // its own day). They are worked out afresh on those days (every day for the day-by-day walk),
+    // and between them the age and the days in milk count on by one a day, so that each cost item
+    // applies over a run of days that is counted, not walked.
+    std::vector<long long> fresh{0};
+    if (byStretches) {
+        if (LoadEvents())
+            for (const auto& e : m_events) {
+                if (e->IsFutureEvent)
+                    continue;
+                // The first day the event counts on: the first whose date is not before it.
+                long long k = std::max(0LL, static_cast<long long>(e->EventDate.DaysSince(from)) - 1);
+                while (k > 0 && e->EventDate <= dayAt(k - 1))
+                    --k;
+                while (k < days && !(e->EventDate <= dayAt(k)))
+                    ++k;
+                fresh.push_back(k);
+                fresh.push_back(k + 1);
             }
-            if (applies)
-                cost += item->Amount;
+        std::sort(fresh.begin(), fresh.end());
+        fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
+    } else {
+        fresh.resize(static_cast<size_t>(days));
+        for (long long k = 0; k < days; ++k)
+            fresh[static_cast<size_t>(k)] = k;
+    }
+    fresh.push_back(days);
+
+    for (size_t f = 0; f + 1 < fresh.size(); ++f) {
+        const long long first = fresh[f], end = std::min(fresh[f + 1], days);
+        if (first >= end)
+            continue;
+        const platform::DateTime day = dayAt(first);
+        const int lactation = male ? 0 : GetLactationNumber(day);
+        const unsigned status = GetStatus(day);
+        const int daysInMilk = GetDaysInMilk(day, false);
+        const int age = WholeDays(birthday, day);
+        // Before the birthday the age does not count on evenly: such a run is walked day by day.
+        const long long runs = age >= 0 ? 1 : end - first;
+        const long long length = age >= 0 ? end - first : 1;
+        for (long long r = 0; r < runs; ++r) {
+            const int runAge = age >= 0 ? age : WholeDays(birthday, dayAt(first + r));
+            for (const auto& item : profile->Charges) {
+                const Rule rule = ruleOf(*item, lactation, status);
+                if (!rule.applies)
+                    continue;
+                // The days j of the run (0 <= j < length) whose value lies within the item's ages.
+                long long count = length;
+                if (rule.range != Range::None) {
+                    const long long base = rule.range == Range::Age ? runAge : shownDaysInMilk(daysInMilk, static_cast<int>(r));
+                    const bool counting = rule.range == Range::Age ? age >= 0 : daysInMilk >= 1;
+                    if (!counting || length == 1) {
+                        count = base >= item->FromAge && base <= item->ToAge ? length : 0;
+                    } else {
+                        const long long lo = std::max(0LL, item->FromAge - base);
+                        const long long hi = std::min(length - 1, item->ToAge - base);
+                        count = std::max(0LL, hi - lo + 1);
+                    }
+                }
+                if (count > 0)
+                    cost += platform::Currency::FromRaw(item->Amount.Raw() * count);
+            }
         }
     }
 
