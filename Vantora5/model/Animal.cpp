@@ -412,7 +412,8 @@ std::string ReplaceUnitsForHerd(const char* units, CHerdDocument* document) {
 
 } // namespace
 
-CAnimal::CAnimal(int animalID, CHerdDocument* document) : CVantoraObject(animalID, document) {}
+CAnimal::CAnimal(int animalID, CHerdDocument* document)
+    : CVantoraObject(animalID, document), m_cache(CountEntries()) {}
 
 int CAnimal::GetPropertyCount() const { return CountEntries(); }
 
@@ -482,11 +483,11 @@ std::string CAnimal::GetPropertyValue(std::string_view name, const platform::Dat
     const int number = PropertyNames::Get().Number(name);
     if (number < CountEntries() && s_propertyTable[number].dateDependent)
         SetAsOfDate(asOf);
-    if (auto it = m_cache.find(number); it != m_cache.end())
-        return it->second;
+    if (const std::string* cached = m_cache.Find(number))
+        return *cached;
     std::string value;
     if (EvaluateProperty(name, value, asOf))
-        m_cache[number] = value;
+        m_cache.Set(number, value);
     return value;
 }
 
@@ -509,15 +510,15 @@ void CAnimal::CachePropertyValue(std::string_view name, const std::string& value
 
 void CAnimal::StoreNumbered(int number, const std::string& value) {
     if (IsBarnName(number)) {
-        auto it = m_cache.find(number);
-        if (it == m_cache.end() || it->second != value)
+        const std::string* cached = m_cache.Find(number);
+        if (!cached || *cached != value)
             BarnNameChanged();
     }
-    m_cache[number] = value;
+    m_cache.Set(number, value);
 }
 
 void CAnimal::ClearPropertyCache() {
-    m_cache.clear();
+    m_cache.Clear();
     BarnNameChanged();
 }
 
@@ -531,21 +532,12 @@ bool CAnimal::InvalidateCachedValue(std::string_view name) {
 bool CAnimal::EraseNumbered(int number) {
     if (IsBarnName(number))
         BarnNameChanged();
-    return m_cache.erase(number) > 0;
+    return m_cache.Erase(number);
 }
 
 void CAnimal::InvalidateDateDependentValues() {
-    // Every change of the as-of date comes here: the table's date-dependent names are numbered once.
-    static const std::vector<int> dateDependent = [] {
-        std::vector<int> numbers;
-        for (int i = 0; i < CountEntries(); ++i)
-            if (s_propertyTable[i].dateDependent)
-                numbers.push_back(PropertyNames::Get().Number(s_propertyTable[i].name));
-        return numbers;
-    }();
-    if (!m_cache.empty())
-        for (int number : dateDependent)
-            EraseNumbered(number);
+    // The table's own date-dependent values (never the barn name); the derived properties' below.
+    m_cache.EraseIf([](int number) { return number < CountEntries() && s_propertyTable[number].dateDependent; });
     if (m_document) {
         const CDerivedAnimalPropertyList& derived = m_document->GetDerivedProperties();
         for (int i = 0; i < derived.GetCount(); ++i)
@@ -648,8 +640,8 @@ void CAnimal::ReportFamilyFailure(std::string_view name, const CVTDBException& e
 bool CAnimal::ReadBack(std::string_view name, std::string& value, const platform::DateTime& asOf) {
     // The family stored its members: the read-back finds the requested one in the cache.
     const int number = PropertyNames::Get().Find(name);
-    if (auto it = m_cache.find(number); number != -1 && it != m_cache.end()) {
-        value = it->second;
+    if (const std::string* cached = number == -1 ? nullptr : m_cache.Find(number)) {
+        value = *cached;
         return true;
     }
     (void)asOf;

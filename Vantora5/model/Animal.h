@@ -5,6 +5,7 @@
 // computed on first demand for an as-of date, a whole family at a time, and kept in the animal's
 // cache until a change drops them. The animal reads its events and measurements from the herd file
 // when first needed.
+#include "model/PropertyValueCache.h"
 #include "model/VTEvent.h"
 #include "model/VantoraObject.h"
 #include "platform/core/Currency.h"
@@ -130,6 +131,8 @@ public:
 
     // --- Status, eligibility, list conditions ---
     unsigned GetStatus(const platform::DateTime& asOf);
+    // True for the event types the status, the lactation number and the days in milk depend on.
+    static bool AffectsStatusOrLactation(int eventTypeID);
     bool CheckEventEligibility(int eventTypeID, const platform::DateTime& date, std::string& message);
     bool MatchesCondition(std::string_view name, const CQueryField* condition,
                           const std::vector<platform::DateTime>& asOfDates);
@@ -174,7 +177,7 @@ private:
 
     // Values by the number of their name, which any spelling of the name that differs only in case
     // finds (Animal.cpp).
-    std::unordered_map<int, std::string> m_cache;
+    CPropertyValueCache m_cache;
     CEventList m_events;
     bool m_eventsLoaded = false;
     CMeasurementList m_measurements;

@@ -172,7 +172,7 @@ platform::Currency CAnimal::CostBetween(const platform::DateTime& fromDate, cons
     if (byStretches) {
         if (LoadEvents())
             for (const auto& e : m_events) {
-                if (e->IsFutureEvent)
+                if (e->IsFutureEvent || !AffectsStatusOrLactation(e->EventTypeID))
                     continue;
                 // The first day the event counts on: the first whose date is not before it.
                 long long k = std::max(0LL, static_cast<long long>(e->EventDate.DaysSince(from)) - 1);

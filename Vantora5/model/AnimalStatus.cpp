@@ -97,6 +97,12 @@ bool IsOpeningEvent(int eventTypeID) {
 
 } // namespace
 
+bool CAnimal::AffectsStatusOrLactation(int eventTypeID) {
+    // What GetStatus, GetLactationNumber and GetDaysInMilk read of the events.
+    return IsOpeningEvent(eventTypeID) || eventTypeID == kConfirmedPregnant || eventTypeID == kBreeding ||
+           eventTypeID == kEmbryoTransfer || eventTypeID == kDryOff;
+}
+
 unsigned CAnimal::GetStatus(const platform::DateTime& asOf) {
     if (!LoadEvents())
         return 0;
