@@ -322,12 +322,14 @@ public:
         // Callers mostly pass the same texts again (a literal, a list's column names): the number last
         // found for a text at that address is used once the text is seen to be the same name still.
         Recent& recent = m_recent[(reinterpret_cast<uintptr_t>(name.data()) >> 3) % m_recent.size()];
-        if (recent.name && recent.data == name.data() && Equal()(name, *recent.name))
+        if (recent.data == name.data() && recent.text == name)
             return recent.number;
         auto it = Lookup(name);
         if (it == m_numbers.end())
             it = m_numbers.emplace(platform::FoldCase(name), m_next++).first;
-        recent = {name.data(), &it->first, it->second};
+        recent.data = name.data();
+        recent.text.assign(name);
+        recent.number = it->second;
         return it->second;
     }
 
@@ -382,7 +384,7 @@ private:
     int m_next = 0;
     struct Recent {
         const char* data = nullptr;
-        const std::string* name = nullptr; // the folded name of the number
+        std::string text; // as it was passed
         int number = -1;
     };
     std::array<Recent, 1024> m_recent{};

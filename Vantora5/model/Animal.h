@@ -13,6 +13,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -123,7 +124,7 @@ public:
     bool GetProjected305Milk(double& milk, const platform::DateTime& asOf);
     // Milk, EC milk, FC milk, value, fat and protein of a period stored under the given names.
     bool StorePeriodProduction(const platform::DateTime& from, const platform::DateTime& to,
-                               const std::vector<std::string>& names);
+                               std::span<const std::string_view> names);
     platform::Currency GetCostBetween(const platform::DateTime& from, const platform::DateTime& to);
     // The same cost worked out afresh for every day: slow over a lifetime; kept to check the fast
     // computation, which works the animal's state out once per stretch between its events.

@@ -25,16 +25,16 @@ double BlendValues(double a, double b, double t) {
 }
 
 bool CAnimal::StorePeriodProduction(const platform::DateTime& from, const platform::DateTime& to,
-                                    const std::vector<std::string>& names) {
+                                    std::span<const std::string_view> names) {
     if (names.size() < 6)
         return false;
-    const std::string& milkName = names[0];
-    const std::string& ecMilkName = names[1];
-    const std::string& fcMilkName = names[2];
-    const std::string& valueName = names[3];
-    const std::string& fatName = names[4];
-    const std::string& proteinName = names[5];
-    for (const std::string& name : names)
+    const std::string_view milkName = names[0];
+    const std::string_view ecMilkName = names[1];
+    const std::string_view fcMilkName = names[2];
+    const std::string_view valueName = names[3];
+    const std::string_view fatName = names[4];
+    const std::string_view proteinName = names[5];
+    for (std::string_view name : names)
         CachePropertyValue(name, kNoDecimal);
 
     double milk = 0, fat = 0, protein = 0;

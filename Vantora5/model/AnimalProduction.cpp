@@ -122,7 +122,8 @@ CAnimal::FamilyResult CAnimal::EvaluateProductionFamilies(std::string_view name,
     auto storePeriod = [&](const platform::DateTime& from, const platform::DateTime& to,
                            const PeriodNames& p) {
         // The period calculation stores the no-value texts first.
-        const bool stored = StorePeriodProduction(from, to, {p.names, p.names + 6});
+        const std::string_view names[] = {p.names[0], p.names[1], p.names[2], p.names[3], p.names[4], p.names[5]};
+        const bool stored = StorePeriodProduction(from, to, names);
         ReadBack(name, value, asOf);
         return stored;
     };

@@ -1,6 +1,7 @@
 #include "platform/core/Text.h"
 
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -179,6 +180,15 @@ std::string FoldCase(std::string_view utf8) {
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
+    if (IsAscii(a) && IsAscii(b)) {
+        // ASCII folds letter by letter: no folded copies needed.
+        auto lower = [](char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+        const size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i)
+            if (lower(a[i]) != lower(b[i]))
+                return lower(a[i]) < lower(b[i]) ? -1 : 1;
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    }
     const std::string fa = FoldCase(a);
     const std::string fb = FoldCase(b);
     const int c = fa.compare(fb); // UTF-8 byte order is code point order

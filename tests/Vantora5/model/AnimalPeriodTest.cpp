@@ -36,7 +36,7 @@ TEST(ProductionLines, InterpolateAtAndBlendValues) {
     EXPECT_DOUBLE_EQ(BlendValues(40, 60, 1), 60);
 }
 
-const std::vector<std::string> kNames = {"Last 30 Days Milk",    "Last 30 Days EC Milk",
+const std::vector<std::string_view> kNames = {"Last 30 Days Milk",    "Last 30 Days EC Milk",
                                          "Last 30 Days FC Milk", "Last 30 Days Value",
                                          "Last 30 Days Fat",     "Last 30 Days Protein"};
 
@@ -67,7 +67,7 @@ protected:
         cow->SetAsOfDate(asOf);
         EXPECT_EQ(cow->StorePeriodProduction(DateTime(2024, 3, 11), DateTime(2024, 3, 20), kNames), expected);
         std::vector<std::string> values;
-        for (const std::string& name : kNames)
+        for (std::string_view name : kNames)
             values.push_back(cow->GetPropertyValue(name, asOf));
         return values;
     }
@@ -111,7 +111,7 @@ TEST_F(PeriodProduction, NoTestsLeaveEveryFigureEmpty) {
     CAnimal* cow = Cow(1);
     cow->SetAsOfDate(asOf);
     EXPECT_FALSE(cow->StorePeriodProduction(DateTime(2024, 1, 1), DateTime(2024, 1, 31), kNames));
-    for (const std::string& name : kNames)
+    for (std::string_view name : kNames)
         EXPECT_EQ(cow->GetPropertyValue(name, asOf), "yyy") << name;
 }
 
