@@ -314,24 +314,8 @@ public:
         return names;
     }
     // -1 for a name never numbered.
-    int Find(std::string_view name) const {
-        auto it = Lookup(name);
-        return it == m_numbers.end() ? -1 : it->second;
-    }
-    int Number(std::string_view name) {
-        // Callers mostly pass the same texts again (a literal, a list's column names): the number last
-        // found for a text at that address is used once the text is seen to be the same name still.
-        Recent& recent = m_recent[(reinterpret_cast<uintptr_t>(name.data()) >> 3) % m_recent.size()];
-        if (recent.data == name.data() && recent.text == name)
-            return recent.number;
-        auto it = Lookup(name);
-        if (it == m_numbers.end())
-            it = m_numbers.emplace(platform::FoldCase(name), m_next++).first;
-        recent.data = name.data();
-        recent.text.assign(name);
-        recent.number = it->second;
-        return it->second;
-    }
+    int Find(std::string_view name) { return Numbered(name, false); }
+    int Number(std::string_view name) { return Numbered(name, true); }
 
 private:
     PropertyNames() {
@@ -371,6 +355,25 @@ private:
             return true;
         }
     };
+    int Numbered(std::string_view name, bool add) {
+        // Callers mostly pass the same texts again (a literal, a list's column names): the number last
+        // found for a text at that address is used once the text is seen to be the same name still.
+        const uint64_t address = reinterpret_cast<uintptr_t>(name.data());
+        Recent& recent = m_recent[(address * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
+        if (recent.data == name.data() && recent.text == name)
+            return recent.number;
+        auto it = Lookup(name);
+        if (it == m_numbers.end()) {
+            if (!add)
+                return -1;
+            it = m_numbers.emplace(platform::FoldCase(name), m_next++).first;
+        }
+        recent.data = name.data();
+        recent.text.assign(name);
+        recent.number = it->second;
+        return it->second;
+    }
+
     using Numbers = std::unordered_map<std::string, int, Hash, Equal>;
     Numbers::const_iterator Lookup(std::string_view name) const {
         // A name that differs from a folded one in the case of ASCII letters only folds to it.
@@ -387,7 +390,8 @@ private:
         std::string text; // as it was passed
         int number = -1;
     };
-    std::array<Recent, 1024> m_recent{};
+    static constexpr int kRecentBits = 12;
+    std::array<Recent, size_t{1} << kRecentBits> m_recent{};
 };
 
 // Folded name -> index, built once; names are unique without regard to case.
