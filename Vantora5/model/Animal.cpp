@@ -489,8 +489,8 @@ std::string CAnimal::GetPropertyValue(std::string_view name, const platform::Dat
     const int number = PropertyNames::Get().Number(name);
     if (number < CountEntries() && s_propertyTable[number].dateDependent)
         SetAsOfDate(asOf);
-    if (const std::string* cached = m_cache.Find(number))
-        return *cached;
+    if (const std::optional<std::string_view> cached = m_cache.Find(number))
+        return std::string(*cached);
     std::string value;
     if (EvaluateProperty(name, value, asOf))
         m_cache.Set(number, value);
@@ -516,7 +516,7 @@ void CAnimal::CachePropertyValue(std::string_view name, const std::string& value
 
 void CAnimal::StoreNumbered(int number, const std::string& value) {
     if (IsBarnName(number)) {
-        const std::string* cached = m_cache.Find(number);
+        const std::optional<std::string_view> cached = m_cache.Find(number);
         if (!cached || *cached != value)
             BarnNameChanged();
     }
@@ -646,8 +646,8 @@ void CAnimal::ReportFamilyFailure(std::string_view name, const CVTDBException& e
 bool CAnimal::ReadBack(std::string_view name, std::string& value, const platform::DateTime& asOf) {
     // The family stored its members: the read-back finds the requested one in the cache.
     const int number = PropertyNames::Get().Find(name);
-    if (const std::string* cached = number == -1 ? nullptr : m_cache.Find(number)) {
-        value = *cached;
+    if (const std::optional<std::string_view> cached = number == -1 ? std::nullopt : m_cache.Find(number)) {
+        value.assign(*cached);
         return true;
     }
     (void)asOf;

@@ -2,42 +2,61 @@
 
 #include <algorithm>
 
-const std::string* CPropertyValueCache::Find(int number) const {
-    if (!IsDense()) {
+std::optional<std::string_view> CPropertyValueCache::Find(int number) const {
+    if (!IsSliced()) {
         for (const auto& [n, value] : m_short)
             if (n == number)
-                return &value;
-        return nullptr;
+                return std::string_view(value);
+        return std::nullopt;
     }
-    if (InTable(number))
-        return Present(number) ? &m_dense[static_cast<size_t>(number)] : nullptr;
+    if (InTable(number)) {
+        const Slice& slice = m_slices[static_cast<size_t>(number)];
+        if (slice.offset == kAbsent)
+            return std::nullopt;
+        return std::string_view(m_text).substr(slice.offset, slice.size);
+    }
     auto it = m_other.find(number);
-    return it == m_other.end() ? nullptr : &it->second;
+    return it == m_other.end() ? std::nullopt : std::optional<std::string_view>(it->second);
 }
 
-void CPropertyValueCache::Set(int number, const std::string& value) {
-    if (!IsDense()) {
+void CPropertyValueCache::Set(int number, std::string_view value) {
+    if (!IsSliced()) {
         for (auto& [n, stored] : m_short)
             if (n == number) {
-                stored = value;
+                stored.assign(value);
                 return;
             }
         if (m_short.size() < kShortList) {
-            m_short.emplace_back(number, value);
+            m_short.emplace_back(number, std::string(value));
             return;
         }
-        MakeDense();
+        MakeSliced();
     }
-    if (InTable(number)) {
-        m_dense[static_cast<size_t>(number)] = value;
-        m_present[static_cast<size_t>(number) / 64] |= uint64_t{1} << (number % 64);
-    } else {
-        m_other[number] = value;
+    if (!InTable(number)) {
+        m_other[number].assign(value);
+        return;
     }
+    Slice& slice = m_slices[static_cast<size_t>(number)];
+    if (slice.offset != kAbsent && value.size() <= slice.size) {
+        // A value no longer than the one it replaces takes its place.
+        m_text.replace(slice.offset, value.size(), value);
+        m_unused += slice.size - value.size();
+        slice.size = static_cast<uint32_t>(value.size());
+        return;
+    }
+    if (slice.offset != kAbsent)
+        m_unused += slice.size;
+    if (m_unused > 4096 && m_unused > m_text.size() / 2) {
+        slice = Slice();
+        Compact();
+    }
+    slice.offset = static_cast<uint32_t>(m_text.size());
+    slice.size = static_cast<uint32_t>(value.size());
+    m_text.append(value);
 }
 
 bool CPropertyValueCache::Erase(int number) {
-    if (!IsDense()) {
+    if (!IsSliced()) {
         auto it = std::find_if(m_short.begin(), m_short.end(), [number](const auto& e) { return e.first == number; });
         if (it == m_short.end())
             return false;
@@ -46,37 +65,58 @@ bool CPropertyValueCache::Erase(int number) {
     }
     if (!InTable(number))
         return m_other.erase(number) > 0;
-    if (!Present(number))
+    Slice& slice = m_slices[static_cast<size_t>(number)];
+    if (slice.offset == kAbsent)
         return false;
-    m_present[static_cast<size_t>(number) / 64] &= ~(uint64_t{1} << (number % 64));
-    std::string().swap(m_dense[static_cast<size_t>(number)]);
+    m_unused += slice.size;
+    slice = Slice();
     return true;
 }
 
 void CPropertyValueCache::Clear() {
     m_short.clear();
-    m_dense.reset();
-    m_present.clear();
+    m_slices.reset();
+    m_text.clear();
+    m_text.shrink_to_fit();
+    m_unused = 0;
     m_other.clear();
 }
 
 bool CPropertyValueCache::IsEmpty() const {
-    if (!IsDense())
+    if (!IsSliced())
         return m_short.empty();
-    return m_other.empty() && std::none_of(m_present.begin(), m_present.end(), [](uint64_t w) { return w != 0; });
+    if (!m_other.empty())
+        return false;
+    for (int n = 0; n < m_tableSize; ++n)
+        if (m_slices[static_cast<size_t>(n)].offset != kAbsent)
+            return false;
+    return true;
 }
 
-void CPropertyValueCache::MakeDense() {
-    m_dense = std::make_unique<std::string[]>(static_cast<size_t>(m_tableSize));
-    m_present.assign((static_cast<size_t>(m_tableSize) + 63) / 64, 0);
+void CPropertyValueCache::MakeSliced() {
+    m_slices = std::make_unique<Slice[]>(static_cast<size_t>(m_tableSize));
     std::vector<std::pair<int, std::string>> entries;
     entries.swap(m_short);
-    for (auto& [n, value] : entries) {
-        if (InTable(n)) {
-            m_dense[static_cast<size_t>(n)] = std::move(value);
-            m_present[static_cast<size_t>(n) / 64] |= uint64_t{1} << (n % 64);
-        } else {
-            m_other[n] = std::move(value);
-        }
+    size_t bytes = 0;
+    for (const auto& entry : entries)
+        bytes += entry.second.size();
+    m_text.reserve(std::max<size_t>(bytes * 4, 512));
+    for (auto& [n, value] : entries)
+        Set(n, value);
+}
+
+// Copies the values still referred to into a fresh text, in number order.
+void CPropertyValueCache::Compact() {
+    std::string text;
+    text.reserve(m_text.size() - m_unused + 256);
+    for (int n = 0; n < m_tableSize; ++n) {
+        Slice& slice = m_slices[static_cast<size_t>(n)];
+        if (slice.offset == kAbsent)
+            continue;
+        const uint32_t offset = static_cast<uint32_t>(text.size());
+        text.append(m_text, slice.offset, slice.size);
+        slice.offset = offset;
     }
+    m_text.swap(text);
+    m_unused = 0;
 }

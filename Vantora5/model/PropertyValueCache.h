@@ -1,12 +1,14 @@
 #pragma once
 // An animal's cached property values by the number of their name. An animal of a list holds a few
 // values, one evaluated for every property of a report or chart holds some 270: the cache starts as
-// a short list and, once that fills, keeps the property table's values in one array indexed by
-// number (other names stay in a map), so that a whole herd's values take one allocation per animal
-// rather than one per value.
+// a short list and, once that fills, keeps the property table's values as slices of one text, found
+// by number (other names stay in a map). A whole herd's values then take a few allocations per
+// animal and about as many bytes as their texts.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,8 +18,9 @@ public:
     // Numbers below `tableSize` are the property table's.
     explicit CPropertyValueCache(int tableSize) : m_tableSize(tableSize) {}
 
-    const std::string* Find(int number) const;
-    void Set(int number, const std::string& value);
+    // The value stored under the number; the view lasts until the cache next changes.
+    std::optional<std::string_view> Find(int number) const;
+    void Set(int number, std::string_view value);
     bool Erase(int number); // true when a value was removed
     // Removes every value whose number the predicate accepts.
     template <class Pred> void EraseIf(Pred pred);
@@ -26,27 +29,35 @@ public:
 
 private:
     static constexpr size_t kShortList = 24;
-    bool IsDense() const { return m_dense != nullptr; }
+    static constexpr uint32_t kAbsent = UINT32_MAX;
+    struct Slice {
+        uint32_t offset = kAbsent; // into m_text; kAbsent when no value is stored
+        uint32_t size = 0;
+    };
+    bool IsSliced() const { return m_slices != nullptr; }
     bool InTable(int number) const { return number >= 0 && number < m_tableSize; }
-    bool Present(int number) const { return (m_present[static_cast<size_t>(number) / 64] >> (number % 64)) & 1u; }
-    void MakeDense();
+    void MakeSliced();
+    void Compact();
 
     int m_tableSize;
     std::vector<std::pair<int, std::string>> m_short;
-    std::unique_ptr<std::string[]> m_dense;
-    std::vector<uint64_t> m_present;
+    std::unique_ptr<Slice[]> m_slices;
+    std::string m_text;      // the table's values one after another
+    size_t m_unused = 0;     // bytes of m_text no slice refers to any more
     std::unordered_map<int, std::string> m_other;
 };
 
 template <class Pred> void CPropertyValueCache::EraseIf(Pred pred) {
-    if (!IsDense()) {
+    if (!IsSliced()) {
         std::erase_if(m_short, [&](const auto& entry) { return pred(entry.first); });
         return;
     }
-    for (int n = 0; n < m_tableSize; ++n)
-        if (Present(n) && pred(n)) {
-            m_present[static_cast<size_t>(n) / 64] &= ~(uint64_t{1} << (n % 64));
-            std::string().swap(m_dense[static_cast<size_t>(n)]);
+    for (int n = 0; n < m_tableSize; ++n) {
+        Slice& slice = m_slices[static_cast<size_t>(n)];
+        if (slice.offset != kAbsent && pred(n)) {
+            m_unused += slice.size;
+            slice = Slice();
         }
+    }
     std::erase_if(m_other, [&](const auto& entry) { return pred(entry.first); });
 }

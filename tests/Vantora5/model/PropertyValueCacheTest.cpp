@@ -25,15 +25,30 @@ TEST(PropertyValueCache, BehavesAsAMapBeforeAndAfterGrowing) {
         cache.EraseIf([](int n) { return n % 2 == 1; });
         std::erase_if(expected, [](const auto& e) { return e.first % 2 == 1; });
         for (int n = 0; n < 400; ++n) {
-            const std::string* found = cache.Find(n);
+            const std::optional<std::string_view> found = cache.Find(n);
             auto it = expected.find(n);
-            ASSERT_EQ(found != nullptr, it != expected.end()) << count << ' ' << n;
+            ASSERT_EQ(found.has_value(), it != expected.end()) << count << ' ' << n;
             if (found)
                 EXPECT_EQ(*found, it->second) << count << ' ' << n;
         }
         EXPECT_EQ(cache.IsEmpty(), expected.empty());
         cache.Clear();
         EXPECT_TRUE(cache.IsEmpty());
-        EXPECT_EQ(cache.Find(3), nullptr);
+        EXPECT_EQ(cache.Find(3), std::nullopt);
     }
+}
+
+// Values written again and again, longer and shorter, keep reading back right as the text they are
+// kept in is compacted.
+TEST(PropertyValueCache, RewrittenValuesSurviveCompaction) {
+    CPropertyValueCache cache(270);
+    std::map<int, std::string> expected;
+    for (int round = 0; round < 200; ++round)
+        for (int n = 0; n < 270; n += 3) {
+            const std::string value(static_cast<size_t>((n + round * 7) % 40), static_cast<char>('a' + round % 26));
+            cache.Set(n, value);
+            expected[n] = value;
+        }
+    for (const auto& [n, value] : expected)
+        EXPECT_EQ(cache.Find(n), std::optional<std::string_view>(value)) << n;
 }
