@@ -175,6 +175,9 @@ private:
     const ANIMAL_PROPERTY_INFO* FindEntry(std::string_view name) const;
     void BarnNameChanged();
     platform::Currency CostBetween(const platform::DateTime& from, const platform::DateTime& to, bool byStretches);
+    // The costs of several periods that end on the same day, each as CostBetween gives it.
+    std::vector<platform::Currency> CostsBetween(const std::vector<platform::DateTime>& fromDates,
+                                                 const platform::DateTime& to, bool byStretches);
 
     // Values by the number of their name, which any spelling of the name that differs only in case
     // finds (Animal.cpp).

@@ -80,39 +80,45 @@ CAnimal::FamilyResult CAnimal::EvaluateCostFamilies(std::string_view name, std::
         return true;
     }
 
-    const CostMember& c = *it->second.cost;
+    // The seven costs end on the as-of date and are worked out together, each as it would be alone:
+    // the walk over the animal's life serves the shorter periods too.
     const platform::DateTime day = asOf.DateOnly();
-    platform::DateTime start;
-    switch (c.start) {
-    case CostStart::YearStart:
-        start = platform::DateTime(day.GetYear(), 1, 1);
-        break;
-    case CostStart::MonthStart:
-        start = platform::DateTime(day.GetYear(), day.GetMonth(), 1);
-        break;
-    // The end day is not charged, so these charge exactly 7, 30 and 365 days.
-    case CostStart::Days7:
-        start = asOf.AddDays(-7);
-        break;
-    case CostStart::Days30:
-        start = asOf.AddDays(-30);
-        break;
-    case CostStart::Days365:
-        start = asOf.AddDays(-365);
-        break;
-    case CostStart::FreshDate: {
-        const std::string fresh = Value("Fresh Date", asOf);
-        if (fresh == kNoDate || !ParseDisplayDate(fresh, start))
-            start = platform::DateTime::Invalid();
-        break;
+    std::vector<platform::DateTime> starts;
+    for (const CostMember& c : kCosts) {
+        platform::DateTime start;
+        switch (c.start) {
+        case CostStart::YearStart:
+            start = platform::DateTime(day.GetYear(), 1, 1);
+            break;
+        case CostStart::MonthStart:
+            start = platform::DateTime(day.GetYear(), day.GetMonth(), 1);
+            break;
+        // The end day is not charged, so these charge exactly 7, 30 and 365 days.
+        case CostStart::Days7:
+            start = asOf.AddDays(-7);
+            break;
+        case CostStart::Days30:
+            start = asOf.AddDays(-30);
+            break;
+        case CostStart::Days365:
+            start = asOf.AddDays(-365);
+            break;
+        case CostStart::FreshDate: {
+            const std::string fresh = Value("Fresh Date", asOf);
+            if (fresh == kNoDate || !ParseDisplayDate(fresh, start))
+                start = platform::DateTime::Invalid();
+            break;
+        }
+        case CostStart::Birthday:
+            if (!ParseDisplayDate(Value("Birthday", GetToday()), start))
+                start = platform::DateTime::Invalid();
+            break;
+        }
+        starts.push_back(start);
     }
-    case CostStart::Birthday:
-        if (!ParseDisplayDate(Value("Birthday", GetToday()), start))
-            start = platform::DateTime::Invalid();
-        break;
-    }
-    value = start.IsValid() ? FormatCurrency(GetCostBetween(start, asOf), nullptr, false)
-                            : std::string(kNoDecimal);
-    CachePropertyValue(c.name, value);
-    return true;
+    const std::vector<platform::Currency> costs = CostsBetween(starts, asOf, true);
+    for (size_t i = 0; i < std::size(kCosts); ++i)
+        CachePropertyValue(kCosts[i].name, starts[i].IsValid() ? FormatCurrency(costs[i], nullptr, false)
+                                                               : std::string(kNoDecimal));
+    return ReadBack(name, value, asOf);
 }

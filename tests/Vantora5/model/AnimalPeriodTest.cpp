@@ -150,6 +150,23 @@ protected:
     std::string Cost(int id, const DateTime& from, const DateTime& to) {
         return Cow(id)->GetCostBetween(from, to).ToString();
     }
+    // A cow's whole life with every kind of cost item: bred, confirmed, calved, dried off twice.
+    void OpenLife() {
+        Open(Profile(false, {"10, 1.5, 0, 700", "11, 2.25, 0, 0", "12, 3.75, 1, 60", "12, 2.5, 61, 400",
+                         "13, 1.25, 0, 0", "30, 0.5, 0, 4000", "20, 9, 0, 100"}) +
+         R"sql(
+        INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday, PurposeCode)
+            VALUES (5, 'Life', 4, 'F', 0, 20200101000000, 1);
+        INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES
+            (10, 5, 20210301000000, 0, 3000002), (11, 5, 20210420103000, 0, 3000004),
+            (12, 5, 20211201000000, 0, 3000006), (13, 5, 20220301000000, 0, 3000002),
+            (14, 5, 20220415000000, 0, 3000004), (15, 5, 20221001000000, 0, 3000007),
+            (16, 5, 20221210120000, 0, 3000006), (17, 5, 20230510000000, 0, 3000003),
+            (18, 5, 20230601000000, 0, 3000002), (19, 5, 20231101000000, 0, 3000007),
+            (20, 5, 20231101000000, 0, 3000012), (21, 5, 20240701000000, 1, 3000006);
+    )sql");
+        Cow(5)->CachePropertyValue("Purpose Code", "1");
+    }
     // The cost profile: one daily cost item per entry (class code, amount, ages).
     static std::string Profile(bool eventCosts, const std::vector<std::string>& items) {
         std::string sql = std::string("INSERT INTO BillingProfile VALUES (0, 'Costs', 0, ") +
@@ -223,19 +240,7 @@ TEST_F(RaisingCost, AsOfDateAndCachedValuesAreKept) {
 // Lifetime costs are worked out once per stretch between events; over whole lives with every kind
 // of cost item they give what the day-by-day walk gives.
 TEST_F(RaisingCost, StretchesGiveTheDayByDayCost) {
-    Open(Profile(false, {"10, 1.5, 0, 700", "11, 2.25, 0, 0", "12, 3.75, 1, 60", "12, 2.5, 61, 400",
-                         "13, 1.25, 0, 0", "30, 0.5, 0, 4000", "20, 9, 0, 100"}) +
-         R"sql(
-        INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday, PurposeCode)
-            VALUES (5, 'Life', 4, 'F', 0, 20200101000000, 1);
-        INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES
-            (10, 5, 20210301000000, 0, 3000002), (11, 5, 20210420103000, 0, 3000004),
-            (12, 5, 20211201000000, 0, 3000006), (13, 5, 20220301000000, 0, 3000002),
-            (14, 5, 20220415000000, 0, 3000004), (15, 5, 20221001000000, 0, 3000007),
-            (16, 5, 20221210120000, 0, 3000006), (17, 5, 20230510000000, 0, 3000003),
-            (18, 5, 20230601000000, 0, 3000002), (19, 5, 20231101000000, 0, 3000007),
-            (20, 5, 20231101000000, 0, 3000012), (21, 5, 20240701000000, 1, 3000006);
-    )sql");
+    OpenLife();
     Cow(5)->CachePropertyValue("Purpose Code", "1");
     struct Span {
         int id;
@@ -251,5 +256,29 @@ TEST_F(RaisingCost, StretchesGiveTheDayByDayCost) {
         EXPECT_EQ(fast, Cow(s.id)->GetCostBetweenDayByDay(s.from, s.to).ToString())
             << s.id << " " << s.from.ToIsoString() << " to " << s.to.ToIsoString();
         EXPECT_NE(fast, "0") << s.id;
+    }
+}
+
+// The cost properties are worked out together; each reads what the cost of its period alone gives,
+// also for an as-of date with a time of day, whose rolling periods start at that time.
+TEST_F(RaisingCost, CostPropertiesMatchEachPeriodAlone) {
+    OpenLife();
+    CAnimal* cow = Cow(5);
+    cow->CachePropertyValue("Purpose Code", "1");
+    for (const DateTime& asOf : {DateTime(2023, 6, 15), DateTime(2023, 6, 15, 14, 30, 0)}) {
+        cow->SetAsOfDate(asOf);
+        DateTime fresh;
+        ASSERT_TRUE(ParseDisplayDate(cow->GetPropertyValue("Fresh Date", asOf), fresh));
+        const struct {
+            const char* name;
+            DateTime start;
+        } periods[] = {{"Year-to-Date Cost", DateTime(2023, 1, 1)},   {"Month-to-Date Cost", DateTime(2023, 6, 1)},
+                       {"Last 7 Days Cost", asOf.AddDays(-7)},        {"Last 30 Days Cost", asOf.AddDays(-30)},
+                       {"Last 365 Days Cost", asOf.AddDays(-365)},    {"Lactation-to-Date Cost", fresh},
+                       {"Lifetime Cost", DateTime(2020, 1, 1)}};
+        for (const auto& p : periods) {
+            const std::string alone = FormatCurrency(cow->GetCostBetween(p.start, asOf), nullptr, false);
+            EXPECT_EQ(cow->GetPropertyValue(p.name, asOf), alone) << p.name << ' ' << asOf.ToIsoString();
+        }
     }
 }
