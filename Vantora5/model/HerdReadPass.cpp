@@ -19,6 +19,7 @@
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -208,16 +209,22 @@ void CHerdReadPass::ReadRecords(const platform::DateTime& asOf) {
         failed();
     }
 
-    // Events, with their arguments.
+    // Events, with their arguments. The rows come by animal: the animal is looked up when it changes.
     try {
         std::unordered_map<int, CEventList> events;
         CEventRS rs(db);
         rs.m_strSort = "AnimalID, EventDate, EventTypeID";
+        int currentID = 0;
+        CEventList* current = nullptr;
+        bool first = true;
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-            auto it = animals.find(rs.m_AnimalID);
-            if (it == animals.end() || it->second->m_eventsLoaded)
-                continue;
-            if (!rs.m_EventDate.IsValid() || rs.m_EventDate.Days() <= 0)
+            if (first || rs.m_AnimalID != currentID) {
+                first = false;
+                currentID = rs.m_AnimalID;
+                auto it = animals.find(currentID);
+                current = it == animals.end() || it->second->m_eventsLoaded ? nullptr : &events[currentID];
+            }
+            if (!current || !rs.m_EventDate.IsValid() || rs.m_EventDate.Days() <= 0)
                 continue;
             auto event = std::make_unique<CVTEvent>(document, rs.m_AnimalID, rs.m_EventID);
             event->EventDate = rs.m_EventDate;
@@ -227,39 +234,44 @@ void CHerdReadPass::ReadRecords(const platform::DateTime& asOf) {
             event->OperatorID = OrMinusOne(rs.m_OperatorID);
             event->EventCost = rs.m_EventCost.IsNull() ? platform::Currency() : rs.m_EventCost;
             event->ProtocolID = OrMinusOne(rs.m_ProtocolID);
-            events[rs.m_AnimalID].push_back(std::move(event));
+            current->push_back(std::move(event));
         }
         rs.Close();
 
-        // The arguments go with the events only when all of them could be read.
-        std::unordered_map<int, CVTEvent*> byID;
+        // The arguments go with the events only when all of them could be read: both lists in
+        // event order, joined as they are walked.
+        std::vector<std::pair<int, CVTEvent*>> byID;
         for (auto& [id, list] : events)
             for (auto& e : list)
-                byID.emplace(e->EventID, e.get());
-        std::unordered_map<int, CEventArgList> args;
+                byID.emplace_back(e->EventID, e.get());
+        std::sort(byID.begin(), byID.end());
+        std::vector<std::pair<CVTEvent*, std::unique_ptr<CEventArg>>> args;
         bool argsRead = true;
         try {
             CEventArgRS arg(db);
             arg.m_strSort = "EventID, EventTypeArgID";
+            size_t at = 0;
             for (arg.Open(); !arg.IsEOF(); arg.MoveNext()) {
-                if (!byID.count(arg.m_EventID))
+                while (at < byID.size() && byID[at].first < arg.m_EventID)
+                    ++at;
+                if (at == byID.size() || byID[at].first != arg.m_EventID)
                     continue;
                 auto a = std::make_unique<CEventArg>();
                 a->EventTypeArgID = arg.m_EventTypeArgID;
                 a->ArgValue = arg.m_ArgValue;
-                args[arg.m_EventID].push_back(std::move(a));
+                args.emplace_back(byID[at].second, std::move(a));
             }
             arg.Close();
         } catch (CVTDBException&) {
             argsRead = false;
             failed();
         }
-        if (argsRead)
-            for (auto& [id, event] : byID) {
-                CEventArgList& list = event->GetArgList();
-                if (auto found = args.find(id); found != args.end())
-                    list = std::move(found->second);
-            }
+        if (argsRead) {
+            for (auto& [id, event] : byID)
+                event->GetArgList().clear(); // loaded, none yet
+            for (auto& [event, a] : args)
+                event->GetArgList().push_back(std::move(a));
+        }
 
         for (auto& [id, animal] : animals) {
             if (animal->m_eventsLoaded)
@@ -329,12 +341,19 @@ void CHerdReadPass::ReadRecords(const platform::DateTime& asOf) {
         CLactationQueryRS rs(db);
         rs.m_strFilter = "TestID <> -1";
         rs.m_strSort = "AnimalID, TestDate, TestID";
+        int currentID = 0;
+        std::vector<CAnimal::TestDayRow>* current = nullptr;
+        bool first = true;
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-            auto it = animals.find(rs.m_AnimalID);
-            if (it == animals.end() || it->second->m_testDaysLoaded)
-                continue;
-            testDays[rs.m_AnimalID].push_back({rs.m_TestID, rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity,
-                                               rs.m_ProteinQuantity, rs.m_SCC});
+            if (first || rs.m_AnimalID != currentID) {
+                first = false;
+                currentID = rs.m_AnimalID;
+                auto it = animals.find(currentID);
+                current = it == animals.end() || it->second->m_testDaysLoaded ? nullptr : &testDays[currentID];
+            }
+            if (current)
+                current->push_back({rs.m_TestID, rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity,
+                                    rs.m_ProteinQuantity, rs.m_SCC});
         }
         rs.Close();
         for (auto& [id, animal] : animals) {
