@@ -306,7 +306,8 @@ int CountEntries() {
 
 // The names values are cached under, numbered: the table's names by their place in the table, any
 // other name (a derived property's) from the end of the table on. Reading a value finds the name's
-// number without folding or copying an ASCII name; the caches hold numbers, not names.
+// number without folding or copying an ASCII name; the caches hold numbers, not names. Values are
+// read on the program's one thread, as everything of the herd objects is.
 class PropertyNames {
 public:
     static PropertyNames& Get() {
