@@ -13,6 +13,7 @@
 #include "platform/core/MessageSink.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -100,14 +101,88 @@ void SetCounters(benchmark::State& state, double rssBeforeMB) {
     state.counters["rss_growth_MB"] = CurrentRssMB() - rssBeforeMB;
 }
 
+// Every row and column of the tables the evaluation reads, once, with plain SQLite statements.
+long long ReadFloor(const std::string& path) {
+    const char* const queries[] = {
+        "SELECT * FROM AnimalSummaryQuery",
+        "SELECT * FROM Animal",
+        "SELECT * FROM AnimalDetailsQuery",
+        "SELECT * FROM AnimalGroupQuery ORDER BY AnimalID, GroupID",
+        "SELECT * FROM Event ORDER BY AnimalID, EventDate, EventTypeID",
+        "SELECT * FROM EventArg",
+        "SELECT * FROM LactationQuery ORDER BY AnimalID, TestDate",
+        "SELECT * FROM Lactation WHERE TestID = -1",
+        "SELECT * FROM ParlorQuery ORDER BY AnimalID, TestDate, Milking",
+        "SELECT * FROM Growth ORDER BY AnimalID, Date",
+        "SELECT * FROM Breed",
+        "SELECT * FROM Code",
+        "SELECT * FROM Semen",
+        "SELECT * FROM Customer",
+        "SELECT * FROM BillingProfile",
+    };
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + path);
+    long long bytes = 0;
+    for (const char* sql : queries) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const int columns = sqlite3_column_count(statement);
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(statement, c)) {
+                case SQLITE_INTEGER:
+                    bytes += sqlite3_column_int64(statement, c) & 1;
+                    break;
+                case SQLITE_FLOAT:
+                    bytes += sqlite3_column_double(statement, c) > 0;
+                    break;
+                case SQLITE_TEXT:
+                    bytes += sqlite3_column_bytes(statement, c);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return bytes;
+}
+
+// The time of one floor read, in milliseconds.
+double TimeFloor(const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(ReadFloor(path));
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The machine's speed drifts on a shared host: each measured run is paired with a floor read taken
+// right after it, and the ratio of their sums is reported as well ("per_floor").
+struct Paired {
+    double measured = 0, floor = 0;
+    void Report(benchmark::State& state) const {
+        state.counters["per_floor"] = floor > 0 ? measured / floor : 0.0;
+    }
+};
+
 void BM_Load(benchmark::State& state) {
     const std::string path = Herd(static_cast<int>(state.range(0)));
     const double before = CurrentRssMB();
+    Paired paired;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         auto doc = OpenHerd(path);
         benchmark::DoNotOptimize(doc.get());
+        paired.measured += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        doc.reset();
+        paired.floor += TimeFloor(path);
+        state.ResumeTiming();
     }
     SetCounters(state, before);
+    paired.Report(state);
 }
 
 // A list over the whole herd reads the records in one read pass unless `lazy`: then each animal
@@ -115,24 +190,29 @@ void BM_Load(benchmark::State& state) {
 void EvaluateNames(benchmark::State& state, const std::vector<std::string>& names, bool lazy = false) {
     const std::string path = Herd(static_cast<int>(state.range(0)));
     double grown = 0;
+    Paired paired;
     for (auto _ : state) {
         state.PauseTiming();
         const double before = CurrentRssMB();
         auto doc = OpenHerd(path);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         std::unique_ptr<CHerdReadPass> pass;
         if (!lazy)
             pass = std::make_unique<CHerdReadPass>(doc.get(), vtbench::BenchAsOfDate());
         benchmark::DoNotOptimize(Evaluate(*doc, names));
         pass.reset();
+        paired.measured += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         grown = CurrentRssMB() - before; // the loaded herd with every value cached
         doc.reset();
+        paired.floor += TimeFloor(path);
         state.ResumeTiming();
     }
     state.counters["animals"] = static_cast<double>(state.range(0));
     state.counters["peak_rss_MB"] = PeakRssMB();
     state.counters["rss_growth_MB"] = grown;
+    paired.Report(state);
 }
 
 void BM_Evaluate(benchmark::State& state) {
@@ -151,54 +231,8 @@ void BM_ColumnsLazy(benchmark::State& state) {
 void BM_Floor(benchmark::State& state) {
     const std::string path = Herd(static_cast<int>(state.range(0)));
     const double before = CurrentRssMB();
-    const char* const queries[] = {
-        "SELECT * FROM AnimalSummaryQuery",
-        "SELECT * FROM Animal",
-        "SELECT * FROM AnimalDetailsQuery",
-        "SELECT * FROM AnimalGroupQuery ORDER BY AnimalID, GroupID",
-        "SELECT * FROM Event ORDER BY AnimalID, EventDate, EventTypeID",
-        "SELECT * FROM EventArg",
-        "SELECT * FROM LactationQuery ORDER BY AnimalID, TestDate",
-        "SELECT * FROM Lactation WHERE TestID = -1",
-        "SELECT * FROM ParlorQuery ORDER BY AnimalID, TestDate, Milking",
-        "SELECT * FROM Growth ORDER BY AnimalID, Date",
-        "SELECT * FROM Breed",
-        "SELECT * FROM Code",
-        "SELECT * FROM Semen",
-        "SELECT * FROM Customer",
-        "SELECT * FROM BillingProfile",
-    };
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + path);
-        long long bytes = 0;
-        for (const char* sql : queries) {
-            sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                const int columns = sqlite3_column_count(statement);
-                for (int c = 0; c < columns; ++c) {
-                    switch (sqlite3_column_type(statement, c)) {
-                    case SQLITE_INTEGER:
-                        bytes += sqlite3_column_int64(statement, c) & 1;
-                        break;
-                    case SQLITE_FLOAT:
-                        bytes += sqlite3_column_double(statement, c) > 0;
-                        break;
-                    case SQLITE_TEXT:
-                        bytes += sqlite3_column_bytes(statement, c);
-                        break;
-                    default:
-                        break;
-                    }
-                }
-            }
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-        benchmark::DoNotOptimize(bytes);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadFloor(path));
     SetCounters(state, before);
 }
 
@@ -229,6 +263,8 @@ public:
             m_ms[std::atoi(run.run_name.args.c_str())][family] = run.GetAdjustedRealTime();
             if (auto it = run.counters.find("peak_rss_MB"); it != run.counters.end())
                 m_peak = std::max(m_peak, static_cast<double>(it->second));
+            if (auto it = run.counters.find("per_floor"); it != run.counters.end())
+                m_paired[std::atoi(run.run_name.args.c_str())][family] = it->second;
         }
     }
     void PrintRatios() const {
@@ -245,11 +281,21 @@ public:
                         get("Load"), get("Columns"), get("Evaluate"), ratio(get("Load")),
                         ratio(get("Columns")), ratio(get("Evaluate")), ratio(get("ColumnsLazy")));
         }
+        std::printf("\nPaired with a floor read right after each run (drift of the machine's speed cancels):\n");
+        std::printf("%8s %12s %12s %12s\n", "animals", "load/floor", "columns/fl.", "eval/floor");
+        for (const auto& [animals, ratios] : m_paired) {
+            auto get = [&ratios](const char* k) {
+                auto it = ratios.find(k);
+                return it == ratios.end() ? 0.0 : it->second;
+            };
+            std::printf("%8d %12.2f %12.2f %12.2f\n", animals, get("Load"), get("Columns"), get("Evaluate"));
+        }
         std::printf("peak resident memory of the run: %.0f MB\n", m_peak);
     }
 
 private:
     std::map<int, std::map<std::string, double>> m_ms;
+    std::map<int, std::map<std::string, double>> m_paired;
     double m_peak = 0;
 };
 
