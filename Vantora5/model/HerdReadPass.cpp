@@ -164,8 +164,6 @@ CHerdReadPass::~CHerdReadPass() {
 void CHerdReadPass::ReadLookups() {
     CVTDatabase* db = m_document->GetDatabase();
     auto read = [this](bool ok) { m_complete = m_complete && ok; };
-    read(ReadTable<CAnimalDetailsQueryRS>(
-        db, m_details, "", "", [](const CAnimalDetailsQueryRS& rs) { return rs.m_AnimalID; }, DetailsRow));
     read(ReadTable<CAnimalGroupQueryRS>(
         db, m_groups, "", "AnimalID, GroupID", [](const CAnimalGroupQueryRS& rs) { return rs.m_AnimalID; },
         GroupRow));
@@ -198,14 +196,27 @@ void CHerdReadPass::ReadRecords(const platform::DateTime& asOf) {
     }
     auto failed = [this] { m_complete = false; };
 
-    // The identity values of every animal.
+    // The identity values of every animal, and the details rows: the animals joined with their
+    // breeds, as the details view joins them (an animal of an unknown breed has none).
     try {
+        m_details.rows.clear();
         CAnimalRS rs(db);
-        for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
             if (auto it = animals.find(rs.m_AnimalID); it != animals.end())
                 it->second->StoreIdentity(rs);
+            if (!m_breeds.read)
+                continue;
+            if (auto breed = m_breeds.rows.find(rs.m_BreedID); breed != m_breeds.rows.end())
+                m_details.rows.emplace(rs.m_AnimalID,
+                                       CAnimalDetailsRow{rs.m_BarnName, breed->second, rs.m_CustomerID,
+                                                         rs.m_BillingProfileID, BirthMeasure(rs.m_BirthWeight),
+                                                         BirthMeasure(rs.m_BirthHeight)});
+        }
         rs.Close();
+        m_details.read = m_breeds.read;
     } catch (CVTDBException&) {
+        m_details.rows.clear();
+        m_details.read = false;
         failed();
     }
 
