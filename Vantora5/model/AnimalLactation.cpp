@@ -211,26 +211,30 @@ bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platfor
     milk = fat = protein = 0;
     if (!BuildProductionPoints() || m_productionPoints.size() < 2)
         return false;
-    std::vector<ProductionPoint> records = m_productionPoints;
     using Point = ProductionPoint;
+    const std::vector<Point>& points = m_productionPoints;
 
-    // Carry the line through the last two records on to the end of the period.
-    const Point last = records.back();
-    const Point& beforeLast = records[records.size() - 2];
+    // Carry the line through the last two records on to the end of the period: one more record,
+    // after the shared ones.
+    const Point& last = points.back();
+    const Point& beforeLast = points[points.size() - 2];
+    std::optional<Point> end;
     if (last.milk > 0 && last.date < to && !(last.date == beforeLast.date)) {
         const double x1 = beforeLast.date.Days(), x2 = last.date.Days(), x = to.Days();
-        records.push_back({to, InterpolateAt(beforeLast.milk, last.milk, x1, x2, x),
-                           InterpolateAt(beforeLast.fat, last.fat, x1, x2, x),
-                           InterpolateAt(beforeLast.protein, last.protein, x1, x2, x)});
+        end = Point{to, InterpolateAt(beforeLast.milk, last.milk, x1, x2, x),
+                    InterpolateAt(beforeLast.fat, last.fat, x1, x2, x),
+                    InterpolateAt(beforeLast.protein, last.protein, x1, x2, x)};
     }
+    const size_t count = points.size() + (end ? 1 : 0);
+    auto record = [&](size_t k) -> const Point& { return k < points.size() ? points[k] : *end; };
 
     if (!from.IsValid())
         return false;
     auto counts = [&](const platform::DateTime& day) { return day >= from && !(to.IsValid() && day > to); };
     // Each day between two records has the straight line's share; only the period's days are visited.
-    for (size_t k = 0; k + 1 < records.size(); ++k) {
-        const Point& q = records[k];
-        const Point& r = records[k + 1];
+    for (size_t k = 0; k + 1 < count; ++k) {
+        const Point& q = record(k);
+        const Point& r = record(k + 1);
         if (to.IsValid() && q.date > to)
             break; // this and every later pair lie after the period
         const int n = WholeDays(q.date, r.date);
@@ -249,7 +253,7 @@ bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platfor
     }
     // The last record's own day is no pair's first day: count it here, so that a period always
     // includes its last day.
-    const Point& final = records.back();
+    const Point& final = record(count - 1);
     if (counts(final.date)) {
         milk += final.milk;
         fat += final.fat;
