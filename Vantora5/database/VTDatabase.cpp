@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr int kOpenFlags = SQLITE_OPEN_READWRITE; // never SQLITE_OPEN_CREATE: a missing file stays missing
+// Never SQLITE_OPEN_CREATE: a missing file stays missing. A connection is used by the program's one
+// thread only, so SQLite need not lock it around every call.
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
 
 int NoCaseCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
     return CompareNoCaseCollation(
