@@ -395,16 +395,6 @@ private:
     std::array<Recent, size_t{1} << kRecentBits> m_recent{};
 };
 
-// Folded name -> index, built once; names are unique without regard to case.
-const std::unordered_map<std::string, int>& IndexByName() {
-    static const std::unordered_map<std::string, int> index = [] {
-        std::unordered_map<std::string, int> map;
-        for (int i = 0; i < CountEntries(); ++i)
-            map.emplace(platform::FoldCase(CAnimal::s_propertyTable[i].name), i);
-        return map;
-    }();
-    return index;
-}
 
 std::string ReplaceUnitsForHerd(const char* units, CHerdDocument* document) {
     std::string text = units ? units : "";
@@ -439,9 +429,9 @@ std::string CAnimal::GetPropertyUnits(int index) const {
 }
 
 int CAnimal::FindPropertyIndex(std::string_view name) {
-    const auto& index = IndexByName();
-    auto it = index.find(platform::FoldCase(name));
-    return it == index.end() ? -1 : it->second;
+    // The table's names are numbered by their place in the table.
+    const int number = PropertyNames::Get().Find(name);
+    return number < CountEntries() ? number : -1;
 }
 
 const ANIMAL_PROPERTY_INFO* CAnimal::FindEntry(std::string_view name) const {
