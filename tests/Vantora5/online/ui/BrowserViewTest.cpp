@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QWebEngineScript>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -41,9 +42,20 @@ std::string WriteFile(const QTemporaryDir& dir, const char* name, const std::str
     return path;
 }
 
+// Waits for a page to finish loading. A navigation the view refused may report its end as a failed
+// load, and on a busy machine that report can come after the next navigation has started: the wait
+// is for a successful load.
 bool WaitLoaded(CBrowserView& view) {
     QSignalSpy spy(&view, &CBrowserView::loadFinished);
-    return spy.wait(20000) && spy.first().first().toBool();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000) {
+        for (const QList<QVariant>& arguments : spy)
+            if (arguments.first().toBool())
+                return true;
+        spy.wait(100);
+    }
+    return false;
 }
 
 } // namespace
