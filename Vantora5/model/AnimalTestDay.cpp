@@ -4,7 +4,6 @@
 
 #include "database/Globals.h"
 #include "database/VTRecordSet.h"
-#include "database/Messages.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"

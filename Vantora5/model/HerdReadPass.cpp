@@ -54,33 +54,6 @@ bool ReadTable(CVTDatabase* db, Table& table, const char* filter, const char* so
     return true;
 }
 
-CHerdReadPass* OpenPass(CHerdDocument* document) {
-    return document ? document->GetReadPass() : nullptr;
-}
-
-// The first row a one-row read gives, or nothing.
-template <class RS, class MakeRow>
-auto ReadOne(CHerdDocument* document, const std::string& filter, const char* sort, MakeRow row)
-    -> std::optional<decltype(row(std::declval<RS&>()))> {
-    RS rs(document->GetDatabase());
-    rs.m_strFilter = filter;
-    rs.m_strSort = sort;
-    rs.Open();
-    std::optional<decltype(row(rs))> found;
-    if (!rs.IsEOF())
-        found = row(rs);
-    rs.Close();
-    return found;
-}
-
-template <class Table>
-auto Served(const Table& table, int key) -> std::optional<typename decltype(table.rows)::mapped_type> {
-    auto it = table.rows.find(key);
-    if (it == table.rows.end())
-        return std::nullopt;
-    return it->second;
-}
-
 // A birth weight or height; -1 when not recorded.
 double BirthMeasure(int v) {
     return v == kNullLong || v < 1 ? -1.0 : v;
@@ -102,50 +75,62 @@ CSemenRow SemenRow(CSemenRS& rs) {
 
 // --- The single-row reads ---
 
+template <class RS, class Row, class MakeRow>
+std::optional<Row> CHerdReadPass::ReadRow(CHerdDocument* document, Table<Row> CHerdReadPass::*table, int key,
+                                          const std::string& filter, const char* sort, MakeRow makeRow) {
+    if (CHerdReadPass* pass = document ? document->GetReadPass() : nullptr; pass && (pass->*table).read) {
+        const auto& rows = (pass->*table).rows;
+        auto it = rows.find(key);
+        return it == rows.end() ? std::nullopt : std::optional<Row>(it->second);
+    }
+    RS rs(document->GetDatabase());
+    rs.m_strFilter = filter;
+    rs.m_strSort = sort;
+    rs.Open();
+    std::optional<Row> found;
+    if (!rs.IsEOF())
+        found = makeRow(rs);
+    rs.Close();
+    return found;
+}
+
 std::optional<CAnimalDetailsRow> ReadAnimalDetails(CHerdDocument* document, int animalID) {
-    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_details.read)
-        return Served(pass->m_details, animalID);
-    return ReadOne<CAnimalDetailsQueryRS>(document, "AnimalID = " + std::to_string(animalID), "", DetailsRow);
+    return CHerdReadPass::ReadRow<CAnimalDetailsQueryRS>(document, &CHerdReadPass::m_details, animalID,
+                                                         "AnimalID = " + std::to_string(animalID), "", DetailsRow);
 }
 
 std::optional<CAnimalGroupRow> ReadAnimalGroup(CHerdDocument* document, int animalID) {
-    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_groups.read)
-        return Served(pass->m_groups, animalID);
-    return ReadOne<CAnimalGroupQueryRS>(document, "AnimalID = " + std::to_string(animalID), "GroupID", GroupRow);
+    return CHerdReadPass::ReadRow<CAnimalGroupQueryRS>(document, &CHerdReadPass::m_groups, animalID,
+                                                       "AnimalID = " + std::to_string(animalID), "GroupID", GroupRow);
 }
 
 std::optional<CSemenRow> ReadSemenRow(CHerdDocument* document, int semenID) {
-    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_semen.read)
-        return Served(pass->m_semen, semenID);
-    return ReadOne<CSemenRS>(document, "SemenID = " + std::to_string(semenID), "", SemenRow);
+    return CHerdReadPass::ReadRow<CSemenRS>(document, &CHerdReadPass::m_semen, semenID,
+                                            "SemenID = " + std::to_string(semenID), "", SemenRow);
 }
 
 std::optional<std::string> ReadBreedName(CHerdDocument* document, int breedID) {
-    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_breeds.read)
-        return Served(pass->m_breeds, breedID);
-    return ReadOne<CBreedRS>(document, "BreedID = " + std::to_string(breedID), "",
-                             [](const CBreedRS& rs) { return rs.m_BreedName; });
+    return CHerdReadPass::ReadRow<CBreedRS>(document, &CHerdReadPass::m_breeds, breedID,
+                                            "BreedID = " + std::to_string(breedID), "",
+                                            [](const CBreedRS& rs) { return rs.m_BreedName; });
 }
 
 std::optional<std::string> ReadReasonName(CHerdDocument* document, int codeID) {
-    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_reasons.read)
-        return Served(pass->m_reasons, codeID);
-    return ReadOne<CCodeRS>(document, "CodeID = " + std::to_string(codeID) + " AND Name <> '(reserved)'", "",
-                            [](const CCodeRS& rs) { return rs.m_Name; });
+    return CHerdReadPass::ReadRow<CCodeRS>(document, &CHerdReadPass::m_reasons, codeID,
+                                           "CodeID = " + std::to_string(codeID) + " AND Name <> '(reserved)'", "",
+                                           [](const CCodeRS& rs) { return rs.m_Name; });
 }
 
 std::optional<std::string> ReadCustomerName(CHerdDocument* document, int customerID) {
-    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_customers.read)
-        return Served(pass->m_customers, customerID);
-    return ReadOne<CCustomerRS>(document, "CustomerID = " + std::to_string(customerID), "",
-                                [](const CCustomerRS& rs) { return rs.m_CustomerName; });
+    return CHerdReadPass::ReadRow<CCustomerRS>(document, &CHerdReadPass::m_customers, customerID,
+                                               "CustomerID = " + std::to_string(customerID), "",
+                                               [](const CCustomerRS& rs) { return rs.m_CustomerName; });
 }
 
 std::optional<std::string> ReadBillingProfileName(CHerdDocument* document, int profileID) {
-    if (CHerdReadPass* pass = OpenPass(document); pass && pass->m_profiles.read)
-        return Served(pass->m_profiles, profileID);
-    return ReadOne<CBillingProfileRS>(document, "BillingProfileID = " + std::to_string(profileID), "",
-                                      [](const CBillingProfileRS& rs) { return rs.m_ProfileName; });
+    return CHerdReadPass::ReadRow<CBillingProfileRS>(document, &CHerdReadPass::m_profiles, profileID,
+                                                     "BillingProfileID = " + std::to_string(profileID), "",
+                                                     [](const CBillingProfileRS& rs) { return rs.m_ProfileName; });
 }
 
 // --- The pass ---
@@ -295,52 +280,54 @@ void CHerdReadPass::ReadRecords(const platform::DateTime& asOf) {
         failed();
     }
 
-    // Measurements: the birth weight and height, then the growth rows.
+    // Measurements: the birth weight and height (from the details rows), then the growth rows.
     try {
-        if (!m_details.read)
-            throw CVTDBException("The animals' details could not be read");
-        // Animals without a birthday or a details row cannot load measurements; they keep that answer.
-        std::unordered_map<int, platform::DateTime> birthdays;
-        std::unordered_map<int, CMeasurementList> lists;
-        const platform::DateTime today = GetToday();
-        for (auto& [id, animal] : animals) {
-            platform::DateTime birthday;
-            const std::string text = animal->GetPropertyValue("Birthday", today);
-            auto birth = m_details.rows.find(id);
-            if (animal->m_measurementsLoaded || text == kNoDate || !ParseDisplayDate(text, birthday) ||
-                birth == m_details.rows.end())
-                continue;
-            birthdays.emplace(id, birthday);
-            CMeasurementList& list = lists[id];
-            if (birth->second.BirthWeight > 0 || birth->second.BirthHeight > 0) {
-                auto m = std::make_unique<CMeasurement>();
-                m->Weight = birth->second.BirthWeight;
-                m->Height = birth->second.BirthHeight;
-                m->BCS = -1.0;
-                m->Date = birthday;
-                m->AgeInDays = 0;
-                list.push_back(std::move(m));
+        if (!m_details.read) {
+            failed();
+        } else {
+            // Animals without a birthday or a details row cannot load measurements; they keep that answer.
+            std::unordered_map<int, platform::DateTime> birthdays;
+            std::unordered_map<int, CMeasurementList> lists;
+            const platform::DateTime today = GetToday();
+            for (auto& [id, animal] : animals) {
+                platform::DateTime birthday;
+                const std::string text = animal->GetPropertyValue("Birthday", today);
+                auto birth = m_details.rows.find(id);
+                if (animal->m_measurementsLoaded || text == kNoDate || !ParseDisplayDate(text, birthday) ||
+                    birth == m_details.rows.end())
+                    continue;
+                birthdays.emplace(id, birthday);
+                CMeasurementList& list = lists[id];
+                if (birth->second.BirthWeight > 0 || birth->second.BirthHeight > 0) {
+                    auto m = std::make_unique<CMeasurement>();
+                    m->Weight = birth->second.BirthWeight;
+                    m->Height = birth->second.BirthHeight;
+                    m->BCS = -1.0;
+                    m->Date = birthday;
+                    m->AgeInDays = 0;
+                    list.push_back(std::move(m));
+                }
             }
-        }
-        CGrowthRS growth(db);
-        growth.m_strSort = "AnimalID, Date";
-        for (growth.Open(); !growth.IsEOF(); growth.MoveNext()) {
-            auto birthday = birthdays.find(growth.m_AnimalID);
-            if (birthday == birthdays.end())
-                continue;
-            auto m = std::make_unique<CMeasurement>();
-            m->Weight = Measured(growth.m_Weight);
-            m->Height = Measured(growth.m_Height);
-            m->BCS = Measured(growth.m_BCS);
-            m->Date = growth.m_Date;
-            m->AgeInDays = WholeDays(birthday->second, growth.m_Date);
-            lists[growth.m_AnimalID].push_back(std::move(m));
-        }
-        growth.Close();
-        for (auto& [id, list] : lists) {
-            CAnimal* animal = animals[id];
-            animal->m_measurements = std::move(list);
-            animal->m_measurementsLoaded = true;
+            CGrowthRS growth(db);
+            growth.m_strSort = "AnimalID, Date";
+            for (growth.Open(); !growth.IsEOF(); growth.MoveNext()) {
+                auto birthday = birthdays.find(growth.m_AnimalID);
+                if (birthday == birthdays.end())
+                    continue;
+                auto m = std::make_unique<CMeasurement>();
+                m->Weight = Measured(growth.m_Weight);
+                m->Height = Measured(growth.m_Height);
+                m->BCS = Measured(growth.m_BCS);
+                m->Date = growth.m_Date;
+                m->AgeInDays = WholeDays(birthday->second, growth.m_Date);
+                lists[growth.m_AnimalID].push_back(std::move(m));
+            }
+            growth.Close();
+            for (auto& [id, list] : lists) {
+                CAnimal* animal = animals[id];
+                animal->m_measurements = std::move(list);
+                animal->m_measurementsLoaded = true;
+            }
         }
     } catch (CVTDBException&) {
         failed();

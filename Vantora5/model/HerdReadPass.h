@@ -70,6 +70,11 @@ private:
         bool read = false;
         std::unordered_map<int, Row> rows;
     };
+    // The row of `key` from the document's open pass when it read the table, else the first row of
+    // `filter` that a recordset of type RS reads from the herd file, made by `makeRow`.
+    template <class RS, class Row, class MakeRow>
+    static std::optional<Row> ReadRow(CHerdDocument* document, Table<Row> CHerdReadPass::*table, int key,
+                                      const std::string& filter, const char* sort, MakeRow makeRow);
 
     CHerdDocument* m_document;
     CHerdReadPass* m_outer; // a pass already open on the document (kept for its end)
