@@ -57,7 +57,8 @@ private:
 std::optional<std::array<int, 6>> Fields(const platform::DateTime& dt) {
     if (!dt.IsValid() || dt.GetYear() < 0)
         return std::nullopt;
-    return std::array<int, 6>{dt.GetYear(), dt.GetMonth(), dt.GetDay(), dt.GetHour(), dt.GetMinute(), dt.GetSecond()};
+    return std::array<int, 6>{dt.GetYear(), dt.GetMonth(),  dt.GetDay(),
+                              dt.GetHour(), dt.GetMinute(), dt.GetSecond()};
 }
 
 size_t WireSize(const CKeplorDataPackage::CElement& e) {
@@ -163,9 +164,11 @@ void CKeplorDataPackage::SetDateTime(int32_t id, const platform::DateTime& value
     Set(std::move(e));
 }
 
-const CKeplorDataPackage::CElement& CKeplorDataPackage::Find(int32_t id, int32_t type, const char* wrongType) const {
-    auto at = std::lower_bound(m_Elements.begin(), m_Elements.end(), id,
-                               [](const std::unique_ptr<CElement>& e, int32_t value) { return e->m_nID < value; });
+const CKeplorDataPackage::CElement& CKeplorDataPackage::Find(int32_t id, int32_t type,
+                                                             const char* wrongType) const {
+    auto at =
+        std::lower_bound(m_Elements.begin(), m_Elements.end(), id,
+                         [](const std::unique_ptr<CElement>& e, int32_t value) { return e->m_nID < value; });
     if (at == m_Elements.end() || (*at)->m_nID != id)
         throw CElementException(id, "Element not found");
     if ((*at)->m_nType != type)
@@ -316,7 +319,8 @@ int CKeplorDataPackage::Decode() {
                     e->m_Binary.assign(p, p + n);
                 } else {
                     const size_t end = static_cast<size_t>(std::find(p, p + n, 0) - p);
-                    e->m_strValue = platform::FromWindows1252(std::string_view(reinterpret_cast<const char*>(p), end));
+                    e->m_strValue =
+                        platform::FromWindows1252(std::string_view(reinterpret_cast<const char*>(p), end));
                 }
                 break;
             }

@@ -25,7 +25,15 @@ public:
 
 class CKeplorDataPackage {
 public:
-    enum ElementType : int32_t { typeShort = 1, typeLong, typeInt64, typeString, typeBinary, typeBool, typeDateTime };
+    enum ElementType : int32_t {
+        typeShort = 1,
+        typeLong,
+        typeInt64,
+        typeString,
+        typeBinary,
+        typeBool,
+        typeDateTime
+    };
     static constexpr size_t kHeaderSize = 48;
 
     struct CElement {

@@ -19,7 +19,9 @@ Md5Digest ComputeMd5(const void* data, size_t length) {
 
 bool AesCbcZeroIv(bool encrypt, const uint8_t* key, size_t keyLength, const uint8_t* in, size_t length,
                   uint8_t* out) {
-    const EVP_CIPHER* cipher = keyLength == 16 ? EVP_aes_128_cbc() : keyLength == 32 ? EVP_aes_256_cbc() : nullptr;
+    const EVP_CIPHER* cipher = keyLength == 16   ? EVP_aes_128_cbc()
+                               : keyLength == 32 ? EVP_aes_256_cbc()
+                                                 : nullptr;
     if (!cipher || length % 16 != 0 || length > static_cast<size_t>(std::numeric_limits<int>::max()))
         return false;
     if (length == 0)
@@ -31,7 +33,8 @@ bool AesCbcZeroIv(bool encrypt, const uint8_t* key, size_t keyLength, const uint
     bool ok = ctx && EVP_CipherInit_ex(ctx, cipher, nullptr, key, iv, encrypt ? 1 : 0) == 1 &&
               EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 &&
               EVP_CipherUpdate(ctx, out, &written, in, static_cast<int>(length)) == 1 &&
-              EVP_CipherFinal_ex(ctx, out + written, &last) == 1 && static_cast<size_t>(written + last) == length;
+              EVP_CipherFinal_ex(ctx, out + written, &last) == 1 &&
+              static_cast<size_t>(written + last) == length;
     EVP_CIPHER_CTX_free(ctx);
     return ok;
 }
@@ -132,8 +135,8 @@ bool CMiniEncryption::DecryptAES(const uint8_t* data, size_t length) {
         m_error = "Data length is incorrect";
         return false;
     }
-    const uint64_t stored = (uint64_t{plain[0]} << 24) | (uint64_t{plain[1]} << 16) | (uint64_t{plain[2]} << 8) |
-                            uint64_t{plain[3]};
+    const uint64_t stored = (uint64_t{plain[0]} << 24) | (uint64_t{plain[1]} << 16) |
+                            (uint64_t{plain[2]} << 8) | uint64_t{plain[3]};
     // A wrong key or damaged data gives a length the buffer cannot hold: never read past it.
     if (stored > length - 16) {
         m_error = "Data length is incorrect";

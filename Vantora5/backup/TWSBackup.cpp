@@ -16,7 +16,13 @@
 
 namespace {
 
-enum RequestType : int16_t { requestStatus = 1, requestUpload = 2, requestList = 3, requestDownload = 4, requestDelete = 6 };
+enum RequestType : int16_t {
+    requestStatus = 1,
+    requestUpload = 2,
+    requestList = 3,
+    requestDownload = 4,
+    requestDelete = 6
+};
 
 enum Element : int32_t {
     elemRequest = 1,
@@ -61,7 +67,9 @@ CTWSBackup::CTWSBackup(int32_t clientID, std::string url) : m_nClientID(clientID
 
 CTWSBackup::~CTWSBackup() = default;
 
-bool CTWSBackup::OnProgress(int, const std::string&) { return true; }
+bool CTWSBackup::OnProgress(int, const std::string&) {
+    return true;
+}
 
 bool CTWSBackup::OnTransferProgress(bool sending, uint32_t done, uint32_t total) {
     int64_t whole = total == kUnknownLength ? -1 : static_cast<int64_t>(total);
@@ -95,8 +103,9 @@ int32_t CTWSBackup::KeyCheckValue(const std::array<uint8_t, 16>& key) {
 std::string CTWSBackup::SafeBackupFileName(std::string_view backupName) {
     const size_t cut = backupName.find_last_of("\\/");
     std::string name(cut == std::string_view::npos ? backupName : backupName.substr(cut + 1));
-    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
-               name.end());
+    name.erase(
+        std::remove_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+        name.end());
     if (platform::Trim(name).empty() || name == "." || name == "..")
         return {};
     return name;
@@ -115,7 +124,8 @@ int CTWSBackup::SendRequest(CKeplorDataPackage& request, CKeplorDataPackage& rep
     reply.RemoveAllElements();
     std::string body;
     std::string error;
-    const std::string_view data(reinterpret_cast<const char*>(request.m_WireData.data()), request.m_WireData.size());
+    const std::string_view data(reinterpret_cast<const char*>(request.m_WireData.data()),
+                                request.m_WireData.size());
     if (!PostData(m_strURL, data, body, "application/octet-stream", error)) {
         m_strError = error;
         return resultTransferFailed;
@@ -275,9 +285,10 @@ int CTWSBackup::ListBackups(const std::string& account, const std::string& produ
     }
 }
 
-int CTWSBackup::DownloadBackup(const std::string& account, const std::string& product, const std::string& name,
-                               const platform::DateTime& backupTime, const std::string& securityKey,
-                               const std::string& targetPath, int32_t expectedSize) {
+int CTWSBackup::DownloadBackup(const std::string& account, const std::string& product,
+                               const std::string& name, const platform::DateTime& backupTime,
+                               const std::string& securityKey, const std::string& targetPath,
+                               int32_t expectedSize) {
     m_strError.clear();
     m_nExpectedSize = expectedSize;
     CKeplorDataPackage request(m_nClientID);
@@ -315,7 +326,8 @@ int CTWSBackup::DownloadBackup(const std::string& account, const std::string& pr
 
     // The announced length is checked against what the payload could hold before any room is made.
     OnProgress(66, "Uncompressing data...");
-    if (length < 0 || static_cast<int64_t>(length) > static_cast<int64_t>(cipher.GetOutputLength()) * kMaxInflateRatio + 64) {
+    if (length < 0 || static_cast<int64_t>(length) >
+                          static_cast<int64_t>(cipher.GetOutputLength()) * kMaxInflateRatio + 64) {
         m_strError = "Unable to unzip file, error code: " + std::to_string(Z_DATA_ERROR);
         return resultUnzip;
     }

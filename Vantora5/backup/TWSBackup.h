@@ -79,5 +79,6 @@ protected:
     std::vector<std::unique_ptr<CBackupInfo>> m_Backups;
 
 private:
-    int Exchange(CKeplorDataPackage& request, CKeplorDataPackage& reply, int requestType, const std::string& account);
+    int Exchange(CKeplorDataPackage& request, CKeplorDataPackage& reply, int requestType,
+                 const std::string& account);
 };

@@ -33,7 +33,9 @@ bool CHttpSession::IsSecureUrl(std::string_view url) {
     return url.size() >= 6 && platform::EqualsNoCase(url.substr(0, 5), "HTTPS");
 }
 
-bool CHttpSession::OnTransferProgress(bool, uint32_t, uint32_t) { return true; }
+bool CHttpSession::OnTransferProgress(bool, uint32_t, uint32_t) {
+    return true;
+}
 
 bool CHttpSession::GetWithError(const std::string& url, std::string& body, std::string& error) {
     return Request(false, url, {}, {}, body, error);
@@ -44,8 +46,8 @@ bool CHttpSession::PostData(const std::string& url, std::string_view data, std::
     return Request(true, url, data, contentType, body, error);
 }
 
-bool CHttpSession::Request(bool post, const std::string& url, std::string_view data, const std::string& contentType,
-                           std::string& body, std::string& error) {
+bool CHttpSession::Request(bool post, const std::string& url, std::string_view data,
+                           const std::string& contentType, std::string& body, std::string& error) {
     error.clear();
     body.clear();
 
@@ -65,7 +67,8 @@ bool CHttpSession::Request(bool post, const std::string& url, std::string_view d
     request.setTransferTimeout(m_nTimeoutMs);
     // A POST carries keys and herd data: it is never sent on to another address.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         post ? QNetworkRequest::ManualRedirectPolicy : QNetworkRequest::NoLessSafeRedirectPolicy);
+                         post ? QNetworkRequest::ManualRedirectPolicy
+                              : QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QNetworkReply* reply = nullptr;
     const QByteArray payload(data.data(), static_cast<qsizetype>(data.size()));
@@ -122,7 +125,8 @@ bool CHttpSession::Request(bool post, const std::string& url, std::string_view d
                 if (static_cast<qint64>(next) > sent)
                     break;
                 sentReported = next;
-                if (!OnTransferProgress(true, static_cast<uint32_t>(std::min<uint64_t>(next, sendTotal)), sendTotal))
+                if (!OnTransferProgress(true, static_cast<uint32_t>(std::min<uint64_t>(next, sendTotal)),
+                                        sendTotal))
                     cancel();
             }
         });

@@ -17,8 +17,8 @@ public:
     // True exactly when the reply's status is 200 to 299. The body of a reply with another status
     // is handed over in full; after a failure to connect, read or a cancel it is empty.
     bool GetWithError(const std::string& url, std::string& body, std::string& error);
-    bool PostData(const std::string& url, std::string_view data, std::string& body, const std::string& contentType,
-                  std::string& error);
+    bool PostData(const std::string& url, std::string_view data, std::string& body,
+                  const std::string& contentType, std::string& error);
 
     // Told how far a POST has come, in steps of 4096 bytes; false cancels it. A total of
     // 0xFFFFFFFF means the reply gave no length.

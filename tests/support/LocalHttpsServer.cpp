@@ -28,9 +28,10 @@ void MakeCertificate(QSslCertificate& certificate, QSslKey& key) {
     const QString keyFile = dir.filePath("key.pem");
     const QString certFile = dir.filePath("cert.pem");
     QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                              "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                              "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", keyFile, "-out", certFile});
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                   "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", keyFile, "-out", certFile});
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
         throw std::runtime_error("openssl could not make a test certificate");
     QFile c(certFile), k(keyFile);
@@ -75,7 +76,8 @@ void LocalHttpsServer::EnsureApplication() {
     }
 }
 
-LocalHttpsServer::LocalHttpsServer(Handler handler, bool secure) : m_handler(std::move(handler)), m_secure(secure) {
+LocalHttpsServer::LocalHttpsServer(Handler handler, bool secure)
+    : m_handler(std::move(handler)), m_secure(secure) {
     EnsureApplication();
     if (m_secure)
         MakeCertificate(m_certificate, m_key);
@@ -102,10 +104,13 @@ LocalHttpsServer::LocalHttpsServer(Handler handler, bool secure) : m_handler(std
 
 LocalHttpsServer::~LocalHttpsServer() = default;
 
-bool LocalHttpsServer::IsListening() const { return m_server && m_server->isListening(); }
+bool LocalHttpsServer::IsListening() const {
+    return m_server && m_server->isListening();
+}
 
 std::string LocalHttpsServer::Url(const std::string& path) const {
-    return (m_secure ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_server->serverPort()) + path;
+    return (m_secure ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_server->serverPort()) +
+           path;
 }
 
 void LocalHttpsServer::TrustCertificate() const {

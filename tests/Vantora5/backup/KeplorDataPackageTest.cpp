@@ -21,8 +21,22 @@ std::vector<uint8_t> Signed(std::vector<uint8_t> afterDigest) {
 // The header after the digest: serial, client 19, versions, reserved, element count.
 std::vector<uint8_t> Header(uint32_t count) {
     std::vector<uint8_t> h(16, 0xAB);
-    const uint8_t rest[] = {0, 0, 0, 19, 1, 0, 0, 1, 0, 0, 0, 0, uint8_t(count >> 24), uint8_t(count >> 16),
-                            uint8_t(count >> 8), uint8_t(count)};
+    const uint8_t rest[] = {0,
+                            0,
+                            0,
+                            19,
+                            1,
+                            0,
+                            0,
+                            1,
+                            0,
+                            0,
+                            0,
+                            0,
+                            uint8_t(count >> 24),
+                            uint8_t(count >> 16),
+                            uint8_t(count >> 8),
+                            uint8_t(count)};
     h.insert(h.end(), rest, rest + sizeof rest);
     return h;
 }
@@ -50,10 +64,10 @@ TEST(KeplorDataPackage, EncodesTheHeaderAndElementsInIdentifierOrder) {
     ASSERT_EQ(w.size(), 48u + 9 + 7 + 17 + 10);
     EXPECT_EQ(w[47], 4);
     const std::vector<uint8_t> elements(w.begin() + 48, w.end());
-    const std::vector<uint8_t> expected = {0, 0, 0, 2,  2,    0,    0,    0,    7,    0,    0,    0,    8,
-                                           1, 0, 3, 0,  0,    0,    9,    7,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0,    0,    0,    20,   4,
-                                           0,    0,    0,    1,    'x'};
+    const std::vector<uint8_t> expected = {0,    0,    0,    2,    2,    0,    0,    0,    7,    0,    0,
+                                           0,    8,    1,    0,    3,    0,    0,    0,    9,    7,    0xFF,
+                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                           0,    0,    0,    20,   4,    0,    0,    0,    1,    'x'};
     EXPECT_EQ(elements, expected);
 
     // Serial numbers are random, and dropped with the elements.
@@ -171,10 +185,10 @@ TEST(KeplorDataPackage, DecodeRefusesDamagedAndShortMessages) {
 TEST(KeplorDataPackage, DecodeKeepsDuplicatesCutsTextsAtZeroAndMarksBadDates) {
     auto h = Header(4);
     const uint8_t elements[] = {
-        0, 0, 0, 7, 2, 0, 0, 0, 1,                               // 7 = 1
-        0, 0, 0, 7, 2, 0, 0, 0, 2,                               // 7 = 2 again
-        0, 0, 0, 3, 4, 0, 0, 0, 4, 'a', 'b', 0, 'c',             // "ab\0c"
-        0, 0, 0, 8, 7, 0x07, 0xE7, 0, 2, 0, 30, 0, 0, 0, 0, 0, 0 // 30 February 2023
+        0, 0, 0, 7, 2, 0,    0,    0, 1,                              // 7 = 1
+        0, 0, 0, 7, 2, 0,    0,    0, 2,                              // 7 = 2 again
+        0, 0, 0, 3, 4, 0,    0,    0, 4, 'a', 'b', 0, 'c',            // "ab\0c"
+        0, 0, 0, 8, 7, 0x07, 0xE7, 0, 2, 0,   30,  0, 0,   0, 0, 0, 0 // 30 February 2023
     };
     h.insert(h.end(), elements, elements + sizeof elements);
     h.push_back(0xEE); // trailing bytes are ignored

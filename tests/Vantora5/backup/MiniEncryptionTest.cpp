@@ -32,9 +32,10 @@ TEST(MiniEncryption, AesMatchesTheStandardsExampleVectors) {
     };
     // FIPS-197 appendix C: one block, so CBC with a zero vector is the plain block cipher.
     const Case cases[] = {
-        {"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff", "69c4e0d86a7b0430d8cdb78070b4c55a"},
-        {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "00112233445566778899aabbccddeeff",
-         "8ea2b7ca516745bfeafc49904b496089"},
+        {"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
+         "69c4e0d86a7b0430d8cdb78070b4c55a"},
+        {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+         "00112233445566778899aabbccddeeff", "8ea2b7ca516745bfeafc49904b496089"},
     };
     for (const Case& c : cases) {
         const auto key = Hex(c.key), plain = Hex(c.plain);
@@ -65,7 +66,8 @@ TEST(MiniEncryption, BufferSizesAndRoundTrips) {
         again.SetAESKey(key, 16);
         again.EncryptAES(data.data(), n);
         // The random header bytes make every encryption differ.
-        EXPECT_NE(first, std::vector<uint8_t>(again.GetOutput(), again.GetOutput() + again.GetOutputLength()));
+        EXPECT_NE(first,
+                  std::vector<uint8_t>(again.GetOutput(), again.GetOutput() + again.GetOutputLength()));
 
         CMiniEncryption dec;
         dec.SetAESKey(key, 16);

@@ -125,7 +125,8 @@ struct ProgressClient : CTWSBackup {
 class TWSBackupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_server = std::make_unique<LocalHttpsServer>([this](const HttpRequest& r) { return m_service.Handle(r); });
+        m_server =
+            std::make_unique<LocalHttpsServer>([this](const HttpRequest& r) { return m_service.Handle(r); });
         m_server->TrustCertificate();
         m_herd = m_folder.Path("North Farm.hrdx");
         std::ofstream(m_herd, std::ios::binary) << std::string(200000, 'h') << "end of herd";
@@ -174,11 +175,13 @@ TEST_F(TWSBackupTest, UploadListDownloadAndDelete) {
               0)
         << client.GetErrorText();
     EXPECT_EQ(ReadAll(restored), ReadAll(m_herd));
-    EXPECT_NE(std::find(client.steps.begin(), client.steps.end(), std::make_pair(33, std::string("Decrypting data..."))),
+    EXPECT_NE(std::find(client.steps.begin(), client.steps.end(),
+                        std::make_pair(33, std::string("Decrypting data..."))),
               client.steps.end());
 
     // The wrong key is the service's refusal; the file is left alone.
-    EXPECT_EQ(client.DownloadBackup("farm", "Vantora", info.m_strName, info.m_dtBackup, "other", restored, 0), 11);
+    EXPECT_EQ(client.DownloadBackup("farm", "Vantora", info.m_strName, info.m_dtBackup, "other", restored, 0),
+              11);
     EXPECT_EQ(client.GetErrorText(), "The security key does not match");
     EXPECT_EQ(client.DeleteBackup("farm", "Vantora", info.m_strName, info.m_dtBackup, "sécret"), 0);
     EXPECT_TRUE(m_service.backups.empty());
@@ -242,7 +245,8 @@ TEST_F(TWSBackupTest, ImpossibleSizesAndUnsafeNamesAreRefused) {
     EXPECT_EQ(client.DownloadBackup("farm", "Vantora", backup.name, backup.time, "k",
                                     m_folder.Path("no such folder/x.hrdx"), 0),
               9);
-    EXPECT_EQ(client.GetErrorText().rfind("Unable to write to file " + m_folder.Path("no such folder/x.hrdx") + ": ", 0),
+    EXPECT_EQ(client.GetErrorText().rfind(
+                  "Unable to write to file " + m_folder.Path("no such folder/x.hrdx") + ": ", 0),
               0u);
 
     struct NameCase {
@@ -260,7 +264,8 @@ TEST_F(TWSBackupTest, ImpossibleSizesAndUnsafeNamesAreRefused) {
 TEST_F(TWSBackupTest, KeysNeverTravelInTheClearOrToAStranger) {
     CTWSBackup plain(CTWSBackup::kClientID, "http://127.0.0.1:9/util/DoBackup.aspx");
     EXPECT_EQ(plain.UploadBackup("farm", "Vantora", m_herd, "k", 5), 6);
-    EXPECT_EQ(plain.GetErrorText(), "The backup service address must begin with https: http://127.0.0.1:9/util/DoBackup.aspx");
+    EXPECT_EQ(plain.GetErrorText(),
+              "The backup service address must begin with https: http://127.0.0.1:9/util/DoBackup.aspx");
 
     LocalHttpsServer stranger([this](const HttpRequest& r) { return m_service.Handle(r); });
     CTWSBackup client(CTWSBackup::kClientID, stranger.Url("/util/DoBackup.aspx"));

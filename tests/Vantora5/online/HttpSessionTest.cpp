@@ -49,7 +49,8 @@ TEST(HttpSession, PostReportsItsProgressInPiecesAndHandsBackTheReply) {
     server.TrustCertificate();
     RecordingSession session;
     std::string body, error;
-    ASSERT_TRUE(session.PostData(server.Url("/post"), std::string(10000, 'x'), body, "application/xml", error))
+    ASSERT_TRUE(
+        session.PostData(server.Url("/post"), std::string(10000, 'x'), body, "application/xml", error))
         << error;
     EXPECT_EQ(server.LastRequest().body.size(), 10000u);
     EXPECT_EQ(server.LastRequest().headers.at("content-type"), "application/xml");
