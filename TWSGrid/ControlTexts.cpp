@@ -1,6 +1,8 @@
 #include "TWSGrid/ControlTexts.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QTranslator>
 #include <cstring>
 
 namespace tws {
@@ -26,25 +28,71 @@ constexpr Row kTexts[] = {
     {"TWSGrid Control, Version 1.0", "Control TWSGrid, versión 1.0", "TWSGrid Denetimi, Sürüm 1.0",
      "Controle TWSGrid, versão 1.0"},
 };
+
+// Qt's words in the standard edit menus of line edits and of date editors.
+constexpr Row kEditMenuTexts[] = {
+    {"&Undo", "&Deshacer", "&Geri Al", "&Desfazer"},
+    {"&Redo", "&Rehacer", "&Yinele", "&Refazer"},
+    {"Cu&t", "Cor&tar", "&Kes", "Recor&tar"},
+    {"&Copy", "&Copiar", "K&opyala", "&Copiar"},
+    {"&Paste", "&Pegar", "Yapı&ştır", "Co&lar"},
+    {"Delete", "Eliminar", "Sil", "Excluir"},
+    {"Select All", "Seleccionar todo", "Tümünü Seç", "Selecionar tudo"},
+    {"&Select All", "&Seleccionar todo", "&Tümünü Seç", "&Selecionar tudo"},
+    {"&Step up", "&Aumentar", "&Artır", "&Aumentar"},
+    {"Step &down", "&Disminuir", "A&zalt", "&Diminuir"},
+};
+
+// The row's text in the default locale's language; null for English and other languages.
+const char* InLanguage(const Row& row) {
+    switch (QLocale().language()) {
+    case QLocale::Spanish:
+        return row.spanish;
+    case QLocale::Turkish:
+        return row.turkish;
+    case QLocale::Portuguese:
+        return row.portuguese;
+    default:
+        return nullptr;
+    }
+}
+
+class EditMenuTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* sourceText, const char*, int) const override {
+        if (!context || !sourceText ||
+            (std::strcmp(context, "QLineEdit") != 0 && std::strcmp(context, "QAbstractSpinBox") != 0))
+            return {};
+        for (const Row& row : kEditMenuTexts)
+            if (std::strcmp(row.english, sourceText) == 0) {
+                const char* text = InLanguage(row);
+                return text ? QString::fromUtf8(text) : QString();
+            }
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
 } // namespace
 
 QString ControlText(const char* english) {
-    const QLocale::Language language = QLocale().language();
     for (const Row& row : kTexts) {
         if (std::strcmp(row.english, english) != 0)
             continue;
-        switch (language) {
-        case QLocale::Spanish:
-            return QString::fromUtf8(row.spanish);
-        case QLocale::Turkish:
-            return QString::fromUtf8(row.turkish);
-        case QLocale::Portuguese:
-            return QString::fromUtf8(row.portuguese);
-        default:
-            return QString::fromUtf8(row.english);
-        }
+        const char* text = InLanguage(row);
+        return QString::fromUtf8(text ? text : row.english);
     }
     return QString::fromUtf8(english);
+}
+
+void InstallEditMenuTexts() {
+    // Both control libraries carry this code: the application remembers that one is installed.
+    constexpr const char* kInstalled = "twsEditMenuTexts";
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->property(kInstalled).toBool())
+        return;
+    app->setProperty(kInstalled, true);
+    QCoreApplication::installTranslator(new EditMenuTranslator(app)); // owned by the application
 }
 
 } // namespace tws

@@ -10,4 +10,9 @@ namespace tws {
 // text itself for any other language or an unknown text.
 QString ControlText(const char* english);
 
+// Makes the standard edit menus of the controls' cells and fields (Qt's own "Cu&t", "&Paste" ...)
+// speak the default locale's language as well. Installed once per program; the words are looked
+// up when a menu opens, so they follow a change of language.
+void InstallEditMenuTexts();
+
 } // namespace tws

@@ -46,6 +46,7 @@ enum ColumnFlags : int {
 };
 
 inline constexpr const char* kGridProgId = "TWSGRID.TWSGridCtrl.1";
+inline constexpr const char* kGridPropPageProgId = "TWSGRID.TWSGridPropPage.1";
 
 class GridAutomation {
 public:

@@ -1,6 +1,7 @@
 #include "TWSGrid/TWSGridCtrl.h"
 
 #include "TWSGrid/AboutDlg.h"
+#include "TWSGrid/ControlTexts.h"
 #include "TWSGrid/FlatComboBox.h"
 #include "TWSGrid/FlatEdit.h"
 #include "TWSGrid/PXDateCtrl.h"
@@ -25,6 +26,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -73,46 +75,88 @@ int ParseWholeNumber(const QString& text) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-// A number typed by the user: digits, one decimal separator ("." or the interface language's)
-// and a leading minus. Anything else is no number.
+bool AllDigits(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// The whole part of a typed number, digit grouping allowed: "1500" or "1,500" (the grouping
+// separator of the interface language, groups of three after the first).
+bool ReadWholePart(const QString& text, const QString& group, QString* digits) {
+    if (group.isEmpty() || !text.contains(group)) {
+        *digits = text;
+        return AllDigits(text);
+    }
+    const QStringList groups = text.split(group);
+    for (int i = 0; i < groups.size(); ++i) {
+        const qsizetype n = groups[i].size();
+        if (!AllDigits(groups[i]) || (i == 0 ? n < 1 || n > 3 : n != 3))
+            return false;
+    }
+    *digits = groups.join(QString());
+    return true;
+}
+
+// A number as the user typed it, in the form "-1500.25"; nothing when it is no number. It may
+// have a leading minus, one decimal separator ("." or the interface language's decimal comma) and
+// the language's digit grouping in its whole part: "1,500.25" in English, "1.500,25" in Spanish.
+// Where the grouping separator is a point, one point alone is a decimal point ("7.5").
+std::optional<QString> NormalizeTypedNumber(const QString& text) {
+    const QLocale locale;
+    const QString point = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    QString body = text;
+    const bool negative = body.startsWith('-');
+    if (negative)
+        body.remove(0, 1);
+    qsizetype decimal = -1;
+    QString wholeGroup = group;
+    if (point != "." && body.contains(point)) {
+        decimal = body.indexOf(point);
+        if (body.indexOf(point, decimal + 1) >= 0)
+            return std::nullopt;
+    } else if (body.contains('.')) {
+        const qsizetype first = body.indexOf('.');
+        const bool several = body.indexOf('.', first + 1) >= 0;
+        if (group != "." || !several)
+            decimal = first;
+        if (group == "." && !several)
+            wholeGroup.clear(); // "7.5": the point is a decimal point, not a grouping
+    }
+    const QString whole = decimal < 0 ? body : body.left(decimal);
+    const QString fraction = decimal < 0 ? QString() : body.mid(decimal + 1);
+    QString digits;
+    if (!ReadWholePart(whole, wholeGroup, &digits) || !AllDigits(fraction))
+        return std::nullopt;
+    QString normalized = negative ? QStringLiteral("-") : QString();
+    normalized += digits;
+    if (decimal >= 0)
+        normalized += '.' + fraction;
+    return normalized;
+}
+
+// A number typed by the user (see NormalizeTypedNumber); "-" or "." alone are 0.
 QVariant ParseNumber(const QString& text) {
     if (text.isEmpty())
         return {};
-    const QString localePoint = LocaleDecimalPoint();
-    QString normalized;
-    int separators = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch.isDigit() && ch.unicode() < 128) {
-            normalized += ch;
-        } else if (ch == '.' || QString(ch) == localePoint) {
-            ++separators;
-            normalized += '.';
-        } else if (ch == '-' && i == 0) {
-            normalized += ch;
-        } else {
-            return {};
-        }
-    }
-    if (separators > 1)
+    const auto normalized = NormalizeTypedNumber(text);
+    if (!normalized)
         return {};
     bool ok = false;
-    const double value = QLocale::c().toDouble(normalized, &ok);
+    const double value = QLocale::c().toDouble(*normalized, &ok);
     return ok ? value : 0.0;
 }
 
-// An amount typed by the user: "." or the interface language's decimal separator.
+// An amount typed by the user, read as a number is (see NormalizeTypedNumber).
 QVariant ParseCurrency(const QString& text) {
-    if (text.trimmed().isEmpty())
+    QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
         return {};
-    QString normalized = text;
-    const QString localePoint = LocaleDecimalPoint();
-    if (localePoint != ".") {
-        normalized.replace(localePoint, ".");
-    } else if (normalized.contains(',')) {
-        return {}; // a grouping comma, not a decimal one
-    }
-    const auto amount = Currency::Parse(normalized.toStdString());
+    if (trimmed.startsWith('+'))
+        trimmed.remove(0, 1);
+    const auto normalized = NormalizeTypedNumber(trimmed);
+    if (!normalized)
+        return {};
+    const auto amount = Currency::Parse(normalized->toStdString());
     if (!amount || amount->IsNull())
         return {};
     return QVariant::fromValue(*amount);
@@ -184,6 +228,7 @@ CTWSGridCtrl::CTWSGridCtrl(QWidget* parent)
     MakeFont();
     MeasureRowHeight();
     m_header->setGeometry(m_markerWidth, 1, 1, m_headerHeight);
+    tws::InstallEditMenuTexts();
 }
 
 CTWSGridCtrl::~CTWSGridCtrl() {
@@ -384,11 +429,22 @@ void CTWSGridCtrl::SetChoices(int col, const QString& choiceList) {
         if (i + 1 < pieces.size() || !pieces[i].isEmpty())
             info.choices << pieces[i];
     }
-    if (info.Type() != tws::kColChoice || !m_redraw)
+    if (info.Type() != tws::kColChoice)
         return;
+    // Between BeginUpdate and EndUpdate the editors on screen are reloaded by EndUpdate.
+    info.choicesStale = true;
+    ReloadChoices(col);
+}
+
+void CTWSGridCtrl::ReloadChoices(int col) {
+    ColInfo& info = *m_columns[col];
+    if (!m_redraw || !info.choicesStale)
+        return;
+    info.choicesStale = false;
+    const bool wasSuppressed = m_suppressed;
     m_suppressed = true;
     for (int v = 0; v < VisibleRows(); ++v) {
-        auto* box = qobject_cast<CCJFlatComboBox*>(m_editorRows[v][col]);
+        auto* box = qobject_cast<CCJFlatComboBox*>(Editor(v, col));
         if (!box)
             continue;
         box->clear();
@@ -398,7 +454,7 @@ void CTWSGridCtrl::SetChoices(int col, const QString& choiceList) {
         if (m_topRow + v < RowCount())
             ShowCellValue(v, col, m_rows[m_topRow + v]->values[col]);
     }
-    m_suppressed = false;
+    m_suppressed = wasSuppressed;
 }
 
 bool CTWSGridCtrl::DeleteRow(int row) {
@@ -450,6 +506,8 @@ void CTWSGridCtrl::Clear() {
 void CTWSGridCtrl::EndUpdate() {
     m_redraw = true;
     ForgetShownRows();
+    for (int c = 0; c < ColCount(); ++c)
+        ReloadChoices(c);
     BuildEditorRows();
     ClampTopRow();
     RefreshEditors();
@@ -1006,12 +1064,20 @@ void CTWSGridCtrl::SetActiveCell(int row, int col) {
 }
 
 void CTWSGridCtrl::SetActiveCellImpl(int row, int col) {
+    if (!FocusCell(row, col))
+        ThrowInvalidArgument(); // the row is not on screen (the grid is too low for it)
+}
+
+bool CTWSGridCtrl::FocusCell(int row, int col) {
+    if (!m_redraw || row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
+        return false;
     EnsureVisibleImpl(row, true);
     QWidget* editor = Editor(row - m_topRow, col);
     if (!editor)
-        ThrowInvalidArgument(); // the row is not on screen (the grid is too low for it)
+        return false;
     editor->setFocus(Qt::TabFocusReason);
     SelectRow(row);
+    return true;
 }
 
 void CTWSGridCtrl::GetActiveCell(int* row, int* col) const {
@@ -1026,72 +1092,43 @@ bool CTWSGridCtrl::IsTabStopColumn(int col) const {
     return m_columns[col]->Type() != tws::kColReadOnlyText;
 }
 
-int CTWSGridCtrl::FirstStopCol(int row) const {
-    const int last = IsNewRow(row) ? 0 : ColCount() - 1;
-    for (int c = 0; c <= last; ++c)
-        if (IsTabStopColumn(c))
-            return c;
-    return -1;
+bool CTWSGridCtrl::IsTabStop(int row, int col) const {
+    // Of the new row only the first cell is shown.
+    return IsTabStopColumn(col) && (!IsNewRow(row) || col == 0);
 }
 
-int CTWSGridCtrl::LastStopCol(int row) const {
-    for (int c = IsNewRow(row) ? 0 : ColCount() - 1; c >= 0; --c)
-        if (IsTabStopColumn(c))
-            return c;
-    return -1;
-}
-
-std::vector<std::pair<int, int>> CTWSGridCtrl::TabStops() const {
-    std::vector<std::pair<int, int>> stops;
-    for (int v = 0; v < VisibleRows() && m_topRow + v < RowCount(); ++v)
-        for (int c = 0; c < static_cast<int>(m_editorRows[v].size()); ++c)
-            if (IsTabStopColumn(c) && !m_editorRows[v][c]->isHidden())
-                stops.emplace_back(v, c);
-    return stops;
+bool CTWSGridCtrl::NextTabStop(int* row, int* col, bool back) const {
+    const long cols = ColCount();
+    const long cells = static_cast<long>(RowCount()) * cols;
+    if (cells == 0)
+        return false;
+    long at = static_cast<long>(*row) * cols + *col;
+    for (long step = 0; step < cells; ++step) {
+        at = ((back ? at - 1 : at + 1) % cells + cells) % cells;
+        const int r = static_cast<int>(at / cols);
+        const int c = static_cast<int>(at % cols);
+        if (IsTabStop(r, c)) {
+            *row = r;
+            *col = c;
+            return true;
+        }
+    }
+    return false;
 }
 
 void CTWSGridCtrl::OnTab(bool back) {
-    const auto stops = TabStops();
-    if (stops.empty())
-        return;
+    // Tab walks the editable cells row by row and wraps from the last to the first; moving to a
+    // cell scrolls it into view. A key never fails: a grid without such a cell keeps the focus.
     const EditorPos pos = FocusedEditor();
-    const int rows = RowCount();
+    int row = back ? 0 : RowCount() - 1;
+    int col = back ? 0 : ColCount() - 1;
     if (pos.Found()) {
-        const int r = m_topRow + pos.visibleRow;
-        if (back && pos.visibleRow == 0 && pos.col == FirstStopCol(r) && r > 0) {
-            --m_topRow;
-            SetActiveCellImpl(r - 1, LastStopCol(r - 1));
-            return;
-        }
-        if (!back && pos.visibleRow == VisibleRows() - 1 && pos.col == LastStopCol(r) && r < rows - 1) {
-            ++m_topRow;
-            SetActiveCellImpl(r + 1, FirstStopCol(r + 1));
-            return;
-        }
+        row = m_topRow + pos.visibleRow;
+        col = pos.col;
     }
-    int index = -1;
-    for (size_t i = 0; i < stops.size(); ++i)
-        if (pos.Found() && stops[i].first == pos.visibleRow && stops[i].second == pos.col)
-            index = static_cast<int>(i);
-    const int count = static_cast<int>(stops.size());
-    int next;
-    bool wrapped;
-    if (index < 0) {
-        next = back ? count - 1 : 0;
-        wrapped = false;
-    } else {
-        next = back ? index - 1 : index + 1;
-        wrapped = next < 0 || next >= count;
-        next = (next + count) % count;
-    }
-    // Wrapping round goes to the other end of the rows, not just of the screen.
-    if (wrapped && back)
-        SetActiveCellImpl(rows - 1, LastStopCol(rows - 1));
-    else if (wrapped)
-        SetActiveCellImpl(0, FirstStopCol(0));
-    else
-        m_editorRows[stops[next].first][stops[next].second]->setFocus(back ? Qt::BacktabFocusReason
-                                                                           : Qt::TabFocusReason);
+    if (row < 0 || !NextTabStop(&row, &col, back))
+        return;
+    FocusCell(row, col);
 }
 
 bool CTWSGridCtrl::focusNextPrevChild(bool next) {
@@ -1135,7 +1172,7 @@ void CTWSGridCtrl::MoveActiveCell(bool moveBack) {
         }
         if (!IsTabStopColumn(a))
             continue;
-        SetActiveCellImpl(n, a);
+        FocusCell(n, a);
         return;
     }
 }

@@ -98,6 +98,7 @@ private:
         int widthPercent = 0;
         QStringList choices;
         QVariant defaultValue;
+        bool choicesStale = false; // the editors on screen still hold the previous choices
         int Type() const { return flags & tws::kColTypeMask; }
     };
     struct RowValues {
@@ -135,6 +136,7 @@ private:
     void ShowCellValue(int visibleRow, int col, const QVariant& value);
     QWidget* CreateEditor(const ColInfo& col);
     void AddChoice(CCJFlatComboBox* box, const ColInfo& col, const QString& text);
+    void ReloadChoices(int col);
     void UpdateScrollBar();
     void ClampTopRow();
     void OnScroll(int value);
@@ -154,10 +156,12 @@ private:
     void OnEditorFocusIn(QWidget* editor);
     void OnEditorFocusOut(QWidget* editor);
     void OnTab(bool back);
-    std::vector<std::pair<int, int>> TabStops() const; // (visible row, column)
     bool IsTabStopColumn(int col) const;
-    int FirstStopCol(int row) const;
-    int LastStopCol(int row) const;
+    bool IsTabStop(int row, int col) const;
+    // The next (or previous) editable cell after *row, *col, wrapping round; false when none.
+    bool NextTabStop(int* row, int* col, bool back) const;
+    // Focuses a cell, scrolling it into view; false when it cannot be shown.
+    bool FocusCell(int row, int col);
     void OnHeaderTrackEnd();
 
     // Automation properties.

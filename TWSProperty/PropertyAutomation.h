@@ -119,3 +119,4 @@ Q_DECLARE_INTERFACE(PropertyAutomation, VT_PROPERTY_AUTOMATION_IID)
 
 // The programmatic identifier the control factory creates the control by.
 #define VT_PROPERTY_PROGID "TWSPROPERTY.TWSPropertyCtrl.1"
+#define VT_PROPERTY_PROPPAGE_PROGID "TWSPROPERTY.TWSPropertyPropPage.1"

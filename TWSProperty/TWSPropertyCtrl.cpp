@@ -1,5 +1,6 @@
 #include "TWSProperty/TWSPropertyCtrl.h"
 
+#include "TWSGrid/ControlTexts.h"
 #include "TWSGrid/FlatComboBox.h"
 #include "TWSGrid/FlatEdit.h"
 #include "TWSProperty/ChoiceList.h"
@@ -144,6 +145,14 @@ CTWSPropertyCtrl::CTWSPropertyCtrl(QWidget* parent) : QWidget(parent) {
         if (!m_scrolling)
             ScrollTo(value);
     });
+    connect(m_scrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
+        // A page moves by one row less than a screen, so the row at the edge stays in sight.
+        const int page = std::max(1, VisibleRows() - 1);
+        if (action == QAbstractSlider::SliderPageStepAdd)
+            m_scrollBar->setSliderPosition(m_topRow + page);
+        else if (action == QAbstractSlider::SliderPageStepSub)
+            m_scrollBar->setSliderPosition(m_topRow - page);
+    });
     setFocusPolicy(Qt::NoFocus);
     // The row height while the font is made is editor height + 2; every layout recomputes it.
     m_editorHeight = GetEditorHeight();
@@ -152,6 +161,7 @@ CTWSPropertyCtrl::CTWSPropertyCtrl(QWidget* parent) : QWidget(parent) {
     font.setPixelSize(std::max(1, m_rowHeight - 6));
     font.setWeight(QFont::Normal);
     setFont(font);
+    tws::InstallEditMenuTexts();
 }
 
 CTWSPropertyCtrl::~CTWSPropertyCtrl() {

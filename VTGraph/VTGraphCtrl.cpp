@@ -9,15 +9,55 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <cstring>
 
 namespace {
 std::string ToStd(const QString& text) {
     return text.toStdString();
+}
+
+// The about box's words in the default locale's language, which the program makes its interface
+// language; English for any other.
+QString AboutText(const char* english) {
+    struct Row {
+        const char* english;
+        const char* spanish;
+        const char* turkish;
+        const char* portuguese;
+    };
+    static constexpr Row kTexts[] = {
+        {"About VTGraph Control", "Acerca del control VTGraph", "VTGraph Denetimi Hakkında",
+         "Sobre o controle VTGraph"},
+        {"VTGraph Control, Version 4.100", "Control VTGraph, versión 4.100", "VTGraph Denetimi, Sürüm 4.100",
+         "Controle VTGraph, versão 4.100"},
+        {"Lines, bars and scatter points on up to three scales",
+         "Líneas, barras y puntos de dispersión en hasta tres escalas",
+         "En çok üç ölçekte çizgiler, çubuklar ve dağılım noktaları",
+         "Linhas, barras e pontos de dispersão em até três escalas"},
+        {"OK", "Aceptar", "Tamam", "OK"},
+    };
+    for (const Row& row : kTexts) {
+        if (std::strcmp(row.english, english) != 0)
+            continue;
+        switch (QLocale().language()) {
+        case QLocale::Spanish:
+            return QString::fromUtf8(row.spanish);
+        case QLocale::Turkish:
+            return QString::fromUtf8(row.turkish);
+        case QLocale::Portuguese:
+            return QString::fromUtf8(row.portuguese);
+        default:
+            return QString::fromUtf8(row.english);
+        }
+    }
+    return QString::fromUtf8(english);
 }
 } // namespace
 
@@ -145,15 +185,16 @@ bool CVTGraphCtrl::SaveAsBitmap(const QString& fileName, short width, short heig
 void CVTGraphCtrl::AboutBox() {
     QDialog box(this);
     box.setObjectName(QStringLiteral("VTGraphAboutBox"));
-    box.setWindowTitle(QStringLiteral("About VTGraph Control"));
+    box.setWindowTitle(AboutText("About VTGraph Control"));
     auto* grid = new QGridLayout(&box);
     auto* icon = new QLabel(&box);
     icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
     grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
-    grid->addWidget(new QLabel(QStringLiteral("VTGraph Control, Version 4.100"), &box), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Lines, bars and scatter points on up to three scales"), &box),
-                    1, 1);
+    grid->addWidget(new QLabel(AboutText("VTGraph Control, Version 4.100"), &box), 0, 1);
+    grid->addWidget(new QLabel(AboutText("Lines, bars and scatter points on up to three scales"), &box), 1,
+                    1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    buttons->button(QDialogButtonBox::Ok)->setText(AboutText("OK"));
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     grid->addWidget(buttons, 0, 2, Qt::AlignTop);
     box.exec();

@@ -98,7 +98,8 @@ std::vector<char> Conversions(std::string_view format) {
 CQueryWords::CQueryWords() : m_languageID(DefaultLanguageID()) {}
 
 long CQueryWords::DefaultLanguageID() {
-    switch (QLocale::system().language()) {
+    // The default locale speaks the program's interface language (the system's outside it).
+    switch (QLocale().language()) {
     case QLocale::Spanish:
         return Spanish;
     case QLocale::Portuguese:

@@ -22,7 +22,8 @@ public:
     // The separator row's text; it never goes through the lookup.
     std::string OrText() const;
 
-    // The language of the user's locale: Spanish and Portuguese, else English.
+    // The language of the default locale (the program sets it to its interface language):
+    // Spanish and Portuguese, else English.
     static long DefaultLanguageID();
     // A word of the built-in table for a language, without the host's additions.
     static std::string BuiltIn(std::string_view key, long languageID);

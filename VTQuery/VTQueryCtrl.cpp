@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -814,17 +815,40 @@ void CVTQueryCtrl::AddTranslation(const std::string& lookupKey, const std::strin
 }
 
 void CVTQueryCtrl::AboutBox() {
+    // The box speaks the control's language, which the program sets to its interface language.
+    const char* title = "About VTQuery Control";
+    const char* version = "VTQuery Control, Version 4.100";
+    const char* ok = "OK";
+    switch (GetLanguageID()) {
+    case CQueryWords::Spanish:
+        title = "Acerca del control VTQuery";
+        version = "Control VTQuery, versión 4.100";
+        ok = "Aceptar";
+        break;
+    case CQueryWords::Turkish:
+        title = "VTQuery Denetimi Hakkında";
+        version = "VTQuery Denetimi, Sürüm 4.100";
+        ok = "Tamam";
+        break;
+    case CQueryWords::Portuguese:
+        title = "Sobre o controle VTQuery";
+        version = "Controle VTQuery, versão 4.100";
+        break;
+    default:
+        break;
+    }
     QDialog box;
     box.setObjectName("aboutBox");
-    box.setWindowTitle(QStringLiteral("About VTQuery Control"));
+    box.setWindowTitle(QString::fromUtf8(title));
     auto* layout = new QVBoxLayout(&box);
     auto* line = new QHBoxLayout;
     auto* icon = new QLabel(&box);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     line->addWidget(icon);
-    line->addWidget(new QLabel(QStringLiteral("VTQuery Control, Version 4.100"), &box));
+    line->addWidget(new QLabel(QString::fromUtf8(version), &box));
     layout->addLayout(line);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8(ok));
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     layout->addWidget(buttons);
     box.exec();

@@ -3,6 +3,8 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 
+#include <QLocale>
+
 namespace {
 int g_language = kEnglish;
 CTranslationMap* g_map = nullptr;
@@ -24,10 +26,29 @@ const std::string& Answer(const TranslationAnswers& a) {
     default: return a.english;
     }
 }
+
+// The locale of an interface language: the system's own when it speaks that language (so its
+// country's conventions stay), else the language's usual country.
+QLocale InterfaceLocale(int language) {
+    QLocale::Language wanted = QLocale::English;
+    switch (language) {
+    case kSpanish: wanted = QLocale::Spanish; break;
+    case kTurkish: wanted = QLocale::Turkish; break;
+    case kPortuguese: wanted = QLocale::Portuguese; break;
+    default: break;
+    }
+    const QLocale system = QLocale::system();
+    return system.language() == wanted ? system : QLocale(wanted);
+}
 } // namespace
 
 int GetInterfaceLanguage() { return g_language; }
-void SetInterfaceLanguage(int language) { g_language = language; }
+void SetInterfaceLanguage(int language) {
+    g_language = language;
+    // Windows and the controls, which link no part of the program, read decimal separators, date
+    // forms and their own words from the default locale: it speaks the interface language.
+    QLocale::setDefault(InterfaceLocale(language));
+}
 CTranslationMap* GetTranslationMap() { return g_map; }
 void SetTranslationMap(CTranslationMap* map) { g_map = map; }
 

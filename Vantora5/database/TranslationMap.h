@@ -69,6 +69,8 @@ private:
 };
 
 // The current interface language (1 to 4); the application sets it at start and on change.
+// Setting it also makes the language's locale the default one (QLocale()), which the windows and
+// the controls follow.
 int GetInterfaceLanguage();
 void SetInterfaceLanguage(int language);
 // The translation map that Translate reads; null before the application opens it.

@@ -81,8 +81,11 @@ void PropertyCtrlTest::scrollingKeepsTheLastPageFull_data() {
     QTest::newRow("line down at the bottom") << int(QAbstractSlider::SliderSingleStepAdd) << 6 << 6;
     QTest::newRow("line down") << int(QAbstractSlider::SliderSingleStepAdd) << 2 << 3;
     QTest::newRow("line up at the top") << int(QAbstractSlider::SliderSingleStepSub) << 0 << 0;
-    QTest::newRow("page down") << int(QAbstractSlider::SliderPageStepAdd) << 0 << 4;
-    QTest::newRow("page up") << int(QAbstractSlider::SliderPageStepSub) << 6 << 2;
+    // A page is one row less than the four rows in sight.
+    QTest::newRow("page down") << int(QAbstractSlider::SliderPageStepAdd) << 0 << 3;
+    QTest::newRow("page down to the bottom") << int(QAbstractSlider::SliderPageStepAdd) << 5 << 6;
+    QTest::newRow("page up") << int(QAbstractSlider::SliderPageStepSub) << 6 << 3;
+    QTest::newRow("page up to the top") << int(QAbstractSlider::SliderPageStepSub) << 2 << 0;
     QTest::newRow("to the top") << int(QAbstractSlider::SliderToMinimum) << 5 << 0;
 }
 

@@ -82,3 +82,7 @@ private:
     QPointer<QWidget> m_control;
     tws::GridAutomation* m_grid = nullptr;
 };
+
+// The protocol design dialog's name for the same handle: it calls the grid's members as the
+// entry dialogs do.
+using CGrid = CTWSGrid;

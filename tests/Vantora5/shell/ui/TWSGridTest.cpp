@@ -2,6 +2,8 @@
 // through CTWSGrid, typed into with the keyboard, its events heard through the wrapper.
 #include "shell/ui/TWSGrid.h"
 
+#include "database/TranslationMap.h"
+
 #include "platform/core/DispatchException.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/Variant.h"
@@ -19,9 +21,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QStyleOptionButton>
 #include <QtTest>
 #include <functional>
 
@@ -140,6 +142,9 @@ private slots:
     void theNewRow();
     void hostCallsRaiseNoEvents();
     void moveAndActiveCell();
+    void choicesReachTheEditorsOnScreen();
+    void tabAtEveryEdgeWithTheNewRow();
+    void propertyPage();
     void aboutBox();
     void thousandRowsKeepOneEditorRowPerScreenRow();
     void clearAndRefill();
@@ -156,7 +161,7 @@ private:
 };
 
 void TWSGridTest::initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    SetInterfaceLanguage(kEnglish);
     platform::SetMessageSink([](const platform::MessageRequest& request) -> int {
         qFatal("unexpected message box: %s", request.text.c_str());
         return platform::IDOK;
@@ -381,8 +386,8 @@ void TWSGridTest::typedNumbersAndTexts() {
 }
 
 void TWSGridTest::commaDecimalInSpanish() {
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-    auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    SetInterfaceLanguage(kSpanish);
+    auto restore = qScopeGuard([] { SetInterfaceLanguage(kEnglish); });
     CTWSGrid& grid = Grid();
     grid.InsertColumn(0, "Milk", kNumber, 50);
     grid.InsertColumn(1, "Price", kCurrency, 50);
@@ -771,6 +776,129 @@ void TWSGridTest::moveAndActiveCell() {
     grid.MoveActiveCell(false);
     QCOMPARE(ActiveCell(grid), std::make_pair(-1, -1));
     QCOMPARE(log.m_events.last(), QString("KillFocus"));
+}
+
+void TWSGridTest::choicesReachTheEditorsOnScreen() {
+    CTWSGrid& grid = Grid();
+    grid.InsertColumn(0, "Result", kChoice, 50);
+    grid.InsertColumn(1, "Note", kText, 50);
+    grid.SetChoices(0, "Open\tPregnant");
+    for (int r = 0; r < 3; ++r) {
+        grid.InsertRow(r);
+        grid.SetValue(r, 0, QString("Open"));
+    }
+    Show();
+    const auto items = [&](int visibleRow) {
+        QStringList texts;
+        auto* box = Cell<QComboBox>(grid, visibleRow, 0);
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+
+    // Changed inside BeginUpdate/EndUpdate, with a row added meanwhile: every editor on screen,
+    // old or new, offers the new list once EndUpdate has run.
+    grid.BeginUpdate();
+    grid.SetChoices(0, "Open\tPregnant\tRecheck");
+    grid.InsertRow(3);
+    grid.SetValue(1, 0, QString("Recheck"));
+    grid.SetValue(3, 0, QString("Pregnant"));
+    grid.EndUpdate();
+    const QStringList three{"Open", "Pregnant", "Recheck"};
+    for (int v = 0; v < 4; ++v)
+        QCOMPARE(items(v), three);
+    QCOMPARE(Cell<QComboBox>(grid, 1, 0)->currentText(), QString("Recheck"));
+    QCOMPARE(Cell<QComboBox>(grid, 3, 0)->currentText(), QString("Pregnant"));
+
+    // Changed outside a bracket: at once; a value that is no longer a choice shows no selection
+    // and stays stored.
+    grid.SetChoices(0, "Pregnant\tRecheck");
+    for (int v = 0; v < 4; ++v)
+        QCOMPARE(items(v), QStringList({"Pregnant", "Recheck"}));
+    QCOMPARE(Cell<QComboBox>(grid, 0, 0)->currentIndex(), -1);
+    QCOMPARE(grid.GetValue(0, 0), QVariant(QString("Open")));
+    QCOMPARE(Cell<QComboBox>(grid, 1, 0)->currentText(), QString("Recheck"));
+
+    // A bracket with nothing but the new list: the user picks from it at once.
+    grid.BeginUpdate();
+    grid.SetChoices(0, "Dry\tOpen");
+    grid.EndUpdate();
+    QCOMPARE(items(2), QStringList({"Dry", "Open"}));
+    QCOMPARE(Cell<QComboBox>(grid, 2, 0)->currentText(), QString("Open"));
+    grid.SetActiveCell(2, 0);
+    Key(Qt::Key_Up);
+    QCOMPARE(grid.GetValue(2, 0), QVariant(QString("Dry")));
+}
+
+void TWSGridTest::tabAtEveryEdgeWithTheNewRow() {
+    // The new row shows only its first cell; read-only there, it has no cell to walk to.
+    CTWSGrid& grid = Grid();
+    grid.InsertColumn(0, "Cow", kStatic, 30);
+    grid.InsertColumn(1, "Milk", kNumber, 35);
+    grid.InsertColumn(2, "Fat", kNumber, 35);
+    grid.SetEnableNewRow(true);
+    const int rows = 30;
+    grid.BeginUpdate();
+    for (int r = 0; r < rows; ++r)
+        grid.InsertRow(r);
+    grid.EndUpdate();
+    Show();
+    int visible = 0;
+    while (Cell<QWidget>(grid, visible, 0))
+        ++visible;
+    QVERIFY(visible > 3 && visible < rows);
+
+    // Forward through every cell and the wrap, then back the whole way.
+    grid.SetActiveCell(0, 1);
+    for (int step = 1; step <= 2 * rows; ++step) {
+        Key(Qt::Key_Tab);
+        const int at = step % (2 * rows);
+        QCOMPARE(ActiveCell(grid), std::make_pair(at / 2, 1 + at % 2));
+    }
+    for (int step = 1; step <= 2 * rows; ++step) {
+        Key(Qt::Key_Tab, Qt::ShiftModifier);
+        const int at = (2 * rows - step) % (2 * rows);
+        QCOMPARE(ActiveCell(grid), std::make_pair(at / 2, 1 + at % 2));
+    }
+    // At the edges of the screen and of the rows, with the host's own moves too.
+    const struct {
+        int row, col;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::pair<int, int> after;
+    } edges[] = {
+        {rows - 1, 2, Qt::Key_Tab, Qt::NoModifier, {0, 1}},
+        {0, 1, Qt::Key_Backtab, Qt::NoModifier, {rows - 1, 2}},
+        {0, 1, Qt::Key_Tab, Qt::ShiftModifier, {rows - 1, 2}},
+        {visible - 1, 2, Qt::Key_Tab, Qt::NoModifier, {visible, 1}},
+        {visible, 1, Qt::Key_Backtab, Qt::NoModifier, {visible - 1, 2}},
+    };
+    for (const auto& edge : edges) {
+        grid.SetActiveCell(edge.row, edge.col);
+        Key(edge.key, edge.mods);
+        QCOMPARE(ActiveCell(grid), edge.after);
+        QVERIFY(grid.GetControl()->isAncestorOf(Focus()));
+    }
+    grid.SetActiveCell(rows - 1, 2);
+    grid.MoveActiveCell(false);
+    QCOMPARE(ActiveCell(grid), std::make_pair(0, 1));
+    grid.MoveActiveCell(true);
+    QCOMPARE(ActiveCell(grid), std::make_pair(rows - 1, 2));
+    QCOMPARE(grid.GetNumRows(), rows);
+}
+
+void TWSGridTest::propertyPage() {
+    QWidget parent;
+    QString error;
+    QWidget* page = platform::ControlFactory::Create(tws::kGridPropPageProgId, &parent, &error);
+    QVERIFY2(page, qPrintable(error));
+    QCOMPARE(page->windowTitle(), QString("General"));
+    QCOMPARE(page->findChild<QLabel*>()->text(),
+             QString("TODO: Place controls to manipulate properties of TWSGrid Control on this dialog."));
+    // The protocol design dialog's handle is the same grid handle.
+    CGrid handle;
+    QVERIFY(handle.Create(&parent, 1877, QRect(0, 0, 200, 100), &error));
+    QCOMPARE(handle.GetNumRows(), 0);
 }
 
 void TWSGridTest::aboutBox() {

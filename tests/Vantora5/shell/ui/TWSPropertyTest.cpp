@@ -3,6 +3,8 @@
 #include "shell/ui/TWSProperty.h"
 
 #include "TWSProperty/PropertyAutomation.h"
+#include "database/TranslationMap.h"
+#include "platform/ui/ControlFactory.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,6 +83,7 @@ private slots:
     void clearStartsIdentifiersAgain();
     void setActiveRowScrollsIntoView();
     void aboutBoxShowsItsTexts();
+    void propertyPage();
     void wrapperWithoutControlRefusesCalls();
 
 private:
@@ -93,7 +96,7 @@ private:
 };
 
 void TWSPropertyTest::initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    SetInterfaceLanguage(kEnglish);
 }
 
 void TWSPropertyTest::init() {
@@ -815,6 +818,15 @@ void TWSPropertyTest::aboutBoxShowsItsTexts() {
     m_prop->AboutBox();
     QCOMPARE(title, QString("About TWSProperty Control"));
     QVERIFY(texts.contains("TWSProperty Control, Version 4.0"));
+}
+
+void TWSPropertyTest::propertyPage() {
+    QString error;
+    QWidget* page = platform::ControlFactory::Create(VT_PROPERTY_PROPPAGE_PROGID, m_host.get(), &error);
+    QVERIFY2(page, qPrintable(error));
+    QCOMPARE(page->windowTitle(), QString("General"));
+    QCOMPARE(page->findChild<QLabel*>()->text(),
+             QString("TWSProperty Control has no properties to set here."));
 }
 
 void TWSPropertyTest::wrapperWithoutControlRefusesCalls() {
