@@ -1,21 +1,18 @@
 #include "TWSGrid/ControlTexts.h"
 
+#include "platform/core/LanguageTexts.h"
+
 #include <QCoreApplication>
-#include <QLocale>
 #include <QTranslator>
+#include <QVariant>
 #include <cstring>
 
 namespace tws {
 
 namespace {
-struct Row {
-    const char* english;
-    const char* spanish;
-    const char* turkish;
-    const char* portuguese;
-};
+using platform::LanguageTexts;
 
-constexpr Row kTexts[] = {
+constexpr LanguageTexts kTexts[] = {
     {"Cut", "Cortar", "Kes", "Recortar"},
     {"Copy", "Copiar", "Kopyala", "Copiar"},
     {"Paste", "Pegar", "Yapıştır", "Colar"},
@@ -30,7 +27,7 @@ constexpr Row kTexts[] = {
 };
 
 // Qt's words in the standard edit menus of line edits and of date editors.
-constexpr Row kEditMenuTexts[] = {
+constexpr LanguageTexts kEditMenuTexts[] = {
     {"&Undo", "&Deshacer", "&Geri Al", "&Desfazer"},
     {"&Redo", "&Rehacer", "&Yinele", "&Refazer"},
     {"Cu&t", "Cor&tar", "&Kes", "Recor&tar"},
@@ -43,20 +40,6 @@ constexpr Row kEditMenuTexts[] = {
     {"Step &down", "&Disminuir", "A&zalt", "&Diminuir"},
 };
 
-// The row's text in the default locale's language; null for English and other languages.
-const char* InLanguage(const Row& row) {
-    switch (QLocale().language()) {
-    case QLocale::Spanish:
-        return row.spanish;
-    case QLocale::Turkish:
-        return row.turkish;
-    case QLocale::Portuguese:
-        return row.portuguese;
-    default:
-        return nullptr;
-    }
-}
-
 class EditMenuTranslator : public QTranslator {
 public:
     using QTranslator::QTranslator;
@@ -64,25 +47,14 @@ public:
         if (!context || !sourceText ||
             (std::strcmp(context, "QLineEdit") != 0 && std::strcmp(context, "QAbstractSpinBox") != 0))
             return {};
-        for (const Row& row : kEditMenuTexts)
-            if (std::strcmp(row.english, sourceText) == 0) {
-                const char* text = InLanguage(row);
-                return text ? QString::fromUtf8(text) : QString();
-            }
-        return {};
+        return platform::InDefaultLanguage(kEditMenuTexts, sourceText);
     }
     bool isEmpty() const override { return false; }
 };
 } // namespace
 
 QString ControlText(const char* english) {
-    for (const Row& row : kTexts) {
-        if (std::strcmp(row.english, english) != 0)
-            continue;
-        const char* text = InLanguage(row);
-        return QString::fromUtf8(text ? text : row.english);
-    }
-    return QString::fromUtf8(english);
+    return platform::InDefaultLanguage(kTexts, english);
 }
 
 void InstallEditMenuTexts() {

@@ -5,6 +5,7 @@
 #include "TWSGrid/FlatComboBox.h"
 #include "TWSGrid/FlatEdit.h"
 #include "TWSGrid/PXDateCtrl.h"
+#include "TWSGrid/ScrollPaging.h"
 #include "platform/core/DispatchException.h"
 #include "platform/core/Variant.h"
 
@@ -217,14 +218,7 @@ CTWSGridCtrl::CTWSGridCtrl(QWidget* parent)
     });
     m_scrollBar->setEnabled(false);
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &CTWSGridCtrl::OnScroll);
-    connect(m_scrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
-        // A page moves by one row less than a screen, so the last row stays in sight.
-        const int page = std::max(1, VisibleRows() - 1);
-        if (action == QAbstractSlider::SliderPageStepAdd)
-            m_scrollBar->setSliderPosition(m_topRow + page);
-        else if (action == QAbstractSlider::SliderPageStepSub)
-            m_scrollBar->setSliderPosition(m_topRow - page);
-    });
+    tws::PageByOneRowLess(m_scrollBar, [this] { return VisibleRows(); });
     MakeFont();
     MeasureRowHeight();
     m_header->setGeometry(m_markerWidth, 1, 1, m_headerHeight);

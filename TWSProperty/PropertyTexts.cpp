@@ -1,19 +1,11 @@
 #include "TWSProperty/PropertyTexts.h"
 
-#include <QLocale>
-#include <cstring>
+#include "platform/core/LanguageTexts.h"
 
 namespace twsproperty {
 
 namespace {
-struct Row {
-    const char* english;
-    const char* spanish;
-    const char* turkish;
-    const char* portuguese;
-};
-
-constexpr Row kTexts[] = {
+constexpr platform::LanguageTexts kTexts[] = {
     {"&Bold", "&Negrita", "&Kalın", "&Negrito"},
     {"&Italic", "&Cursiva", "&İtalik", "&Itálico"},
     {"Check Items to be Included", "Marque los elementos que desea incluir",
@@ -30,22 +22,7 @@ constexpr Row kTexts[] = {
 } // namespace
 
 QString PropertyText(const char* english) {
-    const QLocale::Language language = QLocale().language();
-    for (const Row& row : kTexts) {
-        if (std::strcmp(row.english, english) != 0)
-            continue;
-        switch (language) {
-        case QLocale::Spanish:
-            return QString::fromUtf8(row.spanish);
-        case QLocale::Turkish:
-            return QString::fromUtf8(row.turkish);
-        case QLocale::Portuguese:
-            return QString::fromUtf8(row.portuguese);
-        default:
-            return QString::fromUtf8(row.english);
-        }
-    }
-    return QString::fromUtf8(english);
+    return platform::InDefaultLanguage(kTexts, english);
 }
 
 } // namespace twsproperty

@@ -3,6 +3,7 @@
 #include "TWSGrid/ControlTexts.h"
 #include "TWSGrid/FlatComboBox.h"
 #include "TWSGrid/FlatEdit.h"
+#include "TWSGrid/ScrollPaging.h"
 #include "TWSProperty/ChoiceList.h"
 #include "TWSProperty/MultipickCtrl.h"
 #include "TWSProperty/PropertyTexts.h"
@@ -145,14 +146,7 @@ CTWSPropertyCtrl::CTWSPropertyCtrl(QWidget* parent) : QWidget(parent) {
         if (!m_scrolling)
             ScrollTo(value);
     });
-    connect(m_scrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
-        // A page moves by one row less than a screen, so the row at the edge stays in sight.
-        const int page = std::max(1, VisibleRows() - 1);
-        if (action == QAbstractSlider::SliderPageStepAdd)
-            m_scrollBar->setSliderPosition(m_topRow + page);
-        else if (action == QAbstractSlider::SliderPageStepSub)
-            m_scrollBar->setSliderPosition(m_topRow - page);
-    });
+    tws::PageByOneRowLess(m_scrollBar, [this] { return VisibleRows(); });
     setFocusPolicy(Qt::NoFocus);
     // The row height while the font is made is editor height + 2; every layout recomputes it.
     m_editorHeight = GetEditorHeight();

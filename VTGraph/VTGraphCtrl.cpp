@@ -1,6 +1,7 @@
 #include "VTGraph/VTGraphCtrl.h"
 
 #include "VTGraph/GraphPainter.h"
+#include "platform/core/LanguageTexts.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -9,55 +10,33 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <cstring>
 
 namespace {
 std::string ToStd(const QString& text) {
     return text.toStdString();
 }
 
-// The about box's words in the default locale's language, which the program makes its interface
-// language; English for any other.
+// The about box's words, in the default locale's language (the program's interface language).
+constexpr platform::LanguageTexts kAboutTexts[] = {
+    {"About VTGraph Control", "Acerca del control VTGraph", "VTGraph Denetimi Hakkında",
+     "Sobre o controle VTGraph"},
+    {"VTGraph Control, Version 4.100", "Control VTGraph, versión 4.100", "VTGraph Denetimi, Sürüm 4.100",
+     "Controle VTGraph, versão 4.100"},
+    {"Lines, bars and scatter points on up to three scales",
+     "Líneas, barras y puntos de dispersión en hasta tres escalas",
+     "En çok üç ölçekte çizgiler, çubuklar ve dağılım noktaları",
+     "Linhas, barras e pontos de dispersão em até três escalas"},
+    {"OK", "Aceptar", "Tamam", "OK"},
+};
+
 QString AboutText(const char* english) {
-    struct Row {
-        const char* english;
-        const char* spanish;
-        const char* turkish;
-        const char* portuguese;
-    };
-    static constexpr Row kTexts[] = {
-        {"About VTGraph Control", "Acerca del control VTGraph", "VTGraph Denetimi Hakkında",
-         "Sobre o controle VTGraph"},
-        {"VTGraph Control, Version 4.100", "Control VTGraph, versión 4.100", "VTGraph Denetimi, Sürüm 4.100",
-         "Controle VTGraph, versão 4.100"},
-        {"Lines, bars and scatter points on up to three scales",
-         "Líneas, barras y puntos de dispersión en hasta tres escalas",
-         "En çok üç ölçekte çizgiler, çubuklar ve dağılım noktaları",
-         "Linhas, barras e pontos de dispersão em até três escalas"},
-        {"OK", "Aceptar", "Tamam", "OK"},
-    };
-    for (const Row& row : kTexts) {
-        if (std::strcmp(row.english, english) != 0)
-            continue;
-        switch (QLocale().language()) {
-        case QLocale::Spanish:
-            return QString::fromUtf8(row.spanish);
-        case QLocale::Turkish:
-            return QString::fromUtf8(row.turkish);
-        case QLocale::Portuguese:
-            return QString::fromUtf8(row.portuguese);
-        default:
-            return QString::fromUtf8(row.english);
-        }
-    }
-    return QString::fromUtf8(english);
+    return platform::InDefaultLanguage(kAboutTexts, english);
 }
 } // namespace
 
