@@ -1,0 +1,103 @@
+#include "import/310File.h"
+
+#include "database/Messages.h"
+
+C310File::C310File() : CImportFile(nullptr) {}
+
+std::string C310File::GetNextField(std::string_view line, size_t& pos) {
+    if (pos >= line.size())
+        return {};
+    const size_t comma = line.find(',', pos);
+    const size_t end = comma == std::string_view::npos ? line.size() : comma;
+    std::string field(line.substr(pos, end - pos));
+    pos = comma == std::string_view::npos ? line.size() : comma + 1;
+    return field;
+}
+
+bool C310File::ParseText(std::string_view field, std::string& out) {
+    // The last field of a line carries its line feed, which is no part of a name.
+    if (!field.empty() && field.back() == '\n')
+        field.remove_suffix(1);
+    if (field.empty())
+        return false;
+    out = DecodeFieldText(field);
+    return true;
+}
+
+bool C310File::ParseInt(std::string_view field, int& out) {
+    return ParseWholeNumber(field, out);
+}
+
+bool C310File::ParseDouble(std::string_view field, double& out) {
+    return ParseDecimalNumber(field, out);
+}
+
+bool C310File::ParseDate(std::string_view field, platform::DateTime& out) {
+    int year = 0, month = 0, day = 0;
+    if (field.size() != 8 || !ParseInt(field.substr(0, 4), year) || !ParseInt(field.substr(4, 2), month) ||
+        !ParseInt(field.substr(6, 2), day))
+        return false;
+    const platform::DateTime date(year, month, day == 0 ? 1 : day);
+    if (!date.IsValid()) {
+        out = platform::DateTime::Null();
+        return false;
+    }
+    out = date;
+    return true;
+}
+
+bool C310File::ReadNextRecord() {
+    ClearRecord();
+    std::string line;
+    if (!ReadLine(line))
+        return false;
+    CImportRecord& r = m_record;
+    size_t pos = 0;
+    auto text = [&](CImportValue<std::string>& v) {
+        v.present = ParseText(GetNextField(line, pos), v.value);
+    };
+    auto whole = [&](CImportValue<int>& v) { v.present = ParseInt(GetNextField(line, pos), v.value); };
+    auto decimal = [&](CImportValue<double>& v) {
+        v.present = ParseDouble(GetNextField(line, pos), v.value);
+    };
+    auto date = [&](CImportValue<platform::DateTime>& v) {
+        v.present = ParseDate(GetNextField(line, pos), v.value);
+    };
+    text(r.BarnName);
+    whole(r.ComputerNumber);
+    text(r.SpareText1);
+    text(r.RegistrationNumber);
+    text(r.StringNumber);
+    date(r.Birthday);
+    text(r.SireRegistrationNumber);
+    text(r.SireNAABCode);
+    text(r.DamBarnName);
+    text(r.DamRegistrationNumber);
+    date(r.DryDate);
+    date(r.CullDate);
+    GetNextField(line, pos); // the exit reason code, which the herd's codes do not follow
+    date(r.TestDate);
+    decimal(r.MilkWeight);
+    decimal(r.FatPercent);
+    decimal(r.ProteinPercent);
+    decimal(r.SpareNumber1);
+    whole(r.SCC);
+    text(r.SpareText2);
+    date(r.CalvingDate);
+    whole(r.TestLactation);
+    decimal(r.SpareNumber2);
+    decimal(r.SpareNumber3);
+    decimal(r.SpareNumber4);
+    decimal(r.SpareNumber5);
+    decimal(r.SpareNumber6);
+    text(r.BreedingSire);
+    text(r.SpareText3);
+    date(r.BreedingDate);
+    whole(r.SpareInt1);
+    whole(r.SpareInt2);
+    date(r.OtherBreedingDate);
+    text(r.SpareText4);
+    if (!r.HasIdentity())
+        WarnLine(Translate("The line names no animal."));
+    return true;
+}

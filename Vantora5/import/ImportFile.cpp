@@ -1,0 +1,345 @@
+#include "import/ImportFile.h"
+
+#include "database/Messages.h"
+#include "model/Formatting.h"
+#include "platform/core/Text.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <sys/stat.h>
+
+bool IsBlankChar(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+namespace {
+
+bool AllDigits(std::string_view s) {
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+int TwoDigitYear(int year) {
+    return year < 50 ? 2000 + year : 1900 + year;
+}
+
+// The field cut from the line: up to width bytes from first; false when first lies at or beyond
+// the end of the line.
+bool CutField(std::string_view line, int first, int width, std::string_view& field) {
+    if (line.empty() || first < 0 || width < 0 || static_cast<size_t>(first) >= line.size())
+        return false;
+    field = line.substr(static_cast<size_t>(first), static_cast<size_t>(width));
+    return true;
+}
+
+std::string_view TrimView(std::string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && IsBlankChar(text[b]))
+        ++b;
+    while (e > b && IsBlankChar(text[e - 1]))
+        --e;
+    return text.substr(b, e - b);
+}
+
+// Splits "a/b/rest" at the first two slashes; false when either is missing.
+bool SplitSlashes(std::string_view f, std::string_view& a, std::string_view& b, std::string_view& rest) {
+    const size_t s1 = f.find('/');
+    if (s1 == std::string_view::npos)
+        return false;
+    const size_t s2 = f.find('/', s1 + 1);
+    if (s2 == std::string_view::npos)
+        return false;
+    a = f.substr(0, s1);
+    b = f.substr(s1 + 1, s2 - s1 - 1);
+    rest = f.substr(s2 + 1);
+    return true;
+}
+
+// The year of the two layouts written with a short year: one or two digits are pivoted; a year
+// written in full is taken as it stands rather than pushed into the 39th century.
+bool ReadShortYear(std::string_view s, int& year) {
+    if (!CImportFile::ParseWholeNumber(s, year))
+        return false;
+    if (s.size() <= 2) {
+        year = TwoDigitYear(year);
+        return true;
+    }
+    return s.size() == 4;
+}
+
+} // namespace
+
+CImportFile::CImportFile(CHerdDocument* doc) : m_pDoc(doc) {}
+
+CImportFile::~CImportFile() = default;
+
+bool CImportFile::Open(const std::string& path) {
+    Close();
+    m_errorText.clear();
+    m_lineNumber = 0;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        m_errorText =
+            FormatTranslated("The file %s could not be opened: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    // A folder or a pipe is no import file (reading a pipe could wait for ever).
+    if (!S_ISREG(st.st_mode)) {
+        m_errorText = FormatTranslated("The file %s could not be opened: %s", path.c_str(),
+                                       std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        m_errorText =
+            FormatTranslated("The file %s could not be opened: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    m_file.reset(f);
+    m_length = static_cast<long long>(st.st_size);
+    return true;
+}
+
+void CImportFile::Close() {
+    m_file.reset();
+}
+
+int CImportFile::GetPercentDone() {
+    if (!m_file || m_length <= 0)
+        return 0;
+    const long pos = std::ftell(m_file.get());
+    if (pos < 0)
+        return 0;
+    const long long percent = static_cast<long long>(pos) * 100 / m_length;
+    return static_cast<int>(percent > 100 ? 100 : percent);
+}
+
+bool CImportFile::ReportMessage(int severity, const std::string& text) {
+    if (!m_messageCallback)
+        return true;
+    return m_messageCallback(severity, text);
+}
+
+bool CImportFile::ReadLine(std::string& line) {
+    line.clear();
+    if (!m_file)
+        return false;
+    std::FILE* f = m_file.get();
+    bool any = false;
+    int c;
+    while ((c = std::getc(f)) != EOF) {
+        any = true;
+        if (c == '\r')
+            continue;
+        if (line.size() >= kMaxLineLength) {
+            ++m_lineNumber;
+            line.clear();
+            return Fail(LineMessage(
+                FormatTranslated("The line is longer than %d characters; the rest of the file is not read.",
+                                 static_cast<int>(kMaxLineLength))));
+        }
+        line += static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    if (std::ferror(f)) {
+        const int err = errno;
+        line.clear();
+        return Fail(FormatTranslated("The file %s could not be read: %s",
+                                     platform::FileNamePart(m_importPath).c_str(), std::strerror(err)));
+    }
+    if (!any)
+        return false;
+    ++m_lineNumber;
+    return true;
+}
+
+bool CImportFile::SeekToBegin() {
+    if (!m_file)
+        return false;
+    std::clearerr(m_file.get());
+    m_lineNumber = 0;
+    return std::fseek(m_file.get(), 0, SEEK_SET) == 0;
+}
+
+std::string CImportFile::LineMessage(const std::string& text) const {
+    return FormatTranslated("%s, line %d: %s", platform::FileNamePart(m_importPath).c_str(), m_lineNumber,
+                            text.c_str());
+}
+
+bool CImportFile::Fail(std::string text) {
+    m_errorText = std::move(text);
+    return false;
+}
+
+std::string CImportFile::TrimField(std::string_view text) {
+    return std::string(TrimView(text));
+}
+
+std::string CImportFile::DecodeFieldText(std::string_view bytes) {
+    std::string text = platform::DecodeStoredText(bytes);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+            c = '?';
+    return text;
+}
+
+std::string CImportFile::GetDelimitedField(std::string_view line, size_t& pos, char delimiter) {
+    std::string field;
+    bool quoted = false;
+    size_t i = pos;
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (c == delimiter && !quoted) {
+            ++i;
+            break;
+        }
+        field += c;
+    }
+    pos = i;
+    size_t b = 0, e = field.size();
+    auto trimmed = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
+    while (b < e && trimmed(field[b]))
+        ++b;
+    while (e > b && trimmed(field[e - 1]))
+        --e;
+    return DecodeFieldText(std::string_view(field).substr(b, e - b));
+}
+
+bool CImportFile::GetStringField(std::string_view line, int first, int width, std::string& out,
+                                 bool required) {
+    std::string_view field;
+    if (!CutField(line, first, width, field))
+        return false;
+    out = DecodeFieldText(TrimView(field));
+    return !(required && out.empty());
+}
+
+bool CImportFile::GetIntField(std::string_view line, int first, int width, int& out) {
+    std::string_view field;
+    if (!CutField(line, first, width, field))
+        return false;
+    return ParseWholeNumber(TrimView(field), out);
+}
+
+bool CImportFile::GetDoubleField(std::string_view line, int first, int width, double& out) {
+    std::string_view field;
+    if (!CutField(line, first, width, field))
+        return false;
+    return ParseDecimalNumber(TrimView(field), out);
+}
+
+bool CImportFile::ParseWholeNumber(std::string_view text, int& out) {
+    if (!AllDigits(text))
+        return false;
+    long long v = 0;
+    for (char c : text) {
+        v = v * 10 + (c - '0');
+        if (v > INT_MAX)
+            return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool CImportFile::ParseDecimalNumber(std::string_view text, double& out) {
+    int points = 0, digits = 0;
+    for (char c : text) {
+        if (c == '.')
+            ++points;
+        else if (c >= '0' && c <= '9')
+            ++digits;
+        else
+            return false;
+    }
+    if (points > 1 || digits == 0)
+        return false;
+    const auto value = platform::ParseDouble(text);
+    if (!value)
+        return false;
+    out = *value;
+    return true;
+}
+
+bool CImportFile::GetDateField(std::string_view line, int first, int width, platform::DateTime& out,
+                               std::string_view layout) {
+    std::string_view cut;
+    if (!CutField(line, first, width, cut))
+        return false;
+    const std::string_view f = TrimView(cut);
+    const std::string upper = platform::ToUpper(layout);
+    int year = 0, month = 0, day = 0;
+    auto two = [&](size_t at, int& v) { return ParseWholeNumber(f.substr(at, 2), v); };
+    if (upper == "YYMMDD" || upper == "MMDDYY") {
+        if (f.size() != 6 || !AllDigits(f))
+            return false;
+        int a = 0, b = 0, c = 0;
+        two(0, a), two(2, b), two(4, c);
+        if (upper == "YYMMDD")
+            year = a, month = b, day = c;
+        else
+            month = a, day = b, year = c;
+        year = TwoDigitYear(year);
+    } else if (upper == "MM/DD/YY" || upper == "DD/MM/YY") {
+        if (f.size() < 6 || f.size() > 8)
+            return false;
+        std::string_view a, b, rest;
+        if (!SplitSlashes(f, a, b, rest))
+            return false;
+        const bool monthFirst = upper == "MM/DD/YY";
+        if (!ParseWholeNumber(monthFirst ? a : b, month) || !ParseWholeNumber(monthFirst ? b : a, day) ||
+            !ReadShortYear(rest, year))
+            return false;
+        if (month < 1 || month > 12 || day < 1 || day > 31)
+            return false;
+    } else if (upper == "MM/DD/YYYY" || upper == "YYYY/MM/DD") {
+        std::string_view a, b, rest;
+        if (!SplitSlashes(f, a, b, rest) || rest.empty())
+            return false;
+        const bool yearFirst = upper == "YYYY/MM/DD";
+        if (!ParseWholeNumber(yearFirst ? b : a, month) || !ParseWholeNumber(yearFirst ? rest : b, day) ||
+            !ParseWholeNumber(yearFirst ? a : rest, year))
+            return false;
+    } else if (upper == "YYYYMMDD" || upper == "DDMMYYYY") {
+        if (f.size() != 8 || !AllDigits(f))
+            return false;
+        if (upper == "YYYYMMDD") {
+            ParseWholeNumber(f.substr(0, 4), year), two(4, month), two(6, day);
+        } else {
+            two(0, day), two(2, month), ParseWholeNumber(f.substr(4, 4), year);
+        }
+    } else if (upper == "MMM D, YYYY") {
+        platform::DateTime parsed;
+        if (!ParseDisplayDate(f, parsed))
+            return false;
+        year = parsed.GetYear(), month = parsed.GetMonth(), day = parsed.GetDay();
+    } else {
+        return false;
+    }
+    if (day == 0)
+        day = 1;
+    const platform::DateTime date(year, month, day);
+    if (!date.IsValid() || (year == 1970 && month == 1 && day == 1)) {
+        out = platform::DateTime::Null();
+        return false;
+    }
+    out = date;
+    return true;
+}
+
+void CImportFile::ReadIntAsDouble(std::string_view line, int first, int width, CImportValue<double>& v,
+                                  double divisor) {
+    int n = 0;
+    v.present = GetIntField(line, first, width, n);
+    if (v.present)
+        v.value = n / divisor;
+}

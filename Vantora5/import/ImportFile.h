@@ -1,0 +1,143 @@
+#pragma once
+// The base of every import file reader. A reader is opened read-only on one file of another
+// system and delivers its records one at a time: each ReadNextRecord fills the record the reader
+// holds, the engine applies it and asks for the next. The base reads lines, cuts and parses the
+// fields every format uses, and reports how much of the file has been read.
+//
+// Files from outside are untrusted: lines are read up to a fixed length, numbers that do not fit
+// are refused, texts are decoded (UTF-8 when they are, else Windows-1252) and stripped of control
+// characters, and a field that is not a date of the calendar never becomes one.
+#include "import/ImportRecord.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CHerdDocument;
+
+// Space, tab, line feed and carriage return.
+bool IsBlankChar(char c);
+
+class CImportFile {
+public:
+    // Severities of the messages of the import and its readers.
+    enum { kInformation = 0, kWarning = 1, kError = 2 };
+    // Receives a reader's messages; false when the user has asked to stop.
+    using MessageCallback = std::function<bool(int severity, const std::string& text)>;
+    // No format has lines anywhere near this long; a longer one is not read into memory.
+    static constexpr size_t kMaxLineLength = 65536;
+
+    explicit CImportFile(CHerdDocument* doc = nullptr);
+    virtual ~CImportFile();
+    CImportFile(const CImportFile&) = delete;
+    CImportFile& operator=(const CImportFile&) = delete;
+
+    // Opens the file read-only; false (with GetErrorText) when it cannot be read.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_file != nullptr; }
+
+    // Reads the next record into GetRecord(). False at the end of the file, and when the reader
+    // stopped on an error: GetErrorText then names it (with the file and line where there is one).
+    virtual bool ReadNextRecord() = 0;
+    // How much of the file has been read, 0 to 100.
+    virtual int GetPercentDone();
+
+    CImportRecord& GetRecord() { return m_record; }
+    const CImportRecord& GetRecord() const { return m_record; }
+    // Every value back to its cleared state and every flag clear.
+    void ClearRecord() { m_record = CImportRecord(); }
+    void CopyRecord(const CImportFile& other) { m_record = other.m_record; }
+
+    void SetMessageCallback(MessageCallback callback) { m_messageCallback = std::move(callback); }
+    // Passes the message on; true when no callback is set.
+    bool ReportMessage(int severity, const std::string& text);
+
+    void SetImportPath(std::string path) { m_importPath = std::move(path); }
+    std::string GetImportPath() const { return m_importPath; }
+    // Why the reader stopped early; empty after a normal end of the file.
+    const std::string& GetErrorText() const { return m_errorText; }
+
+    // Field parsers. Columns count from 0 and, like widths, count the file's bytes. A parser that
+    // fails leaves its output as it was unless its description says otherwise.
+
+    // The next field of a delimited line from pos: double quotes group (and are dropped), pos moves
+    // past the delimiter; spaces, line feeds and carriage returns are trimmed (tabs stay).
+    static std::string GetDelimitedField(std::string_view line, size_t& pos, char delimiter);
+    // Up to width characters from first, trimmed; false when first lies at or beyond the end of
+    // the line, or when required and the text is empty.
+    static bool GetStringField(std::string_view line, int first, int width, std::string& out, bool required);
+    // Digits only (no sign), blanks around them allowed.
+    static bool GetIntField(std::string_view line, int first, int width, int& out);
+    // Digits with at most one '.'.
+    static bool GetDoubleField(std::string_view line, int first, int width, double& out);
+    // A date in one of the layouts "YYMMDD", "MMDDYY", "MM/DD/YY", "DD/MM/YY", "MM/DD/YYYY",
+    // "YYYY/MM/DD", "YYYYMMDD", "DDMMYYYY" and "mmm d, yyyy" (the display form), compared without
+    // letter case. Two-digit years below 50 are 20xx, the others 19xx. A field that does not fit
+    // the layout leaves out as it was; one that fits but is not a day of the calendar (or is
+    // 1 January 1970, which these files write for "none") makes out null. Day 0 is read as day 1.
+    static bool GetDateField(std::string_view line, int first, int width, platform::DateTime& out,
+                             std::string_view layout);
+    static std::string TrimField(std::string_view text);
+    // The whole text as a number: digits only, and small enough for an int.
+    static bool ParseWholeNumber(std::string_view text, int& out);
+    // Digits with at most one '.' (and at least one digit).
+    static bool ParseDecimalNumber(std::string_view text, double& out);
+    // The text of a field as the program keeps it: UTF-8 (an 8-bit field is read as Windows-1252)
+    // without control characters, which become "?".
+    static std::string DecodeFieldText(std::string_view bytes);
+
+protected:
+    // The next line with its final line feed; carriage returns are dropped. False at the end of
+    // the file, and on a read error or an over-long line (GetErrorText tells which).
+    bool ReadLine(std::string& line);
+    // Back to the start of the file for another pass.
+    bool SeekToBegin();
+    // The number of the last line read, from 1.
+    int GetLineNumber() const { return m_lineNumber; }
+    // "<file name>, line <n>: <text>" for the last line read; the text is already translated.
+    std::string LineMessage(const std::string& text) const;
+    // A warning about the last line read.
+    bool WarnLine(const std::string& text) { return ReportMessage(kWarning, LineMessage(text)); }
+    // Ends the reading with this error.
+    bool Fail(std::string text);
+
+    // The value's flag becomes the parser's result.
+    static void ReadString(std::string_view line, int first, int width, CImportValue<std::string>& v,
+                           bool required) {
+        v.present = GetStringField(line, first, width, v.value, required);
+    }
+    static void ReadInt(std::string_view line, int first, int width, CImportValue<int>& v) {
+        v.present = GetIntField(line, first, width, v.value);
+    }
+    // divisor: the file carries tenths (10) or hundredths (100).
+    static void ReadDouble(std::string_view line, int first, int width, CImportValue<double>& v,
+                           double divisor = 1) {
+        v.present = GetDoubleField(line, first, width, v.value);
+        if (v.present)
+            v.value /= divisor;
+    }
+    // A whole number stored as a decimal, with the same divisor rule.
+    static void ReadIntAsDouble(std::string_view line, int first, int width, CImportValue<double>& v,
+                                double divisor = 1);
+    static void ReadDate(std::string_view line, int first, int width, CImportValue<platform::DateTime>& v,
+                         std::string_view layout) {
+        v.present = GetDateField(line, first, width, v.value, layout);
+    }
+
+    CImportRecord m_record;
+    CHerdDocument* m_pDoc; // not owned; null for readers that do not need the herd
+
+private:
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> m_file;
+    long long m_length = 0;
+    int m_lineNumber = 0;
+    MessageCallback m_messageCallback;
+    std::string m_importPath;
+    std::string m_errorText;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The fixed-column record files of the Pennsylvania DHIA: animals (".TMB"), lactations (".LDP") and
+// tests (".LDT", ".LDR"); the file's kind comes from its name. Every line is one record; dates are
+// MMDDYY. 8-bit text, lines ended by LF or CR LF.
+#include "import/ImportFile.h"
+
+class CPADHIAFile : public CImportFile {
+public:
+    enum FileKind { kAnimals = 0, kLactations = 1, kTests = 2, kUnknown = 3 };
+
+    CPADHIAFile();
+
+    bool ReadNextRecord() override;
+    // From the import path, without regard to letter case; kUnknown yields empty records.
+    int GetFileKind() const;
+
+private:
+    void ReadAnimal(const std::string& line);
+    void ReadLactation(const std::string& line);
+    void ReadTest(const std::string& line);
+};
