@@ -1,9 +1,6 @@
 #include "import/ImportFile.h"
+#include "ImportTestFiles.h"
 #include "model/Formatting.h"
-
-#include <QTemporaryDir>
-#include <fstream>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,13 +19,8 @@ public:
     bool ReadNextRecord() override { return false; }
 };
 
-class ImportFileBase : public ::testing::Test {
+class ImportFileBase : public vttest::ImportFileTestBase {
 protected:
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = m_dir.path().toStdString() + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
     std::vector<std::string> Lines(const std::string& bytes) {
         LineReader reader;
         const std::string path = Write("lines.txt", bytes);
@@ -42,7 +34,6 @@ protected:
         EXPECT_EQ(reader.GetErrorText(), "");
         return lines;
     }
-    QTemporaryDir m_dir;
 };
 
 } // namespace

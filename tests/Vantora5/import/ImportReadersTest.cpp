@@ -1,4 +1,5 @@
 #include "ImportRecordText.h"
+#include "ImportTestFiles.h"
 #include "database/Globals.h"
 #include "import/310File.h"
 #include "import/AgriTechReceiveFile.h"
@@ -7,7 +8,6 @@
 #include "import/RaleighDNLFile.h"
 #include "import/StdTransferFile.h"
 
-#include <QTemporaryDir>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -138,15 +138,7 @@ TEST(StdTransferFile, WideLayoutIsTheDefaultAndQueuesStatusEvents) {
     ExpectRecords(r, expected);
 }
 
-class ImportReaderFiles : public ::testing::Test {
-protected:
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = m_dir.path().toStdString() + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    QTemporaryDir m_dir;
-};
+using ImportReaderFiles = vttest::ImportFileTestBase;
 
 TEST_F(ImportReaderFiles, StdTransferHeadingChoosesTheLayoutAndAShortOneIsRefused) {
     // A computer number at column 10 is read in the narrow layout only.
