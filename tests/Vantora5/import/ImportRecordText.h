@@ -10,24 +10,21 @@
 #include <string>
 #include <type_traits>
 
-#define VT_IMPORT_RECORD_VALUES(X)                                                                           \
-    X(BarnName)                                                                                              \
-    X(ComputerNumber)                                                                                        \
-    X(SpareText1) X(RegistrationNumber) X(StringNumber) X(Birthday) X(SireRegistrationNumber)                \
-        X(SireNAABCode) X(DamBarnName) X(DamRegistrationNumber) X(DryDate) X(CullDate) X(CullReason)         \
-            X(TestDate) X(MilkWeight) X(FatPercent) X(ProteinPercent) X(SpareNumber1) X(SCC) X(SpareText2)   \
-                X(CalvingDate) X(TestLactation) X(SpareNumber2) X(SpareNumber3) X(SpareNumber4)              \
-                    X(SpareNumber5) X(SpareNumber6) X(BreedingSire) X(SpareText3) X(BreedingDate)            \
-                        X(SpareInt1) X(SpareInt2) X(OtherBreedingDate) X(SpareText4) X(VisibleID) X(BreedID) \
-                            X(DamComputerNumber) X(SireBarnName) X(ConfirmedPregnantDate)                    \
-                                X(NegativePregnancyDate) X(AbortionDate) X(CullNotes) X(DateEnteredHerd)     \
-                                    X(HowAcquired) X(BreedingSireID) X(DoNotBreed) X(HeatDate) X(EventNotes) \
-                                        X(Gender) X(LactationNumber) X(LactationMilk) X(LactationFat)        \
-                                            X(LactationProtein) X(MilkingNumber) X(SpareDate1)               \
-                                                X(MilkingTime) X(PeakTemperature) X(RFID) X(TemperatureFlag) \
-                                                    X(PeakFlowRate) X(SCCIndication) X(Conductivity)         \
-                                                        X(MonitorTag) X(ParlorNumber) X(SpareText5)          \
-                                                            X(SpareText6) X(GroupNumber)
+// clang-format off
+#define VT_IMPORT_RECORD_VALUES(X) \
+    X(BarnName) X(ComputerNumber) X(SpareText1) X(RegistrationNumber) X(StringNumber) X(Birthday) \
+    X(SireRegistrationNumber) X(SireNAABCode) X(DamBarnName) X(DamRegistrationNumber) X(DryDate) \
+    X(CullDate) X(CullReason) X(TestDate) X(MilkWeight) X(FatPercent) X(ProteinPercent) X(SpareNumber1) \
+    X(SCC) X(SpareText2) X(CalvingDate) X(TestLactation) X(SpareNumber2) X(SpareNumber3) X(SpareNumber4) \
+    X(SpareNumber5) X(SpareNumber6) X(BreedingSire) X(SpareText3) X(BreedingDate) X(SpareInt1) \
+    X(SpareInt2) X(OtherBreedingDate) X(SpareText4) X(VisibleID) X(BreedID) X(DamComputerNumber) \
+    X(SireBarnName) X(ConfirmedPregnantDate) X(NegativePregnancyDate) X(AbortionDate) X(CullNotes) \
+    X(DateEnteredHerd) X(HowAcquired) X(BreedingSireID) X(DoNotBreed) X(HeatDate) X(EventNotes) X(Gender) \
+    X(LactationNumber) X(LactationMilk) X(LactationFat) X(LactationProtein) X(MilkingNumber) \
+    X(SpareDate1) X(MilkingTime) X(PeakTemperature) X(RFID) X(TemperatureFlag) X(PeakFlowRate) \
+    X(SCCIndication) X(Conductivity) X(MonitorTag) X(ParlorNumber) X(SpareText5) X(SpareText6) \
+    X(GroupNumber)
+// clang-format on
 
 namespace vttest {
 
