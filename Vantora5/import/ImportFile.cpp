@@ -278,17 +278,19 @@ bool CImportFile::GetDateField(std::string_view line, int first, int width, plat
     const std::string_view f = TrimView(cut);
     const std::string upper = platform::ToUpper(layout);
     int year = 0, month = 0, day = 0;
-    auto two = [&](size_t at, int& v) { return ParseWholeNumber(f.substr(at, 2), v); };
+    // The number of n digits at a place of a field already checked to be all digits.
+    auto digits = [&](size_t at, size_t n) {
+        int v = 0;
+        ParseWholeNumber(f.substr(at, n), v);
+        return v;
+    };
     if (upper == "YYMMDD" || upper == "MMDDYY") {
         if (f.size() != 6 || !AllDigits(f))
             return false;
-        int a = 0, b = 0, c = 0;
-        two(0, a), two(2, b), two(4, c);
-        if (upper == "YYMMDD")
-            year = a, month = b, day = c;
-        else
-            month = a, day = b, year = c;
-        year = TwoDigitYear(year);
+        const bool yearFirst = upper == "YYMMDD";
+        year = TwoDigitYear(digits(yearFirst ? 0 : 4, 2));
+        month = digits(yearFirst ? 2 : 0, 2);
+        day = digits(yearFirst ? 4 : 2, 2);
     } else if (upper == "MM/DD/YY" || upper == "DD/MM/YY") {
         if (f.size() < 6 || f.size() > 8)
             return false;
@@ -312,16 +314,17 @@ bool CImportFile::GetDateField(std::string_view line, int first, int width, plat
     } else if (upper == "YYYYMMDD" || upper == "DDMMYYYY") {
         if (f.size() != 8 || !AllDigits(f))
             return false;
-        if (upper == "YYYYMMDD") {
-            ParseWholeNumber(f.substr(0, 4), year), two(4, month), two(6, day);
-        } else {
-            two(0, day), two(2, month), ParseWholeNumber(f.substr(4, 4), year);
-        }
+        const bool yearFirst = upper == "YYYYMMDD";
+        year = digits(yearFirst ? 0 : 4, 4);
+        month = digits(yearFirst ? 4 : 2, 2);
+        day = digits(yearFirst ? 6 : 0, 2);
     } else if (upper == "MMM D, YYYY") {
         platform::DateTime parsed;
         if (!ParseDisplayDate(f, parsed))
             return false;
-        year = parsed.GetYear(), month = parsed.GetMonth(), day = parsed.GetDay();
+        year = parsed.GetYear();
+        month = parsed.GetMonth();
+        day = parsed.GetDay();
     } else {
         return false;
     }
