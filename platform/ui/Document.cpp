@@ -91,6 +91,8 @@ bool Document::CanCloseAllViews() const {
 }
 
 void Document::CloseViews(View* keep) {
+    const bool wasClosing = m_closingViews;
+    m_closingViews = true;
     const std::vector<View*> views = m_views;
     for (View* v : views) {
         if (v == keep || std::find(m_views.begin(), m_views.end(), v) == m_views.end())
@@ -101,6 +103,15 @@ void Document::CloseViews(View* keep) {
             frame->close();
         }
     }
+    m_closingViews = wasClosing;
+}
+
+bool Document::CanCloseFrame(View* view) {
+    if (m_closingViews)
+        return true;
+    if (IsLastView(view) && !SaveModified())
+        return false;
+    return !view || view->CanCloseView();
 }
 
 void Document::SetTitle(const std::string& title) {

@@ -78,8 +78,18 @@ public:
 
     // Asks every view whether it may close; false at the first refusal.
     bool CanCloseAllViews() const;
-    // Closes the frames of every view but `keep`.
+    // Closes the frames of every view but `keep`, without asking anything.
     void CloseViews(View* keep = nullptr);
+    // Whether the frame of `view` may close, asked by the frame when the user closes it: when it is
+    // the document's last window the document's own close check comes first (SaveModified), then
+    // the view is asked. Frames that the document closes itself are not asked.
+    virtual bool CanCloseFrame(View* view);
+    // The document's question before it closes; true lets the close go on. Exit asks it of every
+    // open document.
+    virtual bool SaveModified() { return true; }
+    // Whether `view` is the document's only window.
+    bool IsLastView(const View* view) const { return m_views.size() == 1 && m_views.front() == view; }
+    bool IsClosingViews() const { return m_closingViews; }
 
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(const std::string& title);
@@ -95,6 +105,7 @@ signals:
 private:
     std::vector<View*> m_views;
     std::string m_title;
+    bool m_closingViews = false;
 };
 
 // One kind of window: how to make its view and its frame. The frame is a QMdiSubWindow (or a class

@@ -119,6 +119,8 @@ CBrowserView::CBrowserView(QWidget* parent) : QWidget(parent) {
     OnUpdateCommand(ID_BROWSER_FORWARD, [this](platform::CommandUpdate& u) { u.Enable(m_bCanGoForward); });
     OnCommand(ID_BROWSER_SAVE_HTML, [this] { SaveAsHtml(); });
     OnCommand(ID_BROWSER_PRINT, [this] { Print(); });
+    // The File menu's Print prints the page, as the bar's button does.
+    OnCommand(ID_FILE_PRINT, [this] { Print(); });
     OnCommand(ID_BROWSER_CLOSE, [this] {
         if (QMdiSubWindow* frame = GetParentFrame())
             frame->close();

@@ -25,6 +25,7 @@ enum BrowserCommand {
     ID_EDIT_COPY = 57634,
     ID_EDIT_SELECT_ALL = 57642,
     ID_HELP_HOME_PAGE = 32887,
+    ID_FILE_PRINT = 57607,
 };
 
 // Links with this scheme run program commands ("vt:new"); views catch them before they navigate.

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QChildEvent>
+#include <QCloseEvent>
 #include <QEvent>
 
 platform::View* CChildFrame::GetView() const {
@@ -63,6 +64,17 @@ bool CChildFrame::event(QEvent* event) {
         OnUpdateFrameTitle();
     }
     return QMdiSubWindow::event(event);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    platform::View* view = GetView();
+    platform::Document* document = view ? view->GetDocument() : nullptr;
+    const bool mayClose = document ? document->CanCloseFrame(view) : !view || view->CanCloseView();
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
 }
 
 void CChildFrame::changeEvent(QEvent* event) {

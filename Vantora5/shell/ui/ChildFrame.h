@@ -2,7 +2,8 @@
 // The frame of the program's document windows. A view may give it a fixed title that the automatic
 // title (the document's title, with ":n" when the document has several windows) does not
 // overwrite; an empty fixed title brings the automatic title back. Whether document windows are
-// maximised is remembered in the profile (Startup\MaximizeMDIChildren).
+// maximised is remembered in the profile (Startup\MaximizeMDIChildren). Closing the frame asks its
+// document and view first.
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <string>
@@ -35,6 +36,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // The user's close asks the document (its close check when this is its last window) and the
+    // view; a refusal keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -7,3 +7,7 @@ inline constexpr int ID_RFID_STOP = 33020;
 inline constexpr int ID_RFID_CONFIGURE = 33021;
 inline constexpr int ID_RFID_TOGGLE = 33022;
 inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_MULTI_USER_MODE = 33024;
+inline constexpr int ID_EMAIL_SUPPORT = 32924;

@@ -929,11 +929,8 @@ bool CExplorerView::ReloadHerd() {
         }
         return false;
     }
-    const std::vector<platform::View*> views = windows->GetViews();
-    for (platform::View* view : views)
-        if (view != this)
-            if (QMdiSubWindow* frame = view->GetParentFrame())
-                frame->close();
+    // Every view agreed above; their frames close without being asked again.
+    windows->CloseViews(this);
     WaitCursor wait;
     const bool loaded = windows->GetHerd().LoadObjects();
     // The groups were read again: the tree shows them, keeping the group in view.

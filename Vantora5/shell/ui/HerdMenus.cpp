@@ -75,6 +75,20 @@ void AddHerdMenus(CMainFrame& frame) {
     QMenu* view = frame.GetMenu("View");
     QMenu* tools = frame.GetMenu("Tools");
 
+    // The File menu: the multi-user switch beside the herd commands, Print for the active window
+    // (a list, a printed page) beside Print Setup.
+    if (QMenu* file = frame.GetMenu("File")) {
+        auto after = [file](int id) -> QAction* {
+            const QList<QAction*> actions = file->actions();
+            for (qsizetype i = 0; i + 1 < actions.size(); ++i)
+                if (actions[i]->data().toInt() == id)
+                    return actions[i + 1];
+            return nullptr;
+        };
+        AddItems(frame, file, {{33024, "&Multi-User Mode\tCtrl+M"}}, after(33034));
+        AddItems(frame, file, {{57607, "&Print...\tCtrl+P"}}, after(57606));
+    }
+
     auto* edit = new QMenu("&Edit", bar);
     edit->setObjectName("Edit");
     bar->insertMenu(view ? view->menuAction() : nullptr, edit);
@@ -117,9 +131,7 @@ void AddHerdMenus(CMainFrame& frame) {
               {32983, "&Properties..."},
               {0, ""},
               {32894, "&Show Children Group Members"},
-              {-2, ""},
-              {0, ""},
-              {57607, "&Print...\tCtrl+P"}});
+              {-2, ""}});
 
     if (view) {
         QAction* options = nullptr;
@@ -148,6 +160,11 @@ void AddHerdMenus(CMainFrame& frame) {
                   {32938, "Recei&ve New Heifers..."},
                   {32921, "&Enter Growth/Body Condition Scores..."},
                   {32920, "Mana&ge Test Dates..."},
+                  {-1, "RFID Reader"},
+                  {33019, "&Start"},
+                  {33020, "S&top"},
+                  {33021, "&Configure..."},
+                  {-2, ""},
                   {0, ""},
                   {-1, "E&xport"},
                   {32909, "&PCDART..."},

@@ -74,6 +74,16 @@ bool CHerdWindowDocument::Open(const std::string& path) {
     return m_opened;
 }
 
+bool CHerdWindowDocument::CanCloseFrame(platform::View* view) {
+    if (!m_opened || IsClosingViews())
+        return platform::Document::CanCloseFrame(view);
+    return m_herd.CanCloseFrame(IsLastView(view), [view] { return !view || view->CanCloseView(); });
+}
+
+bool CHerdWindowDocument::SaveModified() {
+    return !m_opened || m_herd.SaveModified();
+}
+
 QMdiArea* CHerdWindowDocument::GetMdiArea() const {
     if (m_area)
         return m_area;
@@ -283,6 +293,21 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(32898, [this] { OnCompactDatabase(); });
     OnCommand(33017, [this] { ExportAICTagFile(); });
     OnCommand(33008, [this] { ExportRumitagFile(); });
+    OnCommand(32924, [] { OnEMailSupport(); });
+}
+
+std::string CHerdWindowDocument::SupportPage(int language) {
+    // The maker's support form; a setting each, so an address that moves needs no new program.
+    return language == kSpanish
+               ? platform::Profile::GetString("Settings", "SupportPageSpanish",
+                                              "https://www.tarnwellsoftware.com/VT/soporte.htm")
+               : platform::Profile::GetString("Settings", "SupportPage",
+                                              "https://www.tarnwellsoftware.com/VT/support.htm");
+}
+
+void CHerdWindowDocument::OnEMailSupport() {
+    if (CVantoraApp* app = CVantoraApp::Instance())
+        app->ShowWebPage(SupportPage(app->GetLanguage()), Translate("Vantora Support"), false);
 }
 
 void CHerdWindowDocument::OnShowExplorer() {

@@ -56,6 +56,11 @@ public:
     using PageShower = std::function<bool(platform::TemporaryFile)>;
     static void SetPageShower(PageShower shower);
 
+    // Closing: the herd's last window draws the backup reminder before its view is asked; Exit asks
+    // the reminder of every open herd.
+    bool CanCloseFrame(platform::View* view) override;
+    bool SaveModified() override;
+
     // --- IHerdViewFrame ---
     bool ActivateView(HerdViewKind kind, int objectID, bool progeny) override;
     bool OpenView(HerdViewKind kind, const HerdViewRequest& request) override;
@@ -92,6 +97,9 @@ public:
     void OnCompactDatabase();
     void ExportAICTagFile();
     void ExportRumitagFile();
+    // The maker's support form page in the help window (the Spanish page for a Spanish interface).
+    static void OnEMailSupport();
+    static std::string SupportPage(int language);
 
 private:
     void RegisterCommands();

@@ -125,7 +125,7 @@ CMainFrame::CMainFrame(CVantoraApp& app) : m_app(app), m_router(std::make_unique
     // Commands of the frame.
     OnCommand(ID_APP_EXIT, [this] {
         if (CanCloseAllViews())
-            close();
+            CloseAfterViewsAgreed();
     });
     OnCommand(59392, [this] { m_toolbar->setVisible(!m_toolbar->isVisible()); });
     OnUpdateCommand(59392, [this](platform::CommandUpdate& u) { u.SetCheck(m_toolbar->isVisible()); });
@@ -167,6 +167,7 @@ CMainFrame::CMainFrame(CVantoraApp& app) : m_app(app), m_router(std::make_unique
     m_app.OnCommand(57601, [this] { m_app.OnFileOpen(); });
     m_app.OnCommand(33034, [this] { m_app.OnConvertHerd(); });
     m_app.OnCommand(32970, [this] { m_app.OnWelcome(); });
+    m_app.OnCommand(57664, [this] { m_app.OnAppAbout(); });
     m_app.OnCommand(ID_APP_EXIT, [this] { m_app.OnAppExit(); });
     m_app.OnCommand(57606, [this] {
         QPrinter printer;
@@ -197,6 +198,10 @@ void CMainFrame::BuildMenu() {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("File");
     addItems(file, {57600, 57601, 33034, 0, 57606, 0, 57665});
+    // The recent herds stand before Exit; the list is read again each time the menu opens, since
+    // any open adds to it.
+    UpdateRecentFileMenu();
+    connect(file, &QMenu::aboutToShow, this, &CMainFrame::UpdateRecentFileMenu);
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("View");
     addItems(view, {59392, 59393, 0, 32779});
@@ -211,6 +216,37 @@ void CMainFrame::BuildMenu() {
     addItems(support, {32887, 32924});
     help->addSeparator();
     addItems(help, {57664});
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+    QMenu* file = GetMenu("File");
+    QAction* exit = m_router->Action(ID_APP_EXIT);
+    if (!file || !exit)
+        return;
+    for (QAction* action : m_recentFileActions) {
+        file->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentFileActions.clear();
+    const std::vector<std::string> files = CVantoraApp::GetRecentFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+        // "&1 /path/herd.hrdx": the number is the item's key; the path is shown as it is.
+        auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), file);
+        action->setObjectName(QString::number(ID_FILE_MRU_FILE1 + static_cast<int>(i)));
+        const std::string path = files[i];
+        connect(action, &QAction::triggered, this, [this, path] { m_app.OpenDocumentFile(path); });
+        m_recentFileActions.push_back(action);
+    }
+    if (files.empty()) {
+        auto* none = new QAction(Tr("Recent File"), file);
+        none->setEnabled(false);
+        m_recentFileActions.push_back(none);
+    }
+    auto* separator = new QAction(file);
+    separator->setSeparator(true);
+    m_recentFileActions.push_back(separator);
+    for (QAction* action : m_recentFileActions)
+        file->insertAction(exit, action);
 }
 
 int CMainFrame::ToolbarImageSize(int tabletSetting, double logicalDpi) {
@@ -292,8 +328,16 @@ void CMainFrame::RestoreWindowPlacement(int showCommand) {
     update();
 }
 
+void CMainFrame::CloseAfterViewsAgreed() {
+    m_viewsAgreed = true;
+    close();
+    m_viewsAgreed = false;
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!m_closing && !CanCloseAllViews()) {
+    // The views first, then every herd's own question (the backup reminder); a refusal or Cancel
+    // keeps every herd and window open.
+    if ((!m_viewsAgreed && !CanCloseAllViews()) || !m_app.SaveAllModified()) {
         event->ignore();
         return;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -36,6 +37,9 @@ public:
     std::string PlacementText() const;
     // Whether every view of every open herd may close.
     bool CanCloseAllViews() const;
+    // Closes the frame once the views have agreed (Exit): the herds' own close checks still run
+    // and may keep everything open.
+    void CloseAfterViewsAgreed();
     // Removes separators that begin a menu, follow another separator or end it.
     static void TidySeparators(QMenu* menu);
     // The size of the toolbar's images: 64 in tablet mode, else 32.
@@ -49,6 +53,7 @@ protected:
 private:
     void BuildMenu();
     void BuildToolBar();
+    void UpdateRecentFileMenu();
     void OnToggleMultiUser();
     void OnStartRFIDReader();
     void OnStopRFIDReader();
@@ -58,5 +63,6 @@ private:
     QMdiArea* m_area = nullptr;
     QToolBar* m_toolbar = nullptr;
     std::unique_ptr<platform::CommandRouter> m_router;
-    bool m_closing = false;
+    bool m_viewsAgreed = false;
+    std::vector<QAction*> m_recentFileActions; // the recent herds and the separator after them
 };

@@ -9,6 +9,7 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
+#include "shell/ui/AboutDlg.h"
 #include "shell/ui/BaseView.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/VTListCtrl.h"
@@ -256,30 +257,51 @@ void CVantoraApp::ChooseHerdFolder() {
     QDir::setCurrent(Q(m_herdFolder));
 }
 
+namespace {
+// Writes the bytes to a temporary name beside the file and renames it into place only when every
+// byte was written, so a full disk leaves the previous file as it was.
+bool WriteFileWhole(const std::string& path, const std::vector<unsigned char>& bytes) {
+    const std::string temporary = path + ".new";
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        written = static_cast<bool>(out);
+    }
+    std::error_code error;
+    if (written) {
+        // The file is rewritten from the program at every start, read-only or not.
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, error);
+        std::filesystem::rename(temporary, path, error);
+        written = !error;
+    }
+    if (!written)
+        std::filesystem::remove(temporary, error);
+    return written;
+}
+} // namespace
+
 void CVantoraApp::WriteTranslationDatabase() {
     std::string path = GetProgramFolder() + "/TranslationDB.langdb";
     const std::string folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/Tarnwell Software/Vantora";
+    // A translator's collecting mode adds the texts it meets to its own copy, which later starts keep;
+    // the shipped database is rewritten at every start.
+    const int buildMode = platform::Profile::GetInt("Settings", "LangBuildMode", 0);
     if (CreateDirectoryPath(folder)) {
         std::vector<unsigned char> bytes;
         if (!LoadResourceData(387, "DB", bytes)) {
             TranslatedMessageBox("Vantora is unable to find the language transaction resource.");
         } else {
-            path = folder + "/TranslationDB.langdb";
-            // The file is rewritten from the program at every start, read-only or not.
-            std::error_code ignored;
-            std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                         std::filesystem::perm_options::add, ignored);
-            const std::string temporary = path + ".new";
-            {
-                std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-                out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            }
-            std::filesystem::rename(temporary, path, ignored);
+            path = folder + (buildMode != 0 ? "/TranslationBuild.langdb" : "/TranslationDB.langdb");
+            if (buildMode == 0 || !std::filesystem::exists(path))
+                WriteFileWhole(path, bytes);
         }
     }
     m_translationPath = platform::Profile::GetString("Settings", "LangDB", path);
-    m_translationMap.SetBuildMode(platform::Profile::GetInt("Settings", "LangBuildMode", 0));
+    m_translationMap.SetBuildMode(buildMode);
     std::string error;
     if (!m_translationMap.Open(m_translationPath, &error)) {
         platform::MessageRequest request;
@@ -397,14 +419,22 @@ platform::Document* CVantoraApp::OpenDocumentFile(const std::string& path) {
     return opened;
 }
 
+std::vector<std::string> CVantoraApp::GetRecentFiles() {
+    std::vector<std::string> files;
+    for (int i = 1; i <= 9; ++i) {
+        std::string file = platform::Profile::GetString("Recent File List", "File" + std::to_string(i), "");
+        if (!file.empty())
+            files.push_back(std::move(file));
+    }
+    return files;
+}
+
 void CVantoraApp::AddToRecentFiles(const std::string& path) {
     const std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
     std::vector<std::string> files{absolute};
-    for (int i = 1; i <= 9; ++i) {
-        const std::string file = platform::Profile::GetString("Recent File List", "File" + std::to_string(i), "");
-        if (!file.empty() && file != absolute)
+    for (const std::string& file : GetRecentFiles())
+        if (file != absolute)
             files.push_back(file);
-    }
     files.resize(std::min<size_t>(files.size(), 9));
     for (size_t i = 0; i < files.size(); ++i)
         platform::Profile::WriteString("Recent File List", "File" + std::to_string(i + 1), files[i]);
@@ -424,6 +454,13 @@ std::vector<platform::Document*> CVantoraApp::GetDocuments() const {
 bool CVantoraApp::CanCloseAllViews() const {
     for (const auto& d : m_documents)
         if (!d->CanCloseAllViews())
+            return false;
+    return true;
+}
+
+bool CVantoraApp::SaveAllModified() const {
+    for (const auto& d : m_documents)
+        if (!d->SaveModified())
             return false;
     return true;
 }
@@ -604,7 +641,12 @@ void CVantoraApp::OnFileOpen() {
     OpenDocumentFile(dialog.selectedFiles().first().toStdString());
 }
 
+void CVantoraApp::OnAppAbout() {
+    CAboutDlg dialog(m_mainFrame.get());
+    dialog.DoModal();
+}
+
 void CVantoraApp::OnAppExit() {
     if (CanCloseAllViews() && m_mainFrame)
-        m_mainFrame->close();
+        m_mainFrame->CloseAfterViewsAgreed();
 }

@@ -93,16 +93,21 @@ public:
     void CloseDocument(platform::Document* document);
     // The recent-file list (nine files, the newest first).
     static void AddToRecentFiles(const std::string& path);
+    static std::vector<std::string> GetRecentFiles();
     std::vector<platform::Document*> GetDocuments() const;
     // Whether every view of every open herd may close.
     bool CanCloseAllViews() const;
+    // Every open herd's own question before it closes (the backup reminder); false at the first
+    // Cancel.
+    bool SaveAllModified() const;
 
     // Shows a help page (in the language's help folder, English when missing) or a web address in
     // the one help window.
     void ShowWebPage(const std::string& page, const std::string& frameTitle, bool help);
     std::string HelpFolder() const;
     // Starts a program with its arguments (never through a shell) and waits for it when asked.
-    bool RunProgramAndWait(const std::string& program, const QStringList& arguments, bool wait, int& exitCode);
+    bool RunProgramAndWait(const std::string& program, const QStringList& arguments, bool wait,
+                           int& exitCode);
     // Converts an old herd file with the conversion program; true when the new file exists after
     // it ended with exit code 0.
     bool RunConverter(const std::string& oldPath, const std::string& newPath);
@@ -115,6 +120,7 @@ public:
     void OnConvertHerd();
     void OnWelcome() { ShowWelcome(); }
     void OnAppExit();
+    void OnAppAbout();
 
 signals:
     // A second start of the program handed over these files.
