@@ -48,7 +48,9 @@ public:
     virtual bool IsNotInHerdGroup(int groupID) = 0;
     // Membership changes, each atomic on its own (a savepoint inside the caller's transaction). An
     // animal entering the Not in Herd part of the tree gets an exit date, one leaving it loses it.
-    // False after the failure was reported.
+    // False after the failure was reported; inside a caller's transaction the CVTDBException goes
+    // to the caller instead, which reports it once its transaction has ended (no message box while
+    // a write transaction holds the file).
     virtual bool AddObjectToGroup(int objectID, int groupID) = 0;
     virtual bool RemoveFromAllGroups(int objectID) = 0;
     // The root of the animal groups ("Animals"), and the "Not in Herd" group; -1 when missing.

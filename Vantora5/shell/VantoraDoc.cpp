@@ -746,6 +746,10 @@ CDerivedAnimalPropertyList& CVantoraDoc::GetDerivedProperties() {
 }
 
 void CVantoraDoc::AddDerivedProperties(CEventType& type) {
+    // The list is built first (a type saved before anything read it would otherwise be added twice:
+    // now and by the build), and the type's old entries go, so each property stands once.
+    GetDerivedProperties();
+    m_derivedProperties.RemoveEventType(type.GetID());
     const int id = type.GetID();
     const char* name = type.EventName.c_str();
     const char* abbreviation = type.AbbreviatedEventName.c_str();

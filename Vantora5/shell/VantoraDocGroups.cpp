@@ -219,6 +219,8 @@ bool CVantoraDoc::AddObjectToGroup(int objectID, int groupID) {
         guard.Commit();
         return true;
     } catch (CVTDBException& e) {
+        if (m_pDatabase && m_pDatabase->IsInTransaction())
+            throw; // the caller's transaction is still open: the caller reports it
         ReportDBException("Error adding object to group", e);
         return false;
     }
@@ -274,6 +276,8 @@ bool CVantoraDoc::RemoveFromAllGroups(int objectID) {
         guard.Commit();
         return true;
     } catch (CVTDBException& e) {
+        if (m_pDatabase && m_pDatabase->IsInTransaction())
+            throw; // the caller's transaction is still open: the caller reports it
         ReportDBException("Error removing objects from group(s)", e);
         return false;
     }

@@ -136,6 +136,8 @@ bool TestHerdDocument::AddObjectToGroup(int objectID, int groupID) {
         guard.Commit();
         return true;
     } catch (CVTDBException& e) {
+        if (m_database.IsInTransaction())
+            throw; // the caller's transaction is still open: the caller reports it
         ReportDBException("Error adding object to group", e);
         return false;
     }
@@ -168,6 +170,8 @@ bool TestHerdDocument::RemoveFromAllGroups(int objectID) {
         guard.Commit();
         return true;
     } catch (CVTDBException& e) {
+        if (m_database.IsInTransaction())
+            throw; // the caller's transaction is still open: the caller reports it
         ReportDBException("Error removing objects from group(s)", e);
         return false;
     }

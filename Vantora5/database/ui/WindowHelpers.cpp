@@ -1,5 +1,8 @@
 #include "database/ui/WindowHelpers.h"
 
+#include <QApplication>
+#include <QFileDialog>
+
 QRegion CreateRegionFromBitmap(const QImage& image) {
     QRegion region;
     if (image.isNull())
@@ -24,4 +27,17 @@ QRegion CreateRegionFromBitmap(const QImage& image) {
         }
     }
     return region;
+}
+
+bool BrowseForFolder(std::string& folder, const std::string& title) {
+    // Qt's own dialog: it has the edit box for a typed path and the button for a new folder, and
+    // looks the same on every desktop.
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title),
+                       QString::fromStdString(folder));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    folder = dialog.selectedFiles().first().toStdString();
+    return true;
 }

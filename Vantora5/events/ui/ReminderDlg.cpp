@@ -21,6 +21,7 @@ CReminderDlg::CReminderDlg(CHerdDocument* document, int eventTypeID, const std::
     auto* layout = new QGridLayout(this);
     m_prompt = new QLabel(this);
     m_prompt->setObjectName("1230");
+    m_prompt->setTextFormat(Qt::PlainText); // it carries the event type's name
     m_prompt->setWordWrap(true);
     layout->addWidget(m_prompt, 0, 0, 1, 3);
     m_eventTypes = new QComboBox(this);

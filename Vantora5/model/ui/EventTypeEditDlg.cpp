@@ -486,9 +486,14 @@ void CEventTypeEditDlg::accept() {
         written = WriteChanges(name, abbreviation, cost, autoMove, cutoff, rowFound);
     } catch (CVTDBException& e) {
         ReportDBException("Error updating event type in database", e);
-    }
-    if (!written)
         return;
+    }
+    if (!written) {
+        // Said only now that the refused write's transaction has ended.
+        TranslatedMessageBox("This event type name is already in use.");
+        FocusControl(m_nameEdit);
+        return;
+    }
     // Only now that the file holds the changes does the object in memory take them.
     if (rowFound) {
         type->EventName = name;
@@ -519,9 +524,7 @@ bool CEventTypeEditDlg::WriteChanges(const std::string& name, const std::string&
         rs.Open();
         if (!rs.IsEOF()) {
             rs.Close();
-            TranslatedMessageBox("This event type name is already in use.");
-            FocusControl(m_nameEdit);
-            return false; // the guard rolls back
+            return false; // the name is taken; the guard rolls back
         }
         rs.m_strFilter = FormatText("EventTypeID = %d", m_eventTypeID);
         rs.Requery();

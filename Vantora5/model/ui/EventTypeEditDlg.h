@@ -50,6 +50,7 @@ private:
     void OnDeleteExpected();
     void OnAutoMoveClicked();
     void OnCutoffClicked();
+    // Writes the type and its items in one transaction; false when another type has the name.
     bool WriteChanges(const std::string& name, const std::string& abbreviation,
                       const platform::Currency& cost, int autoMove, int cutoff, bool& rowFound);
 

@@ -165,22 +165,25 @@ bool CGroupDialog::MoveAnimals(int groupID) {
     WaitCursor wait;
     const std::vector<int> ids = m_animalID != -1 ? std::vector<int>{m_animalID} : m_animalIDs;
     const platform::DateTime today = GetToday();
+    // Every animal is found before the file is touched: no message box while the move's transaction
+    // holds the file.
     std::vector<CAnimal*> touched;
+    for (int id : ids) {
+        auto* animal = m_document->GetObjectList().FindByID<CAnimal>(id);
+        if (!animal) {
+            TranslatedMessageBox("Animal not found!");
+            return false;
+        }
+        touched.push_back(animal);
+    }
     bool moved = false;
     try {
         CVTTransactionGuard guard(*m_document->GetDatabase());
         bool failed = false;
-        for (int id : ids) {
-            auto* animal = m_document->GetObjectList().FindByID<CAnimal>(id);
-            if (!animal) {
-                TranslatedMessageBox("Animal not found!");
-                failed = true;
-                break;
-            }
-            touched.push_back(animal);
+        for (CAnimal* animal : touched) {
             const int from = platform::ParseInt(animal->GetPropertyValue("Group ID", today)).value_or(-1);
             LogGroupMove(animal, from, groupID, Translate("Moved by user"), today);
-            if (!m_document->RemoveFromAllGroups(id)) {
+            if (!m_document->RemoveFromAllGroups(animal->GetID())) {
                 failed = true;
                 break;
             }

@@ -316,60 +316,67 @@ bool CSemenInventoryDlg::Save() {
         ReportDBException("Error checking for duplicate barn name/number", e);
         return false;
     }
+    // A refusal found inside the transaction is said once the transaction has ended.
+    enum class Refusal { None, NameInUse, RecordMissing };
+    Refusal refusal = Refusal::None;
     try {
-        CVTTransactionGuard guard(*db);
-        CSemenRS rs(db);
-        rs.m_strFilter =
-            FormatText("BarnName = %s AND SemenID <> %d", QuoteForSQL(barnName, true).c_str(), m_semenID);
-        rs.Open();
-        if (!rs.IsEOF()) {
+        refusal = [&] {
+            CVTTransactionGuard guard(*db);
+            CSemenRS rs(db);
+            rs.m_strFilter =
+                FormatText("BarnName = %s AND SemenID <> %d", QuoteForSQL(barnName, true).c_str(), m_semenID);
+            rs.Open();
+            if (!rs.IsEOF())
+                return Refusal::NameInUse;
+            rs.m_strFilter = FormatText("SemenID = %d", m_semenID);
+            rs.Requery();
+            if (rs.IsEOF())
+                return Refusal::RecordMissing;
+            rs.Edit();
+            rs.m_BarnName = barnName;
+            rs.m_BreedID = m_breed->currentData().toInt();
+            rs.m_CostPerStraw = cost;
+            rs.m_InventoryDate = GetToday();
+            rs.m_Notes = notes;
+            rs.m_OtherID = otherID;
+            rs.m_RegisteredName = registeredName;
+            rs.m_RegistrationNumber = registrationNumber;
+            rs.m_StrawsAvailable = straws;
+            rs.m_StudNumber = studNumber;
+            rs.m_Inactive = m_inactive->isChecked() ? 1 : 0;
+            rs.m_NAABCode = naabCode;
+            // A parent chosen from the herd is kept by identifier; otherwise its outside identification.
+            if (m_sireFromList->isChecked()) {
+                rs.m_SireID = m_sireList->currentIndex() >= 0 ? m_sireList->currentData().toInt() : -1;
+                rs.m_OtherSireID.clear();
+            } else {
+                rs.m_SireID = -1;
+                rs.m_OtherSireID = sireOther;
+            }
+            if (m_damFromList->isChecked()) {
+                rs.m_DamID = m_damList->currentIndex() >= 0 ? m_damList->currentData().toInt() : -1;
+                rs.m_OtherDamID.clear();
+            } else {
+                rs.m_DamID = -1;
+                rs.m_OtherDamID = damOther;
+            }
+            rs.Update();
             rs.Close();
-            TranslatedMessageBox("This barn name or number is already in use.  Please choose another.");
-            FocusControl(m_barnName);
-            return false;
-        }
-        rs.m_strFilter = FormatText("SemenID = %d", m_semenID);
-        rs.Requery();
-        if (rs.IsEOF()) {
-            rs.Close();
-            platform::ShowMessage({"Error updating record -- can't find original record.", kAppName,
-                                   platform::MsgButtons::Ok, platform::MsgIcon::None});
-            return false;
-        }
-        rs.Edit();
-        rs.m_BarnName = barnName;
-        rs.m_BreedID = m_breed->currentData().toInt();
-        rs.m_CostPerStraw = cost;
-        rs.m_InventoryDate = GetToday();
-        rs.m_Notes = notes;
-        rs.m_OtherID = otherID;
-        rs.m_RegisteredName = registeredName;
-        rs.m_RegistrationNumber = registrationNumber;
-        rs.m_StrawsAvailable = straws;
-        rs.m_StudNumber = studNumber;
-        rs.m_Inactive = m_inactive->isChecked() ? 1 : 0;
-        rs.m_NAABCode = naabCode;
-        // A parent chosen from the herd is kept by identifier; otherwise its outside identification.
-        if (m_sireFromList->isChecked()) {
-            rs.m_SireID = m_sireList->currentIndex() >= 0 ? m_sireList->currentData().toInt() : -1;
-            rs.m_OtherSireID.clear();
-        } else {
-            rs.m_SireID = -1;
-            rs.m_OtherSireID = sireOther;
-        }
-        if (m_damFromList->isChecked()) {
-            rs.m_DamID = m_damList->currentIndex() >= 0 ? m_damList->currentData().toInt() : -1;
-            rs.m_OtherDamID.clear();
-        } else {
-            rs.m_DamID = -1;
-            rs.m_OtherDamID = damOther;
-        }
-        rs.Update();
-        rs.Close();
-        guard.Commit();
-        return true;
+            guard.Commit();
+            return Refusal::None;
+        }();
     } catch (CVTDBException& e) {
         ReportDBException("Error updating semen inventory record", e);
         return false;
     }
+    if (refusal == Refusal::None)
+        return true;
+    if (refusal == Refusal::NameInUse) {
+        TranslatedMessageBox("This barn name or number is already in use.  Please choose another.");
+        FocusControl(m_barnName);
+    } else {
+        platform::ShowMessage({"Error updating record -- can't find original record.", kAppName,
+                               platform::MsgButtons::Ok, platform::MsgIcon::None});
+    }
+    return false;
 }

@@ -42,6 +42,14 @@ bool IsPlainContainer(const QWidget* w) {
 
 } // namespace
 
+void ShowLabelsAsPlainText(QWidget* window) {
+    if (!window)
+        return;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->textFormat() == Qt::AutoText)
+            label->setTextFormat(Qt::PlainText);
+}
+
 void TranslateChildControls(QWidget* window, const CTranslationExclusions& excluded) {
     if (!window)
         return;
@@ -81,6 +89,7 @@ int CBaseDialog::DoModal() {
 bool CBaseDialog::OnInitDialog() {
     setWindowTitle(Tr(windowTitle()));
     TranslateChildControls(this, m_excluded);
+    ShowLabelsAsPlainText(this);
     return true;
 }
 

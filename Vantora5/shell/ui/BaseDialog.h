@@ -26,6 +26,10 @@ private:
 // translate themselves (pages, views) are left alone.
 void TranslateChildControls(QWidget* window, const CTranslationExclusions& excluded);
 
+// Makes every label of `window` that would guess its text format show its text as typed: labels
+// carry herd texts (names, notes), which must never be taken for markup.
+void ShowLabelsAsPlainText(QWidget* window);
+
 class CBaseDialog : public QDialog {
     Q_OBJECT
 public:

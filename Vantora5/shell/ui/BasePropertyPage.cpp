@@ -14,6 +14,7 @@ CBasePropertyPage::CBasePropertyPage(QWidget* parent) : QWidget(parent) {}
 
 bool CBasePropertyPage::OnInitDialog() {
     TranslateChildControls(this, m_excluded);
+    ShowLabelsAsPlainText(this);
     return true;
 }
 

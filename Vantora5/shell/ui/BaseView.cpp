@@ -46,6 +46,7 @@ IHerdWindowServices* CBaseView::GetHerdServices() const {
 
 void CBaseView::OnInitialUpdate() {
     TranslateChildControls(this, m_excluded);
+    ShowLabelsAsPlainText(this);
 }
 
 void CBaseView::OnActivateView(bool activate) {

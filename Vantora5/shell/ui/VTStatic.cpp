@@ -2,11 +2,14 @@
 
 #include <QMouseEvent>
 
+// Its texts are shown as they are: they often come from the herd.
 CVTStatic::CVTStatic(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
     Apply();
 }
 
 CVTStatic::CVTStatic(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
     Apply();
 }
 
