@@ -272,7 +272,8 @@ bool WriteFileWhole(const std::string& path, const std::vector<unsigned char>& b
     std::error_code error;
     if (written) {
         // The file is rewritten from the program at every start, read-only or not.
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::permissions(path,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::add, error);
         std::filesystem::rename(temporary, path, error);
         written = !error;
