@@ -23,6 +23,7 @@
 #include "shell/ui/VantoraApp.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/ShellWindows.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -57,25 +58,7 @@ const char* const kFreshBackup = "DELETE FROM Misc; INSERT INTO Misc VALUES (0, 
 
 const char* const kReminderStart = "It has been ";
 
-// A window of the herd that may hold unsaved work.
-class EditingView : public QWidget, public platform::View {
-public:
-    QWidget* GetWidget() override { return this; }
-    bool CanCloseView() override {
-        ++asked;
-        return !unsaved;
-    }
-    bool unsaved = false;
-    int asked = 0;
-};
-
-CVantoraApp::Options Quiet() {
-    CVantoraApp::Options o;
-    o.showSplash = false;
-    o.splashMilliseconds = 0;
-    o.singleInstance = false;
-    return o;
-}
+using vttest::EditingView;
 
 // The action of a command in a menu of the menu bar or one of its submenus.
 QAction* FindIn(QMenu* menu, int id) {
@@ -125,7 +108,7 @@ class ClosingAndMenusTest : public QObject {
     std::unique_ptr<CVantoraApp> m_app;
 
     CVantoraApp& StartApp() {
-        m_app = std::make_unique<CVantoraApp>(QStringList{"vantora"}, Quiet());
+        m_app = std::make_unique<CVantoraApp>(QStringList{"vantora"}, vttest::QuietStart());
         m_app->SetHerdOpener([](const std::string& path) -> std::unique_ptr<platform::Document> {
             auto herd = std::make_unique<CHerdWindowDocument>();
             if (!herd->Open(path))
@@ -464,7 +447,7 @@ private slots:
     void translationDatabaseWrittenWholeAndCollectedTextsKept() {
         platform::Profile::WriteInt("Settings", "Language", 2);
         {
-            CVantoraApp app({"vantora"}, Quiet());
+            CVantoraApp app({"vantora"}, vttest::QuietStart());
             QVERIFY(app.InitInstance());
             QCOMPARE(Translate("&File"), std::string("&Archivo"));
             app.ExitInstance();
@@ -477,7 +460,7 @@ private slots:
             rlimit small = old;
             small.rlim_cur = 16384;
             setrlimit(RLIMIT_FSIZE, &small);
-            CVantoraApp app({"vantora"}, Quiet());
+            CVantoraApp app({"vantora"}, vttest::QuietStart());
             const bool started = app.InitInstance();
             setrlimit(RLIMIT_FSIZE, &old);
             QVERIFY(started);
@@ -489,14 +472,14 @@ private slots:
         platform::Profile::WriteInt("Settings", "LangBuildMode", 2);
         std::string collecting;
         {
-            CVantoraApp app({"vantora"}, Quiet());
+            CVantoraApp app({"vantora"}, vttest::QuietStart());
             QVERIFY(app.InitInstance());
             collecting = app.GetTranslationDatabasePath();
             Translate("A text nobody has translated yet");
             app.ExitInstance();
         }
         {
-            CVantoraApp app({"vantora"}, Quiet());
+            CVantoraApp app({"vantora"}, vttest::QuietStart());
             QVERIFY(app.InitInstance());
             QCOMPARE(app.GetTranslationDatabasePath(), collecting);
             app.ExitInstance();

@@ -12,6 +12,7 @@
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/ShellWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,13 +74,7 @@ bool Enabled(platform::CommandTarget& target, int id) {
     return target.HasCommand(id);
 }
 
-// A window of the herd that may hold unsaved work.
-class EditingView : public QWidget, public platform::View {
-public:
-    QWidget* GetWidget() override { return this; }
-    bool CanCloseView() override { return !unsaved; }
-    bool unsaved = false;
-};
+using vttest::EditingView;
 
 class FailingConverter : public IRumitagConverter {
 public:

@@ -4,6 +4,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
 #include "support/MessageRecorder.h"
+#include "support/ShellWindows.h"
 
 #include <QLocalSocket>
 #include <QMdiArea>
@@ -13,26 +14,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
-
-namespace {
-
-// A herd window that may refuse to close.
-class Refusing : public QWidget, public platform::View {
-public:
-    bool allow = true;
-    QWidget* GetWidget() override { return this; }
-    bool CanCloseView() override { return allow; }
-};
-
-CVantoraApp::Options Quiet() {
-    CVantoraApp::Options o;
-    o.showSplash = false;
-    o.splashMilliseconds = 0;
-    o.singleInstance = false;
-    return o;
-}
-
-} // namespace
 
 class VantoraAppTest : public QObject {
     Q_OBJECT
@@ -109,7 +90,7 @@ private slots:
         QVERIFY(CVantoraApp::IsAutomationStart({"vantora", "-Embedding"}));
 
         platform::Profile::WriteInt("Settings", "Language", 2);
-        CVantoraApp app({"vantora", "/english"}, Quiet());
+        CVantoraApp app({"vantora", "/english"}, vttest::QuietStart());
         QVERIFY(app.InitInstance());
         QCOMPARE(app.GetLanguage(), 1);
         QCOMPARE(platform::Profile::GetInt("Settings", "Language", 0), 2); // the switch is not stored
@@ -127,7 +108,7 @@ private slots:
         const QString herd = dir.filePath("farm.hrdx");
         std::ofstream(herd.toStdString()) << "x";
         std::vector<std::string> opened;
-        CVantoraApp::Options options = Quiet();
+        CVantoraApp::Options options = vttest::QuietStart();
         options.singleInstance = true;
         CVantoraApp app({"vantora", herd}, options);
         app.SetHerdOpener([&](const std::string& path) {
@@ -151,19 +132,19 @@ private slots:
     }
 
     void exitAsksEveryView() {
-        CVantoraApp app({"vantora"}, Quiet());
+        CVantoraApp app({"vantora"}, vttest::QuietStart());
         auto document = std::make_unique<platform::Document>();
         platform::Document* herd = document.get();
-        Refusing first, second;
+        vttest::EditingView first, second;
         herd->AddView(&first);
         herd->AddView(&second);
         app.SetHerdOpener([&](const std::string&) { return std::move(document); });
         QVERIFY(app.InitInstance());
         QVERIFY(app.OpenDocumentFile("/farm.hrdx"));
-        second.allow = false;
+        second.unsaved = true;
         app.GetMainFrame()->GetRouter().Execute(57665);
         QVERIFY(app.GetMainFrame()->isVisible());
-        second.allow = true;
+        second.unsaved = false;
         app.GetMainFrame()->GetRouter().Execute(57665);
         QVERIFY(!app.GetMainFrame()->isVisible());
         herd->RemoveView(&first);
@@ -173,7 +154,7 @@ private slots:
 
     void windowPlacementRoundTrip() {
         {
-            CVantoraApp app({"vantora"}, Quiet());
+            CVantoraApp app({"vantora"}, vttest::QuietStart());
             QVERIFY(app.InitInstance());
             CMainFrame* frame = app.GetMainFrame();
             frame->showNormal();
@@ -184,7 +165,7 @@ private slots:
         const std::string stored = platform::Profile::GetString("Settings", "WindowPos", "");
         QVERIFY2(stored.rfind("0,1,", 0) == 0, stored.c_str());
         {
-            CVantoraApp app({"vantora"}, Quiet());
+            CVantoraApp app({"vantora"}, vttest::QuietStart());
             QVERIFY(app.InitInstance());
             QCOMPARE(app.GetMainFrame()->geometry().size(), QSize(700, 500));
             app.ExitInstance();
@@ -192,7 +173,7 @@ private slots:
         // A minimised or hidden placement comes back in normal size; a broken one is ignored.
         for (const char* text : {"0,2,-1,-1,-1,-1,10,10,610,410", "0,0,-1,-1,-1,-1,10,10,610,410", "garbage"}) {
             platform::Profile::WriteString("Settings", "WindowPos", text);
-            CVantoraApp app({"vantora"}, Quiet());
+            CVantoraApp app({"vantora"}, vttest::QuietStart());
             QVERIFY(app.InitInstance());
             QVERIFY(!app.GetMainFrame()->isMinimized());
             QVERIFY(!app.GetMainFrame()->isMaximized());
@@ -220,7 +201,7 @@ private slots:
 
     void multiUserSwitchSaysSoOnlyWhenSwitchedOn() {
         vttest::MessageRecorder messages;
-        CVantoraApp app({"vantora"}, Quiet());
+        CVantoraApp app({"vantora"}, vttest::QuietStart());
         QVERIFY(app.InitInstance());
         app.GetMainFrame()->GetRouter().Execute(33024);
         QVERIFY(app.IsMultiUserMode());
@@ -233,7 +214,7 @@ private slots:
 
     void converterMissingOrFailing() {
         vttest::MessageRecorder messages;
-        CVantoraApp app({"vantora"}, Quiet());
+        CVantoraApp app({"vantora"}, vttest::QuietStart());
         QTemporaryDir dir;
         QVERIFY(!app.RunConverter(dir.filePath("old.hrd").toStdString(), dir.filePath("new.hrdx").toStdString()));
         QCOMPARE(messages.Texts(), std::vector<std::string>{"The Vantora herd database conversion program was not found."});
