@@ -1,9 +1,13 @@
 #include "billing/BillingProfile.h"
 
 #include "database/BillingProfileRS.h"
+#include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/PeriodicChargeRS.h"
+#include "database/VTTransactionGuard.h"
+#include "model/Animal.h"
 #include "model/HerdDocument.h"
+#include "platform/core/Text.h"
 
 namespace {
 // The cost profile's fixed name.
@@ -75,4 +79,83 @@ void CBillingProfile::RemoveCharge(int index) {
 
 std::string CBillingProfile::GetPropertyValue(std::string_view, const platform::DateTime&) {
     return Name;
+}
+
+bool CBillingProfile::Save() {
+    CVTDatabase* db = m_document->GetDatabase();
+    const int oldID = m_id;
+    const std::string oldName = Name;
+    try {
+        CVTTransactionGuard guard(*db);
+        CBillingProfileRS rs(db);
+        if (m_id == -1) {
+            rs.m_strSort = "BillingProfileID DESC";
+            rs.Open();
+            if (IsCostProfile)
+                m_id = 0;
+            else
+                m_id = rs.IsEOF() ? 8000001 : std::max(rs.m_BillingProfileID + 1, 8000001);
+            // Heifers, Heifers 1, Heifers 2 ...: the first name no other profile has in any case.
+            std::string candidate = Name;
+            for (int n = 1;; ++n) {
+                rs.m_strFilter = "ProfileName = " + QuoteForSQL(candidate, true);
+                rs.Requery();
+                if (rs.IsEOF())
+                    break;
+                candidate = Name + " " + std::to_string(n);
+            }
+            Name = candidate;
+            rs.AddNew();
+            rs.m_BillingProfileID = m_id;
+        } else {
+            rs.m_strFilter = "BillingProfileID = " + std::to_string(m_id);
+            rs.Open();
+            if (rs.IsEOF())
+                return false;
+            rs.Edit();
+        }
+        rs.m_ChargeForEventCosts = ChargeForEventCosts ? 1 : 0;
+        rs.m_ProfileName = platform::TruncateChars(Name, 25);
+        rs.m_WeightGainCharge = WeightGainCharge;
+        rs.Update();
+        rs.Close();
+
+        const std::string filter = "BillingProfileID = " + std::to_string(m_id);
+        db->ExecuteSQL("DELETE FROM PeriodicCharge WHERE " + filter);
+        CPeriodicChargeRS charges(db);
+        charges.m_strFilter = "1 = 0";
+        charges.Open();
+        for (size_t i = 0; i < Charges.size(); ++i) {
+            const CPeriodicCharge& c = *Charges[i];
+            charges.AddNew();
+            charges.m_BillingProfileID = m_id;
+            charges.m_Charge = c.Amount;
+            charges.m_Description = platform::TruncateChars(c.Description, 25);
+            charges.m_FromAge = c.FromAge;
+            charges.m_ToAge = c.ToAge;
+            charges.m_Period = c.Period;
+            charges.m_SeqNbr = static_cast<int>(i);
+            charges.Update();
+        }
+        charges.Close();
+        guard.Commit();
+    } catch (CVTDBException& e) {
+        // Nothing was stored: a new profile stays new, so the next save stores it afresh.
+        m_id = oldID;
+        Name = oldName;
+        ReportDBException("Cannot save billing profile", e);
+        return false;
+    }
+
+    // Lists show the new name at once.
+    if (!IsCostProfile) {
+        int cursor = 0;
+        const std::string id = std::to_string(m_id);
+        const platform::DateTime today = GetToday();
+        CVantoraObjectList& objects = m_document->GetObjectList();
+        for (CAnimal* a = objects.FindFirstByProperty<CAnimal>(cursor, "Billing Profile ID", id, today); a;
+             a = objects.FindNextByProperty<CAnimal>(cursor, "Billing Profile ID", id, today))
+            a->InvalidatePropertyValue("Billing Profile");
+    }
+    return true;
 }

@@ -48,6 +48,10 @@ public:
     // Reads the row of this identifier and its charges; false when the row is missing or the file
     // cannot be read ("Cannot load billing profile").
     bool Load();
+    // Stores the profile and its charges in one transaction; a new profile receives its identifier
+    // and a name no other profile has. A failure ("Cannot save billing profile") stores nothing and
+    // leaves the object as it was, so the save can be tried again.
+    bool Save();
     void AddCharge(const CPeriodicCharge& charge);
     int GetChargeCount() const { return static_cast<int>(Charges.size()); }
     CPeriodicCharge* GetCharge(int index) const { return Charges[static_cast<size_t>(index)].get(); }

@@ -23,6 +23,10 @@ public:
 
     // Reads the row with this identifier; false when there is none or on a reported failure.
     bool Load();
+    // Stores the customer's row; a new customer receives its identifier. False when a stored
+    // customer's row is missing, or on a reported failure ("Unable to save customer to DB"), which
+    // stores nothing.
+    bool Save();
 
     std::string GetPropertyValue(std::string_view name, const platform::DateTime& asOf) override;
     int GetPropertyCount() const override { return 1; }

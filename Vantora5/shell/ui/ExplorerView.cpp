@@ -2,6 +2,7 @@
 
 #include "billing/BillingProfile.h"
 #include "billing/Customer.h"
+#include "billing/ui/CustomerDlg.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/OperatorRS.h"
@@ -667,7 +668,7 @@ void CExplorerView::RegisterCommands() {
         const int category = group ? group->GroupTypeID : -1;
         u.Enable(GetSelectionCount() == 1 &&
                  ((category == kGroupAnimals && windowAvailable(HerdViewKind::AnimalDetails)) ||
-                  category == kGroupEventTypes || category == kGroupSemen));
+                  category == kGroupEventTypes || category == kGroupSemen || category == kGroupCustomers));
     });
     OnCommand(57642, [this] { OnSelectAll(); });
     OnCommand(32849, [this] { OnInvertSelection(); });
@@ -769,6 +770,14 @@ void CExplorerView::OnOpenObject() {
         item->setIcon(0, SemenIcon(inactive, m_listStyle == kLargeIcons));
         item->setData(0, kMarkedRole, inactive);
         item->setSelected(true);
+        break;
+    }
+    case kGroupCustomers: {
+        CCustomerDlg dialog(herd, id, this);
+        if (dialog.DoModal() != QDialog::Accepted)
+            break;
+        if (auto* customer = herd->GetObjectList().FindByID<CCustomer>(id))
+            m_list->SetItemText(row, 0, customer->CustomerName);
         break;
     }
     default:

@@ -91,3 +91,71 @@ TEST_F(BillingProfiles, UnreadableFileIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BillingProfiles, SavingGivesIdentifiersUniqueNamesAndRewritesCharges) {
+    Open("INSERT INTO BillingProfile VALUES (0, '***', 0, 0);");
+    vttest::MessageRecorder messages;
+    std::vector<std::unique_ptr<CBillingProfile>> saved;
+    for (const char* name : {"Heifers", "heifers", "Heifers", "A name longer than twenty-five characters"}) {
+        auto p = std::make_unique<CBillingProfile>(doc.get(), false);
+        p->Name = name;
+        CPeriodicCharge c(true);
+        c.Description = "A description longer than twenty-five";
+        p->AddCharge(c);
+        ASSERT_TRUE(p->Save());
+        saved.push_back(std::move(p));
+    }
+    EXPECT_EQ(saved[0]->GetID(), 8000001);
+    EXPECT_EQ(saved[1]->GetID(), 8000002);
+    EXPECT_EQ(saved[1]->Name, "heifers 1");
+    EXPECT_EQ(saved[2]->Name, "Heifers 2");
+    EXPECT_EQ(vttest::ReadRows(path, "SELECT BillingProfileID, ProfileName FROM BillingProfile ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"0", "***"},
+                                                     {"8000001", "Heifers"},
+                                                     {"8000002", "heifers 1"},
+                                                     {"8000003", "Heifers 2"},
+                                                     {"8000004", "A name longer than twenty"}}));
+    EXPECT_EQ(
+        vttest::ReadRows(path, "SELECT Description FROM PeriodicCharge WHERE BillingProfileID = 8000001"),
+        (std::vector<std::vector<std::string>>{{"A description longer than"}}));
+
+    // Reordered and removed charges are stored again from 0.
+    CBillingProfile& p = *saved[0];
+    CPeriodicCharge second(true);
+    second.Description = "Second";
+    p.AddCharge(second);
+    p.RemoveCharge(0);
+    p.AddCharge(CPeriodicCharge(true));
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(vttest::ReadRows(path,
+                               "SELECT SeqNbr, Description FROM PeriodicCharge WHERE BillingProfileID = "
+                               "8000001 ORDER BY SeqNbr"),
+              (std::vector<std::vector<std::string>>{{"0", "Second"}, {"1", "New Charge"}}));
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(BillingProfiles, AFailedFirstSaveStoresNothingAndCanBeTriedAgain) {
+    Open("");
+    vttest::MessageRecorder messages;
+    vttest::MakeDatabaseFile(
+        path, "CREATE TRIGGER refuse BEFORE INSERT ON PeriodicCharge BEGIN SELECT RAISE(ABORT, 'full'); END");
+    CBillingProfile p(doc.get(), false);
+    p.Name = "Heifers";
+    p.AddCharge(CPeriodicCharge(true));
+    EXPECT_FALSE(p.Save());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text.rfind("Cannot save billing profile", 0), 0u);
+    EXPECT_EQ(p.GetID(), -1);
+    EXPECT_EQ(vttest::ReadRows(path, "SELECT COUNT(*) FROM BillingProfile"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+
+    vttest::MakeDatabaseFile(path, "DROP TRIGGER refuse");
+    EXPECT_TRUE(p.Save());
+    EXPECT_EQ(p.GetID(), 8000001);
+    EXPECT_EQ(vttest::ReadRows(path, "SELECT COUNT(*) FROM PeriodicCharge WHERE BillingProfileID = 8000001"),
+              (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
+} // namespace
