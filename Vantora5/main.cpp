@@ -27,6 +27,12 @@ int main(int argc, char** argv) {
             return nullptr;
         return herd;
     });
+    app.SetHerdCreator([]() -> std::unique_ptr<platform::Document> {
+        auto herd = std::make_unique<CHerdWindowDocument>();
+        if (!herd->CreateNew())
+            return nullptr;
+        return herd;
+    });
     // The automation object answers for the herd opened first.
     auto firstHerd = [&app]() -> CHerdWindowDocument* {
         for (platform::Document* document : app.GetDocuments())

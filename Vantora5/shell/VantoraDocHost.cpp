@@ -1,6 +1,7 @@
 #include "shell/VantoraDocHost.h"
 
 #include "database/Messages.h"
+#include "setup/SampleHerdGenerator.h"
 
 bool CStandaloneDocHost::RunConverter(const std::string&, const std::string&) {
     TranslatedMessageBox("The program that converts herd files of the old format is not installed.",
@@ -13,8 +14,11 @@ bool CStandaloneDocHost::RunNewHerdWizard(int, NewHerdRequest&) {
     return false;
 }
 
-bool CStandaloneDocHost::GenerateSampleHerd(CVTDatabase&, std::string& error) {
-    error = Translate("This function is not available in this version.");
+bool CStandaloneDocHost::GenerateSampleHerd(CVTDatabase& database, std::string& error) {
+    CSampleHerdGenerator generator(&database);
+    if (generator.Generate())
+        return true;
+    error = generator.GetErrorText();
     return false;
 }
 

@@ -46,8 +46,8 @@ public:
     virtual bool RunBackupWizard(CVantoraDoc& document) = 0;
 };
 
-// The host of a document whose application has nothing more to offer: one user, and every service
-// of a program part that is not there says so and does nothing.
+// The host of a document whose application has nothing more to offer: one user, the sample herd
+// generator, and every service that needs a window says so and does nothing.
 class CStandaloneDocHost : public IVantoraDocHost {
 public:
     bool IsMultiUserMode() override { return false; }

@@ -23,6 +23,12 @@ public:
     // Runs OnInitDialog now unless it ran already (a sheet that lays out every page first).
     void EnsureInitialized();
 
+    // What a sheet asks of its pages: the page becomes the current one; the page is left (false
+    // keeps it current); Finish was pressed on a wizard (false keeps the wizard open).
+    virtual bool OnSetActive() { return true; }
+    virtual bool OnKillActive() { return true; }
+    virtual bool OnWizardFinish() { return OnKillActive(); }
+
 protected:
     virtual bool OnInitDialog();
     void showEvent(QShowEvent* event) override;

@@ -11,6 +11,7 @@
 #include "shell/ui/LogView.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
+#include "setup/ui/NewHerdWizard.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -82,6 +83,17 @@ bool CHerdWindowDocument::CanCloseFrame(platform::View* view) {
 
 bool CHerdWindowDocument::SaveModified() {
     return !m_opened || m_herd.SaveModified();
+}
+
+bool CHerdWindowDocument::CreateNew() {
+    m_opened = m_herd.OnNewDocument();
+    if (m_waitCursor) {
+        QApplication::restoreOverrideCursor();
+        m_waitCursor = false;
+    }
+    if (m_opened)
+        SetTitle(m_herd.GetTitle());
+    return m_opened;
 }
 
 QMdiArea* CHerdWindowDocument::GetMdiArea() const {
@@ -254,7 +266,20 @@ void CHerdWindowDocument::PostQuit() {
 }
 
 bool CHerdWindowDocument::RunNewHerdWizard(int presetDataChoice, NewHerdRequest& request) {
-    return m_standalone.RunNewHerdWizard(presetDataChoice, request);
+    CVantoraApp* app = CVantoraApp::Instance();
+    CNewHerdWizard wizard(&m_herd, app ? app->GetMainFrame() : nullptr);
+    wizard.m_namePage.SetHerdFolder(app ? app->GetHerdFolder() : std::string());
+    wizard.m_dataPage.m_nDataChoice = presetDataChoice;
+    if (wizard.DoModal() != QDialog::Accepted)
+        return false;
+    request.species = wizard.m_speciesPage.m_nSpecies == 1 ? 2 : 1;
+    request.folder = wizard.m_namePage.m_strFolder;
+    request.herdFilePath = wizard.m_namePage.m_strHerdFilePath;
+    request.dataChoice = wizard.m_dataPage.m_nDataChoice;
+    // The file is written and filled now; the new herd's windows end the wait.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor = true;
+    return true;
 }
 
 bool CHerdWindowDocument::GenerateSampleHerd(CVTDatabase& database, std::string& error) {

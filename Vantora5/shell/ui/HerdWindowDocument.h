@@ -40,6 +40,9 @@ public:
 
     // Opens the herd file; false after the herd document's own messages.
     bool Open(const std::string& path);
+    // Creates a new herd through the new herd wizard and opens it; false when the user cancelled or
+    // after the messages of what failed.
+    bool CreateNew();
     CVantoraDoc& GetHerd() { return m_herd; }
     bool IsOpen() const { return m_opened; }
 
@@ -109,6 +112,7 @@ private:
     CStandaloneDocHost m_standalone;
     QMdiArea* m_area = nullptr;
     bool m_opened = false;
+    bool m_waitCursor = false;
     std::optional<bool> m_multiUser;
 };
 

@@ -164,6 +164,7 @@ CMainFrame::CMainFrame(CVantoraApp& app) : m_app(app), m_router(std::make_unique
     });
 
     // Commands of the application.
+    m_app.OnCommand(57600, [this] { m_app.OnFileNew(); });
     m_app.OnCommand(57601, [this] { m_app.OnFileOpen(); });
     m_app.OnCommand(33034, [this] { m_app.OnConvertHerd(); });
     m_app.OnCommand(32970, [this] { m_app.OnWelcome(); });

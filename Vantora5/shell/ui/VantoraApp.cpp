@@ -195,6 +195,7 @@ bool CVantoraApp::InitInstance() {
             CWelcomeView::Commands commands;
             commands.openFile = [this](const std::string& path) { OpenDocumentFile(path); };
             commands.openHerd = [this] { OnFileOpen(); };
+            commands.newHerd = [this] { OnFileNew(); };
             commands.convertHerd = [this] { OnConvertHerd(); };
             view->SetCommands(std::move(commands));
             return std::unique_ptr<QWidget>(std::move(view));
@@ -408,8 +409,12 @@ platform::Document* CVantoraApp::OpenDocumentFile(const std::string& path) {
     std::unique_ptr<platform::Document> document = m_openHerd(path);
     if (!document)
         return nullptr;
-    platform::Document* opened = document.get();
     AddToRecentFiles(path);
+    return AdoptHerd(std::move(document));
+}
+
+platform::Document* CVantoraApp::AdoptHerd(std::unique_ptr<platform::Document> document) {
+    platform::Document* opened = document.get();
     connect(opened, &platform::Document::lastViewRemoved, this, [this, opened] {
         // A herd whose last window closed is closed.
         QMetaObject::invokeMethod(this, [this, opened] { CloseDocument(opened); }, Qt::QueuedConnection);
@@ -626,6 +631,15 @@ void CVantoraApp::ShowWelcome() {
         return;
     }
     GetTemplate(kWelcomeWindow)->OpenView(*m_welcomeDocument, *m_mainFrame->GetMdiArea());
+}
+
+void CVantoraApp::OnFileNew() {
+    if (!m_createHerd) {
+        TranslatedMessageBox("This function is not available in this version.");
+        return;
+    }
+    if (std::unique_ptr<platform::Document> document = m_createHerd())
+        AdoptHerd(std::move(document));
 }
 
 void CVantoraApp::OnFileOpen() {

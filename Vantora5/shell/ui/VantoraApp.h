@@ -90,6 +90,9 @@ public:
     using HerdOpener = std::function<std::unique_ptr<platform::Document>(const std::string& path)>;
     void SetHerdOpener(HerdOpener opener) { m_openHerd = std::move(opener); }
     platform::Document* OpenDocumentFile(const std::string& path);
+    // Creates a new herd (the new herd wizard and what follows it); null when cancelled or failed.
+    using HerdCreator = std::function<std::unique_ptr<platform::Document>()>;
+    void SetHerdCreator(HerdCreator creator) { m_createHerd = std::move(creator); }
     void CloseDocument(platform::Document* document);
     // The recent-file list (nine files, the newest first).
     static void AddToRecentFiles(const std::string& path);
@@ -116,6 +119,7 @@ public:
     void SetConverterPathForTesting(std::string path) { m_converterPath = std::move(path); }
 
     // Commands of the application.
+    void OnFileNew();
     void OnFileOpen();
     void OnConvertHerd();
     void OnWelcome() { ShowWelcome(); }
@@ -133,6 +137,8 @@ private:
     void ListenForOtherInstances();
     void ShowWelcome();
     bool OpenOldFormatHerd(const std::string& path);
+    // Takes an opened herd into the program's list and shows its explorer.
+    platform::Document* AdoptHerd(std::unique_ptr<platform::Document> document);
 
     QStringList m_arguments;
     Options m_options;
@@ -153,5 +159,6 @@ private:
     std::unique_ptr<CSplashWnd> m_splash;
     std::unique_ptr<QLocalServer> m_server;
     HerdOpener m_openHerd;
+    HerdCreator m_createHerd;
     std::string m_converterPath;
 };

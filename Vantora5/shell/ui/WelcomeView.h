@@ -37,7 +37,7 @@ public:
     struct Commands {
         std::function<void(const std::string&)> openFile;
         std::function<void()> openHerd;
-        std::function<void()> newHerd;     // empty until the new-herd wizard exists
+        std::function<void()> newHerd;     // the new herd wizard
         std::function<void()> restoreHerd; // empty until the restore wizard exists
         std::function<void()> convertHerd;
         std::function<void()> update;      // empty until the update check exists

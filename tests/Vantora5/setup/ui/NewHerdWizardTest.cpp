@@ -1,0 +1,260 @@
+#include "setup/ui/NewHerdWizard.h"
+#include "database/Messages.h"
+#include "database/TranslationMap.h"
+#include "database/ui/BrowseForFolder.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/CommandRouter.h"
+#include "shell/ui/HerdWindowDocument.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/VantoraApp.h"
+#include "support/DatabaseFiles.h"
+#include "support/MessageRecorder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+QPushButton* Button(QWidget& wizard, int id) {
+    return wizard.findChild<QPushButton*>(QString::number(id));
+}
+
+QRadioButton* Radio(QWidget& wizard, const char* id) {
+    return wizard.findChild<QRadioButton*>(id);
+}
+
+// Runs `act` on the wizard once it is shown modally.
+void WhenWizardShows(std::function<void(CNewHerdWizard&)> act, int tries = 500) {
+    QTimer::singleShot(10, [act, tries] {
+        if (auto* wizard = qobject_cast<CNewHerdWizard*>(QApplication::activeModalWidget()))
+            act(*wizard);
+        else if (tries > 0)
+            WhenWizardShows(act, tries - 1);
+    });
+}
+
+CVantoraApp::Options Quiet() {
+    CVantoraApp::Options o;
+    o.showSplash = false;
+    o.splashMilliseconds = 0;
+    o.singleInstance = false;
+    return o;
+}
+
+} // namespace
+
+class NewHerdWizardTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+
+private slots:
+    void init() {
+        QDir(m_settings.path()).removeRecursively();
+        QDir().mkpath(m_settings.path());
+        platform::Profile::SetFolderForTesting(m_settings.path().toStdString());
+        qputenv("XDG_DATA_HOME", (m_settings.path() + "/data").toUtf8());
+        qputenv("HOME", m_settings.path().toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void fileNames() {
+        QCOMPARE(HerdFilePath("/herds", "Smith Farm"), std::string("/herds/Smith Farm.hrdx"));
+        QCOMPARE(HerdFilePath("/herds", "smith.db"), std::string("/herds/smith.db"));
+        QCOMPARE(HerdFilePath("/herds/", "Smith"), std::string("/herds/Smith.hrdx"));
+    }
+
+    void pagesOfferTheirButtonsAndCheckTheName() {
+        QTemporaryDir dir;
+        const std::string folder = dir.filePath("Herds").toStdString();
+        vttest::MessageRecorder messages;
+        CNewHerdWizard wizard(nullptr);
+        wizard.m_namePage.SetHerdFolder(folder);
+        wizard.m_dataPage.m_nDataChoice = 0;
+        wizard.show();
+        QCOMPARE(wizard.windowTitle(), QString("New Herd Wizard"));
+        QPushButton* back = Button(wizard, ID_WIZBACK);
+        QPushButton* next = Button(wizard, ID_WIZNEXT);
+        QPushButton* finish = Button(wizard, ID_WIZFINISH);
+        // Species: Next only, cattle chosen.
+        QVERIFY(!back->isEnabled() && next->isEnabled() && finish->isHidden());
+        QVERIFY(Radio(wizard, "cattle")->isChecked());
+        Radio(wizard, "goats")->click();
+        next->click();
+        QCOMPARE(wizard.m_speciesPage.m_nSpecies, 1);
+
+        // Name: Back and Next; the herd folder is made and shown as it is.
+        QCOMPARE(wizard.GetActiveIndex(), 1);
+        QVERIFY(back->isEnabled() && next->isEnabled() && finish->isHidden());
+        QVERIFY(std::filesystem::is_directory(folder));
+        QCOMPARE(wizard.findChild<QLabel*>("folder")->text().toStdString(), folder);
+        auto* name = wizard.findChild<QLineEdit*>("name");
+        QCOMPARE(name->maxLength(), 50);
+        next->click();
+        back->click(); // the check runs whichever way the page is left
+        QCOMPARE(wizard.GetActiveIndex(), 1);
+        QCOMPARE(messages.Texts(), std::vector<std::string>(2, "Please provide a herd name."));
+
+        // An existing file: No keeps the page and the name, Yes goes on without deleting it.
+        const std::string existing = folder + "/Smith.hrdx";
+        std::ofstream(existing) << "old herd";
+        messages.messages.clear();
+        name->setText("Smith");
+        messages.answers = {platform::IDNO};
+        next->click();
+        QCOMPARE(wizard.GetActiveIndex(), 1);
+        QCOMPARE(name->text(), QString("Smith"));
+        QCOMPARE(
+            messages.Texts(),
+            std::vector<std::string>{"The file '" + existing +
+                                     "' already exists. Do you want to overwrite this file?  (If you answer "
+                                     "Yes, all data in the existing herd database will be lost.)"});
+        QCOMPARE(int(messages.messages[0].buttons), int(platform::MsgButtons::YesNo));
+        messages.answers = {platform::IDYES};
+        next->click();
+        QCOMPARE(wizard.GetActiveIndex(), 2);
+        QVERIFY(std::filesystem::exists(existing));
+
+        // Contents: Finish only, with the caller's preset choice.
+        QVERIFY(!back->isEnabled() && next->isHidden() && finish->isVisible());
+        QCOMPARE(finish->text(), QString("Finish"));
+        QVERIFY(Radio(wizard, "data0")->isChecked());
+        Radio(wizard, "data2")->click();
+        finish->click();
+        QCOMPARE(wizard.result(), int(QDialog::Accepted));
+        QCOMPARE(wizard.m_dataPage.m_nDataChoice, 2);
+        QCOMPARE(wizard.m_namePage.m_strHerdFilePath, existing);
+        QCOMPARE(wizard.m_namePage.m_strFolder, folder);
+    }
+
+    void changeFolderAndAFolderThatCannotHoldTheFile() {
+        QTemporaryDir dir;
+        vttest::MessageRecorder messages;
+        std::string offered;
+        std::string title;
+        const std::string chosen = dir.filePath("Chosen").toStdString();
+        std::filesystem::create_directories(chosen);
+        SetFolderBrowser([&](std::string& folder, const std::string& t) {
+            offered = folder;
+            title = t;
+            folder = chosen;
+            return true;
+        });
+        CNewHerdWizard wizard(nullptr);
+        wizard.m_namePage.SetHerdFolder(dir.path().toStdString());
+        wizard.show();
+        Button(wizard, ID_WIZNEXT)->click();
+        wizard.findChild<QPushButton*>("change")->click();
+        QCOMPARE(offered, dir.path().toStdString());
+        QCOMPARE(title, std::string("Select the folder where you want this herd database to be created."));
+        QCOMPARE(wizard.findChild<QLabel*>("folder")->text().toStdString(), chosen);
+        wizard.findChild<QLineEdit*>("name")->setText("Herd");
+        Button(wizard, ID_WIZNEXT)->click();
+        QCOMPARE(wizard.GetActiveIndex(), 2);
+        QVERIFY(!std::filesystem::exists(chosen + "/Herd.hrdx")); // proved and removed again
+
+        // A folder that does not exist: the reason is shown and the page stays.
+        SetFolderBrowser([&](std::string& folder, const std::string&) {
+            folder = chosen + "/gone";
+            return true;
+        });
+        CNewHerdWizard second(nullptr);
+        second.show();
+        Button(second, ID_WIZNEXT)->click();
+        second.findChild<QPushButton*>("change")->click();
+        second.findChild<QLineEdit*>("name")->setText("Herd");
+        Button(second, ID_WIZNEXT)->click();
+        QCOMPARE(second.GetActiveIndex(), 1);
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{"Vantora is unable to create the file '" + chosen +
+                                          "/gone/Herd.hrdx'. Reason: No such file or directory"});
+        SetFolderBrowser({});
+    }
+
+    // File New runs the wizard; the herd comes from the template of its species and the interface
+    // language, and opens in its explorer.
+    void fileNewCreatesAHerdFromEachTemplate() {
+        QTemporaryDir dir;
+        CVantoraApp app({"vantora", "/english"}, Quiet());
+        app.SetHerdCreator([]() -> std::unique_ptr<platform::Document> {
+            auto herd = std::make_unique<CHerdWindowDocument>();
+            if (!herd->CreateNew())
+                return nullptr;
+            return herd;
+        });
+        QVERIFY(app.InitInstance());
+        vttest::MessageRecorder messages;
+        struct Case {
+            const char* name;
+            bool goats;
+            int language;
+            int dataChoice;
+            int preset;
+            const char* animals; // empty: refused
+        };
+        const Case cases[] = {
+            {"English cows", false, kEnglish, 0, 0, "200"},
+            {"English goats", true, kEnglish, 3, 3, "0"},
+            {"Spanish cows", false, kSpanish, 3, 3, "0"},
+            {"Spanish goats", true, kSpanish, 0, 3, "200"},
+            {"Portuguese cows", false, kPortuguese, 0, 3, "200"},
+            {"Turkish cows", false, kTurkish, 3, 3, ""},
+            {"Turkish goats", true, kTurkish, 3, 3, ""},
+            {"Portuguese goats", true, kPortuguese, 3, 3, ""},
+        };
+        for (const Case& c : cases) {
+            app.SetLanguage(c.language);
+            messages.messages.clear();
+            const std::string path = dir.filePath(c.name).toStdString() + ".hrdx";
+            int preset = -1;
+            WhenWizardShows([&](CNewHerdWizard& wizard) {
+                Radio(wizard, c.goats ? "goats" : "cattle")->click();
+                Button(wizard, ID_WIZNEXT)->click();
+                wizard.findChild<QLineEdit*>("name")->setText(c.name);
+                wizard.findChild<QLabel*>("folder")->setText(dir.path());
+                Button(wizard, ID_WIZNEXT)->click();
+                for (int i = 0; i < 4; ++i)
+                    if (Radio(wizard, ("data" + std::to_string(i)).c_str())->isChecked())
+                        preset = i;
+                Radio(wizard, ("data" + std::to_string(c.dataChoice)).c_str())->click();
+                Button(wizard, ID_WIZFINISH)->click();
+            });
+            app.GetMainFrame()->GetRouter().Execute(57600);
+            QCOMPARE(preset, c.preset);
+            if (!*c.animals) {
+                QVERIFY2(app.GetDocuments().empty(), c.name);
+                QCOMPARE(messages.Texts(), std::vector<std::string>{Translate(
+                                               "Vantora does not yet support creating a new database in your "
+                                               "current language.")});
+                QVERIFY(!std::filesystem::exists(path));
+                continue;
+            }
+            QVERIFY2(messages.Texts().empty(), c.name);
+            QCOMPARE(app.GetDocuments().size(), size_t(1));
+            auto* herd = dynamic_cast<CHerdWindowDocument*>(app.GetDocuments().front());
+            QCOMPARE(herd->GetHerd().GetPathName(), path);
+            QCOMPARE(herd->GetHerd().GetSpeciesID(), c.goats ? 2 : 1);
+            QCOMPARE(herd->GetViews().size(), size_t(1)); // its explorer
+            QCOMPARE(vttest::ReadValue(path, "SELECT COUNT(*) FROM Animal"), std::string(c.animals));
+            QCOMPARE(vttest::ReadValue(path, "SELECT SpeciesID FROM HerdInfo"),
+                     std::string(c.goats ? "2" : "1"));
+            QCOMPARE(platform::Profile::GetString("Settings", "Default Herd Folder", ""),
+                     dir.path().toStdString());
+            app.GetMainFrame()->GetMdiArea()->closeAllSubWindows();
+            QTRY_VERIFY(app.GetDocuments().empty());
+        }
+        app.ExitInstance();
+    }
+};
+
+QTEST_MAIN(NewHerdWizardTest)
+#include "NewHerdWizardTest.moc"
