@@ -23,17 +23,9 @@ class ProgramStartTest : public QObject {
         return all;
     }
 
-private slots:
-    void opensTheHerdGivenOnItsCommandLine() {
-        const QString program = QCoreApplication::applicationDirPath() + "/Vantora5";
-        if (!QFileInfo::exists(program))
-            QSKIP("the program is not built");
-        vttest::TempFolder folder;
-        const std::string herd = vttest::MakeHerdFile(
-            folder, "Dairy.hrdx",
-            "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed) VALUES (1, 'Bella', 4, 'F', "
-            "0), "
-            "(2, 'Daisy', 5, 'F', 0);\nINSERT INTO GroupMembership VALUES (1, 58), (2, 92);\n");
+    // Starts the program on the herd with a private home, waits until it has opened the herd and
+    // checks that it keeps running.
+    static void StartAndCheck(const QString& program, const std::string& herd) {
         QTemporaryDir home;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home.path());
@@ -63,6 +55,39 @@ private slots:
             process.kill();
             process.waitForFinished(5000);
         }
+    }
+
+private slots:
+    void opensTheHerdGivenOnItsCommandLine() {
+        const QString program = QCoreApplication::applicationDirPath() + "/Vantora5";
+        if (!QFileInfo::exists(program))
+            QSKIP("the program is not built");
+        vttest::TempFolder folder;
+        const std::string herd = vttest::MakeHerdFile(
+            folder, "Dairy.hrdx",
+            "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed) VALUES (1, 'Bella', 4, 'F', "
+            "0), "
+            "(2, 'Daisy', 5, 'F', 0);\nINSERT INTO GroupMembership VALUES (1, 58), (2, 92);\n");
+        StartAndCheck(program, herd);
+    }
+
+    // What scripts/run does on a fresh clone: the sample herd is made once, kept, and opened.
+    void opensTheSampleHerdThatScriptsRunMakes() {
+        const QString program = QCoreApplication::applicationDirPath() + "/Vantora5";
+        const QString maker = QCoreApplication::applicationDirPath() + "/MakeSampleHerd";
+        if (!QFileInfo::exists(program) || !QFileInfo::exists(maker))
+            QSKIP("the program is not built");
+        vttest::TempFolder folder;
+        const std::string sample = folder.Path("Sample Herd.hrdx");
+        // A bare template copy left by earlier versions of the script is made again.
+        vttest::WriteResourceFile(388, "HRDX", sample);
+        QCOMPARE(QProcess::execute(maker, {QString::fromStdString(sample)}), 0);
+        QCOMPARE(vttest::ReadValue(sample, "SELECT COUNT(*) FROM Animal"), std::string("200"));
+        vttest::MakeDatabaseFile(sample, "UPDATE Animal SET Notes = 'mine' WHERE AnimalID = 1");
+        QCOMPARE(QProcess::execute(maker, {QString::fromStdString(sample)}), 0);
+        QCOMPARE(vttest::ReadValue(sample, "SELECT Notes FROM Animal WHERE AnimalID = 1"),
+                 std::string("mine"));
+        StartAndCheck(program, sample);
     }
 };
 
