@@ -240,5 +240,6 @@ CNewHerdWizard::CNewHerdWizard(CVantoraDoc* document, QWidget* parent)
     AddPage(&m_speciesPage);
     AddPage(&m_namePage);
     AddPage(&m_dataPage);
-    resize(560, 380);
+    SetBannerImage(":/icons/wizard-banner.svg");
+    resize(640, 380);
 }

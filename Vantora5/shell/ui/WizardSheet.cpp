@@ -5,13 +5,19 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 CWizardSheet::CWizardSheet(const std::string& caption, QWidget* parent) : CBaseDialog(0, parent) {
     setWindowTitle(QString::fromStdString(caption));
     m_stack = new QStackedWidget(this);
+    m_banner = new QLabel(this);
+    m_banner->hide();
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -31,7 +37,11 @@ CWizardSheet::CWizardSheet(const std::string& caption, QWidget* parent) : CBaseD
     buttons->addSpacing(12);
     buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_stack, 1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_banner, 0, Qt::AlignTop);
+    top->addSpacing(8);
+    top->addWidget(m_stack, 1);
+    layout->addLayout(top, 1);
     layout->addWidget(line);
     layout->addLayout(buttons);
     connect(m_back, &QPushButton::clicked, this, &CWizardSheet::GoBack);
@@ -63,6 +73,21 @@ void CWizardSheet::SetWizardButtons(int buttons) {
     m_finish->setVisible(buttons & PSWIZB_FINISH);
     QPushButton* primary = (buttons & PSWIZB_FINISH) ? m_finish : m_next;
     primary->setDefault(true);
+}
+
+void CWizardSheet::SetBannerImage(const QString& svgResource) {
+    QSvgRenderer svg(svgResource);
+    if (!svg.isValid())
+        return;
+    const qreal scale = devicePixelRatioF();
+    QPixmap picture(svg.defaultSize() * scale);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(svg.defaultSize())));
+    painter.end();
+    m_banner->setPixmap(picture);
+    m_banner->show();
 }
 
 void CWizardSheet::SetFinishText(const std::string& text) {

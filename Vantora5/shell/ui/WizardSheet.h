@@ -8,6 +8,7 @@
 #include <vector>
 
 class CBasePropertyPage;
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 
@@ -31,6 +32,9 @@ public:
     int GetActiveIndex() const { return m_active; }
     CBasePropertyPage* GetActivePage() const;
 
+    // A picture on the left of the pages (an SVG of the program's icons).
+    void SetBannerImage(const QString& svgResource);
+
     void SetWizardButtons(int buttons);
     void SetFinishText(const std::string& text);
 
@@ -49,6 +53,7 @@ private:
     std::vector<CBasePropertyPage*> m_pages;
     int m_active = -1;
     QStackedWidget* m_stack = nullptr;
+    QLabel* m_banner = nullptr;
     QPushButton* m_back = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_finish = nullptr;
