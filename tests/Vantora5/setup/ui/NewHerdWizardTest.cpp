@@ -252,6 +252,12 @@ private slots:
             app.GetMainFrame()->GetMdiArea()->closeAllSubWindows();
             QTRY_VERIFY(app.GetDocuments().empty());
         }
+        // Cancel: nothing is made and nothing is said.
+        messages.messages.clear();
+        WhenWizardShows([](CNewHerdWizard& wizard) { Button(wizard, 2)->click(); });
+        app.GetMainFrame()->GetRouter().Execute(57600);
+        QVERIFY(app.GetDocuments().empty());
+        QVERIFY(messages.Texts().empty());
         app.ExitInstance();
     }
 };
