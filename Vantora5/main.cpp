@@ -21,18 +21,7 @@ int main(int argc, char** argv) {
     platform::InstallWindowMessageSink();
 
     CVantoraApp app(QApplication::arguments());
-    app.SetHerdOpener([](const std::string& path) -> std::unique_ptr<platform::Document> {
-        auto herd = std::make_unique<CHerdWindowDocument>();
-        if (!herd->Open(path))
-            return nullptr;
-        return herd;
-    });
-    app.SetHerdCreator([]() -> std::unique_ptr<platform::Document> {
-        auto herd = std::make_unique<CHerdWindowDocument>();
-        if (!herd->CreateNew())
-            return nullptr;
-        return herd;
-    });
+    InstallHerdDocuments(app);
     // The automation object answers for the herd opened first.
     auto firstHerd = [&app]() -> CHerdWindowDocument* {
         for (platform::Document* document : app.GetDocuments())

@@ -14,8 +14,12 @@ std::string Translate(std::string_view text) {
 std::string TranslateToUTF8(std::string_view text) { return Translate(text); }
 
 int TranslatedMessageBox(std::string_view text, platform::MsgButtons buttons, platform::MsgIcon icon) {
+    return ShowMessageText(Translate(text), buttons, icon);
+}
+
+int ShowMessageText(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
     platform::MessageRequest request;
-    request.text = Translate(text);
+    request.text = text;
     request.caption = kAppName;
     request.buttons = buttons;
     request.icon = icon;

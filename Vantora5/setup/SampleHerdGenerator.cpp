@@ -145,6 +145,36 @@ int CSampleHerdGenerator::AddEvent(CEventRS& events, int animalID, const DateTim
     return m_nextEventID++;
 }
 
+void CSampleHerdGenerator::AddMembership(int objectID, int groupID) {
+    m_database->ExecuteSQL("INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (" +
+                           std::to_string(objectID) + ", " + std::to_string(groupID) + ")");
+}
+
+bool CSampleHerdGenerator::AddAnimal(const std::string& insert, int animalID, int groupID) {
+    try {
+        m_database->ExecuteSQL(insert);
+        AddMembership(animalID, groupID);
+    } catch (CVTDBException&) {
+        m_errorText = Translate("Unable to add animal record.");
+        return false;
+    }
+    return true;
+}
+
+bool CSampleHerdGenerator::AddGeneralEvents(CEventRS& events, int animalID, const DateTime& birthday,
+                                            int count, std::optional<double> cost) {
+    try {
+        for (int e = 0; e < count; ++e) {
+            const int type = RandomInt(1, 2) == 1 ? kGeneralVaccination : kGeneralMedical;
+            AddEvent(events, animalID, RandomDate(birthday, m_today), type, 0, cost);
+        }
+    } catch (CVTDBException&) {
+        m_errorText = Translate("Unable to add event record.");
+        return false;
+    }
+    return true;
+}
+
 bool CSampleHerdGenerator::Generate() {
     m_errorText.clear();
     m_random.seed(m_seed
@@ -247,9 +277,7 @@ bool CSampleHerdGenerator::AddSemen() {
                                    std::to_string(sire.id) + ", '" + sire.name + "', '" + sire.registration +
                                    "', 4, " + std::to_string(straws) + ", " + Decimal(cost) + ", " +
                                    DateText(m_now) + ", 0)");
-            m_database->ExecuteSQL("INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (" +
-                                   std::to_string(sire.id) + ", " +
-                                   std::to_string(FindGroupID("Semen Inventory", 6)) + ")");
+            AddMembership(sire.id, FindGroupID("Semen Inventory", 6));
         }
     } catch (CVTDBException& e) {
         m_errorText = Translate("Unable to add semen inventories: ") + e.GetMessage();
@@ -276,19 +304,14 @@ bool CSampleHerdGenerator::AddAdultAnimals() {
         const int breed = cows ? 4 : RandomInt(1, 3);
         const int years = DateTime::WholeDaysBetween(birthday, m_today) / 365;
         const int previousLactations = std::max(0, years - kTestDateCount / 16 - 2);
-        try {
-            m_database->ExecuteSQL(
-                "INSERT INTO Animal (AnimalID, BarnName, Tag, Birthday, Sex, BreedID, PreviousLactations, "
-                "PurposeCode, DoNotBreed) VALUES (" +
-                std::to_string(animalID) + ", " + QuoteForSQL(barnName) + ", '" + std::to_string(tag) +
-                "', " + DateText(birthday) + ", '" + sex + "', " + std::to_string(breed) + ", " +
-                std::to_string(previousLactations) + ", 1, 0)");
-            m_database->ExecuteSQL("INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (" +
-                                   std::to_string(animalID) + ", " + std::to_string(mainBarn) + ")");
-        } catch (CVTDBException&) {
-            m_errorText = Translate("Unable to add animal record.");
+        const std::string insert = "INSERT INTO Animal (AnimalID, BarnName, Tag, Birthday, Sex, BreedID, "
+                                   "PreviousLactations, PurposeCode, DoNotBreed) VALUES (" +
+                                   std::to_string(animalID) + ", " + QuoteForSQL(barnName) + ", '" +
+                                   std::to_string(tag) + "', " + DateText(birthday) + ", '" + sex + "', " +
+                                   std::to_string(breed) + ", " + std::to_string(previousLactations) +
+                                   ", 1, 0)";
+        if (!AddAnimal(insert, animalID, mainBarn))
             return false;
-        }
         if (sex == 'M')
             continue;
 
@@ -344,15 +367,8 @@ bool CSampleHerdGenerator::AddAdultAnimals() {
             }
             breeding = calving.AddDays(cows ? RandomInt(60, 200) : RandomInt(150, 250));
         }
-        try {
-            for (int e = 0; e < generalEvents; ++e) {
-                const int type = RandomInt(1, 2) == 1 ? kGeneralVaccination : kGeneralMedical;
-                AddEvent(events, animalID, RandomDate(birthday, m_today), type, 0, std::nullopt);
-            }
-        } catch (CVTDBException&) {
-            m_errorText = Translate("Unable to add event record.");
+        if (!AddGeneralEvents(events, animalID, birthday, generalEvents, std::nullopt))
             return false;
-        }
     }
     return true;
 }
@@ -371,16 +387,14 @@ bool CSampleHerdGenerator::AddCustomers() {
             "EMail) "
             "VALUES (9000001, '44-134', 'Johnson Family Dairy', 'Box 44', 'Any Town', 'CA', '99999', "
             "'(555) 555-0144', 'support@tarnwell.example')");
-        const std::string group = std::to_string(FindGroupID("Customers", 8));
-        m_database->ExecuteSQL("INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (9000001, " + group +
-                               ")");
+        const int group = FindGroupID("Customers", 8);
+        AddMembership(9000001, group);
         m_database->ExecuteSQL(
             "INSERT INTO Customer (CustomerID, AcctNumber, CustomerName, Address1, City, State, Zip, Phone, "
             "EMail) "
             "VALUES (9000002, NULL, 'Shady Acres Farms LLC', '1449 Oak Street', 'Cold Spot', 'MN', '55443', "
             "'(555) 555-0199', 'info@tarnwell.example')");
-        m_database->ExecuteSQL("INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (9000002, " + group +
-                               ")");
+        AddMembership(9000002, group);
     } catch (CVTDBException& e) {
         m_errorText = Translate("Unable to add customers: ") + e.GetMessage();
         return false;
@@ -390,11 +404,10 @@ bool CSampleHerdGenerator::AddCustomers() {
 
 bool CSampleHerdGenerator::AddBillingProfiles() {
     try {
-        const std::string group = std::to_string(FindGroupID("Billing Profiles", 7));
+        const int group = FindGroupID("Billing Profiles", 7);
         m_database->ExecuteSQL("INSERT INTO BillingProfile (BillingProfileID, ProfileName, WeightGainCharge, "
                                "ChargeForEventCosts) VALUES (8000001, 'Daily Charge by Age', 0.00, 0)");
-        m_database->ExecuteSQL("INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (8000001, " + group +
-                               ")");
+        AddMembership(8000001, group);
         m_database->ExecuteSQL("INSERT INTO PeriodicCharge (BillingProfileID, SeqNbr, Description, Period, "
                                "Charge, FromAge, ToAge) "
                                "VALUES (8000001, 0, 'Dly Chrg (0-60 days)', 0, 1.25, 0, 60), "
@@ -403,8 +416,7 @@ bool CSampleHerdGenerator::AddBillingProfiles() {
                                "(8000001, 3, 'Enrollment Fee', 99, 25.00, 0, 0)");
         m_database->ExecuteSQL("INSERT INTO BillingProfile (BillingProfileID, ProfileName, WeightGainCharge, "
                                "ChargeForEventCosts) VALUES (8000002, 'Charge by Wt Gain/Events', 1.75, 1)");
-        m_database->ExecuteSQL("INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (8000002, " + group +
-                               ")");
+        AddMembership(8000002, group);
     } catch (CVTDBException&) {
         m_errorText = Translate("Unable to add billing profiles.");
         return false;
@@ -437,22 +449,16 @@ bool CSampleHerdGenerator::AddYoungStock() {
         const int billingProfile = 8000001 + RandomInt(0, 1);
         const double birthWeight = std::round(RandomReal(70, 115) * 100) / 100;
         const double birthHeight = std::round(RandomReal(42, 50) * 100) / 100;
-        try {
-            m_database->ExecuteSQL(
-                "INSERT INTO Animal (AnimalID, BarnName, Tag, Birthday, Sex, BreedID, CustomerID, "
-                "BillingProfileID, "
-                "BirthWeight, BirthHeight, DateAcquired, HowAcquired, PurposeCode, DoNotBreed) VALUES (" +
-                std::to_string(animalID) + ", " + QuoteForSQL(barnName) + ", '" + std::to_string(tag) +
-                "', " + DateText(birthday) + ", '" + sex + "', " + std::to_string(breed) + ", " +
-                std::to_string(customer) + ", " + std::to_string(billingProfile) + ", " +
-                Decimal(birthWeight) + ", " + Decimal(birthHeight) + ", " + DateText(acquired) +
-                ", 9, 3, 0)");
-            m_database->ExecuteSQL("INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (" +
-                                   std::to_string(animalID) + ", " + std::to_string(youngStockGroup) + ")");
-        } catch (CVTDBException&) {
-            m_errorText = Translate("Unable to add animal record.");
+        const std::string insert = "INSERT INTO Animal (AnimalID, BarnName, Tag, Birthday, Sex, BreedID, "
+                                   "CustomerID, BillingProfileID, BirthWeight, BirthHeight, DateAcquired, "
+                                   "HowAcquired, PurposeCode, DoNotBreed) VALUES (" +
+                                   std::to_string(animalID) + ", " + QuoteForSQL(barnName) + ", '" +
+                                   std::to_string(tag) + "', " + DateText(birthday) + ", '" + sex + "', " +
+                                   std::to_string(breed) + ", " + std::to_string(customer) + ", " +
+                                   std::to_string(billingProfile) + ", " + Decimal(birthWeight) + ", " +
+                                   Decimal(birthHeight) + ", " + DateText(acquired) + ", 9, 3, 0)";
+        if (!AddAnimal(insert, animalID, youngStockGroup))
             return false;
-        }
         if (sex == 'M')
             continue;
 
@@ -508,15 +514,8 @@ bool CSampleHerdGenerator::AddYoungStock() {
             return false;
         }
 
-        try {
-            for (int e = 0; e < generalEvents; ++e) {
-                const int type = RandomInt(1, 2) == 1 ? kGeneralVaccination : kGeneralMedical;
-                AddEvent(events, animalID, RandomDate(birthday, m_today), type, 0, 0.00);
-            }
-        } catch (CVTDBException&) {
-            m_errorText = Translate("Unable to add event record.");
+        if (!AddGeneralEvents(events, animalID, birthday, generalEvents, 0.00))
             return false;
-        }
     }
     return true;
 }

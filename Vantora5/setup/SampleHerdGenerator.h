@@ -50,6 +50,14 @@ private:
     int FindGroupID(const std::string& name, int groupType);
     // The number of general events of one female.
     int GeneralEventCount();
+    // The object's membership in the group; a group that is not there (-1) breaks the foreign key.
+    void AddMembership(int objectID, int groupID);
+    // The Animal row of the statement and its membership; false after storing the error text.
+    bool AddAnimal(const std::string& insert, int animalID, int groupID);
+    // The general treatments of one female, dated from her birthday to today; false after storing
+    // the error text.
+    bool AddGeneralEvents(CEventRS& events, int animalID, const platform::DateTime& birthday, int count,
+                          std::optional<double> cost);
     // One Event row with the next identifier; returns that identifier.
     int AddEvent(CEventRS& events, int animalID, const platform::DateTime& date, int eventTypeID,
                  int parentEventID, std::optional<double> cost);

@@ -141,12 +141,7 @@ int main(int argc, char** argv) {
     options.splashMilliseconds = 0;
     options.singleInstance = false;
     CVantoraApp app({args[0], herd, "/english"}, options);
-    app.SetHerdOpener([](const std::string& path) -> std::unique_ptr<platform::Document> {
-        auto document = std::make_unique<CHerdWindowDocument>();
-        if (!document->Open(path))
-            return nullptr;
-        return document;
-    });
+    InstallHerdDocuments(app);
     if (!app.InitInstance()) {
         std::fprintf(stderr, "the program did not start on %s\n", qPrintable(herd));
         return 1;

@@ -41,15 +41,6 @@ QRadioButton* Choice(const char* text, const char* id, QButtonGroup* group, int 
     return button;
 }
 
-int Ask(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.caption = kAppName;
-    request.buttons = buttons;
-    request.icon = icon;
-    return platform::ShowMessage(request);
-}
-
 } // namespace
 
 std::string HerdFilePath(const std::string& folder, const std::string& name) {
@@ -162,12 +153,12 @@ bool CNewHerdWizardNamePage::OnKillActive() {
     std::string reason;
     if (CanReadFile(m_strHerdFilePath, reason)) {
         // The old file is replaced only after Finish.
-        const int answer =
-            Ask(FormatTranslated("The file '%s' already exists. Do you want to overwrite this file?  "
-                                 "(If you answer Yes, all data in the existing herd database will "
-                                 "be lost.)",
-                                 m_strHerdFilePath.c_str()),
-                platform::MsgButtons::YesNo, platform::MsgIcon::Question);
+        const int answer = ShowMessageText(
+            FormatTranslated("The file '%s' already exists. Do you want to overwrite this file?  "
+                             "(If you answer Yes, all data in the existing herd database will "
+                             "be lost.)",
+                             m_strHerdFilePath.c_str()),
+            platform::MsgButtons::YesNo, platform::MsgIcon::Question);
         return answer == platform::IDYES;
     }
     // Proves that the file can be made here.
@@ -176,9 +167,9 @@ bool CNewHerdWizardNamePage::OnKillActive() {
         reason = std::strerror(errno);
         if (reason.size() > 1024)
             reason.resize(1024);
-        Ask(FormatTranslated("Vantora is unable to create the file '%s'. Reason: %s",
-                             m_strHerdFilePath.c_str(), reason.c_str()),
-            platform::MsgButtons::Ok, platform::MsgIcon::None);
+        ShowMessageText(FormatTranslated("Vantora is unable to create the file '%s'. Reason: %s",
+                                         m_strHerdFilePath.c_str(), reason.c_str()),
+                        platform::MsgButtons::Ok, platform::MsgIcon::None);
         return false;
     }
     std::fclose(file);

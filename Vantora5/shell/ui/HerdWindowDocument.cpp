@@ -57,6 +57,21 @@ void ShowUntranslatedMessage(const std::string& text) {
     Show(text, platform::MsgButtons::Ok, platform::MsgIcon::None);
 }
 
+void InstallHerdDocuments(CVantoraApp& app) {
+    app.SetHerdOpener([](const std::string& path) -> std::unique_ptr<platform::Document> {
+        auto herd = std::make_unique<CHerdWindowDocument>();
+        if (!herd->Open(path))
+            return nullptr;
+        return herd;
+    });
+    app.SetHerdCreator([]() -> std::unique_ptr<platform::Document> {
+        auto herd = std::make_unique<CHerdWindowDocument>();
+        if (!herd->CreateNew())
+            return nullptr;
+        return herd;
+    });
+}
+
 CHerdWindowDocument::CHerdWindowDocument() : m_herd(this) {
     m_herd.SetViewFrame(this);
     RegisterCommands();

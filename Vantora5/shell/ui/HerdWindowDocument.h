@@ -116,5 +116,9 @@ private:
     std::optional<bool> m_multiUser;
 };
 
+// Makes the application open and create its herds as herd window documents.
+class CVantoraApp;
+void InstallHerdDocuments(CVantoraApp& app);
+
 // Shows a message as it is, without translation (the window layer's own failures).
 void ShowUntranslatedMessage(const std::string& text);

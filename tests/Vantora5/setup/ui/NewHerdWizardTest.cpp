@@ -185,12 +185,7 @@ private slots:
     void fileNewCreatesAHerdFromEachTemplate() {
         QTemporaryDir dir;
         CVantoraApp app({"vantora", "/english"}, Quiet());
-        app.SetHerdCreator([]() -> std::unique_ptr<platform::Document> {
-            auto herd = std::make_unique<CHerdWindowDocument>();
-            if (!herd->CreateNew())
-                return nullptr;
-            return herd;
-        });
+        InstallHerdDocuments(app);
         QVERIFY(app.InitInstance());
         vttest::MessageRecorder messages;
         struct Case {
