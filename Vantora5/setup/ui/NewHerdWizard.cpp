@@ -2,7 +2,7 @@
 
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "database/ui/BrowseForFolder.h"
+#include "database/ui/WindowHelpers.h"
 #include "platform/core/MessageSink.h"
 #include "shell/VantoraDoc.h"
 
@@ -131,8 +131,8 @@ void CNewHerdWizardNamePage::DoDataExchange(bool save) {
 
 void CNewHerdWizardNamePage::OnChangeFolder() {
     std::string folder = m_folder->text().toStdString();
-    if (BrowseForFolder(
-            folder, Translate("Select the folder where you want this herd database to be created."), this))
+    if (BrowseForFolder(folder,
+                        Translate("Select the folder where you want this herd database to be created.")))
         m_folder->setText(QString::fromStdString(folder));
 }
 

@@ -1,7 +1,6 @@
 #include "setup/ui/NewHerdWizard.h"
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
-#include "database/ui/BrowseForFolder.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
 #include "shell/ui/HerdWindowDocument.h"
@@ -9,8 +8,10 @@
 #include "shell/ui/VantoraApp.h"
 #include "support/DatabaseFiles.h"
 #include "support/MessageRecorder.h"
+#include "support/ShellWindows.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -33,22 +34,14 @@ QRadioButton* Radio(QWidget& wizard, const char* id) {
     return wizard.findChild<QRadioButton*>(id);
 }
 
-// Runs `act` on the wizard once it is shown modally.
-void WhenWizardShows(std::function<void(CNewHerdWizard&)> act, int tries = 500) {
+// Runs `act` on the dialog of the kind once it is shown modally.
+template <class Dialog, class Act> void WhenShown(Act act, int tries = 500) {
     QTimer::singleShot(10, [act, tries] {
-        if (auto* wizard = qobject_cast<CNewHerdWizard*>(QApplication::activeModalWidget()))
-            act(*wizard);
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            act(*dialog);
         else if (tries > 0)
-            WhenWizardShows(act, tries - 1);
+            WhenShown<Dialog>(act, tries - 1);
     });
-}
-
-CVantoraApp::Options Quiet() {
-    CVantoraApp::Options o;
-    o.showSplash = false;
-    o.splashMilliseconds = 0;
-    o.singleInstance = false;
-    return o;
 }
 
 } // namespace
@@ -139,52 +132,54 @@ private slots:
     void changeFolderAndAFolderThatCannotHoldTheFile() {
         QTemporaryDir dir;
         vttest::MessageRecorder messages;
-        std::string offered;
-        std::string title;
         const std::string chosen = dir.filePath("Chosen").toStdString();
         std::filesystem::create_directories(chosen);
-        SetFolderBrowser([&](std::string& folder, const std::string& t) {
-            offered = folder;
-            title = t;
-            folder = chosen;
-            return true;
-        });
+        std::string offered;
+        QString title;
+        auto choose = [&](const std::string& folder) {
+            WhenShown<QFileDialog>([&, folder](QFileDialog& dialog) {
+                offered = dialog.directory().absolutePath().toStdString();
+                title = dialog.windowTitle();
+                dialog.selectFile(QString::fromStdString(folder));
+                QMetaObject::invokeMethod(&dialog, "accept");
+            });
+        };
+        choose(chosen);
         CNewHerdWizard wizard(nullptr);
         wizard.m_namePage.SetHerdFolder(dir.path().toStdString());
         wizard.show();
         Button(wizard, ID_WIZNEXT)->click();
         wizard.findChild<QPushButton*>("change")->click();
         QCOMPARE(offered, dir.path().toStdString());
-        QCOMPARE(title, std::string("Select the folder where you want this herd database to be created."));
+        QCOMPARE(title, QString("Select the folder where you want this herd database to be created."));
         QCOMPARE(wizard.findChild<QLabel*>("folder")->text().toStdString(), chosen);
         wizard.findChild<QLineEdit*>("name")->setText("Herd");
         Button(wizard, ID_WIZNEXT)->click();
         QCOMPARE(wizard.GetActiveIndex(), 2);
         QVERIFY(!std::filesystem::exists(chosen + "/Herd.hrdx")); // proved and removed again
 
-        // A folder that does not exist: the reason is shown and the page stays.
-        SetFolderBrowser([&](std::string& folder, const std::string&) {
-            folder = chosen + "/gone";
-            return true;
-        });
+        // A folder taken away after it was chosen: the reason is shown and the page stays.
+        const std::string gone = chosen + "/gone";
+        std::filesystem::create_directories(gone);
+        choose(gone);
         CNewHerdWizard second(nullptr);
         second.show();
         Button(second, ID_WIZNEXT)->click();
         second.findChild<QPushButton*>("change")->click();
+        std::filesystem::remove(gone);
         second.findChild<QLineEdit*>("name")->setText("Herd");
         Button(second, ID_WIZNEXT)->click();
         QCOMPARE(second.GetActiveIndex(), 1);
         QCOMPARE(messages.Texts(),
                  std::vector<std::string>{"Vantora is unable to create the file '" + chosen +
                                           "/gone/Herd.hrdx'. Reason: No such file or directory"});
-        SetFolderBrowser({});
     }
 
     // File New runs the wizard; the herd comes from the template of its species and the interface
     // language, and opens in its explorer.
     void fileNewCreatesAHerdFromEachTemplate() {
         QTemporaryDir dir;
-        CVantoraApp app({"vantora", "/english"}, Quiet());
+        CVantoraApp app({"vantora", "/english"}, vttest::QuietStart());
         InstallHerdDocuments(app);
         QVERIFY(app.InitInstance());
         vttest::MessageRecorder messages;
@@ -211,7 +206,7 @@ private slots:
             messages.messages.clear();
             const std::string path = dir.filePath(c.name).toStdString() + ".hrdx";
             int preset = -1;
-            WhenWizardShows([&](CNewHerdWizard& wizard) {
+            WhenShown<CNewHerdWizard>([&](CNewHerdWizard& wizard) {
                 Radio(wizard, c.goats ? "goats" : "cattle")->click();
                 Button(wizard, ID_WIZNEXT)->click();
                 wizard.findChild<QLineEdit*>("name")->setText(c.name);
@@ -249,7 +244,7 @@ private slots:
         }
         // Cancel: nothing is made and nothing is said.
         messages.messages.clear();
-        WhenWizardShows([](CNewHerdWizard& wizard) { Button(wizard, 2)->click(); });
+        WhenShown<CNewHerdWizard>([](CNewHerdWizard& wizard) { Button(wizard, 2)->click(); });
         app.GetMainFrame()->GetRouter().Execute(57600);
         QVERIFY(app.GetDocuments().empty());
         QVERIFY(messages.Texts().empty());
