@@ -1,9 +1,12 @@
 #pragma once
 // What the window tests of the shell share: a program start without splash picture or second-start
 // listener, and a herd window that may hold unsaved work.
+#include "platform/core/Profile.h"
 #include "platform/ui/Document.h"
 #include "shell/ui/VantoraApp.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace vttest {
@@ -14,6 +17,17 @@ inline CVantoraApp::Options QuietStart() {
     o.splashMilliseconds = 0;
     o.singleInstance = false;
     return o;
+}
+
+// Empties the folder and makes it the program's settings, data and home folder, so that a test
+// starts like a first start.
+inline void StartFromEmptySettings(const QString& folder) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    platform::Profile::SetFolderForTesting(folder.toStdString());
+    qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
+    qputenv("HOME", folder.toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
 }
 
 // A window of the herd that refuses to close while it holds unsaved work; counts the questions.

@@ -17,7 +17,6 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -52,12 +51,7 @@ class NewHerdWizardTest : public QObject {
 
 private slots:
     void init() {
-        QDir(m_settings.path()).removeRecursively();
-        QDir().mkpath(m_settings.path());
-        platform::Profile::SetFolderForTesting(m_settings.path().toStdString());
-        qputenv("XDG_DATA_HOME", (m_settings.path() + "/data").toUtf8());
-        qputenv("HOME", m_settings.path().toUtf8());
-        QStandardPaths::setTestModeEnabled(true);
+        vttest::StartFromEmptySettings(m_settings.path());
     }
 
     void fileNames() {

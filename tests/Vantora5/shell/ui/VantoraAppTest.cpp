@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
@@ -22,12 +21,7 @@ class VantoraAppTest : public QObject {
 private slots:
     void init() {
         // Each test starts from empty settings.
-        QDir(m_settings.path()).removeRecursively();
-        QDir().mkpath(m_settings.path());
-        platform::Profile::SetFolderForTesting(m_settings.path().toStdString());
-        qputenv("XDG_DATA_HOME", (m_settings.path() + "/data").toUtf8());
-        qputenv("HOME", m_settings.path().toUtf8());
-        QStandardPaths::setTestModeEnabled(true);
+        vttest::StartFromEmptySettings(m_settings.path());
     }
 
     void languageResolution_data() {
