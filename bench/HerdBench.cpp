@@ -2,13 +2,17 @@
 //   Load      opens the herd file and creates its animals and event types, as opening a herd does;
 //   Evaluate  every selectable property of every freshly loaded animal as of one date;
 //   Columns   a list of typical columns over every animal;
-//   Floor     the same tables read once with plain SQLite statements: what any evaluation must pay.
-// At the end it prints Load/Floor, Evaluate/Floor and Columns/Floor per herd size, and the memory.
+//   Floor     the same tables read once with plain SQLite statements: what any evaluation must pay;
+//   CheckList a check list whose conditions look at events over every animal, against ListFloor,
+//             the tables those conditions need (events and their arguments) read the same way.
+// At the end it prints Load/Floor, Evaluate/Floor, Columns/Floor and CheckList/ListFloor per herd
+// size, and the memory.
 #include "HerdGenerator.h"
 
 #include "model/Animal.h"
 #include "model/HerdReadPass.h"
 #include "model/EventType.h"
+#include "reports/Query.h"
 #include "shell/VantoraDoc.h"
 #include "platform/core/MessageSink.h"
 
@@ -101,9 +105,12 @@ void SetCounters(benchmark::State& state, double rssBeforeMB) {
     state.counters["rss_growth_MB"] = CurrentRssMB() - rssBeforeMB;
 }
 
-// Every row and column of the tables the evaluation reads, once, with plain SQLite statements.
+// Every row and column of the tables the statements read, once, with plain SQLite statements.
+long long ReadTables(const std::string& path, const std::vector<const char*>& queries);
+
+// Every row and column of the tables the evaluation reads.
 long long ReadFloor(const std::string& path) {
-    const char* const queries[] = {
+    return ReadTables(path, {
         "SELECT * FROM AnimalSummaryQuery",
         "SELECT * FROM Animal",
         "SELECT * FROM AnimalDetailsQuery",
@@ -119,7 +126,16 @@ long long ReadFloor(const std::string& path) {
         "SELECT * FROM Semen",
         "SELECT * FROM Customer",
         "SELECT * FROM BillingProfile",
-    };
+    });
+}
+
+// The tables a check list on events needs.
+long long ReadListFloor(const std::string& path) {
+    return ReadTables(path, {"SELECT * FROM Event ORDER BY AnimalID, EventDate, EventTypeID",
+                             "SELECT * FROM EventArg ORDER BY EventID, EventTypeArgID"});
+}
+
+long long ReadTables(const std::string& path, const std::vector<const char*>& queries) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open " + path);
@@ -152,9 +168,9 @@ long long ReadFloor(const std::string& path) {
 }
 
 // The time of one floor read, in milliseconds.
-double TimeFloor(const std::string& path) {
+double TimeFloor(const std::string& path, long long (*floor)(const std::string&) = ReadFloor) {
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(ReadFloor(path));
+    benchmark::DoNotOptimize(floor(path));
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -227,6 +243,61 @@ void BM_ColumnsLazy(benchmark::State& state) {
     EvaluateNames(state, kTypicalColumns, true);
 }
 
+// A list of cows to look at: fresh cows still open after 60 days; cows with mastitis in this
+// lactation or in the last 60 days; cows due to dry off; cows last bred to a sire whose name begins
+// with "A". Every condition is worked out from the events.
+void DesignCheckList(CQuery& list, CHerdDocument& doc) {
+    const CQueryFieldDefList& catalogue = doc.GetQueryFieldDefs();
+    auto add = [&](const char* name, short op, const char* operand, bool orInd = false) {
+        const CQueryFieldDef* def = catalogue.FindByName(name);
+        if (!def)
+            throw std::runtime_error(std::string("no property ") + name);
+        auto condition = CreateQueryField(def);
+        condition->OperatorCode = op;
+        condition->SetStoredValue(operand);
+        condition->ORInd = orInd;
+        list.AddField(std::move(condition));
+    };
+    add("Lactation", kOpAtLeast, "1");
+    add("DIM", kOpAtLeast, "60");
+    add("Repro Status", kOpEqual, "Open");
+    add("Mastitis Count (Lactation)", kOpAtLeast, "1", true);
+    add("Last Mastitis Date", kOpAtLeast, "D-60", true);
+    add("Days Pregnant", kOpAtLeast, "220", true);
+    add("Last Breeding Sire Barn Name", kOpBeginsWith, "A", true);
+}
+
+void BM_CheckList(benchmark::State& state) {
+    const std::string path = Herd(static_cast<int>(state.range(0)));
+    Paired paired;
+    long long selected = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = OpenHerd(path);
+        CQuery list(1000001, doc.get());
+        DesignCheckList(list, *doc);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<int> ids;
+        list.Run(ids, vtbench::BenchAsOfDate());
+        paired.measured += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        selected = static_cast<long long>(ids.size());
+        state.PauseTiming();
+        doc.reset();
+        paired.floor += TimeFloor(path, ReadListFloor);
+        state.ResumeTiming();
+    }
+    state.counters["animals"] = static_cast<double>(state.range(0));
+    state.counters["selected"] = static_cast<double>(selected);
+    paired.Report(state);
+}
+
+void BM_ListFloor(benchmark::State& state) {
+    const std::string path = Herd(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadListFloor(path));
+}
+
 // Every row and column of the tables the evaluation reads, once.
 void BM_Floor(benchmark::State& state) {
     const std::string path = Herd(static_cast<int>(state.range(0)));
@@ -246,6 +317,8 @@ BENCHMARK(BM_Floor)->Apply(Sizes);
 BENCHMARK(BM_Load)->Apply(Sizes);
 BENCHMARK(BM_Columns)->Apply(Sizes);
 BENCHMARK(BM_Evaluate)->Apply(Sizes);
+BENCHMARK(BM_ListFloor)->Apply(Sizes);
+BENCHMARK(BM_CheckList)->Apply(Sizes);
 // Animal by animal the growth rows are searched once per animal: shown on the smallest herd only.
 BENCHMARK(BM_ColumnsLazy)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -289,6 +362,21 @@ public:
                 return it == ratios.end() ? 0.0 : it->second;
             };
             std::printf("%8d %12.2f %12.2f %12.2f\n", animals, get("Load"), get("Columns"), get("Evaluate"));
+        }
+        std::printf("\nA check list on events against the tables it needs:\n");
+        std::printf("%8s %12s %12s %12s %12s\n", "animals", "list fl. ms", "list ms", "list/floor", "paired");
+        for (const auto& [animals, ms] : m_ms) {
+            auto get = [&ms](const char* k) {
+                auto it = ms.find(k);
+                return it == ms.end() ? 0.0 : it->second;
+            };
+            auto paired = m_paired.find(animals);
+            const double floor = get("ListFloor");
+            std::printf("%8d %12.1f %12.1f %12.2f %12.2f\n", animals, floor, get("CheckList"),
+                        floor > 0 ? get("CheckList") / floor : 0.0,
+                        paired == m_paired.end() || !paired->second.count("CheckList")
+                            ? 0.0
+                            : paired->second.at("CheckList"));
         }
         std::printf("peak resident memory of the run: %.0f MB\n", m_peak);
     }

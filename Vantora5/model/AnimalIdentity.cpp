@@ -188,6 +188,10 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
     const std::string no = Translate("No");
 
     if (*family == Family::Identity) {
+        // The herd's rows, when a read pass is open, give this animal's values too.
+        CHerdReadPass::Provide(m_document, CHerdReadPass::kIdentity);
+        if (ReadBack(name, value, asOf))
+            return true;
         try {
             CAnimalRS rs(m_document->GetDatabase());
             rs.m_strFilter = "AnimalID = " + std::to_string(m_id);

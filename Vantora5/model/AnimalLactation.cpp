@@ -6,6 +6,7 @@
 #include "database/Messages.h"
 #include "model/EventType.h"
 #include "model/HerdDocument.h"
+#include "model/HerdReadPass.h"
 #include "model/HerdSettings.h"
 #include "model/Interpolation.h"
 #include "platform/core/Text.h"
@@ -83,6 +84,7 @@ const CLactationData* FindDecrease(const CLactationDataList& tests) {
 } // namespace
 
 bool CAnimal::LoadLactationSummaries() {
+    CHerdReadPass::Provide(m_document, CHerdReadPass::kSummaries);
     if (m_summariesLoaded)
         return true;
     m_lactationSummaries.clear();

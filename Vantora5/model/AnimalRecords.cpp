@@ -38,6 +38,7 @@ template <class Row> std::unique_ptr<CLactationData> TestRecord(const Row& rs, i
 } // namespace
 
 bool CAnimal::LoadEvents(bool withArguments) {
+    CHerdReadPass::Provide(m_document, CHerdReadPass::kEvents);
     if (m_eventsLoaded)
         return true;
     m_events.clear();
@@ -133,6 +134,7 @@ bool CAnimal::IsCutOffAfterLastEvent(const CDerivedAnimalProperty* derived, cons
 }
 
 bool CAnimal::LoadMeasurements() {
+    CHerdReadPass::Provide(m_document, CHerdReadPass::kMeasurements);
     if (m_measurementsLoaded)
         return true;
     m_measurements.clear();
@@ -241,6 +243,7 @@ bool CAnimal::ResolveTestDays() {
 }
 
 bool CAnimal::LoadTestDays(const char* failureText) {
+    CHerdReadPass::Provide(m_document, CHerdReadPass::kTestDays);
     if (m_testDaysLoaded)
         return true;
     m_testDays.clear();

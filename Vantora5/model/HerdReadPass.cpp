@@ -60,9 +60,12 @@ double BirthMeasure(int v) {
 }
 
 CAnimalDetailsRow DetailsRow(const CAnimalDetailsQueryRS& rs) {
-    return {rs.m_BarnName,         rs.m_BreedName,
-            rs.m_CustomerID,       rs.m_BillingProfileID,
-            BirthMeasure(rs.m_BirthWeight), BirthMeasure(rs.m_BirthHeight)};
+    return {rs.m_BarnName,
+            rs.m_BreedName,
+            rs.m_CustomerID,
+            rs.m_BillingProfileID,
+            BirthMeasure(rs.m_BirthWeight),
+            BirthMeasure(rs.m_BirthHeight)};
 }
 CAnimalGroupRow GroupRow(const CAnimalGroupQueryRS& rs) {
     return {rs.m_GroupID, rs.m_GroupName};
@@ -76,9 +79,13 @@ CSemenRow SemenRow(CSemenRS& rs) {
 // --- The single-row reads ---
 
 template <class RS, class Row, class MakeRow>
-std::optional<Row> CHerdReadPass::ReadRow(CHerdDocument* document, Table<Row> CHerdReadPass::*table, int key,
-                                          const std::string& filter, const char* sort, MakeRow makeRow) {
-    if (CHerdReadPass* pass = document ? document->GetReadPass() : nullptr; pass && (pass->*table).read) {
+std::optional<Row> CHerdReadPass::ReadRow(CHerdDocument* document, Table<Row> CHerdReadPass::*table,
+                                          unsigned records, int key, const std::string& filter,
+                                          const char* sort, MakeRow makeRow) {
+    CHerdReadPass* pass = document ? document->GetReadPass() : nullptr;
+    if (pass)
+        pass->Provide(records);
+    if (pass && (pass->*table).read) {
         const auto& rows = (pass->*table).rows;
         auto it = rows.find(key);
         return it == rows.end() ? std::nullopt : std::optional<Row>(it->second);
@@ -95,51 +102,80 @@ std::optional<Row> CHerdReadPass::ReadRow(CHerdDocument* document, Table<Row> CH
 }
 
 std::optional<CAnimalDetailsRow> ReadAnimalDetails(CHerdDocument* document, int animalID) {
-    return CHerdReadPass::ReadRow<CAnimalDetailsQueryRS>(document, &CHerdReadPass::m_details, animalID,
-                                                         "AnimalID = " + std::to_string(animalID), "", DetailsRow);
+    return CHerdReadPass::ReadRow<CAnimalDetailsQueryRS>(
+        document, &CHerdReadPass::m_details, CHerdReadPass::kIdentity, animalID,
+        "AnimalID = " + std::to_string(animalID), "", DetailsRow);
 }
 
 std::optional<CAnimalGroupRow> ReadAnimalGroup(CHerdDocument* document, int animalID) {
-    return CHerdReadPass::ReadRow<CAnimalGroupQueryRS>(document, &CHerdReadPass::m_groups, animalID,
-                                                       "AnimalID = " + std::to_string(animalID), "GroupID", GroupRow);
+    return CHerdReadPass::ReadRow<CAnimalGroupQueryRS>(
+        document, &CHerdReadPass::m_groups, CHerdReadPass::kLookups, animalID,
+        "AnimalID = " + std::to_string(animalID), "GroupID", GroupRow);
 }
 
 std::optional<CSemenRow> ReadSemenRow(CHerdDocument* document, int semenID) {
-    return CHerdReadPass::ReadRow<CSemenRS>(document, &CHerdReadPass::m_semen, semenID,
-                                            "SemenID = " + std::to_string(semenID), "", SemenRow);
+    return CHerdReadPass::ReadRow<CSemenRS>(document, &CHerdReadPass::m_semen, CHerdReadPass::kLookups,
+                                            semenID, "SemenID = " + std::to_string(semenID), "", SemenRow);
 }
 
 std::optional<std::string> ReadBreedName(CHerdDocument* document, int breedID) {
-    return CHerdReadPass::ReadRow<CBreedRS>(document, &CHerdReadPass::m_breeds, breedID,
-                                            "BreedID = " + std::to_string(breedID), "",
+    return CHerdReadPass::ReadRow<CBreedRS>(document, &CHerdReadPass::m_breeds, CHerdReadPass::kLookups,
+                                            breedID, "BreedID = " + std::to_string(breedID), "",
                                             [](const CBreedRS& rs) { return rs.m_BreedName; });
 }
 
 std::optional<std::string> ReadReasonName(CHerdDocument* document, int codeID) {
-    return CHerdReadPass::ReadRow<CCodeRS>(document, &CHerdReadPass::m_reasons, codeID,
-                                           "CodeID = " + std::to_string(codeID) + " AND Name <> '(reserved)'", "",
-                                           [](const CCodeRS& rs) { return rs.m_Name; });
+    return CHerdReadPass::ReadRow<CCodeRS>(document, &CHerdReadPass::m_reasons, CHerdReadPass::kLookups,
+                                           codeID,
+                                           "CodeID = " + std::to_string(codeID) + " AND Name <> '(reserved)'",
+                                           "", [](const CCodeRS& rs) { return rs.m_Name; });
 }
 
 std::optional<std::string> ReadCustomerName(CHerdDocument* document, int customerID) {
-    return CHerdReadPass::ReadRow<CCustomerRS>(document, &CHerdReadPass::m_customers, customerID,
-                                               "CustomerID = " + std::to_string(customerID), "",
+    return CHerdReadPass::ReadRow<CCustomerRS>(document, &CHerdReadPass::m_customers, CHerdReadPass::kLookups,
+                                               customerID, "CustomerID = " + std::to_string(customerID), "",
                                                [](const CCustomerRS& rs) { return rs.m_CustomerName; });
 }
 
 std::optional<std::string> ReadBillingProfileName(CHerdDocument* document, int profileID) {
-    return CHerdReadPass::ReadRow<CBillingProfileRS>(document, &CHerdReadPass::m_profiles, profileID,
-                                                     "BillingProfileID = " + std::to_string(profileID), "",
-                                                     [](const CBillingProfileRS& rs) { return rs.m_ProfileName; });
+    return CHerdReadPass::ReadRow<CBillingProfileRS>(
+        document, &CHerdReadPass::m_profiles, CHerdReadPass::kLookups, profileID,
+        "BillingProfileID = " + std::to_string(profileID), "",
+        [](const CBillingProfileRS& rs) { return rs.m_ProfileName; });
 }
 
 // --- The pass ---
 
-CHerdReadPass::CHerdReadPass(CHerdDocument* document, const platform::DateTime& asOf)
-    : m_document(document), m_outer(document->GetReadPass()) {
-    ReadLookups();
-    ReadRecords(asOf);
+CHerdReadPass::CHerdReadPass(CHerdDocument* document, const platform::DateTime& asOf, Reading reading)
+    : m_document(document), m_asOf(asOf), m_outer(document->GetReadPass()) {
+    int cursor = -1;
+    CVantoraObjectList& objects = document->GetObjectList();
+    for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor))
+        a->SetAsOfDate(asOf);
+    if (reading == Reading::AllAtOnce)
+        Provide(kAllRecords);
     document->SetReadPass(this);
+}
+
+void CHerdReadPass::Provide(CHerdDocument* document, unsigned records) {
+    if (CHerdReadPass* pass = document ? document->GetReadPass() : nullptr)
+        pass->Provide(records);
+}
+
+void CHerdReadPass::Provide(unsigned records) {
+    records &= ~m_provided;
+    if (!records)
+        return;
+    // The details go with the animal rows, joined with the breeds; the birth measures come from
+    // the details.
+    if (records & kMeasurements)
+        records |= kIdentity & ~m_provided;
+    if (records & kIdentity)
+        records |= kLookups & ~m_provided;
+    m_provided |= records;
+    if (records & kLookups)
+        ReadLookups();
+    ReadRecords(records);
 }
 
 CHerdReadPass::~CHerdReadPass() {
@@ -152,7 +188,8 @@ void CHerdReadPass::ReadLookups() {
     read(ReadTable<CAnimalGroupQueryRS>(
         db, m_groups, "", "AnimalID, GroupID", [](const CAnimalGroupQueryRS& rs) { return rs.m_AnimalID; },
         GroupRow));
-    read(ReadTable<CSemenRS>(db, m_semen, "", "", [](const CSemenRS& rs) { return rs.m_SemenID; }, SemenRow));
+    read(ReadTable<CSemenRS>(
+        db, m_semen, "", "", [](const CSemenRS& rs) { return rs.m_SemenID; }, SemenRow));
     read(ReadTable<CBreedRS>(
         db, m_breeds, "", "", [](const CBreedRS& rs) { return rs.m_BreedID; },
         [](const CBreedRS& rs) { return rs.m_BreedName; }));
@@ -169,250 +206,262 @@ void CHerdReadPass::ReadLookups() {
 
 // Each list is built exactly as the animal builds it for itself; only the reading is done once for
 // the herd. Animals whose records are loaded already keep them.
-void CHerdReadPass::ReadRecords(const platform::DateTime& asOf) {
+void CHerdReadPass::ReadRecords(unsigned records) {
     CHerdDocument* document = m_document;
     CVTDatabase* db = document->GetDatabase();
+    const platform::DateTime& asOf = m_asOf;
     std::unordered_map<int, CAnimal*> animals;
     int cursor = -1;
     CVantoraObjectList& objects = document->GetObjectList();
-    for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor)) {
-        a->SetAsOfDate(asOf);
+    for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor))
         animals.emplace(a->GetID(), a);
-    }
     auto failed = [this] { m_complete = false; };
 
     // The identity values of every animal, and the details rows: the animals joined with their
     // breeds, as the details view joins them (an animal of an unknown breed has none).
-    try {
-        m_details.rows.clear();
-        CAnimalRS rs(db);
-        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-            if (auto it = animals.find(rs.m_AnimalID); it != animals.end())
-                it->second->StoreIdentity(rs);
-            if (!m_breeds.read)
-                continue;
-            if (auto breed = m_breeds.rows.find(rs.m_BreedID); breed != m_breeds.rows.end())
-                m_details.rows.emplace(rs.m_AnimalID,
-                                       CAnimalDetailsRow{rs.m_BarnName, breed->second, rs.m_CustomerID,
-                                                         rs.m_BillingProfileID, BirthMeasure(rs.m_BirthWeight),
-                                                         BirthMeasure(rs.m_BirthHeight)});
+    if (records & kIdentity)
+        try {
+            m_details.rows.clear();
+            CAnimalRS rs(db);
+            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+                if (auto it = animals.find(rs.m_AnimalID); it != animals.end())
+                    it->second->StoreIdentity(rs);
+                if (!m_breeds.read)
+                    continue;
+                if (auto breed = m_breeds.rows.find(rs.m_BreedID); breed != m_breeds.rows.end())
+                    m_details.rows.emplace(rs.m_AnimalID,
+                                           CAnimalDetailsRow{rs.m_BarnName, breed->second, rs.m_CustomerID,
+                                                             rs.m_BillingProfileID,
+                                                             BirthMeasure(rs.m_BirthWeight),
+                                                             BirthMeasure(rs.m_BirthHeight)});
+            }
+            rs.Close();
+            m_details.read = m_breeds.read;
+        } catch (CVTDBException&) {
+            m_details.rows.clear();
+            m_details.read = false;
+            failed();
         }
-        rs.Close();
-        m_details.read = m_breeds.read;
-    } catch (CVTDBException&) {
-        m_details.rows.clear();
-        m_details.read = false;
-        failed();
-    }
 
     // Events, with their arguments. The rows come by animal: the animal is looked up when it changes.
-    try {
-        std::unordered_map<int, CEventList> events;
-        CEventRS rs(db);
-        rs.m_strSort = "AnimalID, EventDate, EventTypeID";
-        int currentID = 0;
-        CEventList* current = nullptr;
-        bool first = true;
-        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-            if (first || rs.m_AnimalID != currentID) {
-                first = false;
-                currentID = rs.m_AnimalID;
-                auto it = animals.find(currentID);
-                current = it == animals.end() || it->second->m_eventsLoaded ? nullptr : &events[currentID];
-            }
-            if (!current || !rs.m_EventDate.IsValid() || rs.m_EventDate.Days() <= 0)
-                continue;
-            auto event = std::make_unique<CVTEvent>(document, rs.m_AnimalID, rs.m_EventID);
-            event->EventDate = rs.m_EventDate;
-            event->EventNotes = rs.m_EventNotes;
-            event->EventTypeID = OrMinusOne(rs.m_EventTypeID);
-            event->IsFutureEvent = rs.m_IsFutureEvent != 0;
-            event->OperatorID = OrMinusOne(rs.m_OperatorID);
-            event->EventCost = rs.m_EventCost.IsNull() ? platform::Currency() : rs.m_EventCost;
-            event->ProtocolID = OrMinusOne(rs.m_ProtocolID);
-            current->push_back(std::move(event));
-        }
-        rs.Close();
-
-        // The arguments go with the events only when all of them could be read: both lists in
-        // event order, joined as they are walked.
-        std::vector<std::pair<int, CVTEvent*>> byID;
-        for (auto& [id, list] : events)
-            for (auto& e : list)
-                byID.emplace_back(e->EventID, e.get());
-        std::sort(byID.begin(), byID.end());
-        std::vector<std::pair<CVTEvent*, std::unique_ptr<CEventArg>>> args;
-        bool argsRead = true;
+    if (records & kEvents)
         try {
-            CEventArgRS arg(db);
-            arg.m_strSort = "EventID, EventTypeArgID";
-            size_t at = 0;
-            for (arg.Open(); !arg.IsEOF(); arg.MoveNext()) {
-                while (at < byID.size() && byID[at].first < arg.m_EventID)
-                    ++at;
-                if (at == byID.size() || byID[at].first != arg.m_EventID)
+            std::unordered_map<int, CEventList> events;
+            CEventRS rs(db);
+            rs.m_strSort = "AnimalID, EventDate, EventTypeID";
+            int currentID = 0;
+            CEventList* current = nullptr;
+            bool first = true;
+            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+                if (first || rs.m_AnimalID != currentID) {
+                    first = false;
+                    currentID = rs.m_AnimalID;
+                    auto it = animals.find(currentID);
+                    current =
+                        it == animals.end() || it->second->m_eventsLoaded ? nullptr : &events[currentID];
+                }
+                if (!current || !rs.m_EventDate.IsValid() || rs.m_EventDate.Days() <= 0)
                     continue;
-                auto a = std::make_unique<CEventArg>();
-                a->EventTypeArgID = arg.m_EventTypeArgID;
-                a->ArgValue = arg.m_ArgValue;
-                args.emplace_back(byID[at].second, std::move(a));
+                auto event = std::make_unique<CVTEvent>(document, rs.m_AnimalID, rs.m_EventID);
+                event->EventDate = rs.m_EventDate;
+                event->EventNotes = rs.m_EventNotes;
+                event->EventTypeID = OrMinusOne(rs.m_EventTypeID);
+                event->IsFutureEvent = rs.m_IsFutureEvent != 0;
+                event->OperatorID = OrMinusOne(rs.m_OperatorID);
+                event->EventCost = rs.m_EventCost.IsNull() ? platform::Currency() : rs.m_EventCost;
+                event->ProtocolID = OrMinusOne(rs.m_ProtocolID);
+                current->push_back(std::move(event));
             }
-            arg.Close();
+            rs.Close();
+
+            // The arguments go with the events only when all of them could be read: both lists in
+            // event order, joined as they are walked.
+            std::vector<std::pair<int, CVTEvent*>> byID;
+            for (auto& [id, list] : events)
+                for (auto& e : list)
+                    byID.emplace_back(e->EventID, e.get());
+            std::sort(byID.begin(), byID.end());
+            std::vector<std::pair<CVTEvent*, std::unique_ptr<CEventArg>>> args;
+            bool argsRead = true;
+            try {
+                CEventArgRS arg(db);
+                arg.m_strSort = "EventID, EventTypeArgID";
+                size_t at = 0;
+                for (arg.Open(); !arg.IsEOF(); arg.MoveNext()) {
+                    while (at < byID.size() && byID[at].first < arg.m_EventID)
+                        ++at;
+                    if (at == byID.size() || byID[at].first != arg.m_EventID)
+                        continue;
+                    auto a = std::make_unique<CEventArg>();
+                    a->EventTypeArgID = arg.m_EventTypeArgID;
+                    a->ArgValue = arg.m_ArgValue;
+                    args.emplace_back(byID[at].second, std::move(a));
+                }
+                arg.Close();
+            } catch (CVTDBException&) {
+                argsRead = false;
+                failed();
+            }
+            if (argsRead) {
+                for (auto& [id, event] : byID)
+                    event->GetArgList().clear(); // loaded, none yet
+                for (auto& [event, a] : args)
+                    event->GetArgList().push_back(std::move(a));
+            }
+
+            for (auto& [id, animal] : animals) {
+                if (animal->m_eventsLoaded)
+                    continue;
+                auto found = events.find(id);
+                animal->m_events = found == events.end() ? CEventList() : std::move(found->second);
+                animal->m_eventsLoaded = true;
+            }
         } catch (CVTDBException&) {
-            argsRead = false;
             failed();
         }
-        if (argsRead) {
-            for (auto& [id, event] : byID)
-                event->GetArgList().clear(); // loaded, none yet
-            for (auto& [event, a] : args)
-                event->GetArgList().push_back(std::move(a));
-        }
-
-        for (auto& [id, animal] : animals) {
-            if (animal->m_eventsLoaded)
-                continue;
-            auto found = events.find(id);
-            animal->m_events = found == events.end() ? CEventList() : std::move(found->second);
-            animal->m_eventsLoaded = true;
-        }
-    } catch (CVTDBException&) {
-        failed();
-    }
 
     // Measurements: the birth weight and height (from the details rows), then the growth rows.
-    try {
-        if (!m_details.read) {
-            failed();
-        } else {
-            // Animals without a birthday or a details row cannot load measurements; they keep that answer.
-            std::unordered_map<int, platform::DateTime> birthdays;
-            std::unordered_map<int, CMeasurementList> lists;
-            const platform::DateTime today = GetToday();
-            for (auto& [id, animal] : animals) {
-                platform::DateTime birthday;
-                const std::string text = animal->GetPropertyValue("Birthday", today);
-                auto birth = m_details.rows.find(id);
-                if (animal->m_measurementsLoaded || text == kNoDate || !ParseDisplayDate(text, birthday) ||
-                    birth == m_details.rows.end())
-                    continue;
-                birthdays.emplace(id, birthday);
-                CMeasurementList& list = lists[id];
-                if (birth->second.BirthWeight > 0 || birth->second.BirthHeight > 0) {
+    if (records & kMeasurements)
+        try {
+            if (!m_details.read) {
+                failed();
+            } else {
+                // Animals without a birthday or a details row cannot load measurements; they keep that
+                // answer.
+                std::unordered_map<int, platform::DateTime> birthdays;
+                std::unordered_map<int, CMeasurementList> lists;
+                const platform::DateTime today = GetToday();
+                for (auto& [id, animal] : animals) {
+                    platform::DateTime birthday;
+                    const std::string text = animal->GetPropertyValue("Birthday", today);
+                    auto birth = m_details.rows.find(id);
+                    if (animal->m_measurementsLoaded || text == kNoDate ||
+                        !ParseDisplayDate(text, birthday) || birth == m_details.rows.end())
+                        continue;
+                    birthdays.emplace(id, birthday);
+                    CMeasurementList& list = lists[id];
+                    if (birth->second.BirthWeight > 0 || birth->second.BirthHeight > 0) {
+                        auto m = std::make_unique<CMeasurement>();
+                        m->Weight = birth->second.BirthWeight;
+                        m->Height = birth->second.BirthHeight;
+                        m->BCS = -1.0;
+                        m->Date = birthday;
+                        m->AgeInDays = 0;
+                        list.push_back(std::move(m));
+                    }
+                }
+                CGrowthRS growth(db);
+                growth.m_strSort = "AnimalID, Date";
+                for (growth.Open(); !growth.IsEOF(); growth.MoveNext()) {
+                    auto birthday = birthdays.find(growth.m_AnimalID);
+                    if (birthday == birthdays.end())
+                        continue;
                     auto m = std::make_unique<CMeasurement>();
-                    m->Weight = birth->second.BirthWeight;
-                    m->Height = birth->second.BirthHeight;
-                    m->BCS = -1.0;
-                    m->Date = birthday;
-                    m->AgeInDays = 0;
-                    list.push_back(std::move(m));
+                    m->Weight = Measured(growth.m_Weight);
+                    m->Height = Measured(growth.m_Height);
+                    m->BCS = Measured(growth.m_BCS);
+                    m->Date = growth.m_Date;
+                    m->AgeInDays = WholeDays(birthday->second, growth.m_Date);
+                    lists[growth.m_AnimalID].push_back(std::move(m));
+                }
+                growth.Close();
+                for (auto& [id, list] : lists) {
+                    CAnimal* animal = animals[id];
+                    animal->m_measurements = std::move(list);
+                    animal->m_measurementsLoaded = true;
                 }
             }
-            CGrowthRS growth(db);
-            growth.m_strSort = "AnimalID, Date";
-            for (growth.Open(); !growth.IsEOF(); growth.MoveNext()) {
-                auto birthday = birthdays.find(growth.m_AnimalID);
-                if (birthday == birthdays.end())
-                    continue;
-                auto m = std::make_unique<CMeasurement>();
-                m->Weight = Measured(growth.m_Weight);
-                m->Height = Measured(growth.m_Height);
-                m->BCS = Measured(growth.m_BCS);
-                m->Date = growth.m_Date;
-                m->AgeInDays = WholeDays(birthday->second, growth.m_Date);
-                lists[growth.m_AnimalID].push_back(std::move(m));
-            }
-            growth.Close();
-            for (auto& [id, list] : lists) {
-                CAnimal* animal = animals[id];
-                animal->m_measurements = std::move(list);
-                animal->m_measurementsLoaded = true;
-            }
+        } catch (CVTDBException&) {
+            failed();
         }
-    } catch (CVTDBException&) {
-        failed();
-    }
 
     // Test days, in the order each animal reads its own.
-    try {
-        std::unordered_map<int, std::vector<CAnimal::TestDayRow>> testDays;
-        CLactationQueryRS rs(db);
-        rs.m_strFilter = "TestID <> -1";
-        rs.m_strSort = "AnimalID, TestDate, TestID";
-        int currentID = 0;
-        std::vector<CAnimal::TestDayRow>* current = nullptr;
-        bool first = true;
-        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-            if (first || rs.m_AnimalID != currentID) {
-                first = false;
-                currentID = rs.m_AnimalID;
-                auto it = animals.find(currentID);
-                current = it == animals.end() || it->second->m_testDaysLoaded ? nullptr : &testDays[currentID];
+    if (records & kTestDays)
+        try {
+            std::unordered_map<int, std::vector<CAnimal::TestDayRow>> testDays;
+            CLactationQueryRS rs(db);
+            rs.m_strFilter = "TestID <> -1";
+            rs.m_strSort = "AnimalID, TestDate, TestID";
+            int currentID = 0;
+            std::vector<CAnimal::TestDayRow>* current = nullptr;
+            bool first = true;
+            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+                if (first || rs.m_AnimalID != currentID) {
+                    first = false;
+                    currentID = rs.m_AnimalID;
+                    auto it = animals.find(currentID);
+                    current =
+                        it == animals.end() || it->second->m_testDaysLoaded ? nullptr : &testDays[currentID];
+                }
+                if (current)
+                    current->push_back({rs.m_TestID, rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity,
+                                        rs.m_ProteinQuantity, rs.m_SCC});
             }
-            if (current)
-                current->push_back({rs.m_TestID, rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity,
-                                    rs.m_ProteinQuantity, rs.m_SCC});
+            rs.Close();
+            for (auto& [id, animal] : animals) {
+                if (animal->m_testDaysLoaded)
+                    continue;
+                auto found = testDays.find(id);
+                animal->m_testDays =
+                    found == testDays.end() ? std::vector<CAnimal::TestDayRow>() : std::move(found->second);
+                animal->m_testDaysLoaded = true;
+            }
+        } catch (CVTDBException&) {
+            failed();
         }
-        rs.Close();
-        for (auto& [id, animal] : animals) {
-            if (animal->m_testDaysLoaded)
-                continue;
-            auto found = testDays.find(id);
-            animal->m_testDays = found == testDays.end() ? std::vector<CAnimal::TestDayRow>() : std::move(found->second);
-            animal->m_testDaysLoaded = true;
-        }
-    } catch (CVTDBException&) {
-        failed();
-    }
 
     // Stored lactation summaries; of two for one lactation the first stored counts.
-    try {
-        std::unordered_map<int, std::map<int, std::array<double, 3>>> summaries;
-        CLactationRS rs(db);
-        rs.m_strFilter = "TestID = -1";
-        rs.m_strSort = "AnimalID, rowid";
-        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-            auto it = animals.find(rs.m_AnimalID);
-            if (it == animals.end() || it->second->m_summariesLoaded)
-                continue;
-            summaries[rs.m_AnimalID].emplace(
-                rs.m_Lactation, std::array<double, 3>{OrZero(rs.m_MilkQuantity), OrZero(rs.m_FatQuantity),
-                                                      OrZero(rs.m_ProteinQuantity)});
+    if (records & kSummaries)
+        try {
+            std::unordered_map<int, std::map<int, std::array<double, 3>>> summaries;
+            CLactationRS rs(db);
+            rs.m_strFilter = "TestID = -1";
+            rs.m_strSort = "AnimalID, rowid";
+            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+                auto it = animals.find(rs.m_AnimalID);
+                if (it == animals.end() || it->second->m_summariesLoaded)
+                    continue;
+                summaries[rs.m_AnimalID].emplace(
+                    rs.m_Lactation, std::array<double, 3>{OrZero(rs.m_MilkQuantity), OrZero(rs.m_FatQuantity),
+                                                          OrZero(rs.m_ProteinQuantity)});
+            }
+            rs.Close();
+            for (auto& [id, animal] : animals) {
+                if (animal->m_summariesLoaded)
+                    continue;
+                auto found = summaries.find(id);
+                animal->m_lactationSummaries = found == summaries.end()
+                                                   ? std::map<int, std::array<double, 3>>()
+                                                   : std::move(found->second);
+                animal->m_summariesLoaded = true;
+            }
+        } catch (CVTDBException&) {
+            failed();
         }
-        rs.Close();
-        for (auto& [id, animal] : animals) {
-            if (animal->m_summariesLoaded)
-                continue;
-            auto found = summaries.find(id);
-            animal->m_lactationSummaries =
-                found == summaries.end() ? std::map<int, std::array<double, 3>>() : std::move(found->second);
-            animal->m_summariesLoaded = true;
-        }
-    } catch (CVTDBException&) {
-        failed();
-    }
 
     // The newest two parlour sessions up to the end of the as-of day.
-    try {
-        const platform::DateTime day = asOf.DateOnly();
-        const platform::DateTime endOfDay(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
-        std::unordered_map<int, CLactationDataList> sessions;
-        CParlorQueryRS rs(db);
-        rs.m_strFilter = "TestDate <= '" + endOfDay.ToDBString() + "'";
-        rs.m_strSort = "AnimalID, TestDate DESC, Milking DESC";
-        for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-            CLactationDataList& list = sessions[rs.m_AnimalID];
-            if (list.size() < 2)
-                list.push_back(ReadParlorSession(rs));
+    if (records & kSessions)
+        try {
+            const platform::DateTime day = asOf.DateOnly();
+            const platform::DateTime endOfDay(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
+            std::unordered_map<int, CLactationDataList> sessions;
+            CParlorQueryRS rs(db);
+            rs.m_strFilter = "TestDate <= '" + endOfDay.ToDBString() + "'";
+            rs.m_strSort = "AnimalID, TestDate DESC, Milking DESC";
+            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+                CLactationDataList& list = sessions[rs.m_AnimalID];
+                if (list.size() < 2)
+                    list.push_back(ReadParlorSession(rs));
+            }
+            rs.Close();
+            for (auto& [id, animal] : animals) {
+                auto found = sessions.find(id);
+                animal->m_lastSessions =
+                    found == sessions.end() ? CLactationDataList() : std::move(found->second);
+                animal->m_lastSessionsDay = day;
+                animal->m_lastSessionsLoaded = true;
+            }
+        } catch (CVTDBException&) {
+            failed();
         }
-        rs.Close();
-        for (auto& [id, animal] : animals) {
-            auto found = sessions.find(id);
-            animal->m_lastSessions = found == sessions.end() ? CLactationDataList() : std::move(found->second);
-            animal->m_lastSessionsDay = day;
-            animal->m_lastSessionsLoaded = true;
-        }
-    } catch (CVTDBException&) {
-        failed();
-    }
 }

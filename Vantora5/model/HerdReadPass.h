@@ -12,6 +12,10 @@
 // the identity values) stay with the animals as their own reads would. The looked-up rows serve
 // only while the pass lasts: nothing may write to the herd file meanwhile. A table that cannot be
 // read is simply not served, and the animals read their rows themselves as before.
+//
+// A pass reads every table at once, or, made to read on demand, each kind of record for the whole
+// herd when the first animal needs it: a check list whose conditions only look at events then
+// reads the events and nothing else.
 #include "model/VTEvent.h"
 #include "platform/core/DateTime.h"
 
@@ -44,14 +48,34 @@ struct CSemenRow {
 
 class CHerdReadPass {
 public:
-    // Moves every animal of the document to the as-of date and reads the tables.
-    CHerdReadPass(CHerdDocument* document, const platform::DateTime& asOf);
+    // The kinds of records a pass reads for the whole herd.
+    enum Records : unsigned {
+        kIdentity = 0x1,     // the animal rows: identity values and details
+        kEvents = 0x2,       // with their arguments
+        kMeasurements = 0x4, // growth rows and the birth measures
+        kTestDays = 0x8,
+        kSummaries = 0x10, // stored lactation summaries
+        kSessions = 0x20,  // the newest two parlour sessions up to the as-of day
+        kLookups = 0x40,   // groups, semen, breeds, reasons, customers, billing profiles
+        kAllRecords = 0x7F,
+    };
+    enum class Reading { AllAtOnce, OnDemand };
+
+    // Moves every animal of the document to the as-of date and reads the tables (at once, or each
+    // kind when first needed).
+    CHerdReadPass(CHerdDocument* document, const platform::DateTime& asOf,
+                  Reading reading = Reading::AllAtOnce);
     ~CHerdReadPass();
     CHerdReadPass(const CHerdReadPass&) = delete;
     CHerdReadPass& operator=(const CHerdReadPass&) = delete;
 
     // False when a table could not be read (its rows are then read one at a time).
     bool IsComplete() const { return m_complete; }
+    // Reads the records for the whole herd unless they were read (or tried) before.
+    void Provide(unsigned records);
+    // The same on the document's open pass, if any; an animal calls it before reading records of
+    // its own.
+    static void Provide(CHerdDocument* document, unsigned records);
 
 private:
     friend std::optional<CAnimalDetailsRow> ReadAnimalDetails(CHerdDocument* document, int animalID);
@@ -62,7 +86,7 @@ private:
     friend std::optional<std::string> ReadCustomerName(CHerdDocument* document, int customerID);
     friend std::optional<std::string> ReadBillingProfileName(CHerdDocument* document, int profileID);
 
-    void ReadRecords(const platform::DateTime& asOf);
+    void ReadRecords(unsigned records);
     void ReadLookups();
 
     // A table's rows by key; `read` false when the table could not be read.
@@ -73,11 +97,14 @@ private:
     // The row of `key` from the document's open pass when it read the table, else the first row of
     // `filter` that a recordset of type RS reads from the herd file, made by `makeRow`.
     template <class RS, class Row, class MakeRow>
-    static std::optional<Row> ReadRow(CHerdDocument* document, Table<Row> CHerdReadPass::*table, int key,
-                                      const std::string& filter, const char* sort, MakeRow makeRow);
+    static std::optional<Row> ReadRow(CHerdDocument* document, Table<Row> CHerdReadPass::*table,
+                                      unsigned records, int key, const std::string& filter, const char* sort,
+                                      MakeRow makeRow);
 
     CHerdDocument* m_document;
-    CHerdReadPass* m_outer; // a pass already open on the document (kept for its end)
+    platform::DateTime m_asOf;
+    unsigned m_provided = 0; // the records read or tried
+    CHerdReadPass* m_outer;  // a pass already open on the document (kept for its end)
     bool m_complete = true;
     Table<CAnimalDetailsRow> m_details;
     Table<CAnimalGroupRow> m_groups;

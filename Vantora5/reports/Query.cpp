@@ -6,6 +6,7 @@
 #include "database/VTTransactionGuard.h"
 #include "model/Animal.h"
 #include "model/HerdDocument.h"
+#include "model/HerdReadPass.h"
 #include "model/HerdSettings.h"
 #include "platform/core/Text.h"
 
@@ -180,12 +181,14 @@ CQueryField* CQuery::AddField(std::unique_ptr<CQueryField> condition) {
 void CQuery::Unload() {
     m_loaded = false;
     m_fields.clear();
+    m_unknownFields.clear();
 }
 
 bool CQuery::Load() {
     if (m_loaded)
         return true;
     m_fields.clear();
+    m_unknownFields.clear();
     CVTDatabase* db = m_document->GetDatabase();
     const std::string filter = "QueryID = " + std::to_string(m_id);
     try {
@@ -224,8 +227,12 @@ bool CQuery::Load() {
             const bool synchronised = ReadFlag(rs.m_IncludeInHotSynch, false);
             anySynchronised = anySynchronised || synchronised;
             const CQueryFieldDef* def = catalogue.FindByName(name);
-            if (!def)
+            if (!def) {
+                // Kept as stored: saving the list must not delete it while its property is missing.
+                m_unknownFields.push_back({GetFieldCount(), rs.m_FieldName, rs.m_Value, rs.m_OperatorCode,
+                                           rs.m_Show, rs.m_ORInd, rs.m_IncludeInHotSynch, rs.m_SortCode});
                 continue;
+            }
             auto condition = CreateQueryField(def);
             std::string stored = rs.m_Value;
             // Spanish shows females as "H" (hembra).
@@ -292,7 +299,25 @@ bool CQuery::Save() {
         rs.m_strFilter = "1 = 0";
         rs.Open();
         int position = 0;
-        for (const auto& condition : m_fields) {
+        auto unknown = m_unknownFields.begin();
+        auto writeUnknown = [&](int before) {
+            for (; unknown != m_unknownFields.end() && unknown->before <= before; ++unknown) {
+                rs.AddNew();
+                rs.m_QueryID = m_id;
+                rs.m_SeqNbr = position++;
+                rs.m_FieldName = unknown->FieldName;
+                rs.m_OperatorCode = unknown->OperatorCode;
+                rs.m_Value = unknown->Value;
+                rs.m_Show = unknown->Show;
+                rs.m_ORInd = unknown->ORInd;
+                rs.m_IncludeInHotSynch = unknown->IncludeInHotSynch;
+                rs.m_SortCode = unknown->SortCode;
+                rs.Update();
+            }
+        };
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            writeUnknown(static_cast<int>(i));
+            const auto& condition = m_fields[i];
             rs.AddNew();
             rs.m_QueryID = m_id;
             rs.m_SeqNbr = position++;
@@ -305,6 +330,7 @@ bool CQuery::Save() {
             rs.m_SortCode = condition->SortCode;
             rs.Update();
         }
+        writeUnknown(INT_MAX);
         rs.Close();
         guard.Commit();
     } catch (CVTDBException&) {
@@ -318,6 +344,12 @@ bool CQuery::Run(std::vector<int>& animalIDs, const platform::DateTime& asOf) {
 }
 
 bool CQuery::RunOnDates(std::vector<int>& animalIDs, const std::vector<platform::DateTime>& dates) {
+    // Every animal is tested: the records the conditions need are read table by table for the
+    // whole herd, not one animal at a time. Records do not depend on the date; values of further
+    // dates are worked out from the same records.
+    std::unique_ptr<CHerdReadPass> pass;
+    if (!m_fields.empty() && !dates.empty() && !m_document->GetReadPass())
+        pass = std::make_unique<CHerdReadPass>(m_document, dates.front(), CHerdReadPass::Reading::OnDemand);
     std::vector<int> candidates;
     const CVantoraObjectList& objects = m_document->GetObjectList();
     int cursor = -1;

@@ -152,6 +152,7 @@ public:
 
     // Takes the condition and appends it; its position is the last one's plus one.
     CQueryField* AddField(std::unique_ptr<CQueryField> condition);
+    // Empties the list of conditions. Stored conditions on properties the catalogue lacks stay.
     void RemoveAllFields() { m_fields.clear(); }
     int GetFieldCount() const { return static_cast<int>(m_fields.size()); }
     CQueryField* GetField(int index) const { return m_fields[static_cast<size_t>(index)].get(); }
@@ -166,8 +167,13 @@ public:
     // Forgets the conditions so that the next Load reads them again.
     void Unload();
 
+    // Stored conditions kept aside because the catalogue has no entry for their property (the event
+    // type behind it may be gone for a while): not evaluated, not shown, written back as they were.
+    int GetUnknownFieldCount() const { return static_cast<int>(m_unknownFields.size()); }
+
     // The animals of the herd that meet the list on a date (or on any of several dates), in the
-    // order of the OR groups. A list without conditions selects none.
+    // order of the OR groups. A list without conditions selects none. Unless the caller has one
+    // open, the herd is read in one whole-herd read pass (as of the first date) for the evaluation.
     bool Run(std::vector<int>& animalIDs, const platform::DateTime& asOf);
     bool RunOnDates(std::vector<int>& animalIDs, const std::vector<platform::DateTime>& dates);
     bool Evaluate(const std::vector<int>& candidates, std::vector<int>& animalIDs,
@@ -196,6 +202,14 @@ public:
     int SummaryData = 0;
 
 private:
+    // A QueryField row as stored, kept at its place among the conditions.
+    struct StoredField {
+        int before = 0; // the number of loaded conditions that stood before it
+        std::string FieldName, Value;
+        int OperatorCode = 0, Show = 0, ORInd = 0, IncludeInHotSynch = 0, SortCode = 0;
+    };
+
     bool m_loaded = false;
     std::vector<std::unique_ptr<CQueryField>> m_fields;
+    std::vector<StoredField> m_unknownFields;
 };

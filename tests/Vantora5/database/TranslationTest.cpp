@@ -2,6 +2,7 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
+#include "model/Animal.h"
 #include "support/DatabaseFiles.h"
 #include "support/MessageRecorder.h"
 
@@ -221,14 +222,9 @@ std::string Unescape(const std::string& s) {
     return out;
 }
 
-} // namespace
-
-// Every literal text the program passes to the translating helpers, and every caption and label a
-// window's translation pass translates, has its four texts in the translation sources, so a change
-// cannot add an untranslated text.
-TEST(TranslationSources, EveryTranslatedLiteralHasFourTexts) {
+// The rows of every Lookup*.tsv source by key (the first of a key counts).
+void ReadTranslationRows(std::map<std::string, std::vector<std::string>>& rows) {
     const QString root = QStringLiteral(VT_SOURCE_DIR);
-    std::map<std::string, std::vector<std::string>> rows;
     for (const QString& name : QDir(root + "/Vantora5/resources/translations").entryList({"Lookup*.tsv"})) {
         QFile f(root + "/Vantora5/resources/translations/" + name);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -244,6 +240,25 @@ TEST(TranslationSources, EveryTranslatedLiteralHasFourTexts) {
             rows.emplace(texts[0], texts);
         }
     }
+}
+
+bool HasFourTexts(const std::map<std::string, std::vector<std::string>>& rows, const std::string& key) {
+    auto row = rows.find(key);
+    bool complete = row != rows.end();
+    for (size_t i = 1; complete && i < 5; ++i)
+        complete = !row->second[i].empty();
+    return complete;
+}
+
+} // namespace
+
+// Every literal text the program passes to the translating helpers, and every caption and label a
+// window's translation pass translates, has its four texts in the translation sources, so a change
+// cannot add an untranslated text.
+TEST(TranslationSources, EveryTranslatedLiteralHasFourTexts) {
+    const QString root = QStringLiteral(VT_SOURCE_DIR);
+    std::map<std::string, std::vector<std::string>> rows;
+    ReadTranslationRows(rows);
     // A call, then one or more adjacent literals.
     const QRegularExpression call(
         R"re(\b(Translate|TranslatedMessageBox|FormatTranslated|TranslateToUTF8|Tr|setWindowTitle|QLabel|QPushButton|QCheckBox|QGroupBox|QRadioButton)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re");
@@ -263,11 +278,7 @@ TEST(TranslationSources, EveryTranslatedLiteralHasFourTexts) {
             // Labels that are only punctuation ("...", "?") have nothing to translate.
             if (key.find_first_not_of(" .?:-") == std::string::npos)
                 continue;
-            auto row = rows.find(key);
-            bool complete = row != rows.end();
-            for (size_t i = 1; complete && i < 5; ++i)
-                complete = !row->second[i].empty();
-            if (!complete)
+            if (!HasFourTexts(rows, key))
                 missing.insert(key + "   (" + QFileInfo(f.fileName()).fileName().toStdString() + ")");
         }
     }
@@ -276,4 +287,31 @@ TEST(TranslationSources, EveryTranslatedLiteralHasFourTexts) {
     for (const auto& m : missing)
         list += "\n  " + m;
     EXPECT_TRUE(missing.empty()) << "texts without their four translations:" << list;
+}
+
+// The field catalogue shows every selectable property by its translated name, with translated units:
+// each has its four texts.
+TEST(TranslationSources, EveryCatalogueNameAndUnitHasFourTexts) {
+    std::map<std::string, std::vector<std::string>> rows;
+    ReadTranslationRows(rows);
+    std::set<std::string> missing;
+    const CAnimal probe(-1, nullptr);
+    for (int i = 0; i < probe.GetPropertyCount(); ++i) {
+        if (!probe.IsPropertySelectable(i))
+            continue;
+        std::vector<std::string> texts{probe.GetPropertyName(i)};
+        if (probe.GetPropertyType(i) != kPropChoice)
+            texts.push_back(probe.GetPropertyUnits(i));
+        for (const std::string& text : texts)
+            if (text.find_first_not_of(" $%") != std::string::npos && !HasFourTexts(rows, text))
+                missing.insert(text);
+    }
+    // The units of metric herds.
+    for (const char* unit : {"kg", "cm"})
+        if (!HasFourTexts(rows, unit))
+            missing.insert(unit);
+    std::string list;
+    for (const auto& m : missing)
+        list += "\n  " + m;
+    EXPECT_TRUE(missing.empty()) << "catalogue texts without their four translations:" << list;
 }

@@ -2,10 +2,16 @@
 
 #include "database/TranslationMap.h"
 #include "database/VTRecordSet.h"
+#include "model/Animal.h"
+#include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/TestHerdDocument.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using platform::DateTime;
 
 namespace {
 
@@ -203,21 +209,80 @@ TEST_F(CheckLists, LoadAllGivesNamesOnlyAndLoadReadsTheConditions) {
     EXPECT_EQ(list->GetFieldCount(), 0);
 }
 
-TEST_F(CheckLists, SaveRenumbersAndDropsConditionsWithoutProperty) {
+TEST_F(CheckLists, SaveRenumbersAndKeepsConditionsWithoutProperty) {
     Open(kListRows);
     CQuery* list = LoadedList(1000001);
+    EXPECT_EQ(list->GetUnknownFieldCount(), 1);
     ASSERT_TRUE(list->Save());
     EXPECT_EQ(Rows("SELECT * FROM QueryField WHERE QueryID = 1000001 ORDER BY SeqNbr"),
               (std::vector<std::vector<std::string>>{{"0", "Lactation", "1", "0"},
-                                                     {"1", "Barn Name", "Da", "1"},
-                                                     {"2", "Fresh Date", "D-30", "1"},
-                                                     {"3", "Weight", "", "1"},
-                                                     {"4", "Gender", "F", "0"}}));
+                                                     {"1", "Retired Property", "x", "0"},
+                                                     {"2", "Barn Name", "Da", "1"},
+                                                     {"3", "Fresh Date", "D-30", "1"},
+                                                     {"4", "Weight", "", "1"},
+                                                     {"5", "Gender", "F", "0"}}));
     CVTRecordSet rs(doc->GetDatabase());
     rs.Open("SELECT * FROM Query WHERE QueryID = 1000001");
     EXPECT_EQ(rs.GetTextValue("AbbreviatedQueryName"), "Fresh cows");
     EXPECT_EQ(rs.GetLongValue("AdditionalDataMonths"), 30);
     EXPECT_EQ(rs.GetLongValue("DefaultEventTypeID"), -1);
+}
+
+// The property of a stored condition can be missing for a while (its event type is being
+// replaced): the list keeps the condition as stored through a design change and a save, and uses it
+// again once the property is back.
+TEST_F(CheckLists, ConditionOnAMissingPropertySurvivesLoadAndSave) {
+    Open(R"sql(
+        INSERT INTO Query (QueryID, Description) VALUES (1000001, 'Treated');
+        INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, ORInd, IncludeInHotSynch,
+                                SortCode)
+            VALUES (1000001, 0, 'Lactation', 6, '1', 1, 0, NULL, NULL),
+                   (1000001, 1, 'Last Hoof Trim Date', 5, 'W-2', 0, 1, 1, -1),
+                   (1000001, 2, 'Hoof Trim Count (Lactation)', 7, NULL, 1, 0, NULL, NULL);
+    )sql");
+    const std::string all = "SELECT SeqNbr, FieldName, OperatorCode, quote(Value), Show, ORInd, "
+                            "quote(IncludeInHotSynch), quote(SortCode) FROM QueryField ORDER BY SeqNbr";
+    auto rows = [&] {
+        std::vector<std::string> out;
+        CVTRecordSet rs(doc->GetDatabase());
+        for (rs.Open(all); !rs.IsEOF(); rs.MoveNext()) {
+            std::string line;
+            for (const char* c : {"SeqNbr", "FieldName", "OperatorCode", "quote(Value)", "Show", "ORInd",
+                                  "quote(IncludeInHotSynch)", "quote(SortCode)"})
+                line += rs.GetTextValue(c) + "|";
+            out.push_back(line);
+        }
+        return out;
+    };
+    CQuery* list = LoadedList(1000001);
+    ASSERT_EQ(list->GetFieldCount(), 1);
+    EXPECT_EQ(list->GetUnknownFieldCount(), 2);
+    // A marked row counts even while its property is missing: no condition is marked for it.
+    EXPECT_FALSE(list->GetField(0)->IncludeInHotSynch);
+
+    // The design sheet rebuilds the conditions; the kept rows follow them.
+    list->RemoveAllFields();
+    auto lactation = CreateQueryField(doc->queryFieldDefs.FindByName("Lactation"));
+    lactation->OperatorCode = kOpAtLeast;
+    dynamic_cast<CIntQueryField&>(*lactation).Value = 2;
+    list->AddField(std::move(lactation));
+    ASSERT_TRUE(list->Save());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"0|Lactation|6|'2'|1|0|0|0|",
+                                                "1|Last Hoof Trim Date|5|'W-2'|0|1|1|-1|",
+                                                "2|Hoof Trim Count (Lactation)|7|''|1|0|NULL|NULL|"}));
+
+    // The property is back: the condition is one of the list's again.
+    doc->queryFieldDefs.Add(std::make_unique<CQueryFieldDef>("Last Hoof Trim Date", "Last Hoof Trim Date",
+                                                             "H", 7, kPropDate, "", 1));
+    list->Unload();
+    ASSERT_TRUE(list->Load());
+    ASSERT_EQ(list->GetFieldCount(), 2);
+    EXPECT_EQ(list->GetUnknownFieldCount(), 1);
+    const auto* trim = dynamic_cast<CDateQueryField*>(list->GetField(1));
+    ASSERT_NE(trim, nullptr);
+    EXPECT_EQ(trim->GetValueText(), "W-2");
+    EXPECT_TRUE(trim->ORInd);
+    EXPECT_EQ(trim->SortCode, -1);
 }
 
 TEST_F(CheckLists, AbbreviatedNameOfLongListsStaysEmpty) {
@@ -252,7 +317,8 @@ TEST_F(CheckLists, BarnNameAndNumberFollowTheHerdsChoice) {
     // A text operand read as a whole number.
     EXPECT_EQ(dynamic_cast<CIntQueryField*>(list->GetField(1))->Value, 0);
     ASSERT_TRUE(list->Save());
-    EXPECT_EQ(Rows("SELECT * FROM QueryField WHERE SeqNbr = 1")[0][1], "Number");
+    // Position 1 holds the kept condition on the retired property.
+    EXPECT_EQ(Rows("SELECT * FROM QueryField WHERE SeqNbr = 2")[0][1], "Number");
     doc->settings.UseAnimalNumbers = false;
     list->Unload();
     ASSERT_TRUE(list->Load());
@@ -310,4 +376,129 @@ TEST_F(CheckLists, FailedSaveLeavesTheRowsAsTheyWere) {
     CVTRecordSet rs(doc->GetDatabase());
     rs.Open("SELECT Description FROM Query WHERE QueryID = 1000001");
     EXPECT_EQ(rs.GetTextValue("Description"), "Fresh cows");
+}
+
+namespace {
+
+// Thirty cows in six patterns of events (animal id % 6), as of 1 June 2024:
+//   1 fresh since 1 May; 2 fresh since January and bred 1 May; 3 fresh a year ago and bred twice;
+//   4 nothing recorded; 5 fresh since 20 April and bred 25 May; 0 dried off last November.
+std::string ThirtyCows() {
+    const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) ";
+    std::string sql = n +
+                      "INSERT INTO Animal (AnimalID, BarnName, BreedID, DoNotBreed, Sex, PreviousLactations, "
+                      "Birthday) SELECT i, 'Cow ' || i, 4, 0, 'F', 0, 20210101000000 FROM n;\n";
+    struct Event {
+        int pattern, slot, type;
+        const char* date;
+    } events[] = {{1, 1, 3000006, "20240501000000"}, {2, 1, 3000006, "20240110000000"},
+                  {2, 2, 3000002, "20240501000000"}, {3, 1, 3000006, "20230601000000"},
+                  {3, 2, 3000002, "20230901000000"}, {3, 3, 3000002, "20231001000000"},
+                  {5, 1, 3000006, "20240420000000"}, {5, 2, 3000002, "20240525000000"},
+                  {0, 1, 3000006, "20230101000000"}, {0, 2, 3000007, "20231101000000"}};
+    for (const auto& e : events)
+        sql +=
+            n +
+            "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) SELECT i * 10 + " +
+            std::to_string(e.slot) + ", i, " + e.date + ", 0, " + std::to_string(e.type) +
+            " FROM n WHERE i % 6 = " + std::to_string(e.pattern) + ";\n";
+    return sql;
+}
+
+class CheckListEvaluation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = vttest::MakeHerdFile(folder, "herd.hrdx", ThirtyCows());
+        for (auto* d : {&pass, &oneByOne}) {
+            *d = std::make_unique<vttest::TestHerdDocument>(path);
+            (*d)->LoadAnimals();
+            auto& defs = (*d)->queryFieldDefs;
+            defs.Add(std::make_unique<CQueryFieldDef>("Lactation", "Lactation", "L", 0, kPropWhole, "", 1));
+            defs.Add(std::make_unique<CQueryFieldDef>("DIM", "DIM", "D", 1, kPropWhole, "", 1));
+            defs.Add(std::make_unique<CQueryFieldDef>("Repro Status", "Repro Status", "R", 2, kPropChoice,
+                                                      "None|Bred|ET Recip|Confirmed PG|Open", 1));
+            defs.Add(
+                std::make_unique<CQueryFieldDef>("Breeding Date", "Breeding Date", "B", 3, kPropDate, "", 1));
+            defs.Add(std::make_unique<CQueryFieldDef>("Times Bred", "Times Bred", "T", 4, kPropWhole, "", 1));
+            defs.Add(std::make_unique<CQueryFieldDef>("Fresh Date", "Fresh Date", "F", 5, kPropDate, "", 1));
+        }
+    }
+    // Fresh in the last 60 days with at most 60 days in milk; or bred in the last two months; or
+    // bred at least twice.
+    static void Design(CQuery& list, CHerdDocument& doc) {
+        const CQueryFieldDefList& defs = doc.GetQueryFieldDefs();
+        auto add = [&](const char* name, short op, const char* operand, bool orInd = false) {
+            auto c = CreateQueryField(defs.FindByName(name));
+            c->OperatorCode = op;
+            c->SetStoredValue(operand);
+            c->ORInd = orInd;
+            list.AddField(std::move(c));
+        };
+        add("Fresh Date", kOpAtLeast, "D-60");
+        add("DIM", kOpAtMost, "60");
+        add("Lactation", kOpAtLeast, "1");
+        add("Repro Status", kOpEqual, "Bred", true);
+        add("Breeding Date", kOpAtLeast, "M-2");
+        add("Times Bred", kOpAtLeast, "2", true);
+    }
+    static std::vector<int> Ids(std::initializer_list<int> patterns) {
+        std::vector<int> ids;
+        for (int p : patterns)
+            for (int id = 1; id <= 30; ++id)
+                if (id % 6 == p)
+                    ids.push_back(id);
+        return ids;
+    }
+    vttest::TempFolder folder;
+    std::string path;
+    std::unique_ptr<vttest::TestHerdDocument> pass, oneByOne;
+};
+
+} // namespace
+
+// A list over the herd reads each table once, whatever the number of animals, and selects what the
+// animals' own readings select, on one date and on several.
+TEST_F(CheckListEvaluation, OneReadPassSelectsAsAnimalByAnimal) {
+    CQuery overHerd(1000001, pass.get()), eachAnimal(1000001, oneByOne.get());
+    Design(overHerd, *pass);
+    Design(eachAnimal, *oneByOne);
+    const std::vector<int> all = Ids({1, 2, 3, 4, 5, 0});
+    std::vector<int> sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    const DateTime june(2024, 6, 1), april(2024, 4, 1);
+
+    for (const auto& dates : {std::vector<DateTime>{june}, std::vector<DateTime>{april, june}}) {
+        vttest::StatementLog log;
+        sqlite3* handle = pass->GetDatabase()->GetHandle();
+        log.Attach(handle);
+        std::vector<int> selected;
+        ASSERT_TRUE(overHerd.RunOnDates(selected, dates));
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        EXPECT_LT(log.texts.size(), 30u) << "statements grow with the herd";
+        // Only the tables the conditions need are read.
+        for (const std::string& text : log.texts)
+            for (const char* table : {"Growth", "Parlor", "Lactation", "Semen", "Customer"})
+                EXPECT_EQ(text.find(table), std::string::npos) << text;
+        EXPECT_EQ(pass->GetReadPass(), nullptr);
+
+        std::vector<int> expected;
+        ASSERT_TRUE(eachAnimal.Evaluate(sorted, expected, dates));
+        EXPECT_EQ(selected, expected);
+        for (int id : sorted)
+            for (const char* name :
+                 {"Lactation", "DIM", "Repro Status", "Breeding Date", "Times Bred", "Fresh Date"})
+                EXPECT_EQ(pass->GetObjectList().FindByID<CAnimal>(id)->GetPropertyValue(name, june),
+                          oneByOne->GetObjectList().FindByID<CAnimal>(id)->GetPropertyValue(name, june))
+                    << id << ' ' << name;
+    }
+
+    std::vector<int> selected;
+    ASSERT_TRUE(overHerd.Run(selected, june));
+    // Fresh cows first, then the bred ones, then the cows bred twice, each in identifier order.
+    std::vector<int> fresh = Ids({1, 5}), bred = Ids({2}), twice = Ids({3});
+    std::sort(fresh.begin(), fresh.end());
+    std::vector<int> want = fresh;
+    want.insert(want.end(), bred.begin(), bred.end());
+    want.insert(want.end(), twice.begin(), twice.end());
+    EXPECT_EQ(selected, want);
 }
