@@ -9,6 +9,7 @@
 #include "model/DerivedAnimalProperty.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
+#include "model/HerdReadPass.h"
 
 namespace {
 
@@ -106,6 +107,33 @@ bool CAnimal::EvaluateDerivedProperty(std::string_view name, std::string& value,
         value = NoValueOfType(derived->ValueType);
         if (last && IsCutOffAfterLastEvent(derived, asOf))
             break;
+        // A read pass gives the events with their arguments: the value is found among them, as the
+        // herd file would give it.
+        CHerdReadPass::Provide(m_document, CHerdReadPass::kEvents);
+        bool inMemory = m_eventsLoaded;
+        for (const auto& e : m_events)
+            if (e->EventTypeID == derived->EventTypeID && !e->AreArgsLoaded())
+                inMemory = false;
+        if (inMemory) {
+            auto argumentOf = [&](CVTEvent& e) -> const CEventArg* {
+                if (e.EventTypeID != derived->EventTypeID || e.IsFutureEvent != !last ||
+                    (last ? !(e.EventDate <= asOf) : !(e.EventDate >= asOf)))
+                    return nullptr;
+                for (const auto& arg : e.GetArgList())
+                    if (arg->EventTypeArgID == derived->EventTypeArgID)
+                        return arg.get();
+                return nullptr;
+            };
+            const int count = static_cast<int>(m_events.size());
+            for (int k = 0; k < count; ++k) {
+                CVTEvent& e = *m_events[static_cast<size_t>(last ? count - 1 - k : k)];
+                if (const CEventArg* arg = argumentOf(e)) {
+                    value = arg->ArgValue;
+                    break;
+                }
+            }
+            break;
+        }
         try {
             CEventArgQueryRS rs(m_document->GetDatabase());
             rs.m_strFilter = "AnID = " + std::to_string(m_id) +

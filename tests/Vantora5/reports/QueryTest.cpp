@@ -3,6 +3,7 @@
 #include "database/TranslationMap.h"
 #include "database/VTRecordSet.h"
 #include "model/Animal.h"
+#include "model/DerivedAnimalProperty.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/TestHerdDocument.h"
@@ -381,8 +382,9 @@ TEST_F(CheckLists, FailedSaveLeavesTheRowsAsTheyWere) {
 namespace {
 
 // Thirty cows in six patterns of events (animal id % 6), as of 1 June 2024:
-//   1 fresh since 1 May; 2 fresh since January and bred 1 May; 3 fresh a year ago and bred twice;
-//   4 nothing recorded; 5 fresh since 20 April and bred 25 May; 0 dried off last November.
+//   1 fresh since 1 May; 2 fresh since January and bred 1 May to Atlas (and on 15 May, the sire not
+//   named); 3 fresh a year ago and bred twice, last to Apex; 4 nothing recorded; 5 fresh since 20
+//   April and bred 25 May to Zeus; 0 bred to Ace in 2022, dried off last November.
 std::string ThirtyCows() {
     const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) ";
     std::string sql = n +
@@ -395,13 +397,23 @@ std::string ThirtyCows() {
                   {2, 2, 3000002, "20240501000000"}, {3, 1, 3000006, "20230601000000"},
                   {3, 2, 3000002, "20230901000000"}, {3, 3, 3000002, "20231001000000"},
                   {5, 1, 3000006, "20240420000000"}, {5, 2, 3000002, "20240525000000"},
-                  {0, 1, 3000006, "20230101000000"}, {0, 2, 3000007, "20231101000000"}};
+                  {0, 1, 3000006, "20230101000000"}, {0, 2, 3000007, "20231101000000"},
+                  {2, 3, 3000002, "20240515000000"}, {0, 3, 3000002, "20220401000000"}};
     for (const auto& e : events)
         sql +=
             n +
             "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) SELECT i * 10 + " +
             std::to_string(e.slot) + ", i, " + e.date + ", 0, " + std::to_string(e.type) +
             " FROM n WHERE i % 6 = " + std::to_string(e.pattern) + ";\n";
+    struct Argument {
+        int pattern, slot, arg;
+        const char* value;
+    } arguments[] = {{2, 2, 1, "Atlas"}, {2, 3, 3, "HO-REG"}, {3, 2, 1, "Bolt"},
+                     {3, 3, 1, "Apex"},  {5, 2, 1, "Zeus"},   {0, 3, 1, "Ace"}};
+    for (const auto& a : arguments)
+        sql += n + "INSERT INTO EventArg (EventID, EventTypeArgID, ArgValue) SELECT i * 10 + " +
+               std::to_string(a.slot) + ", " + std::to_string(a.arg) + ", '" + a.value +
+               "' FROM n WHERE i % 6 = " + std::to_string(a.pattern) + ";\n";
     return sql;
 }
 
@@ -421,10 +433,20 @@ protected:
                 std::make_unique<CQueryFieldDef>("Breeding Date", "Breeding Date", "B", 3, kPropDate, "", 1));
             defs.Add(std::make_unique<CQueryFieldDef>("Times Bred", "Times Bred", "T", 4, kPropWhole, "", 1));
             defs.Add(std::make_unique<CQueryFieldDef>("Fresh Date", "Fresh Date", "F", 5, kPropDate, "", 1));
+            // An event type's derived property: the sire named at the last breeding.
+            auto sire = std::make_unique<CDerivedAnimalProperty>();
+            sire->Name = "Last Breeding Sire Barn Name";
+            sire->ValueType = kPropText;
+            sire->Kind = kLastArgumentValue;
+            sire->EventTypeID = 3000002;
+            sire->EventTypeArgID = 1;
+            (*d)->derived.AddSorted(std::move(sire));
+            defs.Add(std::make_unique<CQueryFieldDef>(
+                "Last Breeding Sire Barn Name", "Last Breeding Sire Barn Name", "S", 6, kPropText, "", 1));
         }
     }
     // Fresh in the last 60 days with at most 60 days in milk; or bred in the last two months; or
-    // bred at least twice.
+    // bred at least twice; or last bred to a sire whose name begins with "A".
     static void Design(CQuery& list, CHerdDocument& doc) {
         const CQueryFieldDefList& defs = doc.GetQueryFieldDefs();
         auto add = [&](const char* name, short op, const char* operand, bool orInd = false) {
@@ -440,6 +462,7 @@ protected:
         add("Repro Status", kOpEqual, "Bred", true);
         add("Breeding Date", kOpAtLeast, "M-2");
         add("Times Bred", kOpAtLeast, "2", true);
+        add("Last Breeding Sire Barn Name", kOpBeginsWith, "a", true);
     }
     static std::vector<int> Ids(std::initializer_list<int> patterns) {
         std::vector<int> ids;
@@ -474,19 +497,18 @@ TEST_F(CheckListEvaluation, OneReadPassSelectsAsAnimalByAnimal) {
         std::vector<int> selected;
         ASSERT_TRUE(overHerd.RunOnDates(selected, dates));
         sqlite3_trace_v2(handle, 0, nullptr, nullptr);
-        EXPECT_LT(log.texts.size(), 30u) << "statements grow with the herd";
-        // Only the tables the conditions need are read.
-        for (const std::string& text : log.texts)
-            for (const char* table : {"Growth", "Parlor", "Lactation", "Semen", "Customer"})
-                EXPECT_EQ(text.find(table), std::string::npos) << text;
+        // The events and their arguments, each read once for the herd; nothing else.
+        ASSERT_EQ(log.texts.size(), 2u);
+        EXPECT_NE(log.texts[0].find("FROM [Event]"), std::string::npos) << log.texts[0];
+        EXPECT_NE(log.texts[1].find("FROM [EventArg]"), std::string::npos) << log.texts[1];
         EXPECT_EQ(pass->GetReadPass(), nullptr);
 
         std::vector<int> expected;
         ASSERT_TRUE(eachAnimal.Evaluate(sorted, expected, dates));
         EXPECT_EQ(selected, expected);
         for (int id : sorted)
-            for (const char* name :
-                 {"Lactation", "DIM", "Repro Status", "Breeding Date", "Times Bred", "Fresh Date"})
+            for (const char* name : {"Lactation", "DIM", "Repro Status", "Breeding Date", "Times Bred",
+                                     "Fresh Date", "Last Breeding Sire Barn Name"})
                 EXPECT_EQ(pass->GetObjectList().FindByID<CAnimal>(id)->GetPropertyValue(name, june),
                           oneByOne->GetObjectList().FindByID<CAnimal>(id)->GetPropertyValue(name, june))
                     << id << ' ' << name;
@@ -494,11 +516,15 @@ TEST_F(CheckListEvaluation, OneReadPassSelectsAsAnimalByAnimal) {
 
     std::vector<int> selected;
     ASSERT_TRUE(overHerd.Run(selected, june));
-    // Fresh cows first, then the bred ones, then the cows bred twice, each in identifier order.
-    std::vector<int> fresh = Ids({1, 5}), bred = Ids({2}), twice = Ids({3});
+    // Fresh cows first, then the bred ones, then the cows bred twice, then those last bred to Ace,
+    // each in identifier order.
+    std::vector<int> fresh = Ids({1, 5}), bred = Ids({2}), twice = Ids({3}), ace = Ids({0});
     std::sort(fresh.begin(), fresh.end());
     std::vector<int> want = fresh;
-    want.insert(want.end(), bred.begin(), bred.end());
-    want.insert(want.end(), twice.begin(), twice.end());
+    for (const auto* group : {&bred, &twice, &ace})
+        want.insert(want.end(), group->begin(), group->end());
     EXPECT_EQ(selected, want);
+    EXPECT_EQ(
+        pass->GetObjectList().FindByID<CAnimal>(2)->GetPropertyValue("Last Breeding Sire Barn Name", june),
+        "Atlas");
 }
