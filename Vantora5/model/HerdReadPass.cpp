@@ -243,10 +243,30 @@ void CHerdReadPass::ReadRecords(unsigned records) {
             failed();
         }
 
-    // Events, with their arguments. The rows come by animal: the animal is looked up when it changes.
+    // Events, with their arguments. The arguments are read first, by event; the events come by
+    // animal, and the animal is looked up when it changes.
     if (records & kEvents)
         try {
-            std::unordered_map<int, CEventList> events;
+            struct Argument {
+                int eventID;
+                int typeArgID;
+                std::string value;
+            };
+            // The arguments go with the events only when all of them could be read.
+            std::vector<Argument> arguments;
+            bool argsRead = true;
+            try {
+                CEventArgRS arg(db);
+                arg.m_strSort = "EventID, EventTypeArgID";
+                for (arg.Open(); !arg.IsEOF(); arg.MoveNext())
+                    arguments.push_back({arg.m_EventID, arg.m_EventTypeArgID, arg.m_ArgValue});
+                arg.Close();
+            } catch (CVTDBException&) {
+                argsRead = false;
+                failed();
+            }
+
+            std::vector<std::pair<CAnimal*, CEventList>> events;
             CEventRS rs(db);
             rs.m_strSort = "AnimalID, EventDate, EventTypeID";
             int currentID = 0;
@@ -257,8 +277,9 @@ void CHerdReadPass::ReadRecords(unsigned records) {
                     first = false;
                     currentID = rs.m_AnimalID;
                     auto it = animals.find(currentID);
-                    current =
-                        it == animals.end() || it->second->m_eventsLoaded ? nullptr : &events[currentID];
+                    current = nullptr;
+                    if (it != animals.end() && !it->second->m_eventsLoaded)
+                        current = &events.emplace_back(it->second, CEventList()).second;
                 }
                 if (!current || !rs.m_EventDate.IsValid() || rs.m_EventDate.Days() <= 0)
                     continue;
@@ -270,52 +291,30 @@ void CHerdReadPass::ReadRecords(unsigned records) {
                 event->OperatorID = OrMinusOne(rs.m_OperatorID);
                 event->EventCost = rs.m_EventCost.IsNull() ? platform::Currency() : rs.m_EventCost;
                 event->ProtocolID = OrMinusOne(rs.m_ProtocolID);
+                if (argsRead) {
+                    CEventArgList& list = event->GetArgList(); // loaded, none yet
+                    auto a = std::lower_bound(arguments.begin(), arguments.end(), rs.m_EventID,
+                                              [](const Argument& x, int id) { return x.eventID < id; });
+                    for (; a != arguments.end() && a->eventID == rs.m_EventID; ++a) {
+                        auto argument = std::make_unique<CEventArg>();
+                        argument->EventTypeArgID = a->typeArgID;
+                        argument->ArgValue = a->value;
+                        list.push_back(std::move(argument));
+                    }
+                }
                 current->push_back(std::move(event));
             }
             rs.Close();
 
-            // The arguments go with the events only when all of them could be read: both lists in
-            // event order, joined as they are walked.
-            std::vector<std::pair<int, CVTEvent*>> byID;
-            for (auto& [id, list] : events)
-                for (auto& e : list)
-                    byID.emplace_back(e->EventID, e.get());
-            std::sort(byID.begin(), byID.end());
-            std::vector<std::pair<CVTEvent*, std::unique_ptr<CEventArg>>> args;
-            bool argsRead = true;
-            try {
-                CEventArgRS arg(db);
-                arg.m_strSort = "EventID, EventTypeArgID";
-                size_t at = 0;
-                for (arg.Open(); !arg.IsEOF(); arg.MoveNext()) {
-                    while (at < byID.size() && byID[at].first < arg.m_EventID)
-                        ++at;
-                    if (at == byID.size() || byID[at].first != arg.m_EventID)
-                        continue;
-                    auto a = std::make_unique<CEventArg>();
-                    a->EventTypeArgID = arg.m_EventTypeArgID;
-                    a->ArgValue = arg.m_ArgValue;
-                    args.emplace_back(byID[at].second, std::move(a));
-                }
-                arg.Close();
-            } catch (CVTDBException&) {
-                argsRead = false;
-                failed();
-            }
-            if (argsRead) {
-                for (auto& [id, event] : byID)
-                    event->GetArgList().clear(); // loaded, none yet
-                for (auto& [event, a] : args)
-                    event->GetArgList().push_back(std::move(a));
-            }
-
-            for (auto& [id, animal] : animals) {
-                if (animal->m_eventsLoaded)
-                    continue;
-                auto found = events.find(id);
-                animal->m_events = found == events.end() ? CEventList() : std::move(found->second);
+            for (auto& [animal, list] : events) {
+                animal->m_events = std::move(list);
                 animal->m_eventsLoaded = true;
             }
+            for (auto& [id, animal] : animals)
+                if (!animal->m_eventsLoaded) {
+                    animal->m_events.clear();
+                    animal->m_eventsLoaded = true;
+                }
         } catch (CVTDBException&) {
             failed();
         }

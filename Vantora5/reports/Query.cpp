@@ -391,7 +391,11 @@ bool ChoiceBeginsWith(CAnimal& animal, const CQueryField& condition,
     const std::string operand = text ? text->GetValue() : condition.GetStoredValue();
     const std::string folded = platform::FoldCase(operand);
     for (const auto& date : dates) {
-        const std::string value = platform::FoldCase(animal.GetPropertyValue(condition.GetFieldName(), date));
+        std::string value = animal.GetPropertyValue(condition.GetFieldName(), date);
+        // The marker of no value is no text that a typed search could begin.
+        if (value == kNoWhole)
+            value.clear();
+        value = platform::FoldCase(value);
         if (value.size() >= folded.size() && value.compare(0, folded.size(), folded) == 0)
             return true;
     }

@@ -498,9 +498,12 @@ TEST_F(CheckListEvaluation, OneReadPassSelectsAsAnimalByAnimal) {
         ASSERT_TRUE(overHerd.RunOnDates(selected, dates));
         sqlite3_trace_v2(handle, 0, nullptr, nullptr);
         // The events and their arguments, each read once for the herd; nothing else.
-        ASSERT_EQ(log.texts.size(), 2u);
-        EXPECT_NE(log.texts[0].find("FROM [Event]"), std::string::npos) << log.texts[0];
-        EXPECT_NE(log.texts[1].find("FROM [EventArg]"), std::string::npos) << log.texts[1];
+        std::vector<std::string> tables;
+        for (const std::string& text : log.texts)
+            tables.push_back(
+                text.substr(text.find(" FROM ") + 6, text.find(" ORDER") - text.find(" FROM ") - 6));
+        std::sort(tables.begin(), tables.end());
+        EXPECT_EQ(tables, (std::vector<std::string>{"[EventArg]", "[Event]"}));
         EXPECT_EQ(pass->GetReadPass(), nullptr);
 
         std::vector<int> expected;
@@ -527,4 +530,57 @@ TEST_F(CheckListEvaluation, OneReadPassSelectsAsAnimalByAnimal) {
     EXPECT_EQ(
         pass->GetObjectList().FindByID<CAnimal>(2)->GetPropertyValue("Last Breeding Sire Barn Name", june),
         "Atlas");
+}
+
+// A date condition tests the shown date against the day the operand names: a time of day in the
+// as-of date does not move it, but within half a second of midnight the as-of date is the next day.
+// A choice condition "begins with" (the quick search's) reads the shown text.
+TEST_F(CheckLists, DateToleranceAndChoiceBeginsWith) {
+    auto* cow =
+        static_cast<CAnimal*>(doc->GetObjectList().AddObject(std::make_unique<CAnimal>(1, doc.get())));
+    const CQueryFieldDef* freshDate = doc->queryFieldDefs.FindByName("Fresh Date");
+    cow->CachePropertyValue("Calved", "Mar 15, 2024");
+    const double second = 1.0 / 86400;
+    struct Case {
+        double secondsAfterMidnight;
+        short op;
+        const char* operand;
+        bool holds;
+    } cases[] = {
+        {0.4, kOpEqual, "D0", true},       {0.4, kOpNotEqual, "D0", false}, {0.4, kOpLess, "D0", false},
+        {0.4, kOpAtMost, "D0", true},      {0.4, kOpAtLeast, "D0", true},   {37800, kOpEqual, "D0", true},
+        {37800, kOpNotEqual, "D0", false}, {37800, kOpLess, "D0", false},   {37800, kOpAtLeast, "D0", true},
+        {-0.4, kOpMore, "D0", false},      {-0.6, kOpMore, "D0", true},     {0.4, kOpEqual, "W-0", true},
+        {86399.6, kOpEqual, "D-1", true},   {86399.4, kOpEqual, "D0", true}, {0.4, kOpAtMost, "D-1", false},
+        {0.4, kOpMore, "D-1", true},
+    };
+    for (const auto& c : cases) {
+        CDateQueryField condition(freshDate);
+        condition.OperatorCode = c.op;
+        condition.SetValueText(c.operand);
+        const DateTime asOf(DateTime(2024, 3, 15).Days() + c.secondsAfterMidnight * second);
+        EXPECT_EQ(cow->TestCondition("Calved", &condition, asOf), c.holds)
+            << c.secondsAfterMidnight << " s, operator " << c.op << ' ' << c.operand;
+    }
+
+    // Group begins with: the value's shown text, without regard to case; an animal in no group has
+    // no text to begin with.
+    CQueryFieldDef group("Group", "Group", "G", 9, kPropChoice, "Cows|Heifers|Dry Cows", 0);
+    CStringQueryField beginsWith(&group);
+    beginsWith.OperatorCode = kOpBeginsWith;
+    CQuery list(1000009, doc.get());
+    const struct {
+        const char* value;
+        const char* operand;
+        bool holds;
+    } groups[] = {{"Cows", "co", true},  {"Dry Cows", "co", false},  {"Dry Cows", "DRY", true},
+                  {"Heifers", "", true}, {"xxx", "x", false},        {"xxx", "", true},
+                  {"Co", "cows", false}, {"Cows", "Cows pen", false}};
+    for (const auto& g : groups) {
+        cow->CachePropertyValue("Group", g.value);
+        beginsWith.SetValue(g.operand);
+        std::vector<int> selected;
+        ASSERT_TRUE(list.EvaluateGroup({&beginsWith}, {1}, selected, {DateTime(2024, 3, 15)}));
+        EXPECT_EQ(selected.size(), g.holds ? 1u : 0u) << g.value << " / " << g.operand;
+    }
 }
