@@ -53,6 +53,23 @@ Currency ColumnCurrency(sqlite3_stmt* statement, int column) {
     return Currency::Parse(ColumnText(statement, column)).value_or(Currency::Null());
 }
 
+// Dates are stored as their 14 digits; the column's numeric affinity keeps them as integers,
+// whose digits are split without a text form in between (a whole herd's events are many dates).
+DateTime ColumnDate(sqlite3_stmt* statement, int column) {
+    if (sqlite3_column_type(statement, column) == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(statement, column);
+        if (v >= 10000000000000LL && v <= 99999999999999LL) {
+            int parts[5];
+            for (int i = 4; i >= 0; --i) {
+                parts[i] = static_cast<int>(v % 100);
+                v /= 100;
+            }
+            return DateTime(static_cast<int>(v), parts[0], parts[1], parts[2], parts[3], parts[4]);
+        }
+    }
+    return DateTime::FromDBString(ColumnText(statement, column));
+}
+
 } // namespace
 
 CVTRecordSet::CVTRecordSet(CVTDatabase* database) : m_database(database) {}
@@ -162,7 +179,7 @@ void CVTRecordSet::LoadRow() {
             *static_cast<std::string*>(f.member) = AnsiToUTF8(ColumnText(m_statement, column));
             break;
         case CVTDBFieldExchange::kDate:
-            *static_cast<DateTime*>(f.member) = DateTime::FromDBString(ColumnText(m_statement, column));
+            *static_cast<DateTime*>(f.member) = ColumnDate(m_statement, column);
             break;
         case CVTDBFieldExchange::kDouble:
             *static_cast<double*>(f.member) = sqlite3_column_double(m_statement, column);
@@ -391,7 +408,7 @@ std::string CVTRecordSet::GetTextValue(std::string_view column) {
 }
 
 DateTime CVTRecordSet::GetDateValue(std::string_view column) {
-    return DateTime::FromDBString(ColumnText(m_statement, ColumnIndex(column)));
+    return ColumnDate(m_statement, ColumnIndex(column));
 }
 
 bool CVTRecordSet::IsColumnNull(std::string_view column) {
