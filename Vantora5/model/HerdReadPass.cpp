@@ -216,6 +216,18 @@ void CHerdReadPass::ReadRecords(unsigned records) {
     for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor))
         animals.emplace(a->GetID(), a);
     auto failed = [this] { m_complete = false; };
+    // Records that every animal holds already are not read again.
+    auto everyAnimalHas = [&animals](bool CAnimal::*loaded) {
+        return std::all_of(animals.begin(), animals.end(),
+                           [loaded](const auto& a) { return a.second->*loaded; });
+    };
+    const std::pair<unsigned, bool CAnimal::*> held[] = {{kEvents, &CAnimal::m_eventsLoaded},
+                                                         {kMeasurements, &CAnimal::m_measurementsLoaded},
+                                                         {kTestDays, &CAnimal::m_testDaysLoaded},
+                                                         {kSummaries, &CAnimal::m_summariesLoaded}};
+    for (const auto& [kind, loaded] : held)
+        if ((records & kind) && everyAnimalHas(loaded))
+            records &= ~kind;
 
     // The identity values of every animal, and the details rows: the animals joined with their
     // breeds, as the details view joins them (an animal of an unknown breed has none).

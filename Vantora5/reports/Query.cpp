@@ -345,10 +345,9 @@ bool CQuery::Run(std::vector<int>& animalIDs, const platform::DateTime& asOf) {
 
 bool CQuery::RunOnDates(std::vector<int>& animalIDs, const std::vector<platform::DateTime>& dates) {
     // Every animal is tested: the records the conditions need are read table by table for the
-    // whole herd, not one animal at a time. Records do not depend on the date; values of further
-    // dates are worked out from the same records.
+    // whole herd, not one animal at a time (on several dates, once for each date: Evaluate).
     std::unique_ptr<CHerdReadPass> pass;
-    if (!m_fields.empty() && !dates.empty() && !m_document->GetReadPass())
+    if (!m_fields.empty() && dates.size() == 1 && !m_document->GetReadPass())
         pass = std::make_unique<CHerdReadPass>(m_document, dates.front(), CHerdReadPass::Reading::OnDemand);
     std::vector<int> candidates;
     const CVantoraObjectList& objects = m_document->GetObjectList();
@@ -361,6 +360,8 @@ bool CQuery::RunOnDates(std::vector<int>& animalIDs, const std::vector<platform:
 
 bool CQuery::Evaluate(const std::vector<int>& candidates, std::vector<int>& animalIDs,
                       const std::vector<platform::DateTime>& dates) {
+    if (dates.size() > 1)
+        return EvaluateDateByDate(candidates, animalIDs, dates);
     animalIDs.clear();
     std::vector<int> remaining = candidates;
     std::vector<CQueryField*> group;
@@ -402,7 +403,72 @@ bool ChoiceBeginsWith(CAnimal& animal, const CQueryField& condition,
     return false;
 }
 
+// One condition on one date.
+bool TestOnDate(CAnimal& animal, const CQueryField& condition, const platform::DateTime& date) {
+    if (condition.OperatorCode == kOpBeginsWith && condition.GetDefinition()->Type == kPropChoice)
+        return ChoiceBeginsWith(animal, condition, {date});
+    return animal.TestCondition(condition.GetFieldName(), &condition, date);
+}
+
 } // namespace
+
+// On several dates an animal's values of one date are dropped when another is asked for, and so are
+// the records read for it (test days, growth, summaries): testing date by date over the whole herd,
+// with one read pass per date, reads each table once per date instead of once per animal and date.
+// The selection is the one the groups give condition by condition: a condition holds when it holds
+// on any of the dates, and two conditions of a group may hold on different dates.
+bool CQuery::EvaluateDateByDate(const std::vector<int>& candidates, std::vector<int>& animalIDs,
+                                const std::vector<platform::DateTime>& dates) {
+    animalIDs.clear();
+    std::vector<std::vector<CQueryField*>> groups;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (i == 0 || m_fields[i]->ORInd)
+            groups.emplace_back();
+        groups.back().push_back(m_fields[i].get());
+    }
+    for (auto& group : groups)
+        std::stable_sort(group.begin(), group.end(), [](const CQueryField* a, const CQueryField* b) {
+            return a->GetDefinition()->Order < b->GetDefinition()->Order;
+        });
+    const CVantoraObjectList& objects = m_document->GetObjectList();
+    std::vector<CAnimal*> animals;
+    for (int id : candidates)
+        animals.push_back(objects.FindByID<CAnimal>(id));
+
+    // held[g][a]: the conditions of group g that held for animal a on some date so far; failed: a
+    // condition that held on no date.
+    std::vector<std::vector<std::vector<char>>> held(groups.size());
+    std::vector<std::vector<char>> failed(groups.size(), std::vector<char>(animals.size(), 0));
+    for (size_t g = 0; g < groups.size(); ++g)
+        held[g].assign(animals.size(), std::vector<char>(groups[g].size(), 0));
+    for (size_t d = 0; d < dates.size(); ++d) {
+        const CHerdReadPass pass(m_document, dates[d], CHerdReadPass::Reading::OnDemand);
+        const bool lastDate = d + 1 == dates.size();
+        for (size_t g = 0; g < groups.size(); ++g)
+            for (size_t a = 0; a < animals.size(); ++a) {
+                if (!animals[a] || failed[g][a])
+                    continue;
+                for (size_t c = 0; c < groups[g].size(); ++c) {
+                    if (held[g][a][c])
+                        continue;
+                    if (TestOnDate(*animals[a], *groups[g][c], dates[d]))
+                        held[g][a][c] = 1;
+                    else if (lastDate) {
+                        failed[g][a] = 1;
+                        break;
+                    }
+                }
+            }
+    }
+    std::vector<char> selected(animals.size(), 0);
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (size_t a = 0; a < animals.size(); ++a)
+            if (animals[a] && !selected[a] && !failed[g][a]) {
+                selected[a] = 1;
+                animalIDs.push_back(candidates[a]);
+            }
+    return true;
+}
 
 bool CQuery::EvaluateGroup(const std::vector<CQueryField*>& group, const std::vector<int>& candidates,
                            std::vector<int>& animalIDs, const std::vector<platform::DateTime>& dates) {

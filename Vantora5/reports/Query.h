@@ -172,8 +172,8 @@ public:
     int GetUnknownFieldCount() const { return static_cast<int>(m_unknownFields.size()); }
 
     // The animals of the herd that meet the list on a date (or on any of several dates), in the
-    // order of the OR groups. A list without conditions selects none. Unless the caller has one
-    // open, the herd is read in one whole-herd read pass (as of the first date) for the evaluation.
+    // order of the OR groups. A list without conditions selects none. The herd is read in one
+    // whole-herd read pass (unless the caller has one open), on several dates one for each date.
     bool Run(std::vector<int>& animalIDs, const platform::DateTime& asOf);
     bool RunOnDates(std::vector<int>& animalIDs, const std::vector<platform::DateTime>& dates);
     bool Evaluate(const std::vector<int>& candidates, std::vector<int>& animalIDs,
@@ -202,6 +202,9 @@ public:
     int SummaryData = 0;
 
 private:
+    bool EvaluateDateByDate(const std::vector<int>& candidates, std::vector<int>& animalIDs,
+                            const std::vector<platform::DateTime>& dates);
+
     // A QueryField row as stored, kept at its place among the conditions.
     struct StoredField {
         int before = 0; // the number of loaded conditions that stood before it

@@ -414,7 +414,50 @@ std::string ThirtyCows() {
         sql += n + "INSERT INTO EventArg (EventID, EventTypeArgID, ArgValue) SELECT i * 10 + " +
                std::to_string(a.slot) + ", " + std::to_string(a.arg) + ", '" + a.value +
                "' FROM n WHERE i % 6 = " + std::to_string(a.pattern) + ";\n";
+    // Monthly tests in spring: the cows fresh since January (2) on both, the newly fresh (1, 5) on
+    // the second.
+    sql += "INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES "
+           "(1, 20240315000000, 0, 0), (2, 20240520000000, 0, 0);\n";
+    sql += n + "INSERT INTO Lactation (AnimalID, TestID, MilkQuantity, FatQuantity, ProteinQuantity, SCC) "
+               "SELECT i, 1, 50, 2.0, 1.6, 150 FROM n WHERE i % 6 = 2;\n";
+    sql += n + "INSERT INTO Lactation (AnimalID, TestID, MilkQuantity, FatQuantity, ProteinQuantity, SCC) "
+               "SELECT i, 2, 30 + 5 * (i % 6), 1.5, 1.2, 100 FROM n WHERE i % 6 IN (1, 2, 5);\n";
     return sql;
+}
+
+// The selection as the groups give it, each animal's conditions tested date after date by the
+// animal itself, without a read pass.
+std::vector<int> SelectAnimalByAnimal(CQuery& list, CHerdDocument& doc, const std::vector<int>& candidates,
+                                      const std::vector<DateTime>& dates) {
+    std::vector<int> selected;
+    std::vector<std::vector<CQueryField*>> groups;
+    for (int i = 0; i < list.GetFieldCount(); ++i) {
+        if (i == 0 || list.GetField(i)->ORInd)
+            groups.emplace_back();
+        groups.back().push_back(list.GetField(i));
+    }
+    for (const auto& group : groups)
+        for (int id : candidates) {
+            if (std::find(selected.begin(), selected.end(), id) != selected.end())
+                continue;
+            CAnimal& animal = *doc.GetObjectList().FindByID<CAnimal>(id);
+            bool all = true;
+            for (CQueryField* condition : group)
+                all = all && animal.MatchesCondition(condition->GetFieldName(), condition, dates);
+            if (all)
+                selected.push_back(id);
+        }
+    return selected;
+}
+
+// The tables the statements read, in order.
+std::vector<std::string> Tables(const vttest::StatementLog& log) {
+    std::vector<std::string> tables;
+    for (const std::string& text : log.texts) {
+        const size_t from = text.find(" FROM ") + 6;
+        tables.push_back(text.substr(from, text.find_first_of(" ", from) - from));
+    }
+    return tables;
 }
 
 class CheckListEvaluation : public ::testing::Test {
@@ -485,40 +528,29 @@ TEST_F(CheckListEvaluation, OneReadPassSelectsAsAnimalByAnimal) {
     CQuery overHerd(1000001, pass.get()), eachAnimal(1000001, oneByOne.get());
     Design(overHerd, *pass);
     Design(eachAnimal, *oneByOne);
-    const std::vector<int> all = Ids({1, 2, 3, 4, 5, 0});
-    std::vector<int> sorted = all;
+    std::vector<int> sorted = Ids({1, 2, 3, 4, 5, 0});
     std::sort(sorted.begin(), sorted.end());
-    const DateTime june(2024, 6, 1), april(2024, 4, 1);
+    const DateTime june(2024, 6, 1);
 
-    for (const auto& dates : {std::vector<DateTime>{june}, std::vector<DateTime>{april, june}}) {
-        vttest::StatementLog log;
-        sqlite3* handle = pass->GetDatabase()->GetHandle();
-        log.Attach(handle);
-        std::vector<int> selected;
-        ASSERT_TRUE(overHerd.RunOnDates(selected, dates));
-        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
-        // The events and their arguments, each read once for the herd; nothing else.
-        std::vector<std::string> tables;
-        for (const std::string& text : log.texts)
-            tables.push_back(
-                text.substr(text.find(" FROM ") + 6, text.find(" ORDER") - text.find(" FROM ") - 6));
-        std::sort(tables.begin(), tables.end());
-        EXPECT_EQ(tables, (std::vector<std::string>{"[EventArg]", "[Event]"}));
-        EXPECT_EQ(pass->GetReadPass(), nullptr);
-
-        std::vector<int> expected;
-        ASSERT_TRUE(eachAnimal.Evaluate(sorted, expected, dates));
-        EXPECT_EQ(selected, expected);
-        for (int id : sorted)
-            for (const char* name : {"Lactation", "DIM", "Repro Status", "Breeding Date", "Times Bred",
-                                     "Fresh Date", "Last Breeding Sire Barn Name"})
-                EXPECT_EQ(pass->GetObjectList().FindByID<CAnimal>(id)->GetPropertyValue(name, june),
-                          oneByOne->GetObjectList().FindByID<CAnimal>(id)->GetPropertyValue(name, june))
-                    << id << ' ' << name;
-    }
-
+    vttest::StatementLog log;
+    sqlite3* handle = pass->GetDatabase()->GetHandle();
+    log.Attach(handle);
     std::vector<int> selected;
     ASSERT_TRUE(overHerd.Run(selected, june));
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    // The events and their arguments, each read once for the herd; nothing else.
+    std::vector<std::string> tables = Tables(log);
+    std::sort(tables.begin(), tables.end());
+    EXPECT_EQ(tables, (std::vector<std::string>{"[EventArg]", "[Event]"}));
+    EXPECT_EQ(pass->GetReadPass(), nullptr);
+
+    EXPECT_EQ(selected, SelectAnimalByAnimal(eachAnimal, *oneByOne, sorted, {june}));
+    for (int id : sorted)
+        for (const char* name : {"Lactation", "DIM", "Repro Status", "Breeding Date", "Times Bred",
+                                 "Fresh Date", "Last Breeding Sire Barn Name"})
+            EXPECT_EQ(pass->GetObjectList().FindByID<CAnimal>(id)->GetPropertyValue(name, june),
+                      oneByOne->GetObjectList().FindByID<CAnimal>(id)->GetPropertyValue(name, june))
+                << id << ' ' << name;
     // Fresh cows first, then the bred ones, then the cows bred twice, then those last bred to Ace,
     // each in identifier order.
     std::vector<int> fresh = Ids({1, 5}), bred = Ids({2}), twice = Ids({3}), ace = Ids({0});
@@ -530,6 +562,53 @@ TEST_F(CheckListEvaluation, OneReadPassSelectsAsAnimalByAnimal) {
     EXPECT_EQ(
         pass->GetObjectList().FindByID<CAnimal>(2)->GetPropertyValue("Last Breeding Sire Barn Name", june),
         "Atlas");
+}
+
+// On several dates each table is read once per date, whatever the number of animals; a condition
+// holds when it holds on one of the dates, and two conditions of a group may hold on different ones.
+TEST_F(CheckListEvaluation, SeveralDatesReadEachTableOncePerDate) {
+    for (auto* d : {pass.get(), oneByOne.get()})
+        d->queryFieldDefs.Add(
+            std::make_unique<CQueryFieldDef>("Last Milk Wt", "Last Milk Wt", "M", 7, kPropDecimal, "Lbs", 1));
+    // Gave at least 45 lbs at a test and was bred at least twice; or was bred in the last week.
+    auto design = [](CQuery& list, CHerdDocument& doc) {
+        const CQueryFieldDefList& defs = doc.GetQueryFieldDefs();
+        auto add = [&](const char* name, short op, const char* operand, bool orInd = false) {
+            auto c = CreateQueryField(defs.FindByName(name));
+            c->OperatorCode = op;
+            c->SetStoredValue(operand);
+            c->ORInd = orInd;
+            list.AddField(std::move(c));
+        };
+        add("Last Milk Wt", kOpAtLeast, "45");
+        add("Times Bred", kOpAtLeast, "2");
+        add("Breeding Date", kOpAtLeast, "W-1", true);
+    };
+    CQuery overHerd(1000002, pass.get()), eachAnimal(1000002, oneByOne.get());
+    design(overHerd, *pass);
+    design(eachAnimal, *oneByOne);
+    std::vector<int> sorted = Ids({1, 2, 3, 4, 5, 0});
+    std::sort(sorted.begin(), sorted.end());
+    const std::vector<DateTime> dates{DateTime(2024, 3, 20), DateTime(2024, 5, 28)};
+
+    vttest::StatementLog log;
+    sqlite3* handle = pass->GetDatabase()->GetHandle();
+    log.Attach(handle);
+    std::vector<int> selected;
+    ASSERT_TRUE(overHerd.RunOnDates(selected, dates));
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    const std::vector<std::string> tables = Tables(log);
+    EXPECT_LT(tables.size(), 12u) << "statements grow with the herd";
+    for (const std::string& table : tables)
+        EXPECT_LE(std::count(tables.begin(), tables.end(), table), 2) << table;
+    EXPECT_EQ(pass->GetReadPass(), nullptr);
+
+    EXPECT_EQ(selected, SelectAnimalByAnimal(eachAnimal, *oneByOne, sorted, dates));
+    // The cows fresh since January gave 50 lbs in March (40 in May) and were bred twice by the end
+    // of May; those fresh since April were bred once, in the last week of May.
+    std::vector<int> want = Ids({2}), bredLastWeek = Ids({5});
+    want.insert(want.end(), bredLastWeek.begin(), bredLastWeek.end());
+    EXPECT_EQ(selected, want);
 }
 
 // A date condition tests the shown date against the day the operand names: a time of day in the
@@ -551,7 +630,7 @@ TEST_F(CheckLists, DateToleranceAndChoiceBeginsWith) {
         {0.4, kOpAtMost, "D0", true},      {0.4, kOpAtLeast, "D0", true},   {37800, kOpEqual, "D0", true},
         {37800, kOpNotEqual, "D0", false}, {37800, kOpLess, "D0", false},   {37800, kOpAtLeast, "D0", true},
         {-0.4, kOpMore, "D0", false},      {-0.6, kOpMore, "D0", true},     {0.4, kOpEqual, "W-0", true},
-        {86399.6, kOpEqual, "D-1", true},   {86399.4, kOpEqual, "D0", true}, {0.4, kOpAtMost, "D-1", false},
+        {86399.6, kOpEqual, "D-1", true},  {86399.4, kOpEqual, "D0", true}, {0.4, kOpAtMost, "D-1", false},
         {0.4, kOpMore, "D-1", true},
     };
     for (const auto& c : cases) {
