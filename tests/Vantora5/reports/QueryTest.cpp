@@ -488,24 +488,32 @@ protected:
                 "Last Breeding Sire Barn Name", "Last Breeding Sire Barn Name", "S", 6, kPropText, "", 1));
         }
     }
+    struct Condition {
+        const char* name;
+        short op;
+        const char* operand; // stored form
+        bool orInd = false;
+    };
+    static void Design(CQuery& list, CHerdDocument& doc, std::initializer_list<Condition> conditions) {
+        for (const Condition& c : conditions) {
+            auto condition = CreateQueryField(doc.GetQueryFieldDefs().FindByName(c.name));
+            condition->OperatorCode = c.op;
+            condition->SetStoredValue(c.operand);
+            condition->ORInd = c.orInd;
+            list.AddField(std::move(condition));
+        }
+    }
     // Fresh in the last 60 days with at most 60 days in milk; or bred in the last two months; or
     // bred at least twice; or last bred to a sire whose name begins with "A".
     static void Design(CQuery& list, CHerdDocument& doc) {
-        const CQueryFieldDefList& defs = doc.GetQueryFieldDefs();
-        auto add = [&](const char* name, short op, const char* operand, bool orInd = false) {
-            auto c = CreateQueryField(defs.FindByName(name));
-            c->OperatorCode = op;
-            c->SetStoredValue(operand);
-            c->ORInd = orInd;
-            list.AddField(std::move(c));
-        };
-        add("Fresh Date", kOpAtLeast, "D-60");
-        add("DIM", kOpAtMost, "60");
-        add("Lactation", kOpAtLeast, "1");
-        add("Repro Status", kOpEqual, "Bred", true);
-        add("Breeding Date", kOpAtLeast, "M-2");
-        add("Times Bred", kOpAtLeast, "2", true);
-        add("Last Breeding Sire Barn Name", kOpBeginsWith, "a", true);
+        Design(list, doc,
+               {{"Fresh Date", kOpAtLeast, "D-60"},
+                {"DIM", kOpAtMost, "60"},
+                {"Lactation", kOpAtLeast, "1"},
+                {"Repro Status", kOpEqual, "Bred", true},
+                {"Breeding Date", kOpAtLeast, "M-2"},
+                {"Times Bred", kOpAtLeast, "2", true},
+                {"Last Breeding Sire Barn Name", kOpBeginsWith, "a", true}});
     }
     static std::vector<int> Ids(std::initializer_list<int> patterns) {
         std::vector<int> ids;
@@ -571,22 +579,12 @@ TEST_F(CheckListEvaluation, SeveralDatesReadEachTableOncePerDate) {
         d->queryFieldDefs.Add(
             std::make_unique<CQueryFieldDef>("Last Milk Wt", "Last Milk Wt", "M", 7, kPropDecimal, "Lbs", 1));
     // Gave at least 45 lbs at a test and was bred at least twice; or was bred in the last week.
-    auto design = [](CQuery& list, CHerdDocument& doc) {
-        const CQueryFieldDefList& defs = doc.GetQueryFieldDefs();
-        auto add = [&](const char* name, short op, const char* operand, bool orInd = false) {
-            auto c = CreateQueryField(defs.FindByName(name));
-            c->OperatorCode = op;
-            c->SetStoredValue(operand);
-            c->ORInd = orInd;
-            list.AddField(std::move(c));
-        };
-        add("Last Milk Wt", kOpAtLeast, "45");
-        add("Times Bred", kOpAtLeast, "2");
-        add("Breeding Date", kOpAtLeast, "W-1", true);
-    };
     CQuery overHerd(1000002, pass.get()), eachAnimal(1000002, oneByOne.get());
-    design(overHerd, *pass);
-    design(eachAnimal, *oneByOne);
+    for (auto [list, d] : {std::pair{&overHerd, pass.get()}, std::pair{&eachAnimal, oneByOne.get()}})
+        Design(*list, *d,
+               {{"Last Milk Wt", kOpAtLeast, "45"},
+                {"Times Bred", kOpAtLeast, "2"},
+                {"Breeding Date", kOpAtLeast, "W-1", true}});
     std::vector<int> sorted = Ids({1, 2, 3, 4, 5, 0});
     std::sort(sorted.begin(), sorted.end());
     const std::vector<DateTime> dates{DateTime(2024, 3, 20), DateTime(2024, 5, 28)};
