@@ -1,0 +1,15 @@
+#pragma once
+// Old herds for the conversion's tests: an SQLite file holding old tables and the Jet type of each
+// column, as the reader of old files delivers them.
+#include <string>
+
+namespace vttest {
+
+// A small old herd: breeds, codes, a customer, animals (one whose breed is missing), events with
+// texts, money and dates, version rows; no ErrorLog table.
+void MakeStagedOldHerd(const std::string& path);
+
+// Adds the tables the old herd lacks, empty, so a conversion of it reports nothing.
+void AddMissingTables(const std::string& path);
+
+} // namespace vttest
