@@ -54,19 +54,13 @@ COleDateTime AddDateInterval(const COleDateTime& date, int count, char unit, boo
     const COleDateTime shifted = date.AddDays(days);
     if (!shifted.IsValid())
         return COleDateTime::Invalid();
-    int year = shifted.GetYear();
-    int month = shifted.GetMonth() + months;
-    int day = shifted.GetDay();
-    if (month > 12) {
-        month -= 12;
-        ++years;
-    } else if (month < 1) {
-        month += 12;
-        --years;
-    }
-    day = std::min(day, platform::DaysInMonth(year, month));
-    year += years;
-    day = std::min(day, platform::DaysInMonth(year, month));
+    // Months and years are counted as one number of months, so that a month carried into the next
+    // or previous year is limited by its length in that year (31 December 2023 + 2 months is
+    // 29 February 2024).
+    const int monthIndex = shifted.GetYear() * 12 + (shifted.GetMonth() - 1) + years * 12 + months;
+    const int year = monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12;
+    const int month = monthIndex - year * 12 + 1;
+    const int day = std::min(shifted.GetDay(), platform::DaysInMonth(year, month));
     return COleDateTime(year, month, day);
 }
 
@@ -250,8 +244,10 @@ bool ListFilesInFolder(std::string folder, std::string_view extension, std::vect
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
+    // No folder means the current one: the names stay relative to it.
+    const std::string prefix = folder.empty() ? std::string() : folder.back() == '/' ? folder : folder + "/";
     for (const std::string& name : names)
-        paths.push_back(folder + "/" + name);
+        paths.push_back(prefix + name);
     return true;
 }
 

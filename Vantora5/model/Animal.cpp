@@ -516,7 +516,21 @@ void CAnimal::StoreNumbered(int number, const std::string& value) {
 
 void CAnimal::ClearPropertyCache() {
     m_cache.Clear();
+    // Every value is computed again from the file, so nothing read from it earlier may serve.
+    m_eventsLoaded = false;
+    m_events.clear();
+    DropReadRecords();
     BarnNameChanged();
+}
+
+void CAnimal::DropReadRecords() {
+    m_measurementsLoaded = false;
+    m_testDaysLoaded = false;
+    m_testDaysResolved = false;
+    m_productionPointsDay = platform::DateTime();
+    m_summariesLoaded = false;
+    m_lastSessions.clear();
+    m_lastSessionsLoaded = false;
 }
 
 void CAnimal::InvalidatePropertyValue(std::string_view name) { InvalidateCachedValue(name); }
@@ -526,10 +540,33 @@ bool CAnimal::InvalidateCachedValue(std::string_view name) {
     return number != -1 && EraseNumbered(number);
 }
 
+namespace {
+// Values the lactations, ages and measurements are worked out from: every date-dependent value
+// may rest on them.
+bool IsBasisOfDateDependentValues(int number) {
+    static const int birthday = CAnimal::FindPropertyIndex("Birthday");
+    static const int previousLactations = CAnimal::FindPropertyIndex("Previous Lactations");
+    return number == birthday || number == previousLactations;
+}
+} // namespace
+
 bool CAnimal::EraseNumbered(int number) {
     if (IsBarnName(number))
         BarnNameChanged();
-    return m_cache.Erase(number);
+    const bool erased = m_cache.Erase(number);
+    if (IsBasisOfDateDependentValues(number)) {
+        InvalidateDateDependentValues();
+        DropEventAges();
+    }
+    return erased;
+}
+
+void CAnimal::DropEventAges() {
+    // The only values kept across dates that the events give; they follow the birthday too.
+    static const int firstCalving = FindPropertyIndex("Age at First Calving");
+    static const int firstBreeding = FindPropertyIndex("Age at First Breeding");
+    m_cache.Erase(firstCalving);
+    m_cache.Erase(firstBreeding);
 }
 
 void CAnimal::InvalidateDateDependentValues() {
@@ -540,11 +577,7 @@ void CAnimal::InvalidateDateDependentValues() {
         for (int i = 0; i < derived.GetCount(); ++i)
             InvalidateCachedValue(derived.GetAt(i)->Name);
     }
-    m_measurementsLoaded = false;
-    m_testDaysLoaded = false;
-    m_testDaysResolved = false;
-    m_productionPointsDay = platform::DateTime();
-    m_summariesLoaded = false;
+    DropReadRecords();
 }
 
 void CAnimal::InvalidateUnitValues() {

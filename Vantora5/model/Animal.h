@@ -98,8 +98,9 @@ public:
     bool LoadMeasurements();
     const CMeasurementList& GetMeasurements() const { return m_measurements; }
     bool DeleteMeasurement(int index);
-    // Replaces the Growth row of the measurement's day; takes the measurement.
-    bool AddMeasurement(std::unique_ptr<CMeasurement> measurement);
+    // Replaces the Growth row of the measurement's day. Takes the measurement when it is written;
+    // when the write fails the caller still holds it (to correct it and try again).
+    bool AddMeasurement(std::unique_ptr<CMeasurement>&& measurement);
     bool LoadLactationTestData(int lactation, CLactationDataList& out);
     bool LoadLactationTestDataBetween(const platform::DateTime& from, const platform::DateTime& to,
                                       CLactationDataList& out);
@@ -152,6 +153,11 @@ public:
 
 private:
     bool EraseNumbered(int number); // a name's number (Animal.cpp)
+    // Forgets the records read from the file for the values (all but the events): the next
+    // evaluation reads them again.
+    void DropReadRecords();
+    // Drops the ages at the first calving and breeding (the events or the birthday changed).
+    void DropEventAges();
     void StoreNumbered(int number, const std::string& value);
     // Each family group answers the names it owns (nullopt for a name it does not own) with the
     // evaluation's result.

@@ -316,12 +316,13 @@ bool LastBredTo(CAnimal& animal, const DateTime& asOf) {
                     registration = arg->ArgValue;
             }
     } else {
+        // The breedings of the event list: those dated after 30 December 1899.
         CVTDatabase* db = animal.GetDocument()->GetDatabase();
         try {
             CEventArgQueryRS rs(db);
             rs.m_strFilter =
                 FormatText("AnID = %d AND EventTypeID = %d AND (EventTypeArgID = 1 OR EventTypeArgID = 3) "
-                           "AND EventDate <= '%s'",
+                           "AND EventDate > '18991230000000' AND EventDate <= '%s'",
                            animal.GetID(), kBreeding, asOf.ToDBString().c_str());
             rs.m_strSort = "EventDate DESC, EventID DESC";
             rs.Open();

@@ -141,7 +141,7 @@ bool CAnimal::EvaluateDerivedProperty(std::string_view name, std::string& value,
                              " AND EventTypeArgID = " + std::to_string(derived->EventTypeArgID) +
                              (last ? " AND EventDate <= '" : " AND EventDate >= '") + asOf.ToDBString() +
                              (last ? "' AND IsFutureEvent = 0" : "' AND IsFutureEvent = 1");
-            rs.m_strSort = last ? "EventDate DESC" : "EventDate";
+            rs.m_strSort = last ? "EventDate DESC, EventID DESC" : "EventDate, EventID"; // as the event list
             rs.Open();
             if (!rs.IsEOF())
                 value = rs.m_ArgValue;
@@ -177,7 +177,7 @@ bool CAnimal::EvaluateDerivedProperty(std::string_view name, std::string& value,
     return true;
 }
 
-bool CAnimal::AddMeasurement(std::unique_ptr<CMeasurement> measurement) {
+bool CAnimal::AddMeasurement(std::unique_ptr<CMeasurement>&& measurement) {
     if (!measurement)
         return false;
     CVTDatabase* db = m_document->GetDatabase();

@@ -140,7 +140,9 @@ void CAnimal::StoreIdentity(CAnimalRS& rs) {
     CachePropertyValue("Number", rs.m_BarnName);
     CachePropertyValue("USAIN", rs.m_USAIN);
     CachePropertyValue("RFID", rs.m_USAIN);
-    CachePropertyValue("Computer Number", whole(rs.m_ComputerNumber));
+    // -1 is the stored form of no number, as the herd's load reads it.
+    CachePropertyValue("Computer Number",
+                       rs.m_ComputerNumber == -1 ? std::string(kNoWhole) : whole(rs.m_ComputerNumber));
     CachePropertyValue("Parlor Number", whole(rs.m_ParlorNumber));
     CachePropertyValue("Registered Name", rs.m_RegisteredName);
     CachePropertyValue("Tag", rs.m_Tag);

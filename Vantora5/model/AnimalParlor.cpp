@@ -90,7 +90,7 @@ CAnimal::FamilyResult CAnimal::EvaluateParlorFamilies(std::string_view name, std
             CParlorQueryRS rs(m_document->GetDatabase());
             rs.m_strFilter =
                 "TestDate <= '" + endOfDay.ToDBString() + "' AND AnimalID = " + std::to_string(m_id);
-            rs.m_strSort = "TestDate DESC, Milking DESC";
+            rs.m_strSort = "TestDate DESC, Milking DESC, TestID DESC";
             for (rs.Open(); !rs.IsEOF() && sessions.size() < 2; rs.MoveNext())
                 sessions.push_back(ReadParlorSession(rs));
             rs.Close();

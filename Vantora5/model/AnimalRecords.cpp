@@ -45,7 +45,7 @@ bool CAnimal::LoadEvents(bool withArguments) {
     try {
         CEventRS rs(m_document->GetDatabase());
         rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
-        rs.m_strSort = "EventDate, EventTypeID";
+        rs.m_strSort = "EventDate, EventTypeID, EventID"; // one order for rows of one day
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
             if (!rs.m_EventDate.IsValid() || rs.m_EventDate.Days() <= 0)
                 continue;
@@ -60,6 +60,7 @@ bool CAnimal::LoadEvents(bool withArguments) {
             if (withArguments) {
                 CEventArgRS args(m_document->GetDatabase());
                 args.m_strFilter = "EventID = " + std::to_string(rs.m_EventID);
+                args.m_strSort = "EventTypeArgID";
                 CEventArgList& list = event->GetArgList();
                 for (args.Open(); !args.IsEOF(); args.MoveNext()) {
                     auto arg = std::make_unique<CEventArg>();
@@ -84,6 +85,7 @@ void CAnimal::ResetEvents() {
     m_eventsLoaded = false;
     m_events.clear();
     InvalidateDateDependentValues();
+    DropEventAges();
 }
 
 int CAnimal::FindLastEventOnOrBefore(const platform::DateTime& date) {
@@ -165,7 +167,7 @@ bool CAnimal::LoadMeasurements() {
     try {
         CGrowthRS rs(m_document->GetDatabase());
         rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
-        rs.m_strSort = "Date";
+        rs.m_strSort = "Date, rowid";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
             auto m = std::make_unique<CMeasurement>();
             m->Weight = Measured(rs.m_Weight);
@@ -297,7 +299,7 @@ bool CAnimal::LoadLactationParlorData(int lactation, CLactationDataList& out) {
     try {
         CParlorQueryRS rs(m_document->GetDatabase());
         rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID <> -1";
-        rs.m_strSort = "TestDate, Milking";
+        rs.m_strSort = "TestDate, Milking, TestID";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
             const int n = GetLactationNumber(rs.m_TestDate);
             const int dim = GetDaysInMilk(rs.m_TestDate, false);

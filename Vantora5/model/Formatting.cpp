@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,7 +77,13 @@ int ReadNumber(std::string_view text) {
 
 std::string FormatInteger(int value) { return std::to_string(value); }
 
-std::string FormatDecimal(double value, int decimals) { return platform::FormatFixed(value, decimals); }
+std::string FormatDecimal(double value, int decimals) {
+    // Rounded as printf rounds, sign included: a small loss shows as "-0.0", not as no change.
+    char buf[400];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::max(decimals, 0));
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+}
 
 std::string FormatCurrency(const platform::Currency& value, const char* symbol, bool withSymbol) {
     const int64_t raw = value.Raw();

@@ -180,6 +180,13 @@ void CHerdReadPass::Provide(unsigned records) {
 
 CHerdReadPass::~CHerdReadPass() {
     m_document->SetReadPass(m_outer);
+    // The parlour sessions read for the pass serve only while it lasts: the file may change after.
+    int cursor = -1;
+    CVantoraObjectList& objects = m_document->GetObjectList();
+    for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor)) {
+        a->m_lastSessions.clear();
+        a->m_lastSessionsLoaded = false;
+    }
 }
 
 void CHerdReadPass::ReadLookups() {
@@ -280,7 +287,7 @@ void CHerdReadPass::ReadRecords(unsigned records) {
 
             std::vector<std::pair<CAnimal*, CEventList>> events;
             CEventRS rs(db);
-            rs.m_strSort = "AnimalID, EventDate, EventTypeID";
+            rs.m_strSort = "AnimalID, EventDate, EventTypeID, EventID";
             int currentID = 0;
             CEventList* current = nullptr;
             bool first = true;
@@ -362,7 +369,7 @@ void CHerdReadPass::ReadRecords(unsigned records) {
                     }
                 }
                 CGrowthRS growth(db);
-                growth.m_strSort = "AnimalID, Date";
+                growth.m_strSort = "AnimalID, Date, rowid";
                 for (growth.Open(); !growth.IsEOF(); growth.MoveNext()) {
                     auto birthday = birthdays.find(growth.m_AnimalID);
                     if (birthday == birthdays.end())
@@ -458,7 +465,7 @@ void CHerdReadPass::ReadRecords(unsigned records) {
             std::unordered_map<int, CLactationDataList> sessions;
             CParlorQueryRS rs(db);
             rs.m_strFilter = "TestDate <= '" + endOfDay.ToDBString() + "'";
-            rs.m_strSort = "AnimalID, TestDate DESC, Milking DESC";
+            rs.m_strSort = "AnimalID, TestDate DESC, Milking DESC, TestID DESC";
             for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
                 CLactationDataList& list = sessions[rs.m_AnimalID];
                 if (list.size() < 2)

@@ -167,9 +167,12 @@ void CSemen::ComputeStatistics(const platform::DateTime& asOf) {
     for (int i = 15; i < 19; ++i)
         CachePropertyValue(kProperties[i].name, kNoWhole);
     m_statisticsDate = asOf;
-    if (m_cache.find(platform::FoldCase("Barn Name")) == m_cache.end())
+    const std::string barnKey = platform::FoldCase("Barn Name");
+    if (m_cache.find(barnKey) == m_cache.end())
         LoadRow();
-    const std::string barnName = m_cache[platform::FoldCase("Barn Name")];
+    // A row that could not be read leaves nothing cached: its values are read again next time.
+    const auto barn = m_cache.find(barnKey);
+    const std::string barnName = barn == m_cache.end() ? std::string() : barn->second;
     const platform::DateTime windowStart = asOf.AddDays(-365);
     int inseminations12 = 0, pregnancies12 = 0, inseminations = 0, pregnancies = 0;
     try {

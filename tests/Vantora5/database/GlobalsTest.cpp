@@ -43,6 +43,11 @@ TEST(CalendarHelpers, AddDateInterval) {
         {D(2024, 12, 30), 5, 'D', false, "2025-01-04 00:00:00"},
         {D(2024, 6, 1, 17, 30), 0, 'Z', false, "2024-06-01 00:00:00"},
         {D(2024, 6, 1, 17, 30), 1, 'D', false, "2024-06-02 00:00:00"},
+        // A month carried into the next or previous year is limited by its length in that year.
+        {D(2023, 12, 31), 2, 'M', false, "2024-02-29 00:00:00"},
+        {D(2025, 1, 31), 11, 'M', true, "2024-02-29 00:00:00"},
+        {D(2022, 11, 30), 15, 'M', false, "2024-02-29 00:00:00"},
+        {D(2023, 12, 31), 2, 'M', true, "2023-10-31 00:00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Iso(AddDateInterval(c.date, c.count, c.unit, c.subtract)), c.expected)
@@ -175,6 +180,12 @@ TEST(FolderHelpers, CreateDirectoryPathAndListFiles) {
     EXPECT_EQ(paths.size(), 2u);
     EXPECT_TRUE(ListFilesInFolder(root + "/missing", "aic", paths, false));
     EXPECT_TRUE(paths.empty());
+    // No folder: the current one, and names relative to it (never the root folder's).
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(root + "/one");
+    ListFilesInFolder("", "aic", paths, false);
+    std::filesystem::current_path(current);
+    EXPECT_EQ(paths, (std::vector<std::string>{"a.aic", "b.AIC"}));
 }
 
 TEST(SessionFiles, AicNamesAndSessionNumbers) {

@@ -268,7 +268,11 @@ TEST_F(AnimalDerived, AMeasurementDropsTheDateDependentValues) {
 TEST_F(AnimalDerived, AFailedWriteKeepsTheDaysRow) {
     doc->GetDatabase()->ExecuteSQL(
         "CREATE TRIGGER NoGrowth BEFORE INSERT ON Growth BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
-    EXPECT_FALSE(Animal(1).AddMeasurement(Measurement(DateTime(2024, 1, 10), 1250, 56, 3.5)));
+    std::unique_ptr<CMeasurement> measurement = Measurement(DateTime(2024, 1, 10), 1250, 56, 3.5);
+    EXPECT_FALSE(Animal(1).AddMeasurement(std::move(measurement)));
+    // The caller keeps what it asked to write.
+    ASSERT_NE(measurement, nullptr);
+    EXPECT_EQ(measurement->Weight, 1250);
     EXPECT_EQ(GrowthRows(), (std::vector<std::vector<std::string>>{{"20240110080000", "1200", "55", "3.0"}}));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Unable to add growth data:\ndisk is full");

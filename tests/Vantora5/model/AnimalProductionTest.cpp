@@ -230,4 +230,63 @@ TEST_F(ProductionTotals, PeakAndMilkAt150Days) {
     EXPECT_EQ(mid.GetPropertyValue("Milk Wt @ 150 DIM", later), "65.0");
 }
 
+// A count of earlier lactations or a birthday changed in the file: once the animal's values are
+// dropped (all of them, or the changed one), every value is the one a freshly opened herd gives.
+TEST_F(ProductionTotals, ValuesFollowPreviousLactationsAndBirthdayChangedInTheFile) {
+    const DateTime asOf(2024, 3, 15);
+    const char* const names[] = {"Lactation",
+                                 "305 Milk (Actual)",
+                                 "Last 305 Milk (Actual)",
+                                 "Peak Milk This Lactation",
+                                 "Peak Milk Last Lactation",
+                                 "Milk Wt @ 150 DIM",
+                                 "Lactation-to-Date Milk",
+                                 "Lifetime Milk",
+                                 "Lifetime Value",
+                                 "Lifetime Cost",
+                                 "Age",
+                                 "Age (Days)",
+                                 "Age at First Calving"};
+    const int animals[] = {2, 3, 4, 6};
+    auto read = [&](vttest::TestHerdDocument& d) {
+        std::string values;
+        for (int id : animals)
+            for (const char* name : names)
+                values += std::to_string(id) + ' ' + name + ": " +
+                          d.GetObjectList().FindByID<CAnimal>(id)->GetPropertyValue(name, asOf) + '\n';
+        return values;
+    };
+    auto fresh = [&] {
+        vttest::TestHerdDocument opened(path);
+        opened.settings = doc->settings;
+        opened.LoadAnimals();
+        return read(opened);
+    };
+    const std::string before = read(*doc);
+    EXPECT_EQ(before, fresh());
+    struct Change {
+        const char* sql;
+        const char* dropped; // nullptr: the whole cache
+    } changes[] = {
+        {"UPDATE Animal SET PreviousLactations = PreviousLactations + 2", nullptr},
+        {"UPDATE Animal SET PreviousLactations = PreviousLactations + 1", "Previous Lactations"},
+        {"UPDATE Animal SET Birthday = 20190601000000", "Birthday"},
+        {"UPDATE Animal SET Birthday = 20190101000000, PreviousLactations = 0", nullptr},
+    };
+    std::string last = before;
+    for (const Change& change : changes) {
+        doc->GetDatabase()->ExecuteSQL(change.sql);
+        for (int id : animals) {
+            if (change.dropped)
+                Animal(id).InvalidatePropertyValue(change.dropped);
+            else
+                Animal(id).ClearPropertyCache();
+        }
+        const std::string now = read(*doc);
+        EXPECT_NE(now, last) << change.sql; // the change shows
+        EXPECT_EQ(now, fresh()) << change.sql;
+        last = now;
+    }
+}
+
 } // namespace

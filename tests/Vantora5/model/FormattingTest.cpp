@@ -51,6 +51,10 @@ TEST(Formatting, NumbersAndMoney) {
     EXPECT_EQ(FormatInteger(-42), "-42");
     EXPECT_EQ(FormatDecimal(2.5, 2), "2.50");
     EXPECT_EQ(FormatDecimal(2.675, 1), "2.7");
+    // The sign of a value that rounds to zero stays, as printf keeps it.
+    EXPECT_EQ(FormatDecimal(-0.04, 1), "-0.0");
+    EXPECT_EQ(FormatDecimal(-0.05001, 1), "-0.1");
+    EXPECT_EQ(FormatDecimal(0.04, 1), "0.0");
     struct Case {
         Currency value;
         const char* symbol;

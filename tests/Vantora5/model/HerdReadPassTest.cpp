@@ -107,8 +107,7 @@ TEST(HerdReadPass, SameRecordsAndValuesAsReadingEachAnimal) {
     EXPECT_EQ(cow.GetPropertyValue("Previous Session Milk Wt", asOf), "41.0");
     // The preloaded herd read nothing more: its values stand even with the rows gone.
     CAnimal& first = *preloaded.GetObjectList().FindByID<CAnimal>(1);
-    first.ClearPropertyCache();
-    first.SetSummaryValues("A", -1, "", DateTime(2022, 1, 1), "F", 0, {}, {}, 4, "", false, "");
+    EXPECT_TRUE(first.InvalidateCachedValue("Last Weight"));
     preloaded.GetDatabase()->ExecuteSQL("DELETE FROM Growth; DELETE FROM Event");
     EXPECT_EQ(first.GetPropertyValue("Last Weight", asOf), "200.0");
     EXPECT_EQ(first.GetEvents().size(), 4u);

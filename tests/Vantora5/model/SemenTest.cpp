@@ -132,4 +132,17 @@ TEST_F(SemenStatistics, DatabaseFailureReadsNoValue) {
     EXPECT_EQ(messages.messages.size(), 1u);
 }
 
+// A row that could not be read leaves nothing behind: its values are read once it can be.
+TEST_F(SemenStatistics, UnreadRowCachesNothing) {
+    Open("");
+    doc->GetObjectList().AddObject(std::make_unique<CSemen>(5000003, doc.get()));
+    CSemen* late = Semen(5000003);
+    EXPECT_EQ(late->GetPropertyValue("Total Inseminations", kAsOf), "0");
+    EXPECT_EQ(late->GetPropertyValue("Barn Name", kAsOf), "");
+    doc->GetDatabase()->ExecuteSQL(
+        "INSERT INTO Semen (SemenID, BarnName, BreedID, NAABCode) VALUES (5000003, 'Late', 4, '7HO9')");
+    EXPECT_EQ(late->GetPropertyValue("Barn Name", kAsOf), "Late");
+    EXPECT_EQ(late->GetPropertyValue("NAAB Code", kAsOf), "7HO9");
+}
+
 } // namespace
