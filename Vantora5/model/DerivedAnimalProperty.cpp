@@ -1,5 +1,8 @@
 #include "model/DerivedAnimalProperty.h"
 
+#include "database/Globals.h"
+#include "database/Messages.h"
+#include "model/EventType.h"
 #include "platform/core/Text.h"
 
 #include <algorithm>
@@ -40,5 +43,47 @@ int DerivedValueTypeOfArgument(int argType) {
     case 3: return 2;
     case 4: return 4;
     default: return -1;
+    }
+}
+
+void AddEventTypeDerivedProperties(CEventType& type, CDerivedAnimalPropertyList& list) {
+    const int id = type.GetID();
+    const char* name = type.EventName.c_str();
+    const char* abbreviation = type.AbbreviatedEventName.c_str();
+    auto add = [&](std::string propertyName, std::string propertyAbbreviation, int kind, int valueType) {
+        auto p = std::make_unique<CDerivedAnimalProperty>();
+        p->Name = std::move(propertyName);
+        p->Abbreviation = std::move(propertyAbbreviation);
+        p->Kind = kind;
+        p->ValueType = valueType;
+        p->EventTypeID = id;
+        return p;
+    };
+    if (id != kCalving && id != kDryOff && id != kAbortionNewLactation)
+        list.AddSorted(add(FormatTranslated("%s Count (Lactation)", name), "", kCountInLactation, 0));
+    list.AddSorted(add(FormatTranslated("%s Count (Lifetime)", name), "", kCountInLifetime, 0));
+    if (id != kBSTInjection) {
+        list.AddSorted(add(FormatTranslated("Last %s Date", name),
+                           FormatTranslated("Lst %s Dt", abbreviation), kLastEventDate, 3));
+        list.AddSorted(add(FormatTranslated("Next %s Date", name),
+                           FormatTranslated("Nxt %s Dt", abbreviation), kNextReminderDate, 3));
+    }
+    list.AddSorted(add(FormatTranslated("Last %s Technician", name),
+                       FormatTranslated("Lst %s Tech", abbreviation), kLastTechnician, 1));
+    list.AddSorted(add(FormatTranslated("Last %s Notes", name),
+                       FormatTranslated("Lst %s Notes", abbreviation), kLastNotes, 1));
+    const int count = type.GetArgCount();
+    for (int i = 0; i < count; ++i) {
+        const CEventTypeArg* arg = type.GetArg(i);
+        if (!arg)
+            continue;
+        const int valueType = DerivedValueTypeOfArgument(arg->ArgType);
+        auto p = add(FormatTranslated("Last %s %s", name, arg->ArgPrompt.c_str()),
+                     FormatTranslated("Lst %s %s", abbreviation, arg->AbbreviatedArgPrompt.c_str()),
+                     kLastArgumentValue, valueType);
+        p->EventTypeArgID = arg->EventTypeArgID;
+        if (valueType == kPropChoice)
+            p->Choices = JoinStrings(arg->Choices);
+        list.AddSorted(std::move(p));
     }
 }

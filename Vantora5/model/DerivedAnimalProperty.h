@@ -48,3 +48,8 @@ private:
 
 // The counterpart property type of an argument type.
 int DerivedValueTypeOfArgument(int argType);
+
+class CEventType;
+// Adds the derived properties of one event type to the list: its counts, last and next dates, last
+// technician and notes, and the last value of each of its information items.
+void AddEventTypeDerivedProperties(CEventType& type, CDerivedAnimalPropertyList& list);

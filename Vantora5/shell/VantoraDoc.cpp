@@ -750,47 +750,7 @@ void CVantoraDoc::AddDerivedProperties(CEventType& type) {
     // now and by the build), and the type's old entries go, so each property stands once.
     GetDerivedProperties();
     m_derivedProperties.RemoveEventType(type.GetID());
-    const int id = type.GetID();
-    const char* name = type.EventName.c_str();
-    const char* abbreviation = type.AbbreviatedEventName.c_str();
-    auto add = [&](std::string propertyName, std::string propertyAbbreviation, int kind, int valueType) {
-        auto p = std::make_unique<CDerivedAnimalProperty>();
-        p->Name = std::move(propertyName);
-        p->Abbreviation = std::move(propertyAbbreviation);
-        p->Kind = kind;
-        p->ValueType = valueType;
-        p->EventTypeID = id;
-        return p;
-    };
-    if (id != kCalving && id != kDryOff && id != kAbortionNewLactation)
-        m_derivedProperties.AddSorted(
-            add(FormatTranslated("%s Count (Lactation)", name), "", kCountInLactation, 0));
-    m_derivedProperties.AddSorted(
-        add(FormatTranslated("%s Count (Lifetime)", name), "", kCountInLifetime, 0));
-    if (id != kBSTInjection) {
-        m_derivedProperties.AddSorted(add(FormatTranslated("Last %s Date", name),
-                                          FormatTranslated("Lst %s Dt", abbreviation), kLastEventDate, 3));
-        m_derivedProperties.AddSorted(add(FormatTranslated("Next %s Date", name),
-                                          FormatTranslated("Nxt %s Dt", abbreviation), kNextReminderDate, 3));
-    }
-    m_derivedProperties.AddSorted(add(FormatTranslated("Last %s Technician", name),
-                                      FormatTranslated("Lst %s Tech", abbreviation), kLastTechnician, 1));
-    m_derivedProperties.AddSorted(add(FormatTranslated("Last %s Notes", name),
-                                      FormatTranslated("Lst %s Notes", abbreviation), kLastNotes, 1));
-    const int count = type.GetArgCount();
-    for (int i = 0; i < count; ++i) {
-        const CEventTypeArg* arg = type.GetArg(i);
-        if (!arg)
-            continue;
-        const int valueType = ArgTypeToPropertyType(arg->ArgType);
-        auto p = add(FormatTranslated("Last %s %s", name, arg->ArgPrompt.c_str()),
-                     FormatTranslated("Lst %s %s", abbreviation, arg->AbbreviatedArgPrompt.c_str()),
-                     kLastArgumentValue, valueType);
-        p->EventTypeArgID = arg->EventTypeArgID;
-        if (valueType == kPropChoice)
-            p->Choices = JoinStrings(arg->Choices);
-        m_derivedProperties.AddSorted(std::move(p));
-    }
+    AddEventTypeDerivedProperties(type, m_derivedProperties);
     InvalidateQueryFieldDefs();
 }
 

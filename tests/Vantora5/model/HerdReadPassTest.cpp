@@ -3,6 +3,7 @@
 #include "database/VTRecordSet.h"
 
 #include "model/Animal.h"
+#include "model/DerivedAnimalProperty.h"
 #include "model/EventType.h"
 #include "model/Semen.h"
 #include "support/DatabaseFiles.h"
@@ -167,14 +168,41 @@ const char* const kFullHerd = R"sql(
         (1, 5, 97, 1, 71.0, 2.6, 2.3, 100), (1, 6, 188, 1, 65.0, 2.4, 2.1, 300),
         (2, -1, 305, 1, 21000, 800, 650, NULL), (2, -1, 305, 1, 1, 1, 1, NULL);
     INSERT INTO Parlor VALUES (1, 6, 1, 30.0, NULL, NULL, NULL, NULL, 300, 101.0, 0, 5, 'Normal', 40);
+    -- Old breedings (on and before 30 December 1899) naming sires; computer numbers stored as -1, NULL
+    -- and a number; rows of one day: events, growth, test days and parlour sessions.
+    INSERT INTO Animal (AnimalID, BarnName, Tag, BreedID, Sex, Birthday, DoNotBreed, PreviousLactations,
+        ComputerNumber, BirthWeight)
+    VALUES
+        (8, 'Old', 'T-8', 4, 'F', 20190101000000, 0, 1, -1, NULL),
+        (9, 'Twin', 'T-9', 4, 'F', 20200501000000, 0, 1, 1234, 80);
+    INSERT INTO Operator (OperatorID, OperatorName) VALUES (41, 'Ann'), (42, 'Bob');
+    INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes, OperatorID) VALUES
+        (20, 8, 18991230000000, 0, 3000002, 'on the day', 41), (21, 8, 18991229120000, 0, 3000002, '', NULL),
+        (22, 8, 18500101000000, 0, 3000002, 'long ago', 42), (23, 8, 20230301000000, 0, 3000001, '', NULL),
+        (33, 9, 20230601000000, 0, 3000006, '', NULL),
+        (31, 9, 20240110000000, 0, 3000002, 'first', 41), (30, 9, 20240110000000, 0, 3000002, 'second', 42),
+        (32, 9, 20240110000000, 0, 3000001, 'heat', 42), (34, 9, 20240110000000, 0, 3000004, '', NULL),
+        (36, 9, 20240601000000, 1, 3000007, 'dry her', NULL), (35, 9, 20240601000000, 1, 3000007, 'or now', NULL);
+    INSERT INTO EventArg VALUES (20, 1, 'Goldwyn', NULL), (21, 1, 'Samson', NULL), (22, 3, 'OLD-REG', NULL),
+        (31, 1, 'Samson', NULL), (30, 1, 'Goldwyn', NULL), (30, 3, 'REG-30', NULL);
+    INSERT INTO Growth (AnimalID, Date, Weight, Height, BCS) VALUES
+        (9, 20230101000000, 400, 38, 2.5), (9, 20240201000000, 500, 40, 3.0), (9, 20240201000000, 480, 41, 3.25),
+        (8, 20240201000000, 600, 45, NULL);
+    INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES
+        (7, 20240520000000, 2, 1), (8, 20240520000000, 2, 1);
+    INSERT INTO Lactation (AnimalID, TestID, DIM, Lactation, MilkQuantity, FatQuantity, ProteinQuantity, SCC)
+    VALUES (9, 8, 354, 2, 61.0, 2.0, 1.8, 150), (9, 7, 354, 2, 59.0, 2.1, 1.7, 140), (9, 6, 319, 2, 66.0, 2.3, 2.0, 90);
+    INSERT INTO Parlor VALUES (9, 8, 1, 52.0, NULL, NULL, NULL, NULL, 520, 100.0, 0, 6, 'Normal', 50);
+    INSERT INTO Parlor VALUES (9, 7, 1, 50.0, NULL, NULL, NULL, NULL, 500, 100.5, 1, 5, 'Caution', 48);
+    INSERT INTO Parlor VALUES (9, 8, 2, 53.0, NULL, NULL, NULL, NULL, 530, 101.0, 0, 7, 'Normal', 52);
 )sql";
 
-std::vector<std::string> SelectableNames() {
+// Every name of the property table, selectable or not.
+std::vector<std::string> TableNames() {
     std::vector<std::string> names;
     CAnimal probe(0, nullptr);
     for (int i = 0; i < probe.GetPropertyCount(); ++i)
-        if (probe.IsPropertySelectable(i))
-            names.push_back(probe.GetPropertyName(i));
+        names.push_back(probe.GetPropertyName(i));
     return names;
 }
 
@@ -183,6 +211,24 @@ struct FullHerd {
         CEventType::LoadAll(&doc, doc.GetObjectList());
         doc.LoadAnimals();
         doc.GetObjectList().AddObject(std::make_unique<CSemen>(5000001, &doc));
+        // The derived properties of every event type, as the program's document makes them.
+        int cursor = -1;
+        CVantoraObjectList& objects = doc.GetObjectList();
+        for (auto* type = objects.FindFirstOfKind<CEventType>(cursor); type;
+             type = objects.FindNextOfKind<CEventType>(cursor))
+            AddEventTypeDerivedProperties(*type, doc.derived);
+        for (int id : {41, 42}) {
+            auto op = std::make_unique<COperatorInfo>();
+            op->OperatorID = id;
+            op->OperatorName = id == 41 ? "Ann" : "Bob";
+            doc.operators.push_back(std::move(op));
+        }
+    }
+    std::vector<std::string> DerivedNames() {
+        std::vector<std::string> names;
+        for (int i = 0; i < doc.derived.GetCount(); ++i)
+            names.push_back(doc.derived.GetAt(i)->Name);
+        return names;
     }
     std::string Value(int id, const std::string& name, const DateTime& asOf) {
         return doc.GetObjectList().FindByID<CAnimal>(id)->GetPropertyValue(name, asOf);
@@ -192,23 +238,42 @@ struct FullHerd {
 
 } // namespace
 
-// Every selectable property of every animal reads the same in a read pass as animal by animal, and
-// the pass's tables are not read again while it lasts.
+// Every property of the table and every derived property of every animal reads the same in a read
+// pass as animal by animal, and the pass's tables are not read again while it lasts.
 TEST(HerdReadPass, EveryPropertyAsReadAnimalByAnimal) {
     vttest::TempFolder folder;
     const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx", kFullHerd);
-    FullHerd lazy(path), herd(path);
-    const std::vector<std::string> names = SelectableNames();
+    // Animal by animal, the names asked in the table's order, and each name asked of an animal that
+    // has nothing read yet: what a property reads first (its events with or without their
+    // arguments, a value seeded or read from the row) may differ.
+    FullHerd lazy(path), cleared(path), herd(path);
+    const std::vector<std::string> names = TableNames();
+    ASSERT_EQ(names.size(), 270u);
+    const std::vector<std::string> derived = herd.DerivedNames();
+    ASSERT_EQ(derived, lazy.DerivedNames());
+    ASSERT_GT(derived.size(), 100u);
+    const int animals[] = {1, 2, 3, 6, 7, 8, 9};
     for (const DateTime& asOf : {DateTime(2024, 5, 25), DateTime(2023, 6, 1)}) {
         CHerdReadPass pass(&herd.doc, asOf);
         ASSERT_TRUE(pass.IsComplete());
         vttest::StatementLog log;
         log.Attach(herd.doc.GetDatabase()->GetHandle());
-        for (int id : {1, 2, 3, 6, 7})
+        for (int id : animals)
             for (const std::string& name : names)
                 EXPECT_EQ(herd.Value(id, name, asOf), lazy.Value(id, name, asOf))
                     << id << ' ' << name << ' ' << asOf.ToDBString();
+        for (int id : animals)
+            for (const std::string& name : names) {
+                cleared.doc.GetObjectList().FindByID<CAnimal>(id)->ClearPropertyCache();
+                EXPECT_EQ(cleared.Value(id, name, asOf), herd.Value(id, name, asOf))
+                    << id << ' ' << name << ' ' << asOf.ToDBString() << " (read first)";
+            }
         sqlite3_trace_v2(herd.doc.GetDatabase()->GetHandle(), 0, nullptr, nullptr);
+        // The derived properties: an information item's last value is read from the file either way.
+        for (int id : animals)
+            for (const std::string& name : derived)
+                EXPECT_EQ(herd.Value(id, name, asOf), lazy.Value(id, name, asOf))
+                    << id << ' ' << name << ' ' << asOf.ToDBString();
         for (const std::string& statement : log.texts)
             for (const char* table : {"Animal ", "AnimalDetailsQuery", "AnimalGroupQuery", "Semen", "Breed",
                                       "Code", "Customer", "BillingProfile", "EventArg", "LactationQuery",
@@ -228,6 +293,54 @@ TEST(HerdReadPass, EveryPropertyAsReadAnimalByAnimal) {
     EXPECT_EQ(herd.Value(2, "Group ID", asOf), "86"); // the first of its groups
     EXPECT_EQ(herd.Value(1, "Last Milk Wt", asOf), "65.0");
     EXPECT_EQ(herd.Value(1, "Previous Milk Wt", asOf), "71.0"); // of two tests on one day, the later
+    // Breedings on or before 30 December 1899 are not in the animal's records: no sire.
+    EXPECT_EQ(herd.Value(8, "Last Bred To", asOf), "");
+    EXPECT_EQ(herd.Value(8, "Last Bred To ID", asOf), "xxx");
+    // A computer number stored as -1 is none.
+    EXPECT_EQ(herd.Value(8, "Computer Number", asOf), "xxx");
+    EXPECT_EQ(herd.Value(9, "Computer Number", asOf), "1234");
+    // Read first, before anything else of the animal: as seeded at load, and from the file alone.
+    for (const char* name : {"Computer Number", "Last Bred To", "Last Bred To ID"}) {
+        FullHerd first(path);
+        EXPECT_EQ(first.Value(8, name, asOf), herd.Value(8, name, asOf)) << name;
+    }
+    // Of two breedings on one day the one recorded later (the larger identifier) is the last.
+    EXPECT_EQ(herd.Value(9, "Last Bred To", asOf), "Samson");
+    EXPECT_EQ(herd.Value(9, "Last Breeding Notes", asOf), "first");
+    EXPECT_EQ(herd.Value(9, "Last Weight", asOf), "480.0"); // of two on one day, the one stored later
+    EXPECT_EQ(herd.Value(9, "Last Session Milk Wt", asOf), "53.0");
+    EXPECT_EQ(herd.Value(9, "Previous Session Milk Wt", asOf), "52.0");
+}
+
+// Parlour sessions read by a pass serve only until the animal's records change, its as-of date
+// moves or the pass ends: a session changed in the file is seen after each.
+TEST(HerdReadPass, ChangedSessionsAreSeenAfterAResetADateMoveAndThePassEnd) {
+    vttest::TempFolder folder;
+    const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx", kFullHerd);
+    FullHerd herd(path);
+    const DateTime asOf(2024, 5, 25);
+    CVTDatabase& db = *herd.doc.GetDatabase();
+    CAnimal& twin = *herd.doc.GetObjectList().FindByID<CAnimal>(9);
+    auto newest = [&](double milk) {
+        db.ExecuteSQL("UPDATE Parlor SET MilkQuantity = " + std::to_string(milk) +
+                      " WHERE AnimalID = 9 AND TestID = 8 AND Milking = 2");
+    };
+    {
+        CHerdReadPass pass(&herd.doc, asOf);
+        newest(60);
+        twin.ResetEvents();
+        EXPECT_EQ(herd.Value(9, "Last Session Milk Wt", asOf), "60.0");
+    }
+    {
+        CHerdReadPass pass(&herd.doc, asOf);
+        newest(61);
+        herd.Value(9, "Last Milk Wt", DateTime(2024, 5, 1));
+        EXPECT_EQ(herd.Value(9, "Last Session Milk Wt", asOf), "61.0");
+    }
+    { CHerdReadPass pass(&herd.doc, asOf); }
+    newest(62);
+    twin.InvalidatePropertyValue("Last Session Milk Wt");
+    EXPECT_EQ(herd.Value(9, "Last Session Milk Wt", asOf), "62.0");
 }
 
 // Lookups serve from the pass while it lasts and from the file once it has ended.
