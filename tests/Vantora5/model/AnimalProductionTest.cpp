@@ -289,4 +289,16 @@ TEST_F(ProductionTotals, ValuesFollowPreviousLactationsAndBirthdayChangedInTheFi
     }
 }
 
+// The events changed: the ages at the first calving and breeding, kept across dates, follow.
+TEST_F(ProductionTotals, AgeAtFirstCalvingFollowsTheEvents) {
+    const DateTime asOf(2024, 3, 15);
+    CAnimal& rising = Animal(5);
+    EXPECT_EQ(rising.GetPropertyValue("Age at First Calving", asOf), "36");
+    doc->GetDatabase()->ExecuteSQL(
+        "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) "
+        "VALUES (50, 5, 20230101000000, 0, 3000006)");
+    rising.ResetEvents();
+    EXPECT_EQ(rising.GetPropertyValue("Age at First Calving", asOf), "24");
+}
+
 } // namespace
