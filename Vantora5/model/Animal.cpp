@@ -720,7 +720,7 @@ std::string GetBreedChoices(CHerdDocument* document) {
     try {
         CBreedRS rs(document->GetDatabase());
         rs.m_strFilter = "SpeciesID = " + std::to_string(document->GetSpeciesID());
-        rs.m_strSort = "BreedName";
+        rs.m_strSort = "BreedName COLLATE NOCASE"; // as a user reads a list, without letter case
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
             if (!result.empty())
                 result += '|';
@@ -762,7 +762,7 @@ std::string GetReasonCodeChoices(CHerdDocument* document, int category) {
     try {
         CCodeRS rs(document->GetDatabase());
         rs.m_strFilter = "CategoryID = " + std::to_string(category) + " AND Name <> " + QuoteForSQL("(reserved)", true);
-        rs.m_strSort = "Name";
+        rs.m_strSort = "Name COLLATE NOCASE";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
             result += "|" + rs.m_Name;
     } catch (CVTDBException& e) {

@@ -91,6 +91,13 @@ TEST_F(AnimalCore, ChoiceLists) {
               "Ayrshire|Brown Swiss|Dutch Belt|Guernsey|Holstein|Jersey|Milking Shorthor|Mixed|Pinzgauer");
     EXPECT_EQ(daisy->GetPropertyChoices(CAnimal::FindPropertyIndex("Reason Left Herd")),
               "(none)|Died|Other|Returned to Customer|Sold at Auction|Sold to Third Party");
+    // Sorted without letter case, as a user reads a list.
+    vttest::MakeDatabaseFile(path, "INSERT INTO Breed VALUES (16, 1, 'angus', 17);"
+                                   "INSERT INTO Code VALUES (21, 1, 'old age', '', 1);");
+    EXPECT_EQ(daisy->GetPropertyChoices(CAnimal::FindPropertyIndex("Breed")),
+              "angus|Ayrshire|Brown Swiss|Dutch Belt|Guernsey|Holstein|Jersey|Milking Shorthor|Mixed|Pinzgauer");
+    EXPECT_EQ(daisy->GetPropertyChoices(CAnimal::FindPropertyIndex("Reason Left Herd")),
+              "(none)|Died|old age|Other|Returned to Customer|Sold at Auction|Sold to Third Party");
     vttest::MakeDatabaseFile(path, "DELETE FROM Code WHERE CategoryID = 1 AND Name <> '(reserved)';"
                                    "UPDATE Code SET Name = '(RESERVED)' WHERE CodeID = 15;");
     EXPECT_EQ(daisy->GetPropertyChoices(CAnimal::FindPropertyIndex("Reason Left Herd")), "(none)");
