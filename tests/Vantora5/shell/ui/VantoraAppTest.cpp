@@ -210,6 +210,7 @@ private slots:
         vttest::MessageRecorder messages;
         CVantoraApp app({"vantora"}, vttest::QuietStart());
         QTemporaryDir dir;
+        app.SetConverterPathForTesting(dir.filePath("ConvertVTDB").toStdString());
         QVERIFY(!app.RunConverter(dir.filePath("old.hrd").toStdString(), dir.filePath("new.hrdx").toStdString()));
         QCOMPARE(messages.Texts(), std::vector<std::string>{"The Vantora herd database conversion program was not found."});
         int exitCode = -1;
