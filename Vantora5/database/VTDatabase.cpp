@@ -10,6 +10,9 @@ namespace {
 // thread only, so SQLite need not lock it around every call.
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
 
+// How long work waits for another user's write to the same file to end.
+constexpr int kBusyWaitMilliseconds = 5000;
+
 int NoCaseCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
     return CompareNoCaseCollation(
         std::string_view(static_cast<const char*>(a), static_cast<size_t>(lengthA)),
@@ -51,6 +54,9 @@ bool CVTDatabase::PrepareHandle(std::string& error) {
         error = sqlite3_errmsg(m_handle);
         return false;
     }
+    // Another user's write on a shared file usually ends within moments: wait for it rather than
+    // fail at once half-way through the user's own work.
+    sqlite3_busy_timeout(m_handle, kBusyWaitMilliseconds);
     // Foreign keys belong to the connection, so every reopen switches them on again.
     return Exec(m_handle, "PRAGMA foreign_keys = ON", error);
 }
@@ -153,8 +159,15 @@ void CVTDatabase::BeginTrans() {
         throw CVTDBException("Already in transaction");
     sqlite3* handle = AcquireConnection();
     std::string error;
-    if (!Exec(handle, "BEGIN", error)) {
+    // The write lock is taken at the start, so a transaction never meets another user's write
+    // half-way (where the library would refuse at once instead of waiting).
+    if (!Exec(handle, "BEGIN IMMEDIATE", error)) {
+        // Another copy's lock that outlasted the wait is reported as the lock, as a statement
+        // meeting it would be.
+        const int code = sqlite3_errcode(handle);
         ReleaseConnection();
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw CVTDBException(std::move(error));
         throw CVTDBException("Cannot begin transaction");
     }
     m_inTransaction = true;

@@ -15,8 +15,8 @@
 // not its caller opened a transaction uses CVTTransactionGuard (VTTransactionGuard.h).
 //
 // Every failure is thrown as CVTDBException with the texts given below; nothing here shows a
-// message. Only the user-interface thread uses a connection; there is no busy handler: a statement
-// that meets a lock held by another copy fails at once with the library's text.
+// message. Only the user-interface thread uses a connection. Work that meets a lock held by another
+// copy waits up to five seconds for it to end, then fails with the library's text.
 
 #include "database/VTDBException.h"
 
@@ -58,9 +58,9 @@ public:
     // not open" or the library's error text.
     void ExecuteSQL(std::string_view sql);
 
-    // "BEGIN" on a handle held until the transaction ends. Throws "Already in transaction",
-    // "Cannot begin transaction" (no transaction and no extra use remain), or what
-    // AcquireConnection throws.
+    // "BEGIN IMMEDIATE" (the write lock first) until the transaction ends. Throws "Already in
+    // transaction", "Cannot begin transaction" or the library's text for another copy's lock (no
+    // transaction and no extra use remain then), or what AcquireConnection throws.
     void BeginTrans();
     // "COMMIT" and the end of the transaction's use. Throws "Not in transaction", "Cannot commit
     // transaction": then the transaction is still open and the catcher's quiet Rollback ends it.

@@ -34,13 +34,17 @@
 #include "reports/Report2.h"
 #include "reports/StandardChart.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -112,18 +116,43 @@ std::string Extension(const std::string& path) {
 
 // The same bytes in both files.
 bool SameContents(const std::string& a, const std::string& b) {
-    QFile fa(QString::fromStdString(a)), fb(QString::fromStdString(b));
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+    // The paths are the file system's bytes, which need not be UTF-8.
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    if (!fa || !fb)
         return false;
-    while (!fa.atEnd()) {
-        if (fa.read(1 << 20) != fb.read(1 << 20))
+    std::vector<char> bufferA(1 << 20), bufferB(1 << 20);
+    for (;;) {
+        fa.read(bufferA.data(), static_cast<std::streamsize>(bufferA.size()));
+        fb.read(bufferB.data(), static_cast<std::streamsize>(bufferB.size()));
+        const std::streamsize n = fa.gcount();
+        if (n != fb.gcount() || !std::equal(bufferA.begin(), bufferA.begin() + n, bufferB.begin()))
             return false;
+        if (!fa) // both ended after the same number of bytes
+            return true;
     }
-    return true;
 }
 
 int ValueOr(int value, int none) {
     return value == kNullLong ? none : value;
+}
+
+// The file's version: its greatest Version row; false when there is none. Throws CVTDBException.
+bool ReadSchemaVersion(CVTDatabase* database, int& major, int& minor) {
+    CVersionRS rs(database);
+    rs.m_strSort = "MajorVersionNumber DESC, MinorVersionNumber DESC";
+    rs.Open();
+    if (rs.IsEOF())
+        return false;
+    major = ValueOr(rs.m_MajorVersionNumber, 0);
+    minor = ValueOr(rs.m_MinorVersionNumber, 0);
+    rs.Close();
+    return true;
+}
+
+// The longest full path, in bytes, the database library opens.
+size_t MaxDatabasePathLength() {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    return vfs ? static_cast<size_t>(vfs->mxPathname) : 512;
 }
 
 bool EqualsAny(const std::string& name, std::initializer_list<const char*> names) {
@@ -136,13 +165,27 @@ bool EqualsAny(const std::string& name, std::initializer_list<const char*> names
 } // namespace
 
 bool CanReadFile(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Opened without waiting: a named pipe or a device given as a herd must not hang the program
+    // before it is found to be no file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    if (std::filesystem::is_directory(path)) {
+    struct stat status {};
+    const bool statusRead = ::fstat(fd, &status) == 0;
+    const int statusError = errno;
+    ::close(fd);
+    if (!statusRead) {
+        error = std::strerror(statusError);
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
         error = std::strerror(EISDIR);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = Translate("This is not a regular file.");
         return false;
     }
     return true;
@@ -302,6 +345,15 @@ bool CVantoraDoc::OpenDatabase(const std::string& path) {
         ShowText(FormatTranslated("Vantora cannot find the file %s. Please restart Vantora.", path.c_str()));
         return false;
     }
+    // The library refuses longer paths with a bare "unable to open": say what is wrong.
+    const std::string fullPath = std::filesystem::absolute(path, ec).string();
+    if (fullPath.size() > MaxDatabasePathLength()) {
+        ShowText(
+            FormatTranslated("The path of the herd file %s is too long for the database library (at most %d "
+                             "bytes).",
+                             path.c_str(), static_cast<int>(MaxDatabasePathLength())));
+        return false;
+    }
     try {
         m_pDatabase = std::make_unique<CVTDatabase>();
         m_pDatabase->Open(path, !Host().IsMultiUserMode());
@@ -332,15 +384,10 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
     const int programMinor = platform::kVersionMinor;
     int fileMajor = 0, fileMinor = 0;
     try {
-        CVersionRS rs(Db());
-        rs.m_strSort = "MajorVersionNumber DESC, MinorVersionNumber DESC";
-        rs.Open();
-        if (rs.IsEOF()) {
+        if (!ReadSchemaVersion(Db(), fileMajor, fileMinor)) {
             ShowText("Unable to verify herd database version.");
             return false;
         }
-        fileMajor = ValueOr(rs.m_MajorVersionNumber, 0);
-        fileMinor = ValueOr(rs.m_MinorVersionNumber, 0);
     } catch (CVTDBException& e) {
         ReportDBException("Unable to read version number from database", e);
         return false;
@@ -392,7 +439,16 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
     }
 
     try {
+        // The write lock comes first and the version is read again under it: another copy that
+        // opened the same file a moment earlier may have upgraded it meanwhile, and its steps must
+        // not run twice.
         Db()->BeginTrans();
+        if (!ReadSchemaVersion(Db(), fileMajor, fileMinor))
+            throw CVTDBException("Unable to verify herd database version.");
+        if (!IsNewer(programMajor, programMinor, fileMajor, fileMinor)) {
+            m_pDatabase->Rollback(true);
+            return true;
+        }
         for (const UpgradeStep& step : kUpgradeSteps) {
             if (IsNewer(step.major, step.minor, fileMajor, fileMinor) && step.sql)
                 Db()->ExecuteSQL(step.sql);

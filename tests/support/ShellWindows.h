@@ -2,10 +2,12 @@
 // What the window tests of the shell share: a program start without splash picture or second-start
 // listener, and a herd window that may hold unsaved work.
 #include "platform/core/Profile.h"
+#include "platform/core/Protect.h"
 #include "platform/ui/Document.h"
 #include "shell/ui/VantoraApp.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -27,6 +29,12 @@ inline void StartFromEmptySettings(const QString& folder) {
     platform::Profile::SetFolderForTesting(folder.toStdString());
     qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
     qputenv("HOME", folder.toUtf8());
+    // A private runtime folder: the program's single-instance socket lives there.
+    QDir().mkpath(folder + "/runtime");
+    QFile::setPermissions(folder + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", (folder + "/runtime").toUtf8());
+    platform::SetProtectionKeyFolderForTesting(folder.toStdString() + "/keys");
     QStandardPaths::setTestModeEnabled(true);
 }
 

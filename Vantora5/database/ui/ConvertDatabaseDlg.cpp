@@ -20,6 +20,17 @@ std::string ConvertedHerdName(const std::string& oldPath) {
     return p.string();
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error))
+        return true;
+    if (!error)
+        return false; // both exist and differ, or only one exists
+    std::error_code ignored;
+    return std::filesystem::absolute(a, ignored).lexically_normal() ==
+           std::filesystem::absolute(b, ignored).lexically_normal();
+}
+
 CConvertDatabaseDlg::CConvertDatabaseDlg(QWidget* parent) : CBaseDialog(394, parent) {
     setWindowTitle("Convert Herd");
     auto* grid = new QGridLayout(this);
@@ -118,6 +129,15 @@ void CConvertDatabaseDlg::accept() {
     if (!std::filesystem::exists(oldPath)) {
         TranslatedMessageBox(FormatTranslated("The file %s could not be found.", oldPath.c_str()));
         m_oldFile->setFocus();
+        return;
+    }
+    // Converting a file onto itself would replace the only copy of the old herd.
+    if (IsSameFile(oldPath, newPath)) {
+        TranslatedMessageBox(
+            "The converted herd database must be saved under another name than the herd database "
+            "that is converted.",
+            platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        m_newFile->setFocus();
         return;
     }
     const bool converted = m_convert ? m_convert(oldPath, newPath)

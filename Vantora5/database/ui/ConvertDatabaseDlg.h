@@ -50,3 +50,6 @@ private:
 // The name of the converted file: the old path with its extension replaced by ".hrdx" (a name
 // without an extension gets ".hrdx" added; a dot in a folder name is left alone).
 std::string ConvertedHerdName(const std::string& oldPath);
+// Whether two paths name one file: the same file when both exist (links and other spellings
+// included), else the same absolute path. Reads nothing, so a named pipe never blocks it.
+bool IsSameFile(const std::string& a, const std::string& b);

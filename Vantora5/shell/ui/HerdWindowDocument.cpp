@@ -42,7 +42,9 @@ struct WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-int Show(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
+} // namespace
+
+int ShowMessageText(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
     platform::MessageRequest request;
     request.text = text;
     request.caption = kAppName;
@@ -51,10 +53,8 @@ int Show(const std::string& text, platform::MsgButtons buttons, platform::MsgIco
     return platform::ShowMessage(request);
 }
 
-} // namespace
-
 void ShowUntranslatedMessage(const std::string& text) {
-    Show(text, platform::MsgButtons::Ok, platform::MsgIcon::None);
+    ShowMessageText(text, platform::MsgButtons::Ok, platform::MsgIcon::None);
 }
 
 void InstallHerdDocuments(CVantoraApp& app) {
@@ -380,9 +380,10 @@ void CHerdWindowDocument::OnCompactDatabase() {
     SetStatusText("");
     const int percent =
         before == 0 ? 0 : static_cast<int>(static_cast<double>(before - after) * 100.0 / before);
-    Show(FormatTranslated("Herd database file was successfully compacted.  Compacted file is %d%% smaller.",
-                          percent),
-         platform::MsgButtons::Ok, platform::MsgIcon::Information);
+    ShowMessageText(
+        FormatTranslated("Herd database file was successfully compacted.  Compacted file is %d%% smaller.",
+                         percent),
+        platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }
 
 void CHerdWindowDocument::ExportAICTagFile() {
@@ -400,8 +401,8 @@ void CHerdWindowDocument::ExportAICTagFile() {
     // cancelled or failed export leaves the previous tag file as it was.
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
-        Show(FormatTranslated("Unable to create tag file %s", path.c_str()), platform::MsgButtons::Ok,
-             platform::MsgIcon::Error);
+        ShowMessageText(FormatTranslated("Unable to create tag file %s", path.c_str()),
+                        platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return;
     }
     const int answer = TranslatedMessageBox("Do you want to include only fresh cows in the exported file?",
@@ -418,8 +419,8 @@ void CHerdWindowDocument::ExportAICTagFile() {
             throw platform::FileException(path, file.errorString().toStdString());
     } catch (const platform::FileException& e) {
         file.cancelWriting();
-        Show(Translate("Error writing data to tag file: ") + e.GetErrorMessage(), platform::MsgButtons::Ok,
-             platform::MsgIcon::None);
+        ShowMessageText(Translate("Error writing data to tag file: ") + e.GetErrorMessage(),
+                        platform::MsgButtons::Ok, platform::MsgIcon::None);
         return;
     }
     std::string summary = FormatTranslated("%d animal identifications were exported.", counts.exported);
@@ -430,7 +431,7 @@ void CHerdWindowDocument::ExportAICTagFile() {
         summary +=
             "\n" + FormatTranslated("%d animal(s) were found without group numbers and were not exported.",
                                     counts.withoutGroupNumber);
-    Show(summary, platform::MsgButtons::Ok, platform::MsgIcon::Information);
+    ShowMessageText(summary, platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }
 
 void CHerdWindowDocument::ExportRumitagFile() {
@@ -462,11 +463,11 @@ void CHerdWindowDocument::ExportRumitagFile() {
             std::u32string message = platform::ToCodePoints(e.what());
             if (message.size() > 1024)
                 message.resize(1024);
-            Show(Translate("Error writing data to reader: ") + platform::FromCodePoints(message),
-                 platform::MsgButtons::Ok, platform::MsgIcon::None);
+            ShowMessageText(Translate("Error writing data to reader: ") + platform::FromCodePoints(message),
+                            platform::MsgButtons::Ok, platform::MsgIcon::None);
             return;
         }
     }
-    Show(FormatTranslated("%d animal identifications were exported.", count), platform::MsgButtons::Ok,
-         platform::MsgIcon::Information);
+    ShowMessageText(FormatTranslated("%d animal identifications were exported.", count),
+                    platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }

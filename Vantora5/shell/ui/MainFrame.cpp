@@ -353,8 +353,9 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 
 void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            m_app.OpenDocumentFile(url.toLocalFile().toStdString());
+        if (url.isLocalFile()) // the path's own bytes, which need not be UTF-8
+            m_app.OpenDocumentFile(
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
     event->acceptProposedAction();
 }
 

@@ -4,22 +4,24 @@
 #include "database/Messages.h"
 #include "database/ui/ConvertDatabaseDlg.h"
 #include "database/ui/TranslateMenu.h"
-#include "model/Formatting.h"
 #include "model/Animal.h"
+#include "model/Formatting.h"
+#include "online/ui/BrowserView.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
+#include "shell/VantoraDoc.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/BaseView.h"
 #include "shell/ui/ChildFrame.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/WelcomeView.h"
 #include "shell/ui/HelpButton.h"
 #include "shell/ui/HerdMenus.h"
+#include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/SplashWnd.h"
+#include "shell/ui/VTListCtrl.h"
+#include "shell/ui/WelcomeView.h"
 #include "testday/RFIDReader.h"
-#include "online/ui/BrowserView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,8 +34,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QWebEngineView>
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -43,9 +50,49 @@ CVantoraApp* g_app = nullptr;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// One running program per user receives the files of a second start. Its socket lives in the
+// user's private runtime folder (owned by the user, mode 0700), so no other account can put a socket
+// of its own in its place; without that folder there is no hand-over.
 QString ServerName() {
-    // One running program per user receives the files of a second start.
-    return "Vantora5-" + qEnvironmentVariable("USER", "user");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? QString() : folder + "/Vantora5";
+}
+
+// Paths go to the file system as bytes; QString only for what Qt shows or passes on.
+QString FromPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::vector<std::string> BytesOf(const QStringList& arguments) {
+    std::vector<std::string> bytes;
+    for (const QString& a : arguments)
+        bytes.push_back(QFile::encodeName(a).toStdString());
+    return bytes;
+}
+
+QStringList TextsOf(const std::vector<std::string>& arguments) {
+    QStringList texts;
+    for (const std::string& a : arguments)
+        texts << FromPath(a);
+    return texts;
+}
+
+std::string CurrentFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string() : folder.string();
+}
+
+// A name for the converter's output beside the new herd file (so it can be renamed into place),
+// not used by any file yet.
+std::string TemporaryNameBeside(const std::string& path) {
+    for (;;) {
+        const std::string candidate =
+            path + "." + QString::number(QRandomGenerator::system()->generate64(), 36).toStdString() + ".tmp";
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
+            return candidate;
+    }
 }
 
 } // namespace
@@ -53,8 +100,19 @@ QString ServerName() {
 CVantoraApp::CVantoraApp(QStringList arguments) : CVantoraApp(std::move(arguments), Options()) {}
 
 CVantoraApp::CVantoraApp(QStringList arguments, Options options)
-    : m_arguments(std::move(arguments)), m_options(options) {
-    g_app = this;
+    : m_arguments(arguments), m_rawArguments(BytesOf(arguments)), m_startFolder(CurrentFolder()),
+      m_options(options) {
+    // The first application object stays the program's; a second one only hands its file over.
+    if (!g_app)
+        g_app = this;
+}
+
+CVantoraApp::CVantoraApp(int argc, char** argv, Options options)
+    : m_rawArguments(argv, argv + argc), m_startFolder(CurrentFolder()), m_options(options) {
+    m_arguments = TextsOf(m_rawArguments);
+    // The first application object stays the program's; a second one only hands its file over.
+    if (!g_app)
+        g_app = this;
 }
 
 CVantoraApp::~CVantoraApp() {
@@ -84,17 +142,22 @@ int CVantoraApp::LanguageOfSystem() {
 }
 
 int CVantoraApp::ResolveLanguage(int systemLanguage, std::optional<int> stored, const QStringList& arguments) {
-    int language = stored.value_or(systemLanguage);
-    const QString line = arguments.join(' ').toUpper();
-    if (line.contains("/SPANISH"))
+    // Only a whole argument is a switch: a folder named "Spanish farm" in a herd's path is none.
+    auto given = [&arguments](const char* name) {
+        for (int i = 1; i < arguments.size(); ++i)
+            if (arguments[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    if (given("/SPANISH"))
         return kSpanish;
-    if (line.contains("/PORTUGUESE"))
+    if (given("/PORTUGUESE"))
         return kPortuguese;
-    if (line.contains("/TURKISH"))
+    if (given("/TURKISH"))
         return kTurkish;
-    if (line.contains("/ENGLISH"))
+    if (given("/ENGLISH"))
         return kEnglish;
-    return language;
+    return stored.value_or(systemLanguage);
 }
 
 std::string CVantoraApp::DefaultHerdFolder(int language, const std::string& documentsFolder) {
@@ -121,15 +184,22 @@ CVantoraApp::StartupAction CVantoraApp::ChooseStartup(int startup, int lastFileO
     return StartupAction::OpenLastHerd;
 }
 
-std::string CVantoraApp::CommandLineFile(const QStringList& arguments) {
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a.startsWith('/') && !QFileInfo::exists(a))
-            continue; // a switch
-        if (a.startsWith('-'))
-            continue;
-        return a.toStdString();
-    }
+bool CVantoraApp::IsSwitch(const std::string& argument) {
+    if (argument.empty() || argument[0] == '-')
+        return true;
+    // Other texts starting with '/' are paths: a missing herd is reported, never skipped.
+    static const char* const kSwitches[] = {
+        "/SPANISH", "/PORTUGUESE", "/TURKISH", "/ENGLISH", "/EMBEDDING", "/AUTOMATION", "/P", "/PT", "/DDE"};
+    for (const char* name : kSwitches)
+        if (platform::EqualsNoCase(argument, name))
+            return true;
+    return false;
+}
+
+std::string CVantoraApp::CommandLineFile(const std::vector<std::string>& arguments) {
+    for (size_t i = 1; i < arguments.size(); ++i)
+        if (!IsSwitch(arguments[i]))
+            return arguments[i];
     return {};
 }
 
@@ -146,10 +216,14 @@ bool CVantoraApp::IsAutomationStart(const QStringList& arguments) {
 
 bool CVantoraApp::InitInstance() {
     m_startedForAutomation = IsAutomationStart(m_arguments);
-    const std::string fileToOpen = CommandLineFile(m_arguments);
+    std::string fileToOpen = CommandLineFile(m_rawArguments);
+    // A relative name on the command line names a file in the folder the user started the program
+    // from (the program moves to the herd folder below).
+    if (!fileToOpen.empty() && std::filesystem::path(fileToOpen).is_relative() && !m_startFolder.empty())
+        fileToOpen = (std::filesystem::path(m_startFolder) / fileToOpen).string();
 
     // A second start hands its file to the program already running and ends.
-    if (m_options.singleInstance && !m_startedForAutomation && HandOverToRunningInstance())
+    if (m_options.singleInstance && !m_startedForAutomation && HandOverToRunningInstance(fileToOpen))
         return false;
 
     std::optional<int> stored;
@@ -225,12 +299,14 @@ bool CVantoraApp::InitInstance() {
     case StartupAction::OpenCommandLineFile:
         if (!OpenDocumentFile(fileToOpen)) {
             m_splash.reset();
+            m_exitStatus = 1;
             return false;
         }
         break;
     case StartupAction::OpenLastHerd:
         if (!OpenDocumentFile(lastHerd)) {
             m_splash.reset();
+            m_exitStatus = 1;
             return false;
         }
         break;
@@ -314,42 +390,59 @@ void CVantoraApp::WriteTranslationDatabase() {
     SetTranslationMap(&m_translationMap);
 }
 
-bool CVantoraApp::HandOverToRunningInstance() {
+bool CVantoraApp::HandOverToRunningInstance(const std::string& file) {
+    const QString name = ServerName();
+    if (name.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(ServerName());
+    socket.connectToServer(name);
     if (!socket.waitForConnected(500))
         return false;
-    const std::string file = CommandLineFile(m_arguments);
-    const QString absolute = file.empty() ? QString() : QFileInfo(Q(file)).absoluteFilePath();
-    socket.write((absolute + "\n").toUtf8());
+    // The path's bytes as they are, ended by a zero byte (a file name never holds one).
+    QByteArray record = QByteArray::fromStdString(file);
+    record.append('\0');
+    socket.write(record);
     socket.waitForBytesWritten(1000);
     socket.disconnectFromServer();
     return true;
 }
 
 void CVantoraApp::ListenForOtherInstances() {
+    const QString name = ServerName();
+    if (name.isEmpty())
+        return;
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(ServerName())) {
+    if (!m_server->listen(name)) {
         // A server left behind by a program that ended without cleaning up.
-        QLocalServer::removeServer(ServerName());
-        if (!m_server->listen(ServerName()))
+        QLocalServer::removeServer(name);
+        if (!m_server->listen(name))
             return;
     }
     connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                while (socket->canReadLine()) {
-                    const QString file = QString::fromUtf8(socket->readLine()).trimmed();
-                    if (m_mainFrame) {
-                        m_mainFrame->showNormal();
-                        m_mainFrame->raise();
-                        m_mainFrame->activateWindow();
-                    }
-                    if (!file.isEmpty()) {
-                        OpenDocumentFile(file.toStdString());
-                        emit filesHandedOver({file});
-                    }
+            auto received = std::make_shared<QByteArray>();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
+                received->append(socket->readAll());
+                for (qsizetype end = received->indexOf('\0'); end >= 0; end = received->indexOf('\0')) {
+                    const std::string file = received->left(end).toStdString();
+                    received->remove(0, end + 1);
+                    // Opened once the socket's signal has returned: opening may ask questions.
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, file] {
+                            if (m_mainFrame) {
+                                if (m_mainFrame->isMinimized())
+                                    m_mainFrame->showNormal();
+                                m_mainFrame->raise();
+                                m_mainFrame->activateWindow();
+                            }
+                            if (!file.empty()) {
+                                OpenDocumentFile(file);
+                                emit filesHandedOver({FromPath(file)});
+                            }
+                        },
+                        Qt::QueuedConnection);
                 }
             });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -399,7 +492,37 @@ platform::DocTemplate* CVantoraApp::GetTemplate(const std::string& kind) const {
     return it == m_templates.end() ? nullptr : it->second.get();
 }
 
+platform::Document* CVantoraApp::FindOpenDocument(const std::string& path) const {
+    for (const auto& [document, documentPath] : m_documentPaths)
+        if (IsSameFile(documentPath, path))
+            return document;
+    return nullptr;
+}
+
+void CVantoraApp::BringToFront(platform::Document& document) {
+    if (m_mainFrame) {
+        if (m_mainFrame->isMinimized())
+            m_mainFrame->showNormal();
+        m_mainFrame->raise();
+        m_mainFrame->activateWindow();
+    }
+    platform::DocTemplate* explorer = GetTemplate(kExplorerWindow);
+    platform::View* view = document.FindViewOfKind(
+        [explorer](platform::View* v) { return explorer && v->GetTemplate() == explorer; });
+    if (!view && !document.GetViews().empty())
+        view = document.GetViews().front();
+    if (view)
+        platform::Document::ActivateView(view);
+    else if (explorer && m_mainFrame)
+        explorer->OpenView(document, *m_mainFrame->GetMdiArea());
+}
+
 platform::Document* CVantoraApp::OpenDocumentFile(const std::string& path) {
+    // One document per herd file: two would overwrite each other's changes.
+    if (platform::Document* open = FindOpenDocument(path)) {
+        BringToFront(*open);
+        return open;
+    }
     if (platform::HasExtension(path, "hrd") && !m_justConverted)
         return OpenOldFormatHerd(path) ? (m_documents.empty() ? nullptr : m_documents.back().get()) : nullptr;
     if (!m_openHerd) {
@@ -409,12 +532,17 @@ platform::Document* CVantoraApp::OpenDocumentFile(const std::string& path) {
     std::unique_ptr<platform::Document> document = m_openHerd(path);
     if (!document)
         return nullptr;
+    m_documentPaths[document.get()] = path;
     AddToRecentFiles(path);
     return AdoptHerd(std::move(document));
 }
 
 platform::Document* CVantoraApp::AdoptHerd(std::unique_ptr<platform::Document> document) {
     platform::Document* opened = document.get();
+    // The herd file it shows: after a conversion, the converted file; a new herd, the file made.
+    if (auto* herd = dynamic_cast<CHerdWindowDocument*>(opened);
+        herd && !herd->GetHerd().GetPathName().empty())
+        m_documentPaths[opened] = herd->GetHerd().GetPathName();
     connect(opened, &platform::Document::lastViewRemoved, this, [this, opened] {
         // A herd whose last window closed is closed.
         QMetaObject::invokeMethod(this, [this, opened] { CloseDocument(opened); }, Qt::QueuedConnection);
@@ -447,6 +575,7 @@ void CVantoraApp::AddToRecentFiles(const std::string& path) {
 }
 
 void CVantoraApp::CloseDocument(platform::Document* document) {
+    m_documentPaths.erase(document);
     std::erase_if(m_documents, [&](const auto& d) { return d.get() == document; });
 }
 
@@ -532,87 +661,146 @@ void CVantoraApp::OnConvertHerd() {
     m_justConverted = false;
 }
 
-bool CVantoraApp::RunConverter(const std::string& oldPath, const std::string& newPath) {
-    const std::string converter = ConverterPath();
-    if (!std::filesystem::exists(converter)) {
+bool CVantoraApp::CanConvertInto(const std::string& newPath) {
+    // Asked first, before any question or file is touched: without the program nothing can run.
+    if (!std::filesystem::exists(ConverterPath())) {
         TranslatedMessageBox("The Vantora herd database conversion program was not found.", platform::MsgButtons::Ok,
                              platform::MsgIcon::Error);
         return false;
     }
-    if (std::filesystem::exists(newPath)) {
-        platform::MessageRequest ask;
-        ask.text = FormatTranslated("Vantora must write the converted database to the file %s, but this file already "
-                                    "exists.  Do you want to overwrite it?",
-                                    newPath.c_str());
-        ask.caption = kAppName;
-        ask.buttons = platform::MsgButtons::YesNo;
-        ask.icon = platform::MsgIcon::Question;
-        if (platform::ShowMessage(ask) != platform::IDYES)
-            return false;
-        std::error_code error;
-        if (!std::filesystem::remove(newPath, error)) {
-            platform::MessageRequest failed;
-            failed.text = FormatTranslated("Vantora is not able to delete the file %s.", newPath.c_str());
-            failed.caption = kAppName;
-            failed.icon = platform::MsgIcon::Error;
-            platform::ShowMessage(failed);
-            return false;
-        }
+    // An open herd's file replaced under it would lose every change made in its windows.
+    if (FindOpenDocument(newPath)) {
+        ShowMessageText(
+            FormatTranslated(
+                "The herd database %s is open.  Please close it before converting a herd into this file.",
+                newPath.c_str()),
+            platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        return false;
     }
+    return true;
+}
+
+bool CVantoraApp::MayReplace(const std::string& newPath, const char* question) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(newPath, error)))
+        return true;
+    return ShowMessageText(FormatTranslated(question, newPath.c_str()), platform::MsgButtons::YesNo,
+                           platform::MsgIcon::Question) == platform::IDYES;
+}
+
+CVantoraApp::Conversion CVantoraApp::ConvertIntoPlace(const std::string& oldPath, const std::string& newPath,
+                                                      bool replaceAgreed) {
+    // The program writes beside the new file; the result takes its place only once complete, so a
+    // failed or cancelled conversion leaves an existing file as it was.
+    const std::string temporary = TemporaryNameBeside(newPath);
+    auto discard = [&temporary] {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+    };
     int exitCode = 0;
-    if (!RunProgramAndWait(converter, {Q(oldPath), Q(newPath)}, true, exitCode)) {
+    if (!RunProgramAndWait(ConverterPath(), {FromPath(oldPath), FromPath(temporary)}, true, exitCode)) {
+        discard();
+        return Conversion::NotStarted;
+    }
+    std::error_code error;
+    const bool made = std::filesystem::is_regular_file(temporary, error);
+    if (exitCode != 0) {
+        discard();
+        return Conversion::Failed;
+    }
+    if (!made) {
+        discard();
+        return Conversion::NoFile;
+    }
+    // Without the user's agreement a file that appeared meanwhile is not replaced either.
+    const unsigned int flags = replaceAgreed ? 0 : RENAME_NOREPLACE;
+    int renamed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, newPath.c_str(), flags);
+    if (renamed != 0 && errno == EINVAL && !replaceAgreed && !std::filesystem::exists(newPath, error))
+        renamed = ::rename(temporary.c_str(), newPath.c_str()); // a file system without the no-replace rename
+    if (renamed != 0) {
+        discard();
+        return Conversion::NotReplaced;
+    }
+    return Conversion::Done;
+}
+
+bool CVantoraApp::RunConverter(const std::string& oldPath, const std::string& newPath) {
+    if (!CanConvertInto(newPath))
+        return false;
+    if (IsSameFile(oldPath, newPath)) {
+        TranslatedMessageBox(
+            "The converted herd database must be saved under another name than the herd database "
+            "that is converted.",
+            platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        return false;
+    }
+    std::error_code error;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(newPath, error));
+    if (!MayReplace(newPath,
+                    "Vantora must write the converted database to the file %s, but this file already "
+                    "exists.  Do you want to overwrite it?"))
+        return false;
+    switch (ConvertIntoPlace(oldPath, newPath, existed)) {
+    case Conversion::Done:
+        return true;
+    case Conversion::NotStarted:
         TranslatedMessageBox("Vantora was unable to start the database conversion program.", platform::MsgButtons::Ok,
                              platform::MsgIcon::Error);
         return false;
+    case Conversion::NotReplaced:
+        ShowMessageText(FormatTranslated("Vantora is not able to delete the file %s.", newPath.c_str()),
+                        platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        return false;
+    case Conversion::Failed:
+    case Conversion::NoFile:
+        break;
     }
-    if (exitCode == 0 && std::filesystem::exists(newPath))
-        return true;
     TranslatedMessageBox("The database conversion was not successful.", platform::MsgButtons::Ok,
                          platform::MsgIcon::Error);
     return false;
 }
 
 bool CVantoraApp::OpenOldFormatHerd(const std::string& path) {
+    std::string error;
+    if (!CanReadFile(path, error)) {
+        ShowMessageText(FormatTranslated("Vantora cannot open the file %s: %s", path.c_str(), error.c_str()),
+                        platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        return false;
+    }
     // The new file takes the old one's name with the extension of the current format.
     const std::filesystem::path old(path);
     const std::string newPath = (old.parent_path() / old.stem()).string() + ".hrdx";
-    platform::MessageRequest ask;
-    ask.text = FormatTranslated("The herd database %s must be converted to a new format.  Do you want to continue?",
-                                old.filename().string().c_str());
-    ask.caption = kAppName;
-    ask.buttons = platform::MsgButtons::YesNo;
-    ask.icon = platform::MsgIcon::Question;
-    if (platform::ShowMessage(ask) != platform::IDYES)
+    if (!CanConvertInto(newPath))
         return false;
-    if (std::filesystem::exists(newPath)) {
-        ask.text = FormatTranslated("The new herd database will be saved as %s but a file by this name already exists.  "
-                                    "If you continue, the existing file will be overwritten.  Do you want to continue?",
-                                    newPath.c_str());
-        if (platform::ShowMessage(ask) != platform::IDYES)
-            return false;
-        std::error_code error;
-        if (!std::filesystem::remove(newPath, error)) {
-            platform::MessageRequest failed;
-            failed.text = FormatTranslated("Vantora is unable to delete the existing database file %s", newPath.c_str());
-            failed.caption = kAppName;
-            failed.icon = platform::MsgIcon::Error;
-            platform::ShowMessage(failed);
-            return false;
-        }
-    }
-    int exitCode = 0;
-    if (!std::filesystem::exists(ConverterPath()) ||
-        !RunProgramAndWait(ConverterPath(), {Q(path), Q(newPath)}, true, exitCode)) {
+    if (ShowMessageText(
+            FormatTranslated(
+                "The herd database %s must be converted to a new format.  Do you want to continue?",
+                old.filename().string().c_str()),
+            platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+        return false;
+    std::error_code statusError;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(newPath, statusError));
+    if (!MayReplace(newPath,
+                    "The new herd database will be saved as %s but a file by this name already exists.  "
+                    "If you continue, the existing file will be overwritten.  Do you want to continue?"))
+        return false;
+    switch (ConvertIntoPlace(path, newPath, existed)) {
+    case Conversion::Done:
+        break;
+    case Conversion::NotStarted:
         TranslatedMessageBox("Unable to execute the herd database conversion utility.", platform::MsgButtons::Ok,
                              platform::MsgIcon::Error);
         return false;
-    }
-    if (exitCode != 0) {
+    case Conversion::Failed:
         TranslatedMessageBox("The herd database conversion was not successful.");
         return false;
-    }
-    if (!std::filesystem::exists(newPath)) {
+    case Conversion::NoFile:
         TranslatedMessageBox("The converted database file could not be found.");
+        return false;
+    case Conversion::NotReplaced:
+        ShowMessageText(
+            FormatTranslated("Vantora is unable to delete the existing database file %s", newPath.c_str()),
+            platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return false;
     }
     m_justConverted = true;

@@ -38,16 +38,22 @@ public:
     };
     explicit CVantoraApp(QStringList arguments);
     CVantoraApp(QStringList arguments, Options options);
+    // The command line as the system passed it: file names are the file system's bytes, which
+    // need not be UTF-8.
+    CVantoraApp(int argc, char** argv, Options options);
     ~CVantoraApp() override;
     static CVantoraApp* Instance();
 
     bool InitInstance();
     void ExitInstance();
+    // The program's exit status when InitInstance ended it: not 0 when the herd it was asked to
+    // open could not be opened.
+    int GetExitStatus() const { return m_exitStatus; }
 
     // --- Pieces of the start-up, on their own so they can be checked ---
     // The interface language: the system's (Spanish, Portuguese, Turkish, else English), then the
     // stored one, then a switch anywhere on the command line (/SPANISH, /PORTUGUESE, /TURKISH,
-    // /ENGLISH, any letter case, searched in that order) for this run only.
+    // /ENGLISH as a whole argument, any letter case, searched in that order) for this run only.
     static int ResolveLanguage(int systemLanguage, std::optional<int> stored, const QStringList& arguments);
     static int LanguageOfSystem(); // from the system's locale
     // The default herd folder below the user's documents folder.
@@ -58,8 +64,10 @@ public:
     // finish opening its herd, and in place of a last herd that no longer exists.
     static StartupAction ChooseStartup(int startup, int lastFileOK, int firstTime, bool commandLineFile,
                                        const std::string& lastHerd, bool lastHerdExists);
-    // The herd file named on the command line (the first argument that is not a switch).
-    static std::string CommandLineFile(const QStringList& arguments);
+    // The herd file named on the command line: the first argument after the program that is not
+    // one of the program's switches nor an option starting with '-'.
+    static std::string CommandLineFile(const std::vector<std::string>& arguments);
+    static bool IsSwitch(const std::string& argument);
     static bool IsAutomationStart(const QStringList& arguments);
 
     // --- Services ---
@@ -89,10 +97,13 @@ public:
     // opener the program installs.
     using HerdOpener = std::function<std::unique_ptr<platform::Document>(const std::string& path)>;
     void SetHerdOpener(HerdOpener opener) { m_openHerd = std::move(opener); }
+    // A herd already open is not opened twice: its window comes to the front.
     platform::Document* OpenDocumentFile(const std::string& path);
     // Creates a new herd (the new herd wizard and what follows it); null when cancelled or failed.
     using HerdCreator = std::function<std::unique_ptr<platform::Document>()>;
     void SetHerdCreator(HerdCreator creator) { m_createHerd = std::move(creator); }
+    // The open herd document of the file, or null.
+    platform::Document* FindOpenDocument(const std::string& path) const;
     void CloseDocument(platform::Document* document);
     // The recent-file list (nine files, the newest first).
     static void AddToRecentFiles(const std::string& path);
@@ -112,7 +123,9 @@ public:
     bool RunProgramAndWait(const std::string& program, const QStringList& arguments, bool wait,
                            int& exitCode);
     // Converts an old herd file with the conversion program; true when the new file exists after
-    // it ended with exit code 0.
+    // it ended with exit code 0. The program writes a temporary file beside the new one, which
+    // takes the new file's place only after success; an existing file is replaced only when the
+    // user agreed.
     bool RunConverter(const std::string& oldPath, const std::string& newPath);
     // The conversion program beside this one.
     std::string ConverterPath() const;
@@ -127,21 +140,33 @@ public:
     void OnAppAbout();
 
 signals:
-    // A second start of the program handed over these files.
+    // A second start of the program handed over these files (after the program tried to open
+    // them).
     void filesHandedOver(const QStringList& files);
 
 private:
     void ChooseHerdFolder();
     void WriteTranslationDatabase();
-    bool HandOverToRunningInstance();
+    bool HandOverToRunningInstance(const std::string& file);
     void ListenForOtherInstances();
     void ShowWelcome();
     bool OpenOldFormatHerd(const std::string& path);
     // Takes an opened herd into the program's list and shows its explorer.
     platform::Document* AdoptHerd(std::unique_ptr<platform::Document> document);
+    void BringToFront(platform::Document& document);
+    // Checks before any conversion: the program is there, the new file is not an open herd.
+    bool CanConvertInto(const std::string& newPath);
+    enum class Conversion { Done, NotStarted, Failed, NoFile, NotReplaced };
+    Conversion ConvertIntoPlace(const std::string& oldPath, const std::string& newPath, bool replaceAgreed);
+    // Asks whether an existing new file may be replaced (no question when it does not exist).
+    bool MayReplace(const std::string& newPath, const char* question);
 
     QStringList m_arguments;
+    std::vector<std::string> m_rawArguments;
+    // The folder the program was started from: relative paths on the command line name files there.
+    std::string m_startFolder;
     Options m_options;
+    int m_exitStatus = 0;
     int m_language = 0;
     bool m_multiUser = false;
     std::string m_herdFolder;
@@ -153,6 +178,8 @@ private:
     int m_firstTime = 1;
     std::map<std::string, std::unique_ptr<platform::DocTemplate>> m_templates;
     std::vector<std::unique_ptr<platform::Document>> m_documents;
+    // The herd file each open document shows.
+    std::map<platform::Document*, std::string> m_documentPaths;
     std::unique_ptr<platform::Document> m_helpDocument;
     std::unique_ptr<platform::Document> m_welcomeDocument;
     std::unique_ptr<CMainFrame> m_mainFrame;

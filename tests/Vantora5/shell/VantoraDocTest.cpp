@@ -13,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace vttest;
 
@@ -37,6 +42,10 @@ std::string MakeOldHerdFile(const TempFolder& folder, const std::string& name, b
                          "DELETE FROM Version WHERE MajorVersionNumber = 5 AND MinorVersionNumber > 2;\n"
                          "INSERT INTO Version VALUES (5, 2, 20150101000000, 0);\n");
     return path;
+}
+
+size_t MaxDatabasePathLength() {
+    return static_cast<size_t>(sqlite3_vfs_find(nullptr)->mxPathname);
 }
 
 std::string MaxVersion(const std::string& path) {
@@ -182,6 +191,16 @@ TEST_F(DocumentOpenTest, FilesThatAreNoHerdAreRefusedWithTheirMessage) {
     const std::string sqliteHrd = MakeHerdFile(folder, "Copy.hrd");
     const std::string emptyVersion = MakeHerdFile(folder, "NoVersion.hrdx", "DELETE FROM Version;");
     const std::string missing = folder.Path("Gone.hrdx");
+    // A named pipe would block the first read for good: it is refused before anything reads it.
+    const std::string pipe = folder.Path("pipe.hrdx");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A path longer than the database library accepts, in folders the file system allows.
+    std::filesystem::path deep(folder.Path(""));
+    while (deep.string().size() <= MaxDatabasePathLength())
+        deep /= std::string(100, 'd');
+    std::filesystem::create_directories(deep);
+    const std::string longPath = (deep / "Long.hrdx").string();
+    std::filesystem::copy_file(MakeHerdFile(folder, "Short.hrdx"), longPath);
     struct Case {
         std::string path;
         std::string message;
@@ -190,7 +209,11 @@ TEST_F(DocumentOpenTest, FilesThatAreNoHerdAreRefusedWithTheirMessage) {
          {Case{text, "Vantora does not recognize the format of file " + text + "."},
           Case{sqliteHrd, "Vantora does not recognize the format of file " + sqliteHrd + "."},
           Case{emptyVersion, "Unable to verify herd database version."},
-          Case{missing, "Vantora cannot open the file " + missing + ": No such file or directory"}}) {
+          Case{missing, "Vantora cannot open the file " + missing + ": No such file or directory"},
+          Case{pipe, "Vantora cannot open the file " + pipe + ": This is not a regular file."},
+          Case{longPath, "The path of the herd file " + longPath +
+                             " is too long for the database library (at most " +
+                             std::to_string(MaxDatabasePathLength()) + " bytes)."}}) {
         SCOPED_TRACE(c.path);
         messages.messages.clear();
         CVantoraDoc doc(&host);
@@ -238,6 +261,62 @@ TEST_F(DocumentOpenTest, OldAccessFileIsOfferedForConversionAndTheMissingConvert
         EXPECT_EQ(doc.GetHerdFilePath(), folder.Path("Jones.hrdx"));
         EXPECT_EQ(MaxVersion(folder.Path("Jones.hrdx")), "5.7");
     }
+}
+
+TEST_F(DocumentOpenTest, TwoCopiesOpeningOneOldHerdTogetherUpgradeItOnce) {
+    // The second copy has read the old version and waits at the copy question while the first copy
+    // opens and upgrades the same file.
+    const std::string path = MakeOldHerdFile(folder, "Shared.hrdx");
+    host.multiUser = true;
+    ScriptedDocHost firstHost;
+    firstHost.multiUser = true;
+    CVantoraDoc first(&firstHost);
+    bool firstOpened = false;
+    std::vector<std::string> texts;
+    platform::MessageSink previous = platform::SetMessageSink([&](const platform::MessageRequest& r) {
+        texts.push_back(r.text);
+        if (texts.size() == 1)
+            firstOpened = first.OnOpenDocument(path);
+        return static_cast<int>(platform::IDNO);
+    });
+    CVantoraDoc second(&host);
+    const bool secondOpened = second.OnOpenDocument(path);
+    platform::SetMessageSink(std::move(previous));
+    EXPECT_TRUE(firstOpened);
+    EXPECT_TRUE(secondOpened);
+    const std::string question = "Vantora must update your herd database from version 5.002 to 5.007.  "
+                                 "Would you like to backup your herd database first?";
+    EXPECT_EQ(texts, (std::vector<std::string>{question, question}));
+    EXPECT_EQ(
+        ReadValue(path,
+                  "SELECT COUNT(*) FROM Version WHERE MajorVersionNumber = 5 AND MinorVersionNumber = 7"),
+        "1");
+    EXPECT_TRUE(HasTable(path, "Schedule"));
+    EXPECT_TRUE(HasParlorNumber(path));
+}
+
+TEST_F(DocumentOpenTest, MultiUserWriteWaitsForAnotherUsersWrite) {
+    const std::string path = MakeHerdFile(folder, "Shared.hrdx");
+    host.multiUser = true;
+    CVantoraDoc doc(&host);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    // Another user's copy is in the middle of its own write and finishes it a moment later.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO Operator VALUES (2000009, 'Other', '');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread finisher([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    const int breedID = doc.AddBreed("Fleckvieh", 0);
+    finisher.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+    EXPECT_GT(breedID, 0);
+    EXPECT_EQ(ReadValue(path, "SELECT COUNT(*) FROM Breed WHERE BreedName = 'Fleckvieh'"), "1");
+    EXPECT_EQ(ReadValue(path, "SELECT COUNT(*) FROM Operator WHERE OperatorName = 'Other'"), "1");
 }
 
 // --- Loading ----------------------------------------------------------------------------------

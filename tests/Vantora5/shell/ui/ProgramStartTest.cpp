@@ -2,31 +2,23 @@
 #include "support/HerdFixture.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
-// Starts the real program on a herd in a private home and checks that it keeps running with the
-// herd open.
-class ProgramStartTest : public QObject {
-    Q_OBJECT
+#include <filesystem>
+#include <fstream>
 
-    static QString SettingsText(const QString& folder) {
-        QString all;
-        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly))
-                all += QString::fromUtf8(file.readAll());
-        }
-        return all;
-    }
+namespace {
 
-    // Starts the program on the herd with a private home, waits until it has opened the herd and
-    // checks that it keeps running.
-    static void StartAndCheck(const QString& program, const std::string& herd) {
-        QTemporaryDir home;
+// The real program in a private home, with its messages written to a file instead of shown.
+struct ProgramRun {
+    QTemporaryDir home;
+    QProcess process;
+
+    ProgramRun() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
@@ -35,32 +27,78 @@ class ProgramStartTest : public QObject {
         QDir().mkpath(home.path() + "/runtime");
         QFile::setPermissions(home.path() + "/runtime",
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        // A user name of its own, so the program does not hand the herd to another running copy.
-        environment.insert("USER",
-                           "vantora-start-test-" + QString::number(QCoreApplication::applicationPid()));
+        environment.insert("LANG", "C.UTF-8");
+        environment.insert("LC_ALL", "C.UTF-8");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        QProcess process;
+        environment.insert("VANTORA_MESSAGE_LOG", MessageLog());
         process.setProcessEnvironment(environment);
-        process.setProgram(program);
-        process.setArguments({QString::fromStdString(herd)});
+    }
+    ~ProgramRun() { Stop(); }
+    static QString Program() { return QCoreApplication::applicationDirPath() + "/Vantora5"; }
+    QString MessageLog() const { return home.path() + "/messages.txt"; }
+    QString Messages() const {
+        QFile file(MessageLog());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    void SetProfile(const QString& key, const QVariant& value) {
+        QSettings settings(home.path() + "/config/Tarnwell Software/Vantora5.ini", QSettings::IniFormat);
+        settings.setValue(key, value);
+    }
+    QString Settings() const {
+        QFile file(home.path() + "/config/Tarnwell Software/Vantora5.ini");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    void Start(const QStringList& arguments) {
+        process.setProgram(Program());
+        process.setArguments(arguments);
         process.start();
-        QVERIFY(process.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(SettingsText(home.path() + "/config").contains("StartupLastFileOK=1"),
-                                 20000);
-        QTest::qWait(2000);
-        QCOMPARE(process.state(), QProcess::Running);
+    }
+    // Another start of the program in the same home.
+    int StartAnother(const QStringList& arguments) {
+        QProcess other;
+        other.setProcessEnvironment(process.processEnvironment());
+        other.start(Program(), arguments);
+        if (!other.waitForFinished(60000)) {
+            other.kill();
+            other.waitForFinished(5000);
+            return -1;
+        }
+        return other.exitCode();
+    }
+    void Stop() {
+        if (process.state() == QProcess::NotRunning)
+            return;
         process.terminate();
         if (!process.waitForFinished(10000)) {
             process.kill();
             process.waitForFinished(5000);
         }
     }
+};
+
+} // namespace
+
+// Starts the real program on a herd in a private home and checks that it keeps running with the
+// herd open.
+class ProgramStartTest : public QObject {
+    Q_OBJECT
+
+    // Starts the program on the herd with a private home, waits until it has opened the herd and
+    // checks that it keeps running without a message.
+    static void StartAndCheck(const std::string& herd) {
+        ProgramRun run;
+        run.Start({QString::fromStdString(herd)});
+        QVERIFY(run.process.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(run.Settings().contains("StartupLastFileOK=1"), 20000);
+        QTest::qWait(2000);
+        QCOMPARE(run.process.state(), QProcess::Running);
+        QCOMPARE(run.Messages(), QString());
+    }
 
 private slots:
     void opensTheHerdGivenOnItsCommandLine() {
-        const QString program = QCoreApplication::applicationDirPath() + "/Vantora5";
-        if (!QFileInfo::exists(program))
+        if (!QFileInfo::exists(ProgramRun::Program()))
             QSKIP("the program is not built");
         vttest::TempFolder folder;
         const std::string herd = vttest::MakeHerdFile(
@@ -68,14 +106,13 @@ private slots:
             "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed) VALUES (1, 'Bella', 4, 'F', "
             "0), "
             "(2, 'Daisy', 5, 'F', 0);\nINSERT INTO GroupMembership VALUES (1, 58), (2, 92);\n");
-        StartAndCheck(program, herd);
+        StartAndCheck(herd);
     }
 
     // What scripts/run does on a fresh clone: the sample herd is made once, kept, and opened.
     void opensTheSampleHerdThatScriptsRunMakes() {
-        const QString program = QCoreApplication::applicationDirPath() + "/Vantora5";
         const QString maker = QCoreApplication::applicationDirPath() + "/MakeSampleHerd";
-        if (!QFileInfo::exists(program) || !QFileInfo::exists(maker))
+        if (!QFileInfo::exists(ProgramRun::Program()) || !QFileInfo::exists(maker))
             QSKIP("the program is not built");
         vttest::TempFolder folder;
         const std::string sample = folder.Path("Sample Herd.hrdx");
@@ -87,7 +124,102 @@ private slots:
         QCOMPARE(QProcess::execute(maker, {QString::fromStdString(sample)}), 0);
         QCOMPARE(vttest::ReadValue(sample, "SELECT Notes FROM Animal WHERE AnimalID = 1"),
                  std::string("mine"));
-        StartAndCheck(program, sample);
+        StartAndCheck(sample);
+    }
+
+    void aHerdOnTheCommandLineThatCannotBeOpenedEndsTheProgram_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a named pipe") << "pipe";
+        QTest::newRow("a missing herd in a folder named Spanish farm") << "missing";
+    }
+    void aHerdOnTheCommandLineThatCannotBeOpenedEndsTheProgram() {
+        QFETCH(QString, kind);
+        if (!QFileInfo::exists(ProgramRun::Program()))
+            QSKIP("the program is not built");
+        vttest::TempFolder folder;
+        ProgramRun run;
+        // A last herd that the program would open when nothing else is asked for.
+        const std::string last = vttest::MakeHerdFile(folder, "Last.hrdx");
+        run.SetProfile("Settings/Startup", 1);
+        run.SetProfile("Settings/StartupLastFileOK", 1);
+        run.SetProfile("Startup/FirstTime", 0);
+        run.SetProfile("Startup/LastHerdFile", QString::fromStdString(last));
+        std::string path;
+        QString message;
+        if (kind == "pipe") {
+            path = folder.Path("pipe.hrdx");
+            QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+            message = "Vantora cannot open the file " + QString::fromStdString(path) +
+                      ": This is not a regular file.";
+        } else {
+            std::filesystem::create_directories(folder.Path("Spanish farm"));
+            path = folder.Path("Spanish farm/Gone.hrdx");
+            message = "Vantora cannot open the file " + QString::fromStdString(path) +
+                      ": No such file or directory";
+        }
+        run.Start({QString::fromStdString(path)});
+        QVERIFY(run.process.waitForFinished(60000));
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QVERIFY(run.process.exitCode() != 0);
+        // Only the document's own message, in English; the last herd was not opened instead.
+        QCOMPARE(run.Messages(), message + "\n");
+        QVERIFY(!run.Settings().contains("StartupLastFileOK=1"));
+    }
+
+    void relativeAndNonUtf8NamesOpenTheFileInTheStartFolder() {
+        if (!QFileInfo::exists(ProgramRun::Program()))
+            QSKIP("the program is not built");
+        vttest::TempFolder folder;
+        ProgramRun run;
+        // The same name in the herd folder holds no herd: opening it there would be refused.
+        const std::string name = "Granja\xe9.hrdx"; // é in Latin-1: not UTF-8
+        std::filesystem::create_directories(folder.Path("start"));
+        std::filesystem::create_directories(folder.Path("herds"));
+        std::filesystem::copy_file(vttest::MakeHerdFile(folder, "source.hrdx"), folder.Path("start/" + name));
+        std::ofstream(folder.Path("herds/" + name)) << "not a herd\n";
+        run.SetProfile("Settings/Default Herd Folder", QString::fromStdString(folder.Path("herds")));
+        // The name goes to the program as its bytes, through a shell.
+        run.process.setWorkingDirectory(QString::fromStdString(folder.Path("start")));
+        run.process.setProgram("/bin/sh");
+        run.process.setArguments(
+            {"-c", R"sh(exec "$0" "$(printf 'Granja\351.hrdx')")sh", ProgramRun::Program()});
+        run.process.start();
+        QTRY_VERIFY_WITH_TIMEOUT(run.Settings().contains("StartupLastFileOK=1"), 30000);
+        QCOMPARE(run.process.state(), QProcess::Running);
+        QCOMPARE(run.Messages(), QString());
+        run.Stop();
+        // Names that are not UTF-8 are removed by their bytes.
+        std::filesystem::remove_all(folder.Path("start"));
+        std::filesystem::remove_all(folder.Path("herds"));
+    }
+
+    void aRunningCopyHandedAPipeKeepsWorking() {
+        if (!QFileInfo::exists(ProgramRun::Program()))
+            QSKIP("the program is not built");
+        vttest::TempFolder folder;
+        ProgramRun run;
+        const std::string herd = vttest::MakeHerdFile(folder, "Dairy.hrdx");
+        const std::string other = vttest::MakeHerdFile(folder, "Other.hrdx");
+        run.Start({QString::fromStdString(herd)});
+        QTRY_VERIFY_WITH_TIMEOUT(run.Settings().contains("StartupLastFileOK=1"), 30000);
+        // The running copy listens in the user's private runtime folder.
+        const QString socket = run.home.path() + "/runtime/Vantora5";
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(socket).constData(), &status), 0);
+        QVERIFY(S_ISSOCK(status.st_mode));
+
+        const std::string pipe = folder.Path("pipe.hrdx");
+        QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+        QCOMPARE(run.StartAnother({QString::fromStdString(pipe)}), 0); // handed over
+        QTRY_COMPARE_WITH_TIMEOUT(run.Messages(),
+                                  "Vantora cannot open the file " + QString::fromStdString(pipe) +
+                                      ": This is not a regular file.\n",
+                                  20000);
+        // Still answering: the next herd handed over opens.
+        QCOMPARE(run.StartAnother({QString::fromStdString(other)}), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(run.Settings().contains("Other.hrdx"), 30000);
+        QCOMPARE(run.process.state(), QProcess::Running);
     }
 };
 
