@@ -42,9 +42,7 @@ struct WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-} // namespace
-
-int ShowMessageText(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
+int Show(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
     platform::MessageRequest request;
     request.text = text;
     request.caption = kAppName;
@@ -53,8 +51,10 @@ int ShowMessageText(const std::string& text, platform::MsgButtons buttons, platf
     return platform::ShowMessage(request);
 }
 
+} // namespace
+
 void ShowUntranslatedMessage(const std::string& text) {
-    ShowMessageText(text, platform::MsgButtons::Ok, platform::MsgIcon::None);
+    Show(text, platform::MsgButtons::Ok, platform::MsgIcon::None);
 }
 
 void InstallHerdDocuments(CVantoraApp& app) {
@@ -380,10 +380,9 @@ void CHerdWindowDocument::OnCompactDatabase() {
     SetStatusText("");
     const int percent =
         before == 0 ? 0 : static_cast<int>(static_cast<double>(before - after) * 100.0 / before);
-    ShowMessageText(
-        FormatTranslated("Herd database file was successfully compacted.  Compacted file is %d%% smaller.",
-                         percent),
-        platform::MsgButtons::Ok, platform::MsgIcon::Information);
+    Show(FormatTranslated("Herd database file was successfully compacted.  Compacted file is %d%% smaller.",
+                          percent),
+         platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }
 
 void CHerdWindowDocument::ExportAICTagFile() {
@@ -401,8 +400,8 @@ void CHerdWindowDocument::ExportAICTagFile() {
     // cancelled or failed export leaves the previous tag file as it was.
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
-        ShowMessageText(FormatTranslated("Unable to create tag file %s", path.c_str()),
-                        platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        Show(FormatTranslated("Unable to create tag file %s", path.c_str()), platform::MsgButtons::Ok,
+             platform::MsgIcon::Error);
         return;
     }
     const int answer = TranslatedMessageBox("Do you want to include only fresh cows in the exported file?",
@@ -419,8 +418,8 @@ void CHerdWindowDocument::ExportAICTagFile() {
             throw platform::FileException(path, file.errorString().toStdString());
     } catch (const platform::FileException& e) {
         file.cancelWriting();
-        ShowMessageText(Translate("Error writing data to tag file: ") + e.GetErrorMessage(),
-                        platform::MsgButtons::Ok, platform::MsgIcon::None);
+        Show(Translate("Error writing data to tag file: ") + e.GetErrorMessage(), platform::MsgButtons::Ok,
+             platform::MsgIcon::None);
         return;
     }
     std::string summary = FormatTranslated("%d animal identifications were exported.", counts.exported);
@@ -431,7 +430,7 @@ void CHerdWindowDocument::ExportAICTagFile() {
         summary +=
             "\n" + FormatTranslated("%d animal(s) were found without group numbers and were not exported.",
                                     counts.withoutGroupNumber);
-    ShowMessageText(summary, platform::MsgButtons::Ok, platform::MsgIcon::Information);
+    Show(summary, platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }
 
 void CHerdWindowDocument::ExportRumitagFile() {
@@ -463,11 +462,11 @@ void CHerdWindowDocument::ExportRumitagFile() {
             std::u32string message = platform::ToCodePoints(e.what());
             if (message.size() > 1024)
                 message.resize(1024);
-            ShowMessageText(Translate("Error writing data to reader: ") + platform::FromCodePoints(message),
-                            platform::MsgButtons::Ok, platform::MsgIcon::None);
+            Show(Translate("Error writing data to reader: ") + platform::FromCodePoints(message),
+                 platform::MsgButtons::Ok, platform::MsgIcon::None);
             return;
         }
     }
-    ShowMessageText(FormatTranslated("%d animal identifications were exported.", count),
-                    platform::MsgButtons::Ok, platform::MsgIcon::Information);
+    Show(FormatTranslated("%d animal identifications were exported.", count), platform::MsgButtons::Ok,
+         platform::MsgIcon::Information);
 }

@@ -3,7 +3,6 @@
 // printed pages) belong to. It owns the herd document, opens and finds the herd's windows for it,
 // answers what the herd document asks of the application, and handles the commands that act on the
 // whole herd (windows that exist once per herd, compaction, the AIC and Rumitag exports).
-#include "platform/core/MessageSink.h"
 #include "platform/core/TempFiles.h"
 #include "platform/ui/Document.h"
 #include "shell/HerdViewFrame.h"
@@ -123,5 +122,3 @@ void InstallHerdDocuments(CVantoraApp& app);
 
 // Shows a message as it is, without translation (the window layer's own failures).
 void ShowUntranslatedMessage(const std::string& text);
-// Shows a message whose text is already in the user's language; returns the answer.
-int ShowMessageText(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon);

@@ -65,9 +65,12 @@ void ChooseInNextFileDialog(const QString& file) {
                 dialog = d;
         if (!dialog)
             return;
-        poll->deleteLater();
         dialog->setDirectory(QFileInfo(file).absolutePath());
         dialog->selectFile(QFileInfo(file).fileName());
+        // The dialog takes its folder in a moment: answer once it names the file.
+        if (dialog->selectedFiles().value(0) != file)
+            return;
+        poll->deleteLater();
         static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     });
     poll->start(20);
