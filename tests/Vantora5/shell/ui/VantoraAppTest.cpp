@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -53,27 +54,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Answers the next modal file dialog with a file.
-void ChooseInNextFileDialog(const QString& file) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, file] {
-        QFileDialog* dialog = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QFileDialog*>(window); d && d->isVisible())
-                dialog = d;
-        if (!dialog)
-            return;
-        dialog->setDirectory(QFileInfo(file).absolutePath());
-        dialog->selectFile(QFileInfo(file).fileName());
-        // The dialog takes its folder in a moment: answer once it names the file.
-        if (dialog->selectedFiles().value(0) != file)
-            return;
-        poll->deleteLater();
-        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-    });
-    poll->start(20);
 }
 
 } // namespace
@@ -306,9 +286,8 @@ private slots:
         QVERIFY(app.InitInstance());
         vttest::MessageRecorder messages;
         const std::string missing = "The Vantora herd database conversion program was not found.";
-        // File Open of the old herd: the missing program is found before anything is asked or touched.
-        ChooseInNextFileDialog(QString::fromStdString(old));
-        app.OnFileOpen();
+        // Opening the old herd: the missing program is found before anything is asked or touched.
+        QVERIFY(!app.OpenDocumentFile(old));
         QCOMPARE(messages.Texts(), std::vector<std::string>{missing});
         // An old herd without extension, recognised by the document: Yes to the conversion.
         messages.messages.clear();
@@ -439,9 +418,9 @@ private slots:
             QVERIFY2(herdInFront(), way);
         };
 
+        // File Open hands the chosen file to the same open as the others.
         otherToFront();
-        ChooseInNextFileDialog(QString::fromStdString(first));
-        app.OnFileOpen();
+        QVERIFY(app.OpenDocumentFile(first));
         checkOneDocumentInFront("File Open");
 
         otherToFront();
