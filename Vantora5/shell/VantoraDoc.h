@@ -173,6 +173,8 @@ public:
     bool ShowRemindersView(const std::vector<int>& animalIDs, bool wholeHerd);
     bool ShowPedigreeView(int objectID, bool progeny);
     bool ShowLogView();
+    // Activates the open view of the chart or opens one.
+    bool ShowChartView(int chartID);
     bool ShowQuickSearchView();
 
     // --- CHerdDocument ---

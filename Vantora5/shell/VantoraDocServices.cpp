@@ -590,6 +590,16 @@ bool CVantoraDoc::ShowPedigreeView(int objectID, bool progeny) {
     return m_viewFrame->OpenView(HerdViewKind::Pedigree, request);
 }
 
+bool CVantoraDoc::ShowChartView(int chartID) {
+    if (chartID == -1 || !m_viewFrame)
+        return false;
+    if (m_viewFrame->ActivateView(HerdViewKind::Chart, chartID, false))
+        return true;
+    HerdViewRequest request;
+    request.objectID = chartID;
+    return m_viewFrame->OpenView(HerdViewKind::Chart, request);
+}
+
 bool CVantoraDoc::ShowLogView() {
     if (!m_viewFrame)
         return false;

@@ -3,8 +3,10 @@
 //     VantoraScreenshots SAMPLE-HERD OUTPUT-FOLDER
 // scripts/screenshots runs it with a private home, so the user's settings are not touched. A window
 // added to the program adds its picture here.
+#include "database/VTDatabase.h"
 #include "online/ui/BrowserView.h"
 #include "platform/core/MessageSink.h"
+#include "reports/ui/ChartView.h"
 #include "setup/ui/NewHerdWizard.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
@@ -107,6 +109,84 @@ void MainWindow(CVantoraApp& app, const char* name) {
     Save(frame->GetToolBar(), QString("toolbar-") + name);
 }
 
+// The herd templates ship no standard charts yet: the picture's chart, a heifer weight-by-age
+// curve with a band either side, and the check list of the young stock it plots are written into
+// the sample herd first.
+constexpr int kChartID = 7000001;
+constexpr int kListID = 1000001;
+
+bool AddGrowthChart(const QString& herd) {
+    try {
+        CVTDatabase database;
+        database.Open(herd.toStdString(), true);
+        const std::string chart = std::to_string(kChartID);
+        const std::string list = std::to_string(kListID);
+        database.ExecuteSQL("DELETE FROM StandardChartData WHERE ChartID = " + chart);
+        database.ExecuteSQL("DELETE FROM StandardChartLine WHERE ChartID = " + chart);
+        database.ExecuteSQL("DELETE FROM StandardChart WHERE ChartID = " + chart);
+        database.ExecuteSQL("DELETE FROM QueryField WHERE QueryID = " + list);
+        database.ExecuteSQL("DELETE FROM Query WHERE QueryID = " + list);
+        database.ExecuteSQL("INSERT INTO Query (QueryID, Description, AbbreviatedQueryName) VALUES (" + list +
+                            ", 'Heifers', 'Heifers')");
+        database.ExecuteSQL("INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, "
+                            "ORInd, IncludeInHotSynch, SortCode) VALUES (" +
+                            list + ", 0, 'Age', 3, '25', 1, 0, 0, 0)");
+        database.ExecuteSQL(
+            "INSERT INTO StandardChart (ChartID, ChartName, XAxisProperty, XAxisLabel, XAxisMinValue, "
+            "XAxisMaxValue, YAxisProperty, YAxisLabel, YAxisMinValue, YAxisMaxValue, QueryID, AutoRefresh) "
+            "VALUES (" +
+            chart +
+            ", 'Heifer Growth', 'Last Weight Age', 'Age at last weighing (days)', 0, 750, "
+            "'Last Weight', 'Last weight (lbs)', 0, 1500, " +
+            list + ", 1)");
+        // Target weights of large-breed heifers by age in days, and 15% either side.
+        const std::pair<int, int> target[] = {{0, 90},    {60, 190},  {120, 300},  {180, 420},  {270, 590},
+                                              {365, 770}, {450, 920}, {540, 1060}, {630, 1190}, {730, 1320}};
+        const struct {
+            const char* label;
+            int colour;
+            double factor;
+        } lines[] = {
+            {"Upper limit", 0x808080, 1.15}, {"Target", 0x800000, 1.0}, {"Lower limit", 0x808080, 0.85}};
+        for (int i = 0; i < 3; ++i) {
+            database.ExecuteSQL("INSERT INTO StandardChartLine VALUES (" + chart + ", " + std::to_string(i) +
+                                ", '" + lines[i].label + "', " + std::to_string(lines[i].colour) + ")");
+            int seq = 0;
+            for (auto [days, pounds] : target)
+                database.ExecuteSQL("INSERT INTO StandardChartData VALUES (" + chart + ", " +
+                                    std::to_string(i) + ", " + std::to_string(seq++) + ", " +
+                                    std::to_string(days) + ", " +
+                                    std::to_string(static_cast<int>(pounds * lines[i].factor)) + ")");
+        }
+        database.Close();
+        return true;
+    } catch (CVTDBException& e) {
+        std::fprintf(stderr, "cannot add the chart: %s\n", e.what());
+        return false;
+    }
+}
+
+void ChartWindow(CVantoraApp& app) {
+    CMainFrame* frame = app.GetMainFrame();
+    CExplorerView* explorer = nullptr;
+    for (QMdiSubWindow* sub : frame->GetMdiArea()->subWindowList())
+        if (auto* view = qobject_cast<CExplorerView*>(sub->widget()))
+            explorer = view;
+    auto* document = explorer ? dynamic_cast<CHerdWindowDocument*>(explorer->GetDocument()) : nullptr;
+    if (!document || !document->GetHerd().ShowChartView(kChartID)) {
+        std::fprintf(stderr, "cannot open the chart window\n");
+        ++g_failures;
+        return;
+    }
+    for (QMdiSubWindow* sub : frame->GetMdiArea()->subWindowList())
+        if (auto* view = qobject_cast<CChartView*>(sub->widget())) {
+            sub->resize(900, 640);
+            Settle();
+            Save(sub, "standard-chart");
+            sub->close();
+        }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +216,9 @@ int main(int argc, char** argv) {
     const QPalette light = QApplication::style()->standardPalette();
     QApplication::setPalette(light);
 
+    if (!AddGrowthChart(herd))
+        ++g_failures;
+
     CVantoraApp::Options options;
     options.showSplash = false;
     options.splashMilliseconds = 0;
@@ -149,6 +232,7 @@ int main(int argc, char** argv) {
 
     NewHerdWizardPages(QDir::homePath() + "/Documents/Herds");
     MainWindow(app, "light");
+    ChartWindow(app);
     QApplication::setPalette(DarkPalette());
     MainWindow(app, "dark");
     QApplication::setPalette(light);

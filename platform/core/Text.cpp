@@ -3,6 +3,8 @@
 #include <QString>
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace platform {
@@ -300,6 +302,72 @@ bool WildcardMatch(std::string_view name, std::string_view pattern) {
     while (pi < p.size() && p[pi] == U'*')
         ++pi;
     return pi == p.size();
+}
+
+namespace {
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsBlankChar(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+} // namespace
+
+// The leading whole number of a text, as atoi reads it (0 without one), held within int.
+long long LeadingWhole(std::string_view t) {
+    size_t i = 0;
+    while (i < t.size() && IsBlankChar(t[i]))
+        ++i;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        negative = t[i++] == '-';
+    long long v = 0;
+    for (; i < t.size() && IsAsciiDigit(t[i]); ++i)
+        v = std::min<long long>(v * 10 + (t[i] - '0'), static_cast<long long>(INT_MAX) + 1);
+    return negative ? -v : std::min<long long>(v, INT_MAX);
+}
+
+// The leading decimal number of a text, as atof reads plain numbers (0.0 without one). Only digits,
+// a point and an exponent count, so "nan" or "inf" are texts without a number: every value is
+// ordered.
+double LeadingDecimal(std::string_view t) {
+    size_t i = 0;
+    while (i < t.size() && IsBlankChar(t[i]))
+        ++i;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        negative = t[i++] == '-';
+    const size_t start = i;
+    size_t digits = 0;
+    while (i < t.size() && IsAsciiDigit(t[i]))
+        ++i, ++digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && IsAsciiDigit(t[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return 0.0;
+    size_t end = i;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
+            ++j;
+        if (j < t.size() && IsAsciiDigit(t[j])) {
+            while (j < t.size() && IsAsciiDigit(t[j]))
+                ++j;
+            end = j;
+        }
+    }
+    std::string number(t.substr(start, end - start));
+    if (number[0] == '.')
+        number.insert(number.begin(), '0');
+    double v = 0.0;
+    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (ec == std::errc::result_out_of_range)
+        v = HUGE_VAL; // from_chars leaves the value alone on overflow; an underflow stays 0
+    (void)ptr;
+    return negative ? -v : v;
 }
 
 } // namespace platform

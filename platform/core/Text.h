@@ -41,6 +41,11 @@ std::optional<double> ParseDouble(std::string_view text);
 std::optional<long long> ParseInt(std::string_view text);
 // A number a user typed: "." or, when the interface language uses one, the decimal comma.
 std::optional<double> ParseUserNumber(std::string_view text, bool allowDecimalComma);
+// The leading whole number of a text as atoi reads it (0 without one), held within int.
+long long LeadingWhole(std::string_view text);
+// The leading decimal number of a text as atof reads plain numbers (0.0 without one); "nan" and
+// "inf" are texts without a number.
+double LeadingDecimal(std::string_view text);
 
 std::string Trim(std::string_view text);
 

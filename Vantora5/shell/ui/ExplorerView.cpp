@@ -668,6 +668,7 @@ void CExplorerView::RegisterCommands() {
         const int category = group ? group->GroupTypeID : -1;
         u.Enable(GetSelectionCount() == 1 &&
                  ((category == kGroupAnimals && windowAvailable(HerdViewKind::AnimalDetails)) ||
+                  (category == kGroupCharts && windowAvailable(HerdViewKind::Chart)) ||
                   category == kGroupEventTypes || category == kGroupSemen || category == kGroupCustomers));
     });
     OnCommand(57642, [this] { OnSelectAll(); });
@@ -743,6 +744,12 @@ void CExplorerView::OnOpenObject() {
             navigation.push_back(RowID(m_list, r));
         if (!herd->OpenAnimalDetails(id, &navigation))
             ShowUntranslatedMessage("Cannot create animal details window.");
+        break;
+    }
+    case kGroupCharts: {
+        WaitCursor wait;
+        if (!herd->ShowChartView(id))
+            ShowUntranslatedMessage("Cannot create chart window.");
         break;
     }
     case kGroupEventTypes: {

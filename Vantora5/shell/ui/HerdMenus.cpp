@@ -1,6 +1,7 @@
 #include "shell/ui/HerdMenus.h"
 
 #include "platform/ui/CommandRouter.h"
+#include "reports/ui/ChartView.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/LogView.h"
@@ -67,6 +68,9 @@ void RegisterHerdTemplates(CVantoraApp& app) {
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
     app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
         kLogWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CLogView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+    app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kChartWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CChartView); },
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
 }
 

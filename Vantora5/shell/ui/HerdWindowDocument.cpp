@@ -6,12 +6,14 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandRouter.h"
+#include "reports/StandardChart.h"
+#include "reports/ui/ChartView.h"
+#include "setup/ui/NewHerdWizard.h"
 #include "shell/HerdExports.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/LogView.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
-#include "setup/ui/NewHerdWizard.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -175,6 +177,8 @@ const char* TemplateOf(HerdViewKind kind) {
         return kExplorerWindow;
     case HerdViewKind::Log:
         return kLogWindow;
+    case HerdViewKind::Chart:
+        return kChartWindow;
     default:
         return nullptr; // the other windows come with their own parts of the program
     }
@@ -197,12 +201,18 @@ platform::View* CHerdWindowDocument::FindViewOfKind(HerdViewKind kind) const {
     return nullptr;
 }
 
-bool CHerdWindowDocument::ActivateView(HerdViewKind kind, int, bool) {
+bool CHerdWindowDocument::ActivateView(HerdViewKind kind, int objectID, bool) {
+    if (kind == HerdViewKind::Chart) {
+        for (platform::View* view : GetViews())
+            if (dynamic_cast<CChartView*>(view) && (objectID == -1 || view->GetObjectID() == objectID))
+                return platform::Document::ActivateView(view);
+        return false;
+    }
     platform::View* view = FindViewOfKind(kind);
     return view && platform::Document::ActivateView(view);
 }
 
-bool CHerdWindowDocument::OpenView(HerdViewKind kind, const HerdViewRequest&) {
+bool CHerdWindowDocument::OpenView(HerdViewKind kind, const HerdViewRequest& request) {
     const char* name = TemplateOf(kind);
     CVantoraApp* app = CVantoraApp::Instance();
     platform::DocTemplate* windowKind = name && app ? app->GetTemplate(name) : nullptr;
@@ -214,6 +224,14 @@ bool CHerdWindowDocument::OpenView(HerdViewKind kind, const HerdViewRequest&) {
         return false;
     if (auto* log = dynamic_cast<CLogView*>(view))
         log->LoadEntries();
+    if (auto* chartView = dynamic_cast<CChartView*>(view)) {
+        // The view shows the herd's own chart object, read in full now.
+        if (auto* chart = m_herd.GetObjectList().FindByID<CStandardChart>(request.objectID)) {
+            chartView->SetChart(chart);
+            chart->Load();
+        }
+        chartView->GenerateChart();
+    }
     return true;
 }
 

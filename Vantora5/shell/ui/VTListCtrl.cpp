@@ -30,66 +30,6 @@ CVTListCtrl::DateReader& Reader() {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// The leading whole number of a text, as atoi reads it (0 without one), held within int.
-long long LeadingWhole(std::string_view t) {
-    size_t i = 0;
-    while (i < t.size() && IsBlank(t[i]))
-        ++i;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        negative = t[i++] == '-';
-    long long v = 0;
-    for (; i < t.size() && IsDigit(t[i]); ++i)
-        v = std::min<long long>(v * 10 + (t[i] - '0'), static_cast<long long>(INT_MAX) + 1);
-    return negative ? -v : std::min<long long>(v, INT_MAX);
-}
-
-// The leading decimal number of a text, as atof reads plain numbers (0.0 without one). Only digits,
-// a point and an exponent count, so "nan" or "inf" are texts without a number: every value is
-// ordered.
-double LeadingDecimal(std::string_view t) {
-    size_t i = 0;
-    while (i < t.size() && IsBlank(t[i]))
-        ++i;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        negative = t[i++] == '-';
-    const size_t start = i;
-    size_t digits = 0;
-    while (i < t.size() && IsDigit(t[i]))
-        ++i, ++digits;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && IsDigit(t[i]))
-            ++i, ++digits;
-    }
-    if (digits == 0)
-        return 0.0;
-    size_t end = i;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
-            ++j;
-        if (j < t.size() && IsDigit(t[j])) {
-            while (j < t.size() && IsDigit(t[j]))
-                ++j;
-            end = j;
-        }
-    }
-    std::string number(t.substr(start, end - start));
-    if (number[0] == '.')
-        number.insert(number.begin(), '0');
-    double v = 0.0;
-    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (ec == std::errc::result_out_of_range)
-        v = HUGE_VAL; // from_chars leaves the value alone on overflow; an underflow stays 0
-    (void)ptr;
-    return negative ? -v : v;
-}
 
 bool AllDigits(std::string_view t) {
     return std::all_of(t.begin(), t.end(), IsDigit);
@@ -159,8 +99,8 @@ void CVTListCtrl::SetDateReader(DateReader reader) {
 int CVTListCtrl::CompareCells(std::string_view a, std::string_view b, int type) {
     switch (type) {
     case kWholeNumber: {
-        const long long va = a.empty() ? 0x7FFFFFF : LeadingWhole(a);
-        const long long vb = b.empty() ? 0x7FFFFFF : LeadingWhole(b);
+        const long long va = a.empty() ? 0x7FFFFFF : platform::LeadingWhole(a);
+        const long long vb = b.empty() ? 0x7FFFFFF : platform::LeadingWhole(b);
         return Order(va, vb);
     }
     case kNumberThenText: {
@@ -174,8 +114,8 @@ int CVTListCtrl::CompareCells(std::string_view a, std::string_view b, int type) 
         return c < 0 ? -1 : c > 0;
     }
     case kDecimal: {
-        const double va = a.empty() ? 1e305 : LeadingDecimal(a);
-        const double vb = b.empty() ? 1e305 : LeadingDecimal(b);
+        const double va = a.empty() ? 1e305 : platform::LeadingDecimal(a);
+        const double vb = b.empty() ? 1e305 : platform::LeadingDecimal(b);
         return Order(va, vb);
     }
     case kDate: {

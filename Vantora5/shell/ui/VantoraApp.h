@@ -27,6 +27,7 @@ inline constexpr const char* kBrowserPageWindow = "browser";
 inline constexpr const char* kHelpPageWindow = "help";
 inline constexpr const char* kWelcomeWindow = "welcome";
 inline constexpr const char* kLogWindow = "log";
+inline constexpr const char* kChartWindow = "chart";
 
 class CVantoraApp : public QObject, public platform::CommandTarget {
     Q_OBJECT
