@@ -6,15 +6,22 @@
 #include "reports/ui/ChartDesignDlg.h"
 #include "reports/ui/ChartEditingCtrl.h"
 #include "shell/ui/ColorComboBox.h"
+#include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/VTListCtrl.h"
+#include "shell/ui/VantoraApp.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/ShellWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPdfWriter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -44,6 +51,8 @@ const char* const kHerd =
     "1000001, 1), "
     "(7000002, 'Orphan', 'Age', 'Age', 0, 30, 'Last Weight', 'Weight', 0, 1500, 1000099, 0);\n"
     "INSERT INTO StandardChartLine VALUES (7000001, 0, 'Target', 128);\n"
+    "INSERT INTO GroupMembership SELECT c.id, g.GroupID FROM [Group] g, (SELECT 7000001 AS id UNION SELECT "
+    "7000002) c WHERE g.GroupTypeID = 9 AND g.ParentGroupID = -1;\n"
     "INSERT INTO StandardChartData VALUES (7000001, 0, 0, 0, 90), (7000001, 0, 1, 24, 1300);\n";
 
 bool Enabled(platform::CommandTarget& target, int id) {
@@ -91,6 +100,60 @@ private slots:
         m_view.reset();
         m_doc.reset();
         CChartView::SetDesignRunner({});
+    }
+
+    // The explorer's Open on a chart opens its window in the program, or brings back the open one.
+    void explorerOpensTheChartWindowOnce() {
+        vttest::MessageRecorder messages;
+        const QString folder = m_settings.path() + "/app";
+        vttest::StartFromEmptySettings(folder);
+        platform::Profile::WriteInt("Startup", "FirstTime", 0);
+        platform::Profile::WriteInt("Settings", "Startup", 2);
+        CVantoraApp app(QStringList{"vantora"}, vttest::QuietStart());
+        app.SetHerdOpener([](const std::string& path) -> std::unique_ptr<platform::Document> {
+            auto herd = std::make_unique<CHerdWindowDocument>();
+            if (!herd->Open(path))
+                return nullptr;
+            return herd;
+        });
+        QVERIFY(app.InitInstance());
+        app.GetMainFrame()->show();
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app.OpenDocumentFile(m_path));
+        QVERIFY(herd);
+        CExplorerView* explorer = nullptr;
+        for (platform::View* view : herd->GetViews())
+            if (auto* e = dynamic_cast<CExplorerView*>(view))
+                explorer = e;
+        QVERIFY(explorer);
+        int chartsGroup = -1;
+        for (const auto& group : herd->GetHerd().GetGroups())
+            if (group->GroupTypeID == kGroupCharts && group->ParentGroupID == -1)
+                chartsGroup = group->GroupID;
+        QVERIFY(explorer->SelectGroup(chartsGroup));
+        CVTListCtrl* list = explorer->GetList();
+        QCOMPARE(list->GetItemCount(), 2);
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            list->topLevelItem(row)->setSelected(list->GetItemText(row, 0) == "Heifer Growth");
+        QVERIFY(Enabled(*explorer, 32842));
+        auto chartViews = [herd] {
+            std::vector<CChartView*> views;
+            for (platform::View* view : herd->GetViews())
+                if (auto* chart = dynamic_cast<CChartView*>(view))
+                    views.push_back(chart);
+            return views;
+        };
+        explorer->ExecuteCommand(32842);
+        QCOMPARE(chartViews().size(), size_t(1));
+        CChartView* view = chartViews().front();
+        QCOMPARE(view->GetObjectID(), 7000001);
+        QCOMPARE(view->GetPlot()->GetScatterPointCount(), 2);
+        QCOMPARE(view->GetParentFrame()->windowTitle(), QString("Standard Chart - Heifer Growth"));
+        herd->GetMdiArea()->setActiveSubWindow(explorer->GetParentFrame());
+        explorer->ExecuteCommand(32842);
+        QCOMPARE(chartViews().size(), size_t(1));
+        QCOMPARE(herd->GetMdiArea()->activeSubWindow(), view->GetParentFrame());
+        QVERIFY(messages.Texts().empty());
+        app.ExitInstance();
     }
 
     void dotsAreTheListsAnimalsWithBothValues() {
