@@ -179,7 +179,7 @@ void ChartWindow(CVantoraApp& app) {
         return;
     }
     for (QMdiSubWindow* sub : frame->GetMdiArea()->subWindowList())
-        if (auto* view = qobject_cast<CChartView*>(sub->widget())) {
+        if (qobject_cast<CChartView*>(sub->widget())) {
             sub->resize(900, 640);
             Settle();
             Save(sub, "standard-chart");
