@@ -10,6 +10,7 @@
 #include "database/VTDatabase.h"
 #include "database/VTRecordSet.h"
 #include "database/VTTransactionGuard.h"
+#include "events/EventRecorder.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 
@@ -284,34 +285,12 @@ bool CVantoraDoc::RemoveFromAllGroups(int objectID) {
 }
 
 bool CVantoraDoc::ApplyAutoMoveToGroup(int animalID, int eventTypeID, const platform::DateTime&) {
-    auto* type = m_pObjects->FindByID<CEventType>(eventTypeID);
-    if (!type)
-        return false;
-    if (type->AutoMoveToGroup == -1)
-        return true;
-    auto* animal = m_pObjects->FindByID<CAnimal>(animalID);
-    if (!animal || !FindGroupInfo(type->AutoMoveToGroup))
-        return false;
     try {
-        CGroupMembershipRS rs(Db());
-        rs.m_strFilter = FormatText("ObjectID = %d", animalID);
-        rs.Open();
-        if (rs.IsEOF())
-            rs.AddNew();
-        else
-            rs.Edit();
-        rs.m_ObjectID = animalID;
-        rs.m_GroupID = type->AutoMoveToGroup;
-        rs.Update();
+        return WriteAutoMoveToGroup(*this, animalID, eventTypeID);
     } catch (CVTDBException& e) {
         ReportDBException("Error moving animal to group", e);
         return false;
     }
-    for (const char* name :
-         {"Group", "Group Number", "Group ID", "Premise ID", "Culled", "Date Left Herd", "In Herd",
-          "Reason Left Herd", "Cull Notes", "Reason Culled ID", "Date Culled Internal"})
-        animal->InvalidatePropertyValue(name);
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
