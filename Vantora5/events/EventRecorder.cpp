@@ -613,6 +613,13 @@ void CEventRecorder::Reread(const SaveState& state) {
     for (int id : state.semen)
         if (auto* semen = objects.FindByID<CSemen>(id))
             semen->InvalidatePropertyValue("Straws Available");
+    // A sire's statistics count the breedings that name it and the pregnancy checks after them.
+    int cursor = -1;
+    for (auto* semen = objects.FindFirstOfKind<CSemen>(cursor); semen;
+         semen = objects.FindNextOfKind<CSemen>(cursor))
+        for (const char* name : {"Num Inseminations Last 12 Months", "Num Pregnancies Last 12 Months",
+                                 "Total Inseminations", "Total Pregnancies"})
+            semen->InvalidatePropertyValue(name);
 }
 
 bool WriteAutoMoveToGroup(CHerdDocument& document, int animalID, int eventTypeID) {

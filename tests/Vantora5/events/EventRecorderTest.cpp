@@ -426,6 +426,7 @@ TEST_F(Recording, StrawsAreTakenPerAnimalAndStopAtNothing) {
     CSemen* bolt = doc->GetObjectList().FindByID<CSemen>(5000002);
     EXPECT_EQ(atlas->GetPropertyValue("Straws Available", kDay), "5");
     EXPECT_EQ(bolt->GetPropertyValue("Straws Available", kDay), "1");
+    EXPECT_EQ(atlas->GetPropertyValue("Total Inseminations", kDay), "1");
 
     // Three animals, the middle one refused and left out: two straws.
     answers.eligibilityAnswers = {platform::IDNO};
@@ -442,6 +443,7 @@ TEST_F(Recording, StrawsAreTakenPerAnimalAndStopAtNothing) {
     EXPECT_EQ(Read("SELECT AnimalID FROM Event WHERE EventID > 10 ORDER BY EventID"), (Rows{{"4"}, {"6"}}));
     EXPECT_EQ(Value("SELECT StrawsAvailable FROM Semen WHERE SemenID = 5000001"), "3");
     EXPECT_EQ(atlas->GetPropertyValue("Straws Available", kDay), "3");
+    EXPECT_EQ(atlas->GetPropertyValue("Total Inseminations", kDay), "3");
 
     r.Arguments = {{1, "Bolt"}};
     r.Date = kDay.AddDays(1);
