@@ -305,6 +305,9 @@ bool CEventRecorder::CheckArguments(const CEventRecordRequest& request, bool rem
 
 CEventRecordResult CEventRecorder::Save(CEventRecordRequest request) {
     CEventRecordResult result;
+    SaveState state;
+    // As the grid decided for the animals it was shown for, before any is left out.
+    state.calvingDryOffAtSave = NeedsCalvingDryOffAtSave(request);
     if (!Check(request, result))
         return result;
     if (request.Mode == EventRecordMode::New && request.AnimalIDs.empty()) {
@@ -313,7 +316,6 @@ CEventRecordResult CEventRecorder::Save(CEventRecordRequest request) {
         return result;
     }
 
-    SaveState state;
     state.cost = platform::Currency::Parse(request.Cost).value_or(platform::Currency()).ToDouble();
     CVTDatabase* db = m_document.GetDatabase();
     try {
@@ -478,7 +480,7 @@ void CEventRecorder::WriteFollowUps(const CEventRecordRequest& request, SaveStat
 void CEventRecorder::WriteNew(const CEventRecordRequest& request, SaveState& state) {
     CVantoraObjectList& objects = m_document.GetObjectList();
     const bool event = !request.Reminder;
-    const bool calvingDryOffAtSave = event && NeedsCalvingDryOffAtSave(request);
+    const bool calvingDryOffAtSave = event && state.calvingDryOffAtSave;
     auto* protocol = event && request.Protocol != ProtocolChoice::None
                          ? objects.FindByID<CProtocolType>(request.ProtocolTypeID)
                          : nullptr;

@@ -122,6 +122,7 @@ private:
         int liveYoung = 0;
         std::string sireBarnName;
         double cost = 0;
+        bool calvingDryOffAtSave = false;
         std::vector<std::string> messages;
     };
     bool Check(CEventRecordRequest& request, CEventRecordResult& result);

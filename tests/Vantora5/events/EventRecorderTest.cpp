@@ -358,6 +358,23 @@ TEST_F(Recording, PregnancyCheckOnTheDayOfItsBreedingGivesTheSameRemindersForOne
         "6");
 }
 
+TEST_F(Recording, PregnancyCheckForSeveralKeepsItsRemindersWhenOnlyOneIsLeft) {
+    // Fay is already confirmed pregnant and is left out; Dee alone still gets her reminders.
+    doc->GetDatabase()->ExecuteSQL(
+        "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) "
+        "VALUES (21, 4, 20240501000000, 0, 3000002), (22, 6, 20240401000000, 0, 3000002), "
+        "(23, 6, 20240501000000, 0, 3000004)");
+    answers.recordAnyway = platform::IDNO;
+    const CEventRecordResult result = Save(Request(kConfirmedPregnant, {kDee, kFay}));
+    ASSERT_TRUE(result.Saved);
+    EXPECT_EQ(answers.questions,
+              std::vector<std::string>{"Fay:\nThis animal is already confirmed pregnant.\nDo you "
+                                       "want to add this event anyway?"});
+    EXPECT_EQ(result.AnimalIDs, std::vector<int>{kDee});
+    const DateTime calving = DateTime(2024, 5, 1).AddDays(280);
+    EXPECT_EQ(Reminders(kDee), (Rows{{"3000007", DB(calving.AddDays(-60))}, {"3000006", DB(calving)}}));
+}
+
 TEST_F(Recording, PregnancyCheckWithoutABreedingSaysSoAfterTheCommit) {
     vttest::MessageRecorder boxes;
     ASSERT_TRUE(Save(Request(kConfirmedPregnant, {kDee, kAnn})).Saved);
