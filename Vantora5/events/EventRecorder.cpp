@@ -516,31 +516,42 @@ void CEventRecorder::WriteNew(const CEventRecordRequest& request, SaveState& sta
     }
 }
 
-void CEventRecorder::WriteConverted(const CEventRecordRequest& request, SaveState& state) {
-    CVTDatabase* db = m_document.GetDatabase();
-    const std::string notes = platform::TruncateChars(request.Notes, 50);
-    for (int reminderID : request.ReminderIDs) {
-        CEventRS rs(db);
-        rs.m_strFilter = FormatText("EventID = %d", reminderID);
-        rs.Open();
-        if (rs.IsEOF())
-            continue;
-        const int animalID = rs.m_AnimalID;
-        const int typeID = rs.m_EventTypeID;
-        rs.Edit();
+int CEventRecorder::RewriteEventRow(const CEventRecordRequest& request, SaveState& state, int eventID,
+                                    bool convert, int& eventTypeID) {
+    CEventRS rs(m_document.GetDatabase());
+    rs.m_strFilter = FormatText("EventID = %d", eventID);
+    rs.Open();
+    if (rs.IsEOF())
+        return -1;
+    const int animalID = rs.m_AnimalID;
+    rs.Edit();
+    if (convert)
         rs.m_IsFutureEvent = 0;
-        rs.m_EventDate = request.Date;
-        rs.m_EventNotes = notes;
-        rs.m_EventCost = platform::Currency::FromDouble(state.cost);
-        if (request.OperatorID != -1)
-            rs.m_OperatorID = request.OperatorID;
-        else
-            rs.SetFieldNull(&rs.m_OperatorID);
-        rs.Update();
-        rs.Close();
-        state.touched.insert(animalID);
-        state.animals.push_back(animalID);
-        state.eventIDs.push_back(reminderID);
+    else
+        rs.m_EventTypeID = request.EventTypeID;
+    eventTypeID = rs.m_EventTypeID;
+    rs.m_EventDate = request.Date;
+    rs.m_EventNotes = platform::TruncateChars(request.Notes, 50);
+    rs.m_EventCost = platform::Currency::FromDouble(state.cost);
+    // A converted reminder has become an event and keeps its technician; a reminder has none.
+    if (request.OperatorID != -1 && (convert || !request.Reminder))
+        rs.m_OperatorID = request.OperatorID;
+    else
+        rs.SetFieldNull(&rs.m_OperatorID);
+    rs.Update();
+    rs.Close();
+    state.touched.insert(animalID);
+    state.animals.push_back(animalID);
+    state.eventIDs.push_back(eventID);
+    return animalID;
+}
+
+void CEventRecorder::WriteConverted(const CEventRecordRequest& request, SaveState& state) {
+    for (int reminderID : request.ReminderIDs) {
+        int typeID = -1;
+        const int animalID = RewriteEventRow(request, state, reminderID, true, typeID);
+        if (animalID == -1)
+            continue;
         MoveToAutoGroup(state, animalID, typeID);
         WriteArguments(request, state, reminderID);
         WriteReminders(request, state, animalID, reminderID);
@@ -552,28 +563,12 @@ void CEventRecorder::WriteConverted(const CEventRecordRequest& request, SaveStat
 }
 
 void CEventRecorder::WriteEdited(const CEventRecordRequest& request, SaveState& state) {
-    CEventRS rs(m_document.GetDatabase());
-    rs.m_strFilter = FormatText("EventID = %d", request.EditedEventID);
-    rs.Open();
-    if (rs.IsEOF())
+    int typeID = -1;
+    const int animalID = RewriteEventRow(request, state, request.EditedEventID, false, typeID);
+    if (animalID == -1)
         return;
-    const int animalID = rs.m_AnimalID;
-    rs.Edit();
-    rs.m_EventDate = request.Date;
-    rs.m_EventNotes = platform::TruncateChars(request.Notes, 50);
-    rs.m_EventTypeID = request.EventTypeID;
-    rs.m_EventCost = platform::Currency::FromDouble(state.cost);
-    if (request.OperatorID != -1 && !request.Reminder)
-        rs.m_OperatorID = request.OperatorID;
-    else
-        rs.SetFieldNull(&rs.m_OperatorID);
-    rs.Update();
-    rs.Close();
-    state.touched.insert(animalID);
-    state.animals.push_back(animalID);
-    state.eventIDs.push_back(request.EditedEventID);
     if (!request.Reminder)
-        MoveToAutoGroup(state, animalID, request.EventTypeID);
+        MoveToAutoGroup(state, animalID, typeID);
     WriteArguments(request, state, request.EditedEventID);
     if (auto* animal = m_document.GetObjectList().FindByID<CAnimal>(animalID))
         animal->ResetEvents();

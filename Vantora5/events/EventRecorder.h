@@ -132,6 +132,11 @@ private:
     void WriteNew(const CEventRecordRequest& request, SaveState& state);
     void WriteConverted(const CEventRecordRequest& request, SaveState& state);
     void WriteEdited(const CEventRecordRequest& request, SaveState& state);
+    // Rewrites an existing row with the entry's date, notes, cost and technician: a converted
+    // reminder becomes an event, an edited row takes the entry's type. The row's animal (and its
+    // type now), or -1 when the row is gone.
+    int RewriteEventRow(const CEventRecordRequest& request, SaveState& state, int eventID, bool convert,
+                        int& eventTypeID);
     void WriteFollowUps(const CEventRecordRequest& request, SaveState& state);
     int WriteEventRow(SaveState& state, int animalID, int eventTypeID, const platform::DateTime& date,
                       bool reminder, const std::string& notes, double cost, int operatorID, int parentEventID,
