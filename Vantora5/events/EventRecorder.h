@@ -93,6 +93,7 @@ public:
     // recipients on the event date and have no pending breeding, and keeps the answers in the
     // request. False when nobody was asked or the user cancelled (the request keeps its answers).
     bool AskBreedingFollowUp(CEventRecordRequest& request);
+    // The animals AskBreedingFollowUp would ask about.
     std::vector<int> AnimalsNeedingBreeding(const CEventRecordRequest& request);
 
     // Calving and dry-off dates from the animal's latest breeding or embryo transfer on or before the
