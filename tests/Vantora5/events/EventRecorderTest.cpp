@@ -708,3 +708,26 @@ TEST_F(Recording, CalfOfAnEmbryoTransferTakesTheDonorAndTheTransfersSire) {
     EXPECT_EQ(outsideDonor.OtherDamID, "HO42");
     EXPECT_EQ(outsideDonor.DonorName, "");
 }
+
+TEST_F(Recording, TheWindowsAnswerThroughMessageBoxesUnlessTheyShowDialogs) {
+    // What a window's answerer inherits: messages and the question about a refused animal.
+    struct WindowAnswers : IEventAnswerer {
+        bool AskMissingBreedings(const std::vector<int>&, std::vector<CBreedingFollowUp>&) override {
+            return false;
+        }
+        void EnterNewborns(CEventRecorder&, const CNewbornParentage&, int) override {}
+    } window;
+    CEventRecorder recorder(*doc, window);
+    vttest::MessageRecorder boxes;
+    boxes.answers = {platform::IDNO, platform::IDCANCEL, platform::IDOK};
+    EXPECT_FALSE(recorder.Save(Request(kBreeding, {kEve})).Saved);
+    EXPECT_FALSE(recorder.Save(Request(kBreeding, {kDee, kEve})).Saved);
+    EXPECT_FALSE(recorder.Save(Request(-1, {kDee})).Saved);
+    ASSERT_EQ(boxes.messages.size(), 3u);
+    EXPECT_EQ(boxes.messages[0].buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Question);
+    EXPECT_EQ(boxes.messages[1].buttons, platform::MsgButtons::YesNoCancel);
+    EXPECT_EQ(boxes.messages[2].text, "Please select an event type.");
+    EXPECT_EQ(boxes.messages[2].caption, "Vantora5");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Event"), "10");
+}
