@@ -431,7 +431,9 @@ TEST_F(Recording, BreedingFollowUpIsWrittenBySaveAndCancelWritesNothing) {
 }
 
 TEST_F(Recording, AutomaticGroupMoveIsSeenByTheAnimal) {
+    // Values an open window shows before the save are shown new after it.
     EXPECT_EQ(Animal(kAnn)->GetPropertyValue("Group ID", kDay), "58");
+    EXPECT_EQ(Animal(kAnn)->GetPropertyValue("Lactation Status", kDay), "Fresh");
     ASSERT_TRUE(Save(Request(kDryOff, {kAnn})).Saved);
     EXPECT_EQ(Read("SELECT GroupID FROM GroupMembership WHERE ObjectID = 1"), (Rows{{"92"}}));
     EXPECT_EQ(Animal(kAnn)->GetPropertyValue("Group ID", kDay), "92");
