@@ -162,20 +162,23 @@ CEventRecorder::ComputeCalvingDryOffDates(int animalID, const DateTime& date,
 
 void CEventRecorder::AddCalvingDryOffReminders(SaveState& state, int animalID, int parentEventID,
                                                const DateTime& date) {
-    // A read failure ends the save: the reminders belong to it.
+    // A failure here ends the save, reported as these reminders' own: they belong to it.
+    const char* phase = state.phase;
+    state.phase = "Unable to add calving and/or dry-off reminders";
     const auto dates = ReadCalvingDryOffDates(m_document, animalID, date, nullptr);
     if (!dates) {
         state.messages.push_back(
             Translate("No appropriate breeding event was found for this animal, so no calving "
                       "or dry-off reminders will be generated."));
-        return;
-    }
-    WriteEventRow(state, animalID, kCalving, dates->Calving, true, std::string(), std::nan(""), -1,
-                  parentEventID, -1);
-    auto* animal = m_document.GetObjectList().FindByID<CAnimal>(animalID);
-    if (animal && animal->GetPropertyValue("Lactation Status", date) == Translate("Fresh"))
-        WriteEventRow(state, animalID, kDryOff, dates->DryOff, true, std::string(), std::nan(""), -1,
+    } else {
+        WriteEventRow(state, animalID, kCalving, dates->Calving, true, std::string(), std::nan(""), -1,
                       parentEventID, -1);
+        auto* animal = m_document.GetObjectList().FindByID<CAnimal>(animalID);
+        if (animal && animal->GetPropertyValue("Lactation Status", date) == Translate("Fresh"))
+            WriteEventRow(state, animalID, kDryOff, dates->DryOff, true, std::string(), std::nan(""), -1,
+                          parentEventID, -1);
+    }
+    state.phase = phase;
 }
 
 void CEventRecorder::SettleReminders(int animalID, int eventTypeID, const DateTime& date) {
