@@ -3,6 +3,7 @@
 #include "platform/ui/CommandRouter.h"
 #include "reports/ui/ChartView.h"
 #include "shell/ui/ChildFrame.h"
+#include "shell/ui/CommandIcons.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/LogView.h"
 #include "shell/ui/MainFrame.h"
@@ -49,8 +50,10 @@ void AddItems(CMainFrame& frame, QMenu* menu, std::initializer_list<Item> items,
             text = text.left(tab);
         }
         QAction* action = router.Action(item.id);
-        if (!action)
+        if (!action) {
             action = router.AddCommand(item.id, text, shortcut);
+            SetCommandIcon(action);
+        }
         if (target == menu && before)
             menu->insertAction(before, action);
         else

@@ -1,10 +1,10 @@
 #include "shell/ui/MainFrame.h"
 
 #include "database/Messages.h"
-#include "database/ui/ImageLists.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
 #include "shell/ui/CommandIDs.h"
+#include "shell/ui/CommandIcons.h"
 #include "shell/ui/VantoraApp.h"
 #include "testday/RFIDReader.h"
 
@@ -191,6 +191,7 @@ void CMainFrame::BuildMenu() {
             auto [label, shortcut] = SplitAccelerator(text->menuText);
             QAction* action = m_router->AddCommand(id, label, shortcut);
             action->setStatusTip(Tr(text->prompt));
+            SetCommandIcon(action);
             menu->addAction(action);
         }
         m_router->WatchMenu(menu);
@@ -273,10 +274,10 @@ void CMainFrame::BuildToolBar() {
             action = m_router->AddCommand(id, Tr(text->tip));
         action->setToolTip(Tr(text->tip));
         action->setStatusTip(Tr(text->prompt));
+        // The same action stands in the menus, so their items show the button's picture.
+        SetCommandIcon(action);
         m_toolbar->addAction(action);
     }
-    const QList<QIcon> icons = LoadImageList("main-toolbar.svg", 32, 32, 16);
-    SetToolBarImageLists(m_toolbar, icons);
 }
 
 QMenu* CMainFrame::GetMenu(const QString& objectName) const { return menuBar()->findChild<QMenu*>(objectName); }
