@@ -49,11 +49,10 @@ void AddItems(CMainFrame& frame, QMenu* menu, std::initializer_list<Item> items,
             shortcut = QKeySequence(text.mid(tab + 1));
             text = text.left(tab);
         }
-        QAction* action = router.Action(item.id);
-        if (!action) {
-            action = router.AddCommand(item.id, text, shortcut);
-            SetCommandIcon(action);
-        }
+        // A toolbar button may have made the action already: the menu still gives it its text and
+        // accelerator.
+        QAction* action = router.AddCommand(item.id, text, shortcut);
+        SetCommandIcon(action);
         if (target == menu && before)
             menu->insertAction(before, action);
         else

@@ -332,9 +332,19 @@ private slots:
             QCOMPARE(item->icon().pixmap(16, 16).toImage(), button->icon().pixmap(16, 16).toImage());
             QVERIFY(!item->icon().pixmap(16, 16).isNull());
         }
-        for (const char* command : {"Quick Search", "Open", "New", "Delete", "Add Event", "Add Reminder",
-                                    "Show Pedigree", "Show Progeny", "Calendar"})
+        for (const char* command :
+             {"Quick Search", "Open", "New", "Delete", "Add Event", "Add Reminder", "Show Pedigree",
+              "Show Progeny", "Calendar", "Enter Test Day Data", "Import Data", "Enroll New Animals",
+              "Synchronize", "Backup Herd Database"})
             QVERIFY2(inMenus.contains(command), command);
+
+        // The item stays a menu item, with its own text and accelerator, though it shares the button's
+        // action.
+        QMenuBar* bar = m_app->GetMainFrame()->menuBar();
+        QCOMPARE(FindInMenus(bar->actions(), 57636)->text(), QString("&Quick Search..."));
+        QCOMPARE(FindInMenus(bar->actions(), 57636)->shortcut(), QKeySequence("Ctrl+F"));
+        QCOMPARE(FindInMenus(bar->actions(), 32851)->shortcut(), QKeySequence("Del"));
+        QCOMPARE(FindInMenus(bar->actions(), 32819)->text(), QString("&Add Event..."));
     }
 };
 
