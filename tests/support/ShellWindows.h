@@ -4,12 +4,15 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Protect.h"
 #include "platform/ui/Document.h"
+#include "shell/ui/HerdWindowDocument.h"
+#include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QWidget>
+#include <memory>
 
 namespace vttest {
 
@@ -19,6 +22,21 @@ inline CVantoraApp::Options QuietStart() {
     o.splashMilliseconds = 0;
     o.singleInstance = false;
     return o;
+}
+
+// The program started quietly, opening herds as it does for the user, with its main window shown.
+inline std::unique_ptr<CVantoraApp> StartProgram() {
+    auto app = std::make_unique<CVantoraApp>(QStringList{"vantora"}, QuietStart());
+    app->SetHerdOpener([](const std::string& path) -> std::unique_ptr<platform::Document> {
+        auto herd = std::make_unique<CHerdWindowDocument>();
+        if (!herd->Open(path))
+            return nullptr;
+        return herd;
+    });
+    if (!app->InitInstance())
+        qFatal("the program did not start");
+    app->GetMainFrame()->show();
+    return app;
 }
 
 // Empties the folder and makes it the program's settings, data and home folder, so that a test

@@ -108,16 +108,7 @@ class ClosingAndMenusTest : public QObject {
     std::unique_ptr<CVantoraApp> m_app;
 
     CVantoraApp& StartApp() {
-        m_app = std::make_unique<CVantoraApp>(QStringList{"vantora"}, vttest::QuietStart());
-        m_app->SetHerdOpener([](const std::string& path) -> std::unique_ptr<platform::Document> {
-            auto herd = std::make_unique<CHerdWindowDocument>();
-            if (!herd->Open(path))
-                return nullptr;
-            return herd;
-        });
-        if (!m_app->InitInstance())
-            qFatal("the program did not start");
-        m_app->GetMainFrame()->show();
+        m_app = vttest::StartProgram();
         return *m_app;
     }
     std::string Herd(const char* name, const char* sql) { return vttest::MakeHerdFile(*m_folder, name, sql); }

@@ -3,7 +3,6 @@
 // with one; a disabled button looks disabled; the menu item of a button's command shows its picture.
 #include "shell/ui/CommandIcons.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
 #include "support/HerdFixture.h"
@@ -14,7 +13,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -153,16 +151,7 @@ class CommandIconsTest : public QObject {
     const QPalette m_startPalette = QApplication::palette();
 
     CVantoraApp& StartApp() {
-        m_app = std::make_unique<CVantoraApp>(QStringList{"vantora"}, vttest::QuietStart());
-        m_app->SetHerdOpener([](const std::string& path) -> std::unique_ptr<platform::Document> {
-            auto herd = std::make_unique<CHerdWindowDocument>();
-            if (!herd->Open(path))
-                return nullptr;
-            return herd;
-        });
-        if (!m_app->InitInstance())
-            qFatal("the program did not start");
-        m_app->GetMainFrame()->show();
+        m_app = vttest::StartProgram();
         return *m_app;
     }
     QToolBar* ToolBar() { return m_app->GetMainFrame()->findChild<QToolBar*>("59392"); }
@@ -189,12 +178,7 @@ private slots:
     void initTestCase() { QApplication::setStyle("Fusion"); }
     void init() {
         static int run = 0;
-        const QString folder = m_settings.path() + QString("/%1").arg(++run);
-        QDir().mkpath(folder);
-        platform::Profile::SetFolderForTesting(folder.toStdString());
-        qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
-        qputenv("HOME", folder.toUtf8());
-        QStandardPaths::setTestModeEnabled(true);
+        vttest::StartFromEmptySettings(m_settings.path() + QString("/%1").arg(++run));
         platform::Profile::WriteInt("Startup", "FirstTime", 0);
         platform::Profile::WriteInt("Settings", "Startup", 2);
     }
