@@ -9,6 +9,7 @@
 #include "database/MiscRS.h"
 #include "database/StandardChartRS.h"
 #include "database/TestRS.h"
+#include "testday/TestDates.h"
 #include "database/TranslationMap.h"
 #include "database/VTDatabase.h"
 #include "database/VTRecordSet.h"
@@ -390,27 +391,7 @@ void CVantoraDoc::GetSireNames(std::vector<std::string>& names) {
 
 int CVantoraDoc::FindOrAddTestDate(const platform::DateTime& date, int testType, const std::string& notes) {
     try {
-        // The new identifier is read and used in one transaction.
-        CVTTransactionGuard guard(*Db());
-        CTestRS rs(Db());
-        rs.m_strFilter = FormatText("TestDate = '%s'", date.ToDBString().c_str());
-        rs.Open();
-        if (!rs.IsEOF())
-            return rs.m_TestID;
-        rs.m_strFilter.clear();
-        rs.m_strSort = "TestID DESC";
-        rs.Requery();
-        const int testID = rs.IsEOF() ? 1 : rs.m_TestID + 1;
-        rs.AddNew();
-        rs.m_TestID = testID;
-        rs.m_TestDate = date;
-        rs.m_TestNotes = notes;
-        rs.m_TestType = testType;
-        rs.m_UseIndividualMilkings = 0;
-        rs.Update();
-        rs.Close();
-        guard.Commit();
-        return testID;
+        return ::FindOrAddTestDate(*Db(), date, testType, notes);
     } catch (CVTDBException& e) {
         ReportDBException("Can't look up or create test date", e);
         return -1;
