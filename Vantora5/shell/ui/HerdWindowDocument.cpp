@@ -14,6 +14,7 @@
 #include "shell/ui/LogView.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
+#include "testday/ui/TestDatesDlg.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -352,6 +353,15 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(33017, [this] { ExportAICTagFile(); });
     OnCommand(33008, [this] { ExportRumitagFile(); });
     OnCommand(32924, [] { OnEMailSupport(); });
+    OnCommand(32920, [this] { OnManageTestDates(); });
+}
+
+void CHerdWindowDocument::OnManageTestDates() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    CTestDatesDlg dialog(&m_herd, app ? app->GetMainFrame() : nullptr);
+    dialog.DoModal();
+    if (dialog.IsChanged())
+        UpdateAllViews(0);
 }
 
 std::string CHerdWindowDocument::SupportPage(int language) {

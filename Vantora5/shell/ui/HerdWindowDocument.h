@@ -98,6 +98,8 @@ public:
     void OnShowExplorer();
     void OnShowMessageLog();
     void OnCompactDatabase();
+    // The herd's test dates; the views are updated when any changed.
+    void OnManageTestDates();
     void ExportAICTagFile();
     void ExportRumitagFile();
     // The maker's support form page in the help window (the Spanish page for a Spanish interface).

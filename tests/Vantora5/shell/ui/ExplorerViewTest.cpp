@@ -13,6 +13,7 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
+#include "testday/ui/TestDatesDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -247,7 +248,8 @@ private slots:
         std::string sql;
         for (int i = 1; i <= 60; ++i) {
             sql += "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday) VALUES (" +
-                   std::to_string(i) + ", 'Cow " + std::to_string(100 + i) + "', 4, 'F', 0, 20200101000000);\n";
+                   std::to_string(i) + ", 'Cow " + std::to_string(100 + i) +
+                   "', 4, 'F', 0, 20200101000000);\n";
             sql += "INSERT INTO GroupMembership VALUES (" + std::to_string(i) + ", 58);\n";
             sql += "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES (" +
                    std::to_string(i) + ", " + std::to_string(i) + ", " +
@@ -517,6 +519,22 @@ private slots:
         QVERIFY(!Enabled(*m_doc, 32866));
         for (int id : {32835, 32882, 32897, 32971, 33002, 57636})
             QVERIFY2(!m_doc->HasCommand(id), qPrintable(QString::number(id)));
+    }
+
+    void manageTestDatesOpensTheTestDatesDialog() {
+        Open();
+        QVERIFY(Enabled(*m_doc, 32920));
+        vttest::MessageRecorder messages;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CTestDatesDlg*>(QApplication::activeModalWidget());
+            shown = dialog != nullptr;
+            if (dialog)
+                dialog->reject();
+        });
+        m_doc->ExecuteCommand(32920);
+        QVERIFY(shown);
+        QVERIFY(messages.Texts().empty());
     }
 
     void rumitagWithoutItsConverterSaysSo() {

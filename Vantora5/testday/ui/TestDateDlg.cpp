@@ -1,0 +1,47 @@
+#include "testday/ui/TestDateDlg.h"
+
+#include "shell/ui/HelpButton.h"
+#include "shell/ui/VTDateCtrl.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CTestDateDlg::CTestDateDlg(QWidget* parent) : CBaseDialog(IDD, parent) {
+    setWindowTitle("Enter Test Date");
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel("Enter the test day date for this import file:", this);
+    label->setObjectName("1524");
+    layout->addWidget(label);
+    m_picker = new CVTDateCtrl(this);
+    m_picker->setObjectName("1165");
+    layout->addWidget(m_picker);
+    auto* row = new QHBoxLayout;
+    m_help = new CHelpButton(this);
+    m_help->setObjectName("3");
+    row->addWidget(m_help);
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+    ok->setObjectName("1");
+    ok->setDefault(true);
+    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
+    row->addWidget(buttons);
+    layout->addLayout(row);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CTestDateDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CTestDateDlg::reject);
+}
+
+bool CTestDateDlg::OnInitDialog() {
+    m_help->SetHelpTopic("TestDateDlg");
+    if (m_date.IsValid())
+        m_picker->SetDate(m_date);
+    else
+        m_picker->SetDate(platform::DateTime::Today());
+    return CBaseDialog::OnInitDialog();
+}
+
+void CTestDateDlg::accept() {
+    m_date = m_picker->GetDate().DateOnly();
+    CBaseDialog::accept();
+}
