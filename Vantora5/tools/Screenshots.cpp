@@ -3,7 +3,9 @@
 //     VantoraScreenshots SAMPLE-HERD OUTPUT-FOLDER
 // scripts/screenshots runs it with a private home, so the user's settings are not touched. A window
 // added to the program adds its picture here.
+#include "database/Globals.h"
 #include "database/VTDatabase.h"
+#include "model/Animal.h"
 #include "online/ui/BrowserView.h"
 #include "platform/core/MessageSink.h"
 #include "reports/ui/ChartView.h"
@@ -12,6 +14,9 @@
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
+#include "testday/ui/EnterSingleTestDataDlg.h"
+#include "testday/ui/TestDatesDlg.h"
+#include <QComboBox>
 
 #include <QApplication>
 #include <QDir>
@@ -187,6 +192,35 @@ void ChartWindow(CVantoraApp& app) {
         }
 }
 
+// The test dates of the herd, and one cow's test-day entry on the newest of them.
+void TestDayDialogs(CVantoraApp& app) {
+    CHerdWindowDocument* herd = nullptr;
+    for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
+        if (auto* explorer = qobject_cast<CExplorerView*>(sub->widget()))
+            herd = dynamic_cast<CHerdWindowDocument*>(explorer->GetDocument());
+    if (!herd)
+        return;
+    CTestDatesDlg dates(&herd->GetHerd());
+    dates.show();
+    Save(&dates, "test-dates");
+    dates.reject();
+    CVantoraObjectList& objects = herd->GetHerd().GetObjectList();
+    for (int i = 0; i < objects.GetCount(); ++i) {
+        auto* cow = dynamic_cast<CAnimal*>(objects.GetAt(i));
+        if (!cow || (cow->GetStatus(GetToday()) & kStatusFresh) == 0)
+            continue;
+        CEnterSingleTestDataDlg entry(&herd->GetHerd(), cow);
+        entry.show();
+        if (entry.GetDateList()->count() > 0) {
+            entry.GetDateList()->setCurrentIndex(0);
+            emit entry.GetDateList()->activated(0);
+        }
+        Save(&entry, "enter-test-day-data");
+        entry.reject();
+        return;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -233,6 +267,7 @@ int main(int argc, char** argv) {
     NewHerdWizardPages(QDir::homePath() + "/Documents/Herds");
     MainWindow(app, "light");
     ChartWindow(app);
+    TestDayDialogs(app);
     QApplication::setPalette(DarkPalette());
     MainWindow(app, "dark");
     QApplication::setPalette(light);

@@ -28,9 +28,11 @@ public:
     QLineEdit* GetNotesEdit() const { return m_notesEdit; }
     QPlainTextEdit* GetDateList() const { return m_dates; }
 
+public:
+    void accept() override;
+
 protected:
     bool OnInitDialog() override;
-    void accept() override;
 
 private:
     CHerdDocument* m_document;

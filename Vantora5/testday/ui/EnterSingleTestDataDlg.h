@@ -40,10 +40,12 @@ public:
 
     void OnNew();
 
-protected:
-    bool OnInitDialog() override;
+public:
     void accept() override;
     void reject() override;
+
+protected:
+    bool OnInitDialog() override;
 
 private:
     void FillDates();

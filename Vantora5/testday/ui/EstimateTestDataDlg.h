@@ -23,9 +23,11 @@ public:
     QRadioButton* GetSubtractButton() const { return m_subtract; }
     QLabel* GetText() const { return m_text; }
 
+public:
+    void accept() override;
+
 protected:
     bool OnInitDialog() override;
-    void accept() override;
 
 private:
     CHerdDocument* m_document;

@@ -20,9 +20,11 @@ public:
     QComboBox* GetMilkingList() const { return m_list; }
     QLabel* GetFileLabel() const { return m_file; }
 
+public:
+    void accept() override;
+
 protected:
     bool OnInitDialog() override;
-    void accept() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

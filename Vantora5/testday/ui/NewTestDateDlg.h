@@ -27,9 +27,11 @@ public:
     QLineEdit* GetNotesEdit() const { return m_notesEdit; }
     QRadioButton* GetIndividualButton() const { return m_individual; }
 
+public:
+    void accept() override;
+
 protected:
     bool OnInitDialog() override;
-    void accept() override;
 
 private:
     CHerdDocument* m_document;

@@ -17,9 +17,11 @@ public:
 
     CVTDateCtrl* GetDateCtrl() const { return m_picker; }
 
+public:
+    void accept() override;
+
 protected:
     bool OnInitDialog() override;
-    void accept() override;
 
 private:
     CVTDateCtrl* m_picker;

@@ -156,6 +156,22 @@ private slots:
         QCOMPARE(Value("SELECT COUNT(*) FROM Test WHERE TestID = 4"), std::string("0"));
     }
 
+    void aFailedDuplicateCheckAddsNoTestDate() {
+        vttest::MessageRecorder messages;
+        CNewTestDateDlg dialog(m_doc.get());
+        dialog.show();
+        dialog.GetDateCtrl()->SetDate(DateTime(2024, 6, 1));
+        m_doc->GetDatabase()->ExecuteSQL("PRAGMA legacy_alter_table = ON; ALTER TABLE Test RENAME TO TestGone");
+        Click(&dialog, "1");
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(messages.Texts().size(), size_t(1));
+        QVERIFY(messages.Texts().front().rfind("Error checking date", 0) == 0);
+        m_doc->GetDatabase()->ExecuteSQL("ALTER TABLE TestGone RENAME TO Test");
+        QCOMPARE(Value("SELECT COUNT(*) FROM Test"), std::string("4"));
+        Click(&dialog, "1");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     void onlyConsecutiveDatesAreCombined() {
         vttest::MessageRecorder messages;
         CTestDatesDlg dialog(m_doc.get());
