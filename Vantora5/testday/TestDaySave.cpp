@@ -32,6 +32,20 @@ struct DropValuesAfterwards {
     ~DropValuesAfterwards() { animal.InvalidateDateDependentValues(); }
 };
 
+// A new row of either table with the entry's keys, weights and cell count, ready for its own
+// columns; the milk column is never left empty.
+template <class RecordSet> void AddRow(RecordSet& rs, int animalID, int testID, const TestDayValues& values) {
+    rs.m_strFilter = "0 = 1";
+    rs.Open();
+    rs.AddNew();
+    rs.m_AnimalID = animalID;
+    rs.m_TestID = testID;
+    rs.m_MilkQuantity = values.Milk > 0 ? values.Milk : 0.0;
+    rs.m_FatQuantity = OrNull(values.Fat);
+    rs.m_ProteinQuantity = OrNull(values.Protein);
+    rs.m_SCC = OrNull(values.SCC);
+}
+
 std::string RowFilter(int animalID, int testID) {
     return FormatText("TestID = %d AND AnimalID = %d", testID, animalID);
 }
@@ -120,15 +134,7 @@ void CTestDaySave::SaveDay(CAnimal& animal, int testID, const TestDayValues& val
     db.ExecuteSQL("DELETE FROM Lactation WHERE " + RowFilter(animalID, testID));
     db.ExecuteSQL("DELETE FROM Parlor WHERE " + RowFilter(animalID, testID));
     CLactationRS rs(&db);
-    rs.m_strFilter = "0 = 1";
-    rs.Open();
-    rs.AddNew();
-    rs.m_AnimalID = animalID;
-    rs.m_TestID = testID;
-    rs.m_MilkQuantity = values.Milk > 0 ? values.Milk : 0.0;
-    rs.m_FatQuantity = OrNull(values.Fat);
-    rs.m_ProteinQuantity = OrNull(values.Protein);
-    rs.m_SCC = OrNull(values.SCC);
+    AddRow(rs, animalID, testID, values);
     rs.m_Lactation = lactation;
     rs.Update();
     rs.Close();
@@ -143,16 +149,8 @@ void CTestDaySave::SaveMilking(CAnimal& animal, int testID, int milking, const T
     CVTTransactionGuard guard(db);
     db.ExecuteSQL("DELETE FROM Parlor WHERE " + MilkingFilter(animalID, testID, milking));
     CParlorRS rs(&db);
-    rs.m_strFilter = "0 = 1";
-    rs.Open();
-    rs.AddNew();
-    rs.m_AnimalID = animalID;
-    rs.m_TestID = testID;
+    AddRow(rs, animalID, testID, values);
     rs.m_Milking = milking;
-    rs.m_MilkQuantity = values.Milk > 0 ? values.Milk : 0.0;
-    rs.m_FatQuantity = OrNull(values.Fat);
-    rs.m_ProteinQuantity = OrNull(values.Protein);
-    rs.m_SCC = OrNull(values.SCC);
     rs.m_MilkingTime = OrNull(values.MilkingTime);
     rs.Update();
     rs.Close();

@@ -2,12 +2,15 @@
 
 #include "database/Messages.h"
 #include "platform/core/MessageSink.h"
+#include "shell/ui/HelpButton.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -99,4 +102,20 @@ void CBaseDialog::showEvent(QShowEvent* event) {
         OnInitDialog();
     }
     QDialog::showEvent(event);
+}
+
+QHBoxLayout* CBaseDialog::MakeButtonRow(CHelpButton*& help, const char* helpId, const char* okText) {
+    auto* row = new QHBoxLayout;
+    help = new CHelpButton(this);
+    help->setObjectName(helpId);
+    row->addWidget(help);
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = buttons->addButton(okText, QDialogButtonBox::AcceptRole);
+    ok->setObjectName("1");
+    ok->setDefault(true);
+    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
+    row->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    return row;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CHelpButton;
+class QHBoxLayout;
 class QWidget;
 
 // The ids (objectNames) a window keeps out of its translation pass.
@@ -45,6 +47,10 @@ public:
     bool IsInitialized() const { return m_initialized; }
 
 protected:
+    // The bottom row of a dialog: a help button (objectName helpId) on the left, then the default
+    // button (objectName "1", okText) and Cancel ("2"), wired to accept and reject.
+    QHBoxLayout* MakeButtonRow(CHelpButton*& help, const char* helpId, const char* okText = "OK");
+
     // Runs once, before the dialog is first shown. Derived dialogs fill their controls and then call
     // the base, which translates the window; returns true.
     virtual bool OnInitDialog();

@@ -11,7 +11,6 @@
 #include "testday/TestDates.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -74,19 +73,7 @@ CCombineTestDatesDlg::CCombineTestDatesDlg(CHerdDocument* document, QWidget* par
     note->setObjectName("1809");
     note->setWordWrap(true);
     layout->addWidget(note);
-    auto* row = new QHBoxLayout;
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("1368");
-    row->addWidget(m_help);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
-    row->addWidget(buttons);
-    layout->addLayout(row);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CCombineTestDatesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CCombineTestDatesDlg::reject);
+    layout->addLayout(MakeButtonRow(m_help, "1368"));
     // The progress line names the animal being read.
     ExcludeFromTranslation(1807);
 }

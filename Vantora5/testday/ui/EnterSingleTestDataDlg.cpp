@@ -17,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -108,20 +107,8 @@ CEnterSingleTestDataDlg::CEnterSingleTestDataDlg(CHerdDocument* document, CAnima
     m_closeOnAdd = new QCheckBox("Close window after adding", this);
     m_closeOnAdd->setObjectName("2060");
     grid->addWidget(m_closeOnAdd, 10, 0, 1, 3);
-    auto* row = new QHBoxLayout;
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("1368");
-    row->addWidget(m_help);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("Add", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    m_cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    m_cancel->setObjectName("2");
-    row->addWidget(buttons);
-    grid->addLayout(row, 11, 0, 1, 3);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CEnterSingleTestDataDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CEnterSingleTestDataDlg::reject);
+    grid->addLayout(MakeButtonRow(m_help, "1368", "Add"), 11, 0, 1, 3);
+    m_cancel = findChild<QPushButton*>("2");
     connect(add, &QPushButton::clicked, this, &CEnterSingleTestDataDlg::OnNew);
     connect(m_dates, &QComboBox::activated, this, &CEnterSingleTestDataDlg::OnDateChange);
     connect(m_milkings, &QComboBox::activated, this, &CEnterSingleTestDataDlg::OnMilkingChange);
@@ -401,10 +388,7 @@ void CEnterSingleTestDataDlg::reject() {
 }
 
 void CEnterSingleTestDataDlg::OnNew() {
-    CNewTestDateDlg dialog(m_document, this);
-    if (dialog.DoModal() != QDialog::Accepted)
-        return;
-    const int testID = AddTestDateFromDialog(m_document, dialog);
+    const int testID = AskAndAddTestDate(m_document, this);
     if (testID == -1)
         return;
     FillDates();

@@ -4,7 +4,6 @@
 #include "shell/ui/DialogData.h"
 #include "shell/ui/HelpButton.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,19 +31,7 @@ CEstimateTestDataDlg::CEstimateTestDataDlg(CHerdDocument* document, int milking,
     row->addWidget(m_edit);
     row->addWidget(new QLabel("% from the average of the other milking(s) to estimate this milking.", this));
     layout->addLayout(row);
-    auto* bottom = new QHBoxLayout;
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("3");
-    bottom->addWidget(m_help);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
-    bottom->addWidget(buttons);
-    layout->addLayout(bottom);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CEstimateTestDataDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CEstimateTestDataDlg::reject);
+    layout->addLayout(MakeButtonRow(m_help, "3"));
     ExcludeFromTranslation(1524);
     (void)m_document;
 }

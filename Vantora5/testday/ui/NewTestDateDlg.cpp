@@ -8,7 +8,6 @@
 #include "shell/ui/VTDateCtrl.h"
 #include "testday/TestDates.h"
 
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,19 +38,7 @@ CNewTestDateDlg::CNewTestDateDlg(CHerdDocument* document, QWidget* parent)
     notesLabel->setBuddy(m_notesEdit);
     layout->addWidget(notesLabel);
     layout->addWidget(m_notesEdit);
-    auto* row = new QHBoxLayout;
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("1368");
-    row->addWidget(m_help);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
-    row->addWidget(buttons);
-    layout->addLayout(row);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CNewTestDateDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CNewTestDateDlg::reject);
+    layout->addLayout(MakeButtonRow(m_help, "1368"));
 }
 
 bool CNewTestDateDlg::OnInitDialog() {
@@ -84,7 +71,10 @@ void CNewTestDateDlg::accept() {
     CBaseDialog::accept();
 }
 
-int AddTestDateFromDialog(CHerdDocument* document, const CNewTestDateDlg& dialog) {
+int AskAndAddTestDate(CHerdDocument* document, QWidget* parent) {
+    CNewTestDateDlg dialog(document, parent);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return -1;
     try {
         return AddTestDate(*document->GetDatabase(), dialog.m_date, dialog.m_notes, dialog.m_mode == 1);
     } catch (CVTDBException& e) {

@@ -42,6 +42,6 @@ private:
     CHelpButton* m_help;
 };
 
-// Adds the test date a New Test Date dialog asked for; the new identifier, or -1 after the failure
-// was shown.
-int AddTestDateFromDialog(CHerdDocument* document, const CNewTestDateDlg& dialog);
+// Asks for a new test date and adds it: the new identifier, or -1 when the user cancelled or after
+// the failure was shown.
+int AskAndAddTestDate(CHerdDocument* document, QWidget* parent);

@@ -3,7 +3,6 @@
 #include "shell/ui/HelpButton.h"
 #include "shell/ui/VTDateCtrl.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,19 +16,7 @@ CTestDateDlg::CTestDateDlg(QWidget* parent) : CBaseDialog(IDD, parent) {
     m_picker = new CVTDateCtrl(this);
     m_picker->setObjectName("1165");
     layout->addWidget(m_picker);
-    auto* row = new QHBoxLayout;
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("3");
-    row->addWidget(m_help);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
-    row->addWidget(buttons);
-    layout->addLayout(row);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CTestDateDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CTestDateDlg::reject);
+    layout->addLayout(MakeButtonRow(m_help, "3"));
 }
 
 bool CTestDateDlg::OnInitDialog() {

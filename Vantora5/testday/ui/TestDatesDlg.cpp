@@ -9,7 +9,6 @@
 #include "testday/ui/CombineTestDatesDlg.h"
 #include "testday/ui/NewTestDateDlg.h"
 
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -95,10 +94,7 @@ void CTestDatesDlg::UpdateButtons() {
 }
 
 void CTestDatesDlg::OnNewDate() {
-    CNewTestDateDlg dialog(m_document, this);
-    if (dialog.DoModal() != QDialog::Accepted)
-        return;
-    const int testID = AddTestDateFromDialog(m_document, dialog);
+    const int testID = AskAndAddTestDate(m_document, this);
     if (testID == -1)
         return;
     m_changed = true;
