@@ -96,9 +96,11 @@ double EstimateFromAverage(double average, int percent, bool subtract) {
 
 // --- Reading ---
 
-bool CTestDaySave::ReadDay(int animalID, int testID, TestDayValues& values) {
-    CLactationRS rs(m_document->GetDatabase());
-    rs.m_strFilter = RowFilter(animalID, testID);
+namespace {
+
+// The first row the filter finds, as an entry; false when there is none.
+template <class RecordSet> bool ReadRow(RecordSet& rs, const std::string& filter, TestDayValues& values) {
+    rs.m_strFilter = filter;
     rs.Open();
     if (rs.IsEOF())
         return false;
@@ -110,16 +112,17 @@ bool CTestDaySave::ReadDay(int animalID, int testID, TestDayValues& values) {
     return true;
 }
 
+} // namespace
+
+bool CTestDaySave::ReadDay(int animalID, int testID, TestDayValues& values) {
+    CLactationRS rs(m_document->GetDatabase());
+    return ReadRow(rs, RowFilter(animalID, testID), values);
+}
+
 bool CTestDaySave::ReadMilking(int animalID, int testID, int milking, TestDayValues& values) {
     CParlorRS rs(m_document->GetDatabase());
-    rs.m_strFilter = MilkingFilter(animalID, testID, milking);
-    rs.Open();
-    if (rs.IsEOF())
+    if (!ReadRow(rs, MilkingFilter(animalID, testID, milking), values))
         return false;
-    values.Milk = rs.m_MilkQuantity == kNullDouble ? 0.0 : rs.m_MilkQuantity;
-    values.Fat = OrNone(rs.m_FatQuantity);
-    values.Protein = OrNone(rs.m_ProteinQuantity);
-    values.SCC = OrNone(rs.m_SCC);
     values.MilkingTime = OrNone(rs.m_MilkingTime);
     return true;
 }
