@@ -57,19 +57,7 @@ CCustomerDlg::CCustomerDlg(CHerdDocument* document, int customerID, QWidget* par
     m_account = AddEdit(form, "Account Number:", 1767, 50);
     layout->addLayout(form);
 
-    auto* row = new QHBoxLayout;
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("3");
-    row->addWidget(m_help);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
-    row->addWidget(buttons);
-    layout->addLayout(row);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CCustomerDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CCustomerDlg::reject);
+    layout->addLayout(MakeButtonRow(m_help, "3"));
 }
 
 QLineEdit* CCustomerDlg::AddEdit(QFormLayout* form, const char* label, int id, int limit) {

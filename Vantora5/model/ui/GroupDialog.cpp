@@ -58,19 +58,7 @@ void CGroupDialog::Build() {
     m_tree->setHeaderHidden(true);
     m_tree->setMinimumHeight(260);
     layout->addWidget(m_tree);
-    auto* row = new QHBoxLayout;
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("3");
-    row->addWidget(m_help);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
-    row->addWidget(buttons);
-    layout->addLayout(row);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CGroupDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CGroupDialog::reject);
+    layout->addLayout(MakeButtonRow(m_help, "3"));
 }
 
 bool CGroupDialog::OnInitDialog() {

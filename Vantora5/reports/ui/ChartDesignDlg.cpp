@@ -140,18 +140,8 @@ CChartDesignDlg::CChartDesignDlg(CVantoraDoc* document, CStandardChart* chart, i
     m_position = new QLabel("(pos)", this);
     m_position->setObjectName("1931");
     row->addWidget(m_position, 1);
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("1902");
-    row->addWidget(m_help);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
-    row->addWidget(buttons);
+    row->addLayout(MakeButtonRow(m_help, "1902"));
     layout->addLayout(row);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CChartDesignDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CChartDesignDlg::reject);
 
     connect(m_xProperty, &QComboBox::activated, this,
             [this] { m_xLabel->setText(m_xProperty->currentText()); });
