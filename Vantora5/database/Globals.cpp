@@ -147,7 +147,9 @@ std::string EscapeXML(std::string_view text) {
         case U'"': out += "&quot;"; break;
         case U'\'': out += "&apos;"; break;
         default:
-            if (cp > 127) {
+            if (cp < 0x20 && cp != U'\t' && cp != U'\n' && cp != U'\r') {
+                // XML has no place for other control characters, not even as references.
+            } else if (cp > 127) {
                 char buf[16];
                 std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(cp));
                 out += buf;

@@ -112,6 +112,7 @@ TEST(TextHelpers, EscapeXML) {
     EXPECT_EQ(EscapeXML("é"), "&#xE9;");             // Latin-1 text gives the same references as bytes
     EXPECT_EQ(EscapeXML("ğ€"), "&#x11F;&#x20AC;");  // and the rest get their code points
     EXPECT_EQ(EscapeXML("Pe\xF1" "a"), "Pe&#xF1;a"); // an older 8-bit text
+    EXPECT_EQ(EscapeXML(std::string("a\x01\x1F\tb\r\nc\0d", 10)), "a\tb\r\ncd"); // no control character XML refuses
 }
 
 TEST(TextHelpers, SplitAndJoin) {
