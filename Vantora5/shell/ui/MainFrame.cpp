@@ -1,6 +1,7 @@
 #include "shell/ui/MainFrame.h"
 
 #include "database/Messages.h"
+#include "online/ui/CheckForUpdatesDlg.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
 #include "shell/ui/CommandIDs.h"
@@ -142,6 +143,7 @@ CMainFrame::CMainFrame(CVantoraApp& app) : m_app(app), m_router(std::make_unique
         const std::string host = platform::Profile::GetString("Settings", "WebSite", "www.tarnwellsoftware.com");
         m_app.ShowWebPage("https://" + host + "/VT", Translate("Vantora Home Page"), false);
     });
+    OnCommand(32930, [this] { OnUpdateVantora(); });
     OnCommand(33024, [this] { OnToggleMultiUser(); });
     OnUpdateCommand(33024, [this](platform::CommandUpdate& u) { u.SetCheck(m_app.IsMultiUserMode()); });
     OnCommand(ID_RFID_START, [this] { OnStartRFIDReader(); });
@@ -296,6 +298,20 @@ void CMainFrame::TidySeparators(QMenu* menu) {
 }
 
 bool CMainFrame::CanCloseAllViews() const { return m_app.CanCloseAllViews(); }
+
+void CMainFrame::OnUpdateVantora() {
+    if (!CanCloseAllViews()) {
+        TranslatedMessageBox("One or more windows are open and have not been saved. You must save your work before "
+                             "running the Vantora Update Wizard.",
+                             platform::MsgButtons::Ok);
+        return;
+    }
+    CCheckForUpdatesDlg dialog(this);
+    dialog.DoModal();
+    // The user is downloading the new version: the program closes the ordinary way.
+    if (dialog.m_bDownloadStarted)
+        close();
+}
 
 std::string CMainFrame::PlacementText() const {
     const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();

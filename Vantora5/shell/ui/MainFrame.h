@@ -55,6 +55,8 @@ private:
     void BuildToolBar();
     void UpdateRecentFileMenu();
     void OnToggleMultiUser();
+    // "Update Vantora": the check for a newer version, once every window may close.
+    void OnUpdateVantora();
     void OnStartRFIDReader();
     void OnStopRFIDReader();
     void OnToggleRFIDReader();

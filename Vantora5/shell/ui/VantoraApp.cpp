@@ -10,6 +10,7 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
+#include "platform/ui/CommandRouter.h"
 #include "shell/VantoraDoc.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/BaseView.h"
@@ -271,6 +272,11 @@ bool CVantoraApp::InitInstance() {
             commands.openHerd = [this] { OnFileOpen(); };
             commands.newHerd = [this] { OnFileNew(); };
             commands.convertHerd = [this] { OnConvertHerd(); };
+            // The page's update link sends the frame's "Update Vantora" command.
+            commands.update = [this] {
+                if (GetMainFrame())
+                    GetMainFrame()->GetRouter().Execute(32930);
+            };
             view->SetCommands(std::move(commands));
             return std::unique_ptr<QWidget>(std::move(view));
         },

@@ -40,7 +40,7 @@ public:
         std::function<void()> newHerd;     // the new herd wizard
         std::function<void()> restoreHerd; // empty until the restore wizard exists
         std::function<void()> convertHerd;
-        std::function<void()> update;      // empty until the update check exists
+        std::function<void()> update;
     };
     void SetCommands(Commands commands) { m_commands = std::move(commands); }
 
