@@ -6,6 +6,7 @@
 #include "Vantora5/shell/VantoraDocTestSupport.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "database/TranslationMap.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Semen.h"
@@ -491,6 +492,14 @@ TEST_F(SynchTest, PlainHttpIsRefusedBeforeTheLoginLeaves) {
     EXPECT_EQ(client->GetErrorText(), "The companion service address must begin with https: " + url);
     EXPECT_EQ(plain.RequestCount(), 0);
     EXPECT_TRUE(service.requests.empty());
+
+    // The session's own texts follow a Spanish interface.
+    SetInterfaceLanguage(kSpanish);
+    CVTUbiqoSynch spanish;
+    SetInterfaceLanguage(kEnglish);
+    spanish.URL = "https://";
+    EXPECT_EQ(spanish.ClearRemoteData(), CVTUbiqoSynch::resultPostFailed);
+    EXPECT_EQ(spanish.GetErrorText(), "Mal URL: https://");
 }
 
 TEST_F(SynchTest, ProgressAndOptions) {
