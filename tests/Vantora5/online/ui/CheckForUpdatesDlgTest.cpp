@@ -9,12 +9,12 @@
 #include "shell/ui/WelcomeView.h"
 #include "support/LocalHttpsServer.h"
 #include "support/MessageRecorder.h"
+#include "support/ShellWindows.h"
 
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -24,22 +24,6 @@ using vttest::HttpResponse;
 using vttest::LocalHttpsServer;
 
 namespace {
-
-// A herd window that may refuse to close.
-class Refusing : public QWidget, public platform::View {
-public:
-    bool allow = true;
-    QWidget* GetWidget() override { return this; }
-    bool CanCloseView() override { return allow; }
-};
-
-CVantoraApp::Options Quiet() {
-    CVantoraApp::Options o;
-    o.showSplash = false;
-    o.splashMilliseconds = 0;
-    o.singleInstance = false;
-    return o;
-}
 
 QString Message(const CCheckForUpdatesDlg& dialog) {
     return dialog.MessageArea()->text();
@@ -65,14 +49,9 @@ class CheckForUpdatesDlgTest : public QObject {
 
 private slots:
     void init() {
-        QDir(m_settings.path()).removeRecursively();
-        QDir().mkpath(m_settings.path());
-        platform::Profile::SetFolderForTesting(m_settings.path().toStdString());
+        vttest::StartFromEmptySettings(m_settings.path());
         m_version = "5.008A\r\n";
         m_status = 200;
-        qputenv("XDG_DATA_HOME", (m_settings.path() + "/data").toUtf8());
-        qputenv("HOME", m_settings.path().toUtf8());
-        QStandardPaths::setTestModeEnabled(true);
         m_site = std::make_unique<LocalHttpsServer>([this](const HttpRequest&) {
             HttpResponse r{m_status, m_version};
             r.contentType = "text/plain";
@@ -153,10 +132,10 @@ private slots:
     }
 
     void toolsMenuRunsTheCheckOnceEveryWindowMayClose() {
-        CVantoraApp app({"vantora"}, Quiet());
+        CVantoraApp app({"vantora"}, vttest::QuietStart());
         auto document = std::make_unique<platform::Document>();
         platform::Document* herd = document.get();
-        Refusing view;
+        vttest::EditingView view;
         herd->AddView(&view);
         app.SetHerdOpener([&](const std::string&) { return std::move(document); });
         QVERIFY(app.InitInstance());
@@ -172,7 +151,7 @@ private slots:
 
         {
             vttest::MessageRecorder messages;
-            view.allow = false;
+            view.unsaved = true;
             update->trigger();
             QCOMPARE(messages.Texts(),
                      std::vector<std::string>{
@@ -182,7 +161,7 @@ private slots:
         }
 
         // Every window may close: the dialog checks, and closing it leaves the program running.
-        view.allow = true;
+        view.unsaved = false;
         m_version = "5.007C";
         QString seen;
         QTimer poll;
