@@ -155,6 +155,10 @@ public:
     std::string GetCurrencySymbol() override;
     void SetCurrencySymbol(const std::string& symbol);
     std::string GetBackupSecurityKey();
+    // The herd's key; false when a key is stored but cannot be read here (protected by another
+    // user or on another computer) or the file cannot be read, so that nothing goes on with an
+    // empty key by mistake.
+    bool ReadBackupSecurityKey(std::string& key);
     bool SetBackupSecurityKey(const std::string& key);
     CBillingProfile* GetDefaultBillingProfile();
     void ReleaseDefaultBillingProfile();

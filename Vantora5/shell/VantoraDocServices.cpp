@@ -440,6 +440,23 @@ std::string CVantoraDoc::GetBackupSecurityKey() {
     }
 }
 
+bool CVantoraDoc::ReadBackupSecurityKey(std::string& key) {
+    key.clear();
+    try {
+        CMiscRS rs(Db());
+        rs.Open();
+        if (rs.IsEOF() || rs.m_BackupSecurityCode.empty())
+            return true;
+        const auto readable = platform::UnprotectForUser(rs.m_BackupSecurityCode);
+        if (readable)
+            key = *readable;
+        return readable.has_value();
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to get security key from database", e);
+        return false;
+    }
+}
+
 bool CVantoraDoc::SetBackupSecurityKey(const std::string& key) {
     try {
         CMiscRS rs(Db());

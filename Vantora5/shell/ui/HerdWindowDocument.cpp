@@ -1,5 +1,6 @@
 #include "shell/ui/HerdWindowDocument.h"
 
+#include "backup/ui/BackupWizard.h"
 #include "database/Messages.h"
 #include "online/ui/BrowserView.h"
 #include "platform/core/FileException.h"
@@ -321,7 +322,10 @@ bool CHerdWindowDocument::GenerateSampleHerd(CVTDatabase& database, std::string&
 }
 
 bool CHerdWindowDocument::RunBackupWizard(CVantoraDoc& document) {
-    return m_standalone.RunBackupWizard(document);
+    CBackupWizard wizard(document, QApplication::activeWindow());
+    wizard.m_strHerdFilePath = document.GetHerdFilePath();
+    wizard.exec();
+    return wizard.Succeeded();
 }
 
 IHerdWindowServices::Result CHerdWindowDocument::OpenAnimalDetails(int animalId) {
@@ -350,6 +354,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(32861, [this] { OnShowExplorer(); });
     OnCommand(32937, [this] { OnShowMessageLog(); });
     OnCommand(32898, [this] { OnCompactDatabase(); });
+    OnCommand(32897, [this] { m_herd.RunBackupWizard(); });
     OnCommand(33017, [this] { ExportAICTagFile(); });
     OnCommand(33008, [this] { ExportRumitagFile(); });
     OnCommand(32924, [] { OnEMailSupport(); });

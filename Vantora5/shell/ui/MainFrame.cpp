@@ -169,6 +169,7 @@ CMainFrame::CMainFrame(CVantoraApp& app) : m_app(app), m_router(std::make_unique
     m_app.OnCommand(57600, [this] { m_app.OnFileNew(); });
     m_app.OnCommand(57601, [this] { m_app.OnFileOpen(); });
     m_app.OnCommand(33034, [this] { m_app.OnConvertHerd(); });
+    m_app.OnCommand(32896, [this] { m_app.OnRestoreHerd(); });
     m_app.OnCommand(32970, [this] { m_app.OnWelcome(); });
     m_app.OnCommand(57664, [this] { m_app.OnAppAbout(); });
     m_app.OnCommand(ID_APP_EXIT, [this] { m_app.OnAppExit(); });

@@ -1,5 +1,6 @@
 #include "shell/ui/VantoraApp.h"
 
+#include "backup/ui/RestoreWizard.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/ui/ConvertDatabaseDlg.h"
@@ -277,6 +278,7 @@ bool CVantoraApp::InitInstance() {
                 if (GetMainFrame())
                     GetMainFrame()->GetRouter().Execute(32930);
             };
+            commands.restoreHerd = [this] { OnRestoreHerd(); };
             view->SetCommands(std::move(commands));
             return std::unique_ptr<QWidget>(std::move(view));
         },
@@ -656,6 +658,10 @@ bool CVantoraApp::RunProgramAndWait(const std::string& program, const QStringLis
 
 std::string CVantoraApp::ConverterPath() const {
     return m_converterPath.empty() ? GetProgramFolder() + "/ConvertVTDB" : m_converterPath;
+}
+
+void CVantoraApp::OnRestoreHerd() {
+    RunRestoreWizard(!m_documents.empty(), [this](const std::string& path) { return OpenDocumentFile(path) != nullptr; });
 }
 
 void CVantoraApp::OnConvertHerd() {

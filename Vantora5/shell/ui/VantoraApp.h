@@ -136,6 +136,8 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnConvertHerd();
+    // The restore wizard, while no herd is open; the restored herd is then opened.
+    void OnRestoreHerd();
     void OnWelcome() { ShowWelcome(); }
     void OnAppExit();
     void OnAppAbout();

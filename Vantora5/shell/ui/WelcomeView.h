@@ -38,7 +38,7 @@ public:
         std::function<void(const std::string&)> openFile;
         std::function<void()> openHerd;
         std::function<void()> newHerd;     // the new herd wizard
-        std::function<void()> restoreHerd; // empty until the restore wizard exists
+        std::function<void()> restoreHerd; // the restore wizard
         std::function<void()> convertHerd;
         std::function<void()> update;
     };

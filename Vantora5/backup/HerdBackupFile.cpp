@@ -1,0 +1,259 @@
+#include "backup/HerdBackupFile.h"
+
+#include "database/Messages.h"
+#include "platform/core/Text.h"
+
+#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <mspack.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+bool StartsWith(const std::string& path, const char* signature, size_t length) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(length, '\0');
+    return file.read(bytes.data(), static_cast<std::streamsize>(length)) &&
+           bytes.compare(0, length, signature, length) == 0;
+}
+
+bool IsSQLite(const std::string& path) {
+    return StartsWith(path, "SQLite format 3\0", 16);
+}
+
+bool IsOldFormat(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(64, '\0');
+    if (!file.read(bytes.data(), 64))
+        return false;
+    const auto at = bytes.find(std::string("Standard Jet DB\0", 16));
+    return at != std::string::npos && at <= 47;
+}
+
+// The file's bytes reach the disk before it is renamed over a herd.
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A temporary file is made private; the file that takes a herd's place gets the herd's permissions,
+// or those of any new file of the user.
+void GivePermissionsOf(const std::string& temporary, const std::string& target) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::perms perms = fs::status(target, ec).permissions();
+    if (ec || !fs::exists(target, ec)) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        perms = static_cast<fs::perms>(0666 & ~mask);
+    }
+    fs::permissions(temporary, perms, fs::perm_options::replace, ec);
+}
+
+void RemoveQuietly(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+std::string LibraryError(sqlite3* db, int rc) {
+    return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
+}
+
+// "ok" from the integrity check, else the first problem it names.
+bool IntegrityCheck(const std::string& path, std::string& error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bool ok = false;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            ok = text && std::strcmp(text, "ok") == 0;
+            if (!ok)
+                error = text ? text : "";
+        } else {
+            error = LibraryError(db, rc);
+        }
+        sqlite3_finalize(statement);
+    } else {
+        error = LibraryError(db, rc);
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace
+
+bool CopyHerdFileToBackup(const std::string& herdPath, const std::string& backupPath, std::string& error) {
+    const std::string temporary = CreateTemporaryBeside(backupPath, error);
+    if (temporary.empty())
+        return false;
+    sqlite3* source = nullptr;
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(herdPath.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        // A whole-file step: the copy is one consistent snapshot, taken under the source's read lock.
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+        if (backup) {
+            rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        } else {
+            rc = sqlite3_errcode(copy);
+        }
+    }
+    if (rc != SQLITE_OK)
+        error = LibraryError(copy && sqlite3_errcode(copy) != SQLITE_OK ? copy : source, rc);
+    sqlite3_close(copy);
+    sqlite3_close(source);
+    if (rc != SQLITE_OK) {
+        RemoveQuietly(temporary);
+        return false;
+    }
+    if (!IntegrityCheck(temporary, error) || !SyncFile(temporary)) {
+        if (error.empty())
+            error = std::strerror(errno);
+        RemoveQuietly(temporary);
+        return false;
+    }
+    GivePermissionsOf(temporary, backupPath);
+    std::error_code ec;
+    std::filesystem::rename(temporary, backupPath, ec);
+    if (ec) {
+        error = ec.message();
+        RemoveQuietly(temporary);
+        return false;
+    }
+    return true;
+}
+
+bool CheckRestoredHerdFile(const std::string& path, std::string& error) {
+    if (IsSQLite(path)) {
+        std::string problem;
+        if (IntegrityCheck(path, problem))
+            return true;
+        error = FormatTranslated("The restored file is damaged: %s", problem.c_str());
+        return false;
+    }
+    if (IsOldFormat(path))
+        return true;
+    error = Translate("The restored file is not a herd database.");
+    return false;
+}
+
+std::string CreateTemporaryBeside(const std::string& target, std::string& error) {
+    std::string folder = platform::FolderPart(target);
+    if (folder.empty())
+        folder = ".";
+    QTemporaryFile file(QString::fromStdString(folder + "/." + platform::FileNamePart(target) + ".XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        error = file.errorString().toStdString();
+        return {};
+    }
+    return file.fileName().toStdString();
+}
+
+bool PutRestoredHerdInPlace(const std::string& temporaryPath, const std::string& target, std::string& error) {
+    if (!CheckRestoredHerdFile(temporaryPath, error)) {
+        RemoveQuietly(temporaryPath);
+        return false;
+    }
+    std::error_code ec;
+    if (!SyncFile(temporaryPath))
+        ec = std::error_code(errno, std::generic_category());
+    GivePermissionsOf(temporaryPath, target);
+    if (!ec)
+        std::filesystem::rename(temporaryPath, target, ec);
+    if (ec) {
+        error = ec.message();
+        RemoveQuietly(temporaryPath);
+        return false;
+    }
+    return true;
+}
+
+bool IsCompressedBackupFile(const std::string& path) {
+    return StartsWith(path, "SZDD\x88\xF0\x27\x33", 8);
+}
+
+bool BackupHoldsSQLiteHerd(const std::string& path) {
+    if (!IsCompressedBackupFile(path))
+        return IsSQLite(path);
+    QTemporaryFile expanded;
+    if (!expanded.open())
+        return false;
+    const std::string out = expanded.fileName().toStdString();
+    msszdd_decompressor* expander = mspack_create_szdd_decompressor(nullptr);
+    const int rc = expander ? expander->decompress(expander, path.c_str(), out.c_str()) : MSPACK_ERR_NOMEMORY;
+    if (expander)
+        mspack_destroy_szdd_decompressor(expander);
+    return rc == MSPACK_ERR_OK && IsSQLite(out);
+}
+
+bool RestoreHerdFromBackupFile(const std::string& backupPath, const std::string& target, std::string& error,
+                               const BackupProgress& progress) {
+    const std::string temporary = CreateTemporaryBeside(target, error);
+    if (temporary.empty())
+        return false;
+    if (IsCompressedBackupFile(backupPath)) {
+        if (progress && !progress(-1)) {
+            RemoveQuietly(temporary);
+            error = Translate("Restore operation cancelled.");
+            return false;
+        }
+        msszdd_decompressor* expander = mspack_create_szdd_decompressor(nullptr);
+        const int rc = expander ? expander->decompress(expander, backupPath.c_str(), temporary.c_str())
+                                : MSPACK_ERR_NOMEMORY;
+        if (expander)
+            mspack_destroy_szdd_decompressor(expander);
+        if (rc != MSPACK_ERR_OK) {
+            RemoveQuietly(temporary);
+            error = FormatTranslated("The compressed backup file cannot be expanded (error %d).", rc);
+            return false;
+        }
+    } else {
+        std::ifstream in(backupPath, std::ios::binary);
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        std::error_code ec;
+        const auto total = std::filesystem::file_size(backupPath, ec);
+        std::vector<char> block(1 << 16);
+        uint64_t done = 0;
+        bool ok = in && out;
+        while (ok && in) {
+            in.read(block.data(), static_cast<std::streamsize>(block.size()));
+            const auto got = in.gcount();
+            if (got > 0 && !out.write(block.data(), got))
+                ok = false;
+            done += static_cast<uint64_t>(got);
+            if (progress && !progress(total > 0 && !ec ? static_cast<int>(done * 100 / total) : -1)) {
+                RemoveQuietly(temporary);
+                error = Translate("Restore operation cancelled.");
+                return false;
+            }
+        }
+        ok = ok && in.eof() && out.flush();
+        if (!ok) {
+            error = std::strerror(errno);
+            RemoveQuietly(temporary);
+            return false;
+        }
+    }
+    return PutRestoredHerdInPlace(temporary, target, error);
+}

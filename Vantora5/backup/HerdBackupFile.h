@@ -1,0 +1,39 @@
+#pragma once
+// Herd files written from and into backups. A backup copy is made with SQLite's online backup, so it
+// is consistent even while another copy of the program works on a shared herd, and it is checked
+// before it replaces anything. A restored herd is written under a temporary name beside its target,
+// checked, and only then renamed into place: a failed, cancelled or killed restore never touches the
+// herd that was there.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Told how far a copy has come: a percentage, or -1 while the whole size is unknown. False stops it.
+using BackupProgress = std::function<bool(int percent)>;
+
+// Copies the herd file into `backupPath` (replacing a file there) and checks the copy; false with the
+// reason in `error`.
+bool CopyHerdFileToBackup(const std::string& herdPath, const std::string& backupPath, std::string& error);
+
+// Whether the file is a whole herd database: an SQLite file that passes its integrity check, or a
+// file of the old format, which opening converts. False with the reason.
+bool CheckRestoredHerdFile(const std::string& path, std::string& error);
+
+// A new empty file with an unguessable name in the folder of `target`, for a herd being restored;
+// empty with the reason when the folder cannot take it.
+std::string CreateTemporaryBeside(const std::string& target, std::string& error);
+
+// Checks the finished temporary file and renames it to `target`, replacing the file there; on any
+// failure the temporary file is removed and the target is left as it was.
+bool PutRestoredHerdInPlace(const std::string& temporaryPath, const std::string& target, std::string& error);
+
+// Whether the file starts with the signature of an old compressed backup (".hbk").
+bool IsCompressedBackupFile(const std::string& path);
+
+// Whether the backup file holds a herd of the SQLite format, once expanded when it is compressed.
+bool BackupHoldsSQLiteHerd(const std::string& path);
+
+// Restores a backup file into `target`: a compressed backup is expanded, any other file copied as it
+// is; then checked and put in place. False with the reason; the target is then untouched.
+bool RestoreHerdFromBackupFile(const std::string& backupPath, const std::string& target, std::string& error,
+                               const BackupProgress& progress = {});

@@ -1,0 +1,89 @@
+#pragma once
+// What the backup and restore windows share: the service's address and account, the texts of a
+// backup in the lists, the folder picker, the wizard frame with its final "Close" page, and the
+// message pumping of a running transfer.
+#include <QString>
+#include <QWizard>
+#include <QWizardPage>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/core/MessageSink.h"
+
+class QTreeWidget;
+class CTWSBackup;
+
+// The address of the backup service (Backup KeplorURL).
+std::string GetBackupServiceURL();
+inline constexpr const char* kDefaultBackupServiceURL =
+    "https://backup.tarnwellsoftware.com/util/DoBackup.aspx";
+inline constexpr const char* kBackupProduct = "Vantora";
+
+// A size in bytes as the lists show it: "%dKB" of (size + 500) / 1000.
+std::string BackupSizeText(int64_t bytes);
+// A backup's name as the lists show it: without folder and extension.
+std::string BackupDisplayName(const std::string& name);
+// Sets up the four columns and fills the list with the client's backups, each row's data the
+// backup's index in the client's list.
+void SetUpBackupColumns(QTreeWidget* list);
+void FillBackupRows(QTreeWidget* list, const CTWSBackup& client);
+
+// The folder the user picks (empty on Cancel); a test installs its own answer.
+using FolderChooser = std::function<std::string(const std::string& start, const std::string& title)>;
+void SetFolderChooser(FolderChooser chooser);
+std::string ChooseFolder(const std::string& start, const std::string& title);
+
+// The default herd folder of the program.
+std::string HerdFolder();
+
+// The main window's status line.
+void SetMainStatusText(const std::string& text);
+
+// Shows the text as it is (already translated or formatted), with the program's caption.
+int ShowBackupMessage(const std::string& text, platform::MsgButtons buttons = platform::MsgButtons::Ok,
+                      platform::MsgIcon icon = platform::MsgIcon::None);
+
+// Lets waiting window events run while a transfer works on the user-interface thread.
+void PumpMessages();
+
+QString Tr(const char* text);
+
+// The frame of the backup and restore wizards: each page's caption, and the final page that offers
+// only "Close".
+class CBackupWizardBase : public QWizard {
+    Q_OBJECT
+public:
+    explicit CBackupWizardBase(const char* caption, QWidget* parent = nullptr);
+    // Shown while a final page is active: one button, "Close".
+    void ShowCloseOnly();
+    // Back, Next and Finish off while a transfer runs.
+    void EnableMoves(bool enable);
+};
+
+// A page with the wizard's caption as title.
+class CBackupWizardPage : public QWizardPage {
+    Q_OBJECT
+public:
+    CBackupWizardPage(const char* caption, const char* objectName, QWidget* parent = nullptr);
+    QWizard* Frame() const { return wizard(); }
+};
+
+// The final page of either wizard: the result text, its icon and, after an on-line backup, the
+// security key in large type.
+class CBackupResultPage : public CBackupWizardPage {
+    Q_OBJECT
+public:
+    CBackupResultPage(const char* caption, const char* objectName, bool withKey);
+    void SetResult(bool success, const std::string& text, const std::string& key = {});
+    bool Succeeded() const { return m_success; }
+    const std::string& GetResultText() const { return m_text; }
+    void initializePage() override;
+    int nextId() const override { return -1; }
+
+private:
+    bool m_success = false;
+    bool m_withKey;
+    std::string m_text;
+    std::string m_key;
+};
