@@ -1,0 +1,281 @@
+// The backup wizard and the on-line backups dialogs, reached as the user reaches them.
+#include "backup/ui/BackupWizard.h"
+
+#include "backup/TWSBackup.h"
+#include "backup/ui/KeplorDialogs.h"
+#include "database/VTDatabase.h"
+#include "platform/core/Profile.h"
+#include "platform/core/Protect.h"
+#include "shell/ui/HerdWindowDocument.h"
+#include "support/BackupFixtures.h"
+#include "support/FakeBackupService.h"
+#include "support/HerdFixture.h"
+#include "support/MessageRecorder.h"
+#include "support/WizardDriver.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const char* const kHerd = R"sql(
+    INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday) VALUES (1, 'Daisy', 4, 'F', 0, '20200101000000');
+    INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday) VALUES (2, 'Bella', 4, 'F', 0, '20210101000000');
+    DELETE FROM Misc;
+    INSERT INTO Misc (ID, LastBackupDate) VALUES (0, '20200101000000');
+)sql";
+
+template <class T> T* Child(QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(name);
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}
+
+std::string Today() {
+    return QDate::currentDate().toString("yyyyMMdd").toStdString();
+}
+
+} // namespace
+
+class BackupWizardTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+    std::unique_ptr<vttest::TempFolder> m_folder;
+    std::unique_ptr<CHerdWindowDocument> m_doc;
+    std::string m_path;
+    vttest::FakeBackupService m_service;
+    std::unique_ptr<vttest::LocalHttpsServer> m_server;
+
+    void Open() {
+        m_path = vttest::MakeHerdFile(*m_folder, "North Farm.hrdx", kHerd);
+        m_doc = std::make_unique<CHerdWindowDocument>();
+        QVERIFY(m_doc->Open(m_path));
+    }
+    std::string LastBackupDate() {
+        return vttest::ReadValue(m_path, "SELECT substr(LastBackupDate, 1, 8) FROM Misc");
+    }
+    // The wizard on the document, shown without its own event loop.
+    std::unique_ptr<CBackupWizard> Wizard() {
+        auto wizard = std::make_unique<CBackupWizard>(m_doc->GetHerd());
+        wizard->show();
+        return wizard;
+    }
+    static void ToOnlinePage(CBackupWizard& wizard, const char* account) {
+        Child<QRadioButton>(wizard, "1935")->setChecked(true);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(CBackupWizard::pageOnline));
+        Child<QLineEdit>(wizard, "AccountName")->setText(account);
+    }
+
+private slots:
+    void init() {
+        static int run = 0;
+        const QString folder = m_settings.path() + QString("/%1").arg(++run);
+        QDir().mkpath(folder);
+        platform::Profile::SetFolderForTesting(folder.toStdString());
+        platform::SetProtectionKeyFolderForTesting(folder.toStdString());
+        m_folder = std::make_unique<vttest::TempFolder>();
+        m_service = {};
+        m_server = std::make_unique<vttest::LocalHttpsServer>(
+            [this](const vttest::HttpRequest& r) { return m_service.Handle(r); });
+        m_server->TrustCertificate();
+        platform::Profile::WriteString("Backup", "KeplorURL", m_server->Url("/util/DoBackup.aspx"));
+    }
+    void cleanup() {
+        m_doc.reset();
+        m_server.reset();
+        SetFolderChooser({});
+    }
+
+    // The backup command, a folder chosen with Browse: the copy holds every row, the herd is open
+    // again and its backup date is today.
+    void folderBackupThroughTheBackupCommand() {
+        Open();
+        const std::string backups = m_folder->Path("backups");
+        QDir().mkpath(QString::fromStdString(backups));
+        SetFolderChooser([&](const std::string&, const std::string&) { return backups; });
+        std::string finishText;
+        vttest::WhenModal<CBackupWizard>([&](CBackupWizard& wizard) {
+            QVERIFY(Child<QRadioButton>(wizard, "1934")->isChecked()); // folder copies by default
+            QVERIFY(Child<QRadioButton>(wizard, "1933")->isHidden());
+            wizard.next();
+            QCOMPARE(Child<QLineEdit>(wizard, "1938")->text(), QString("North Farm"));
+            Child<QPushButton>(wizard, "1937")->click();
+            wizard.next();
+            QCOMPARE(wizard.currentId(), int(CBackupWizard::pageFinish));
+            finishText = Child<QLabel>(wizard, "1283")->text().toStdString();
+            QVERIFY(wizard.button(QWizard::BackButton)->isHidden());
+            QCOMPARE(wizard.button(QWizard::FinishButton)->text(), QString("Close"));
+            wizard.button(QWizard::FinishButton)->click();
+        });
+        const std::string before = vttest::DumpHerd(m_path);
+        QVERIFY(m_doc->ExecuteCommand(32897));
+        const std::string backup = backups + "/North Farm.hbkx";
+        QCOMPARE(finishText, "Your herd database has been successfully backed up to " + backup);
+        QCOMPARE(vttest::DumpHerd(backup), before);
+        QVERIFY(m_doc->GetHerd().GetDatabase() && m_doc->GetHerd().GetDatabase()->IsOpen());
+        QCOMPARE(LastBackupDate(), Today());
+        QCOMPARE(platform::Profile::GetString("Backup", "LastBackupFolder", ""), backups);
+        QCOMPARE(platform::Profile::GetInt("Settings", "LastBackupType", 0), 2);
+    }
+
+    // Existing backup and No: nothing is copied; a name with a full stop is kept; a failed copy says
+    // so and stays on the page.
+    void folderPageChecksAndFailures() {
+        Open();
+        auto wizard = Wizard();
+        wizard->next();
+        vttest::MessageRecorder messages;
+        wizard->next();
+        QCOMPARE(messages.Texts().back(),
+                 std::string("Please enter a folder name or click Browse to search."));
+        Child<QLineEdit>(*wizard, "1936")->setText(QString::fromStdString(m_folder->Path("")));
+        Child<QLineEdit>(*wizard, "1938")->setText("My.Herd");
+        vttest::WriteFileBytes(m_folder->Path("My.Herd"), "keep");
+        messages.answers = {platform::IDNO};
+        wizard->next();
+        QCOMPARE(messages.Texts().back(),
+                 "The file " + m_folder->Path("My.Herd") + " already exists. Do you want to overwrite it?");
+        QCOMPARE(vttest::ReadFileBytes(m_folder->Path("My.Herd")), std::string("keep"));
+        QCOMPARE(wizard->currentId(), int(CBackupWizard::pageFolder));
+
+        Child<QLineEdit>(*wizard, "1936")->setText(QString::fromStdString(m_folder->Path("missing/folder")));
+        wizard->next();
+        QVERIFY(messages.Texts().back().rfind("Unable to backup herd database.\n", 0) == 0);
+        QCOMPARE(wizard->currentId(), int(CBackupWizard::pageFolder));
+        QVERIFY(m_doc->GetHerd().GetDatabase()->IsOpen());
+        QVERIFY(!wizard->Succeeded());
+    }
+
+    // The backup reminder's Yes runs the wizard; Cancel in it lets the close go on without a date.
+    void backupReminderYesRunsTheWizard() {
+        Open();
+        bool shown = false;
+        vttest::WhenModal<CBackupWizard>([&](CBackupWizard& wizard) {
+            shown = true;
+            wizard.reject();
+        });
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        QVERIFY(m_doc->GetHerd().CanCloseFrame(true, {}));
+        QVERIFY(shown);
+        QVERIFY(messages.Texts().front().rfind("It has been ", 0) == 0);
+        QCOMPARE(LastBackupDate(), std::string("20200101"));
+    }
+
+    // On-line: the account entered on the page is kept, the key goes with the upload and is shown.
+    void onlineBackupAgainstTheService() {
+        Open();
+        QVERIFY(m_doc->GetHerd().SetBackupSecurityKey("sécret"));
+        auto wizard = Wizard();
+        ToOnlinePage(*wizard, "farm");
+        QVERIFY(Child<QPushButton>(*wizard, "1943")->isHidden());
+        wizard->next();
+        QCOMPARE(wizard->currentId(), int(CBackupWizard::pageFinish));
+        QVERIFY(wizard->Succeeded());
+        QCOMPARE(Child<QLabel>(*wizard, "1954")->text(), QString("sécret"));
+        QVERIFY(Child<QLabel>(*wizard, "1283")
+                    ->text()
+                    .startsWith(
+                        "Your herd database has been successfully backed up on-line.  Your security key"));
+        QCOMPARE(m_service.backups.size(), size_t(1));
+        QCOMPARE(m_service.backups[0].name, m_path);
+        QCOMPARE(m_service.backups[0].securityKey, std::string("sécret"));
+        QCOMPARE(platform::Profile::GetString("Backup", "AccountName", ""), std::string("farm"));
+        QVERIFY(m_doc->GetHerd().GetDatabase()->IsOpen());
+
+        // An account the service does not know: the failure on the final page, nothing sent.
+        auto second = Wizard();
+        ToOnlinePage(*second, "nobody");
+        second->next();
+        QCOMPARE(Child<QLabel>(*second, "1283")->text(),
+                 QString("The backup was NOT successful!\nThe user name 'nobody' was not found."));
+        QVERIFY(!second->Succeeded());
+        QCOMPARE(m_service.backups.size(), size_t(1));
+    }
+
+    // A key stored for another user cannot be read: no backup without it, a message instead.
+    void unreadableSecurityKeyStopsTheUpload() {
+        Open();
+        QVERIFY(m_doc->GetHerd().SetBackupSecurityKey("mine"));
+        platform::SetProtectionKeyFolderForTesting(m_folder->Path("another user"));
+        auto wizard = Wizard();
+        ToOnlinePage(*wizard, "farm");
+        vttest::MessageRecorder messages;
+        wizard->next();
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{
+                     "The security key of this herd database cannot be read on this computer.  "
+                     "Enter the key again under 'Manage Backups...' and then press 'Next'."});
+        QCOMPARE(wizard->currentId(), int(CBackupWizard::pageOnline));
+        QCOMPARE(m_server->RequestCount(), 0);
+    }
+
+    // The on-line backups dialog: the list, the space line, deleting with the key, the key's length
+    // and a key change while a backup of this herd is kept.
+    void onlineBackupsDialog() {
+        Open();
+        platform::Profile::WriteString("Backup", "AccountName", "farm");
+        CTWSBackup client(CTWSBackup::kClientID, m_server->Url("/util/DoBackup.aspx"));
+        QCOMPARE(client.UploadBackup("farm", "Vantora", m_path, "", 1), 0);
+        CManageKeplorBackupsDlg dialog(m_doc->GetHerd());
+        dialog.show();
+        auto* list = Child<QTreeWidget>(dialog, "1924");
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("North Farm"));
+        QCOMPARE(Child<QLabel>(dialog, "1283")->text(),
+                 QString("Total space allowed: 5000000KB    Total space available: 4999998KB"));
+        QVERIFY(!Child<QPushButton>(dialog, "1173")->isEnabled());
+
+        vttest::MessageRecorder messages;
+        Child<QLineEdit>(dialog, "1939")->setText(QString(51, 'k'));
+        dialog.accept();
+        QVERIFY(messages.Texts().back().find("you must first delete all of the backups") !=
+                std::string::npos);
+        QVERIFY(messages.Texts().back().find("'North Farm'") != std::string::npos);
+
+        list->topLevelItem(0)->setSelected(true);
+        QVERIFY(Child<QPushButton>(dialog, "1173")->isEnabled());
+        vttest::WhenModal<CGetSecurityKeyDlg>([](CGetSecurityKeyDlg& ask) { ask.accept(); });
+        dialog.OnDelete();
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QVERIFY(m_service.backups.empty());
+
+        dialog.accept();
+        QCOMPARE(messages.Texts().back(), std::string("The security key cannot be more than 50 characters."));
+        Child<QLineEdit>(dialog, "1939")->setText(QString(50, 'k'));
+        Child<QSpinBox>(dialog, "1948")->setValue(3);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(m_doc->GetHerd().GetBackupSecurityKey(), std::string(50, 'k'));
+        QCOMPARE(platform::Profile::GetInt("Backup", "MaxBackups", 0), 3);
+        QVERIFY(vttest::ReadValue(m_path, "SELECT BackupSecurityCode FROM Misc").rfind("vtp1:", 0) == 0);
+    }
+
+    void serviceAddressMustBeSecure() {
+        CChangeKeplorURLDlg dialog;
+        dialog.show();
+        vttest::MessageRecorder messages;
+        auto* field = Child<QLineEdit>(dialog, "1944");
+        for (const char* address : {"", "http://backup.example.com/util/DoBackup.aspx"}) {
+            field->setText(address);
+            dialog.accept();
+            QVERIFY(dialog.isVisible());
+        }
+        QCOMPARE(messages.Texts(),
+                 (std::vector<std::string>{"Please enter a web address.",
+                                           "The address of the backup service must begin with https://."}));
+        field->setText("https://backup.example.com/util/DoBackup.aspx");
+        dialog.accept();
+        QCOMPARE(GetBackupServiceURL(), std::string("https://backup.example.com/util/DoBackup.aspx"));
+    }
+};
+
+QTEST_MAIN(BackupWizardTest)
+#include "BackupWizardTest.moc"
