@@ -1,0 +1,282 @@
+// The restore wizard: from a backup file, from the on-line service and from a diskette set, and the
+// restore command that opens the restored herd.
+#include "backup/ui/RestoreWizard.h"
+
+#include "backup/HerdBackupFile.h"
+#include "backup/TWSBackup.h"
+#include "backup/ui/BackupUi.h"
+#include "platform/core/Profile.h"
+#include "shell/ui/HerdWindowDocument.h"
+#include "support/BackupFixtures.h"
+#include "support/FakeBackupService.h"
+#include "support/HerdFixture.h"
+#include "support/MessageRecorder.h"
+#include "support/WizardDriver.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <filesystem>
+
+namespace {
+
+const char* const kHerd = R"sql(
+    INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday) VALUES (1, 'Daisy', 4, 'F', 0, '20200101000000');
+    INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday) VALUES (2, 'Bella', 4, 'F', 0, '20210101000000');
+)sql";
+
+template <class T> T* Child(QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(name);
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}
+
+} // namespace
+
+class RestoreWizardTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+    std::unique_ptr<vttest::TempFolder> m_folder;
+    std::string m_herd, m_dump, m_herdFolder;
+    vttest::FakeBackupService m_service;
+    std::unique_ptr<vttest::LocalHttpsServer> m_server;
+
+    std::unique_ptr<CRestoreWizard> Wizard(const char* source) {
+        auto wizard = std::make_unique<CRestoreWizard>();
+        wizard->show();
+        Child<QRadioButton>(*wizard, source)->setChecked(true);
+        wizard->next();
+        return wizard;
+    }
+    static QString FinalText(CRestoreWizard& wizard) { return Child<QLabel>(wizard, "1283")->text(); }
+
+private slots:
+    void init() {
+        static int run = 0;
+        const QString folder = m_settings.path() + QString("/%1").arg(++run);
+        QDir().mkpath(folder);
+        platform::Profile::SetFolderForTesting(folder.toStdString());
+        m_folder = std::make_unique<vttest::TempFolder>();
+        m_herd = vttest::MakeHerdFile(*m_folder, "Smith.src", kHerd);
+        m_dump = vttest::DumpHerd(m_herd);
+        m_herdFolder = m_folder->Path("Herds");
+        QDir().mkpath(QString::fromStdString(m_herdFolder));
+        platform::Profile::WriteString("Settings", "Default Herd Folder", m_herdFolder);
+        m_service = {};
+        m_server = std::make_unique<vttest::LocalHttpsServer>(
+            [this](const vttest::HttpRequest& r) { return m_service.Handle(r); });
+        m_server->TrustCertificate();
+        platform::Profile::WriteString("Backup", "KeplorURL", m_server->Url("/util/DoBackup.aspx"));
+    }
+    void cleanup() {
+        m_server.reset();
+        CHerdWindowDocument::SetFileChooser({});
+        SetFolderChooser({});
+    }
+
+    // A copy made by the backup wizard and an old compressed one both restore to the same rows; the
+    // target proposed is in the herd folder.
+    void fromABackupFile_data() {
+        QTest::addColumn<bool>("compressed");
+        QTest::newRow("copy") << false;
+        QTest::newRow("compressed") << true;
+    }
+    void fromABackupFile() {
+        QFETCH(bool, compressed);
+        std::string backup = m_folder->Path("Smith.hbkx");
+        std::string error;
+        QVERIFY(CopyHerdFileToBackup(m_herd, backup, error));
+        if (compressed) {
+            const std::string hbk = m_folder->Path("Smith.hbk");
+            vttest::WriteFileBytes(hbk, vttest::CompressSZDD(vttest::ReadFileBytes(backup)));
+            backup = hbk;
+        }
+        CHerdWindowDocument::SetFileChooser(
+            [&](const FileRequest& request) { return request.save ? std::string() : backup; });
+        auto wizard = Wizard("1934");
+        QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageFile));
+        Child<QPushButton>(*wizard, "1959")->click();
+        const std::string target = m_herdFolder + "/Smith.hrdx";
+        QCOMPARE(Child<QLineEdit>(*wizard->currentPage(), "1958")->text().toStdString(), target);
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        wizard->next();
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{"Are you sure you want to restore the herd database file " +
+                                          target + " from " + backup + "?"});
+        QCOMPARE(FinalText(*wizard).toStdString(),
+                 "The herd database " + target + " has been successfully restored.");
+        QCOMPARE(wizard->m_strRestoredHerdFilePath, target);
+        QCOMPARE(vttest::DumpHerd(target), m_dump);
+        QCOMPARE(platform::Profile::GetInt("Settings", "LastBackupType", 0), 2);
+    }
+
+    // A damaged backup: the herd already there keeps every row and the final page says why.
+    void aDamagedBackupLeavesTheHerdAsItWas() {
+        const std::string target = vttest::MakeHerdFile(*m_folder, "Herds/Smith.hrdx");
+        const std::string before = vttest::DumpHerd(target);
+        const std::string backup = m_folder->Path("Smith.hbkx");
+        const std::string bytes = vttest::ReadFileBytes(m_herd);
+        vttest::WriteFileBytes(backup, bytes.substr(0, bytes.size() / 2));
+        auto wizard = Wizard("1934");
+        Child<QLineEdit>(*wizard, "1957")->setText(QString::fromStdString(backup));
+        Child<QLineEdit>(*wizard->currentPage(), "1958")->setText(QString::fromStdString(target));
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        wizard->next();
+        QVERIFY(messages.Texts().front().find("(WARNING: All data in " + target + " will be overwritten.)") !=
+                std::string::npos);
+        QVERIFY(FinalText(*wizard).startsWith(QString::fromStdString(
+            "Unable to restore herd database file from backup file " + backup + "\n")));
+        QVERIFY(wizard->m_strRestoredHerdFilePath.empty());
+        QCOMPARE(vttest::DumpHerd(target), before);
+    }
+
+    // On-line: the list of the account, the chosen backup downloaded, checked and put in place. A
+    // backup named "../x" lands in the herd folder as "x".
+    void fromTheOnlineService() {
+        CTWSBackup client(CTWSBackup::kClientID, m_server->Url("/util/DoBackup.aspx"));
+        QCOMPARE(client.UploadBackup("farm", "Vantora", m_herd, "key", 1), 0);
+        m_service.backups[0].name = "../x";
+        platform::Profile::WriteString("Backup", "AccountName", "farm");
+        auto wizard = Wizard("1935");
+        QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageOnlineList));
+        auto* list = Child<QTreeWidget>(*wizard, "1924");
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("x"));
+        QVERIFY(!wizard->button(QWizard::NextButton)->isEnabled());
+        list->topLevelItem(0)->setSelected(true);
+        QVERIFY(wizard->button(QWizard::NextButton)->isEnabled());
+        wizard->next();
+        QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageOnlineDownload));
+        const std::string target = m_herdFolder + "/x";
+        QCOMPARE(Child<QLineEdit>(*wizard->currentPage(), "1958")->text().toStdString(), target);
+
+        // The wrong key first: the service refuses, nothing is written.
+        Child<QLineEdit>(*wizard, "1939")->setText("wrong");
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        wizard->next();
+        QCOMPARE(FinalText(*wizard), QString("The security key that you provided was incorrect."));
+        QVERIFY(!std::filesystem::exists(target));
+        QVERIFY(wizard->m_strRestoredHerdFilePath.empty());
+
+        auto again = Wizard("1935");
+        Child<QTreeWidget>(*again, "1924")->topLevelItem(0)->setSelected(true);
+        again->next();
+        Child<QLineEdit>(*again, "1939")->setText("key");
+        messages.answers = {platform::IDYES};
+        again->next();
+        QCOMPARE(FinalText(*again).toStdString(),
+                 "The herd database " + target + " has been successfully restored.");
+        QCOMPARE(vttest::DumpHerd(target), m_dump);
+        QCOMPARE(again->m_strRestoredHerdFilePath, target);
+        for (const auto& entry : std::filesystem::directory_iterator(m_herdFolder))
+            QCOMPARE(entry.path().filename().string(), std::string("x"));
+    }
+
+    // An account the service does not know: the list page says so and stays.
+    void unknownAccountStaysOnTheList() {
+        platform::Profile::WriteString("Backup", "AccountName", "nobody");
+        vttest::MessageRecorder messages;
+        auto wizard = Wizard("1935");
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{"The user name 'nobody' was not found.  Type a valid user "
+                                          "name and click 'Refresh'."});
+        QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageOnlineList));
+    }
+
+    // A diskette set in a folder: checked, joined and put in place; a foreign volume stops it and a
+    // set without a total size still restores.
+    void fromADisketteSet_data() {
+        QTest::addColumn<bool>("foreign");
+        QTest::addColumn<qint64>("totalSize");
+        QTest::newRow("whole set") << false << qint64(-1);
+        QTest::newRow("foreign volume") << true << qint64(-1);
+        QTest::newRow("no total size") << false << qint64(0);
+    }
+    void fromADisketteSet() {
+        QFETCH(bool, foreign);
+        QFETCH(qint64, totalSize);
+        const std::string volumes = m_folder->Path("volumes");
+        QDir().mkpath(QString::fromStdString(volumes));
+        const std::string bytes = vttest::ReadFileBytes(m_herd);
+        vttest::VolumeSpec spec;
+        spec.herdName = "../Smith";
+        spec.totalSize = totalSize;
+        const auto paths = vttest::WriteVolumeSet(volumes, bytes, bytes.size() / 3 + 1, spec);
+        if (foreign) {
+            vttest::VolumeSpec other = spec;
+            other.stamp = "19990101000000";
+            vttest::WriteFileBytes(paths[2], vttest::VolumeHeader(other, 3) +
+                                                 vttest::ReadFileBytes(paths[2]).substr(84));
+        }
+        SetFolderChooser([&](const std::string&, const std::string&) { return volumes; });
+        auto wizard = Wizard("1933");
+        QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageFloppy));
+        QVERIFY(Child<QLineEdit>(*wizard, "1273")->isHidden());
+        wizard->next(); // no drive to look in: Next asks for the folder
+        const std::string target = m_herdFolder + "/Smith.hrdx";
+        QCOMPARE(Child<QLineEdit>(*wizard, "1273")->text().toStdString(), target);
+        QCOMPARE(Child<QLabel>(*wizard, "1524")->text(), QString("Click 'Next' to begin."));
+        wizard->next();
+        QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageFinal));
+        if (foreign) {
+            QCOMPARE(FinalText(*wizard).toStdString(),
+                     "The file " + paths[2] + " does not belong to this backup set.");
+            QVERIFY(!std::filesystem::exists(target));
+        } else {
+            QCOMPARE(FinalText(*wizard), QString("Restore successful."));
+            QCOMPARE(vttest::DumpHerd(target), m_dump);
+            QCOMPARE(wizard->m_strRestoredHerdFilePath, target);
+        }
+        QCOMPARE(static_cast<int>(std::distance(std::filesystem::directory_iterator(m_herdFolder),
+                                                std::filesystem::directory_iterator())),
+                 foreign ? 0 : 1);
+    }
+
+    // The restore command: refused while a herd is open; otherwise the restored herd is opened, and
+    // a failed open is told.
+    void theRestoreCommandOpensTheRestoredHerd() {
+        vttest::MessageRecorder messages;
+        RunRestoreWizard(true, [](const std::string&) { return true; });
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{"To restore your herd database from a backup, first close all "
+                                          "windows in Vantora.  Then select 'Restore Herd Database' "
+                                          "from the Tools menu."});
+        const std::string backup = m_folder->Path("Smith.hbkx");
+        std::string error;
+        QVERIFY(CopyHerdFileToBackup(m_herd, backup, error));
+        for (bool opens : {true, false}) {
+            messages.messages.clear();
+            messages.answers = {platform::IDYES};
+            vttest::WhenModal<CRestoreWizard>([&](CRestoreWizard& wizard) {
+                Child<QRadioButton>(wizard, "1934")->setChecked(true);
+                wizard.next();
+                Child<QLineEdit>(wizard, "1957")->setText(QString::fromStdString(backup));
+                Child<QLineEdit>(*wizard.currentPage(), "1958")
+                    ->setText(QString::fromStdString(m_herdFolder + "/Smith.hrdx"));
+                wizard.next();
+                wizard.button(QWizard::FinishButton)->click();
+            });
+            std::string opened;
+            RunRestoreWizard(false, [&](const std::string& path) {
+                opened = path;
+                return opens;
+            });
+            QCOMPARE(opened, m_herdFolder + "/Smith.hrdx");
+            QCOMPARE(messages.Texts().size(), size_t(opens ? 1 : 2));
+            if (!opens)
+                QCOMPARE(messages.Texts().back(),
+                         std::string("Vantora was not able to open the restored file."));
+        }
+    }
+};
+
+QTEST_MAIN(RestoreWizardTest)
+#include "RestoreWizardTest.moc"
