@@ -6,7 +6,11 @@
 #include "backup/TWSBackup.h"
 #include "backup/ui/BackupUi.h"
 #include "platform/core/Profile.h"
+#include "platform/ui/CommandRouter.h"
 #include "shell/ui/HerdWindowDocument.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/VantoraApp.h"
+#include "shell/ui/WelcomeView.h"
 #include "support/BackupFixtures.h"
 #include "support/FakeBackupService.h"
 #include "support/HerdFixture.h"
@@ -275,6 +279,59 @@ private slots:
                 QCOMPARE(messages.Texts().back(),
                          std::string("Vantora was not able to open the restored file."));
         }
+    }
+
+    // Where users meet it: Restore in the Tools menu of the main window and the welcome page's link.
+    void restoreFromTheMainWindowAndTheWelcomePage() {
+        const std::string backup = m_folder->Path("Smith.hbkx");
+        std::string error;
+        QVERIFY(CopyHerdFileToBackup(m_herd, backup, error));
+        CVantoraApp::Options options;
+        options.showSplash = false;
+        options.splashMilliseconds = 0;
+        options.singleInstance = false;
+        CVantoraApp app({"vantora", "/english"}, options);
+        std::vector<std::string> opened;
+        app.SetHerdOpener([&](const std::string& path) {
+            opened.push_back(path);
+            return std::make_unique<platform::Document>();
+        });
+        QVERIFY(app.InitInstance());
+        // After the application's own message boxes are installed.
+        vttest::MessageRecorder messages;
+        auto restore = [&](const std::string& name) {
+            messages.messages.clear();
+            messages.answers = {platform::IDYES};
+            vttest::WhenModal<CRestoreWizard>([&, name](CRestoreWizard& wizard) {
+                Child<QRadioButton>(wizard, "1934")->setChecked(true);
+                wizard.next();
+                Child<QLineEdit>(wizard, "1957")->setText(QString::fromStdString(backup));
+                Child<QLineEdit>(*wizard.currentPage(), "1958")
+                    ->setText(QString::fromStdString(m_herdFolder + "/" + name));
+                wizard.next();
+                wizard.button(QWizard::FinishButton)->click();
+            });
+        };
+        restore("FromMenu.hrdx");
+        QVERIFY(app.GetMainFrame()->GetRouter().Execute(32896));
+        QCOMPARE(opened, std::vector<std::string>{m_herdFolder + "/FromMenu.hrdx"});
+
+        CWelcomeView* welcome = app.GetMainFrame()->findChild<CWelcomeView*>();
+        QVERIFY(welcome);
+        {
+            // With a herd open the restore only says how to reach it.
+            messages.messages.clear();
+            QVERIFY(welcome->RunLink("vt:restore"));
+            QCOMPARE(messages.Texts().size(), size_t(1));
+            QVERIFY(messages.Texts()[0].rfind("To restore your herd database from a backup, first close",
+                                              0) == 0);
+        }
+        app.CloseDocument(app.GetDocuments().front());
+        restore("FromWelcome.hrdx");
+        QVERIFY(welcome->RunLink("vt:restore"));
+        QCOMPARE(opened.back(), m_herdFolder + "/FromWelcome.hrdx");
+        QCOMPARE(vttest::DumpHerd(opened.back()), m_dump);
+        app.ExitInstance();
     }
 };
 
