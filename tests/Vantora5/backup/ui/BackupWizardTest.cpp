@@ -200,6 +200,26 @@ private slots:
         QCOMPARE(m_service.backups.size(), size_t(1));
     }
 
+    // Cancel while the service is asked, then Yes: the transfer stops, nothing is kept as a backup,
+    // the herd is open and its backup date unchanged.
+    void abortingAnOnlineBackup() {
+        Open();
+        auto wizard = Wizard();
+        ToOnlinePage(*wizard, "farm");
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        QTimer::singleShot(0, wizard.get(), [&] { wizard->button(QWizard::CancelButton)->click(); });
+        wizard->next();
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{"Are you sure you want to abort the backup operation?"});
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(wizard->currentId(), int(CBackupWizard::pageFinish));
+        QVERIFY(Child<QLabel>(*wizard, "1283")->text().startsWith("The backup was NOT successful!\n"));
+        QVERIFY(m_service.backups.empty());
+        QVERIFY(m_doc->GetHerd().GetDatabase()->IsOpen());
+        QCOMPARE(LastBackupDate(), std::string("20200101"));
+    }
+
     // A key stored for another user cannot be read: no backup without it, a message instead.
     void unreadableSecurityKeyStopsTheUpload() {
         Open();
