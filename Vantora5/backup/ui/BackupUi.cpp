@@ -3,6 +3,7 @@
 #include "backup/TWSBackup.h"
 #include "database/Messages.h"
 #include "platform/core/Profile.h"
+#include "shell/ui/HelpButton.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
 
@@ -109,13 +110,19 @@ void PumpMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-CBackupWizardBase::CBackupWizardBase(const char* caption, QWidget* parent) : QWizard(parent) {
+CBackupWizardBase::CBackupWizardBase(const char* caption, const char* helpTopic, QWidget* parent)
+    : QWizard(parent) {
     setWindowTitle(Tr(caption));
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::NoBackButtonOnStartPage, true);
     setOption(QWizard::NoCancelButtonOnLastPage, true);
-    setButtonLayout({QWizard::Stretch, QWizard::BackButton, QWizard::NextButton, QWizard::FinishButton,
-                     QWizard::CancelButton});
+    setOption(QWizard::HaveHelpButton, true);
+    auto* help = new CHelpButton(this);
+    help->setObjectName("HelpButton");
+    help->SetHelpTopic(helpTopic);
+    setButton(QWizard::HelpButton, help);
+    setButtonLayout({QWizard::HelpButton, QWizard::Stretch, QWizard::BackButton, QWizard::NextButton,
+                     QWizard::FinishButton, QWizard::CancelButton});
 }
 
 void CBackupWizardBase::ShowCloseOnly() {

@@ -54,7 +54,7 @@ QString Tr(const char* text);
 class CBackupWizardBase : public QWizard {
     Q_OBJECT
 public:
-    explicit CBackupWizardBase(const char* caption, QWidget* parent = nullptr);
+    CBackupWizardBase(const char* caption, const char* helpTopic, QWidget* parent = nullptr);
     // Shown while a final page is active: one button, "Close".
     void ShowCloseOnly();
     // Back, Next and Finish off while a transfer runs.

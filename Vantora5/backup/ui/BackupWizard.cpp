@@ -313,7 +313,7 @@ bool OnlinePage::validatePage() {
 } // namespace
 
 CBackupWizard::CBackupWizard(CVantoraDoc& document, QWidget* parent)
-    : CBackupWizardBase(kCaption, parent), m_document(document),
+    : CBackupWizardBase(kCaption, "BackupWizard", parent), m_document(document),
       m_finish(new CBackupResultPage(kCaption, "313", true)) {
     setObjectName("BackupWizard");
     setPage(pageIntro, new IntroPage);

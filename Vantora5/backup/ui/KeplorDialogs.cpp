@@ -6,6 +6,7 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "shell/VantoraDoc.h"
+#include "shell/ui/HelpButton.h"
 #include "shell/ui/VTStatic.h"
 
 #include <QApplication>
@@ -84,7 +85,11 @@ CManageKeplorBackupsDlg::CManageKeplorBackupsDlg(CVantoraDoc& document, QWidget*
     row->addWidget(m_space, 1);
     row->addWidget(m_delete);
     layout->addLayout(row);
-    AddOkCancel(this, layout);
+    auto* buttons = AddOkCancel(this, layout);
+    auto* help = new CHelpButton(this);
+    help->setObjectName("1902");
+    help->SetHelpTopic("ManageKeplorBackupsDlg");
+    buttons->addButton(help, QDialogButtonBox::HelpRole);
     connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             [this] { m_delete->setEnabled(!m_list->selectedItems().isEmpty()); });

@@ -700,7 +700,8 @@ private:
 } // namespace
 
 CRestoreWizard::CRestoreWizard(QWidget* parent)
-    : CBackupWizardBase(kCaption, parent), m_final(new CBackupResultPage(kCaption, "324", false)) {
+    : CBackupWizardBase(kCaption, "RestoreWizard", parent),
+      m_final(new CBackupResultPage(kCaption, "324", false)) {
     setObjectName("RestoreWizard");
     setPage(pageIntro, new IntroPage);
     setPage(pageFloppy, new FloppyPage);

@@ -6,6 +6,7 @@
 #include "database/VTDatabase.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Protect.h"
+#include "shell/ui/HelpButton.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "support/BackupFixtures.h"
 #include "support/FakeBackupService.h"
@@ -130,6 +131,7 @@ private slots:
     void folderPageChecksAndFailures() {
         Open();
         auto wizard = Wizard();
+        QCOMPARE(Child<CHelpButton>(*wizard, "HelpButton")->GetHelpTopic(), std::string("BackupWizard"));
         wizard->next();
         vttest::MessageRecorder messages;
         wizard->next();
