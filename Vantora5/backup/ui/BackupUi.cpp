@@ -11,22 +11,12 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-FolderChooser& Chooser() {
-    static FolderChooser chooser;
-    return chooser;
-}
-
-} // namespace
 
 QString Tr(const char* text) {
     return QString::fromStdString(Translate(text));
@@ -71,18 +61,6 @@ void FillBackupRows(QTreeWidget* list, const CTWSBackup& client) {
         list->resizeColumnToContents(c);
 }
 
-void SetFolderChooser(FolderChooser chooser) {
-    Chooser() = std::move(chooser);
-}
-
-std::string ChooseFolder(const std::string& start, const std::string& title) {
-    if (Chooser())
-        return Chooser()(start, title);
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString::fromStdString(title),
-                                             QString::fromStdString(start))
-        .toStdString();
-}
-
 std::string HerdFolder() {
     if (CVantoraApp* app = CVantoraApp::Instance(); app && !app->GetHerdFolder().empty())
         return app->GetHerdFolder();
@@ -95,15 +73,6 @@ void SetMainStatusText(const std::string& text) {
         app->GetMainFrame()->statusBar()->showMessage(QString::fromStdString(text));
         app->GetMainFrame()->statusBar()->repaint();
     }
-}
-
-int ShowBackupMessage(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.caption = kAppName;
-    request.buttons = buttons;
-    request.icon = icon;
-    return platform::ShowMessage(request);
 }
 
 void PumpMessages() {

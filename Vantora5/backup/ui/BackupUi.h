@@ -6,10 +6,7 @@
 #include <QWizard>
 #include <QWizardPage>
 #include <cstdint>
-#include <functional>
 #include <string>
-
-#include "platform/core/MessageSink.h"
 
 class QTreeWidget;
 class CTWSBackup;
@@ -29,20 +26,11 @@ std::string BackupDisplayName(const std::string& name);
 void SetUpBackupColumns(QTreeWidget* list);
 void FillBackupRows(QTreeWidget* list, const CTWSBackup& client);
 
-// The folder the user picks (empty on Cancel); a test installs its own answer.
-using FolderChooser = std::function<std::string(const std::string& start, const std::string& title)>;
-void SetFolderChooser(FolderChooser chooser);
-std::string ChooseFolder(const std::string& start, const std::string& title);
-
 // The default herd folder of the program.
 std::string HerdFolder();
 
 // The main window's status line.
 void SetMainStatusText(const std::string& text);
-
-// Shows the text as it is (already translated or formatted), with the program's caption.
-int ShowBackupMessage(const std::string& text, platform::MsgButtons buttons = platform::MsgButtons::Ok,
-                      platform::MsgIcon icon = platform::MsgIcon::None);
 
 // Lets waiting window events run while a transfer works on the user-interface thread.
 void PumpMessages();

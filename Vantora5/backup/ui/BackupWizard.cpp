@@ -4,6 +4,7 @@
 #include "backup/TWSBackup.h"
 #include "backup/ui/KeplorDialogs.h"
 #include "database/Messages.h"
+#include "database/ui/WindowHelpers.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "shell/VantoraDoc.h"
@@ -88,11 +89,10 @@ public:
         m_name->setObjectName("1938");
         form->addRow(Tr("Backup file name:"), m_name);
         connect(browse, &QPushButton::clicked, this, [this] {
-            const std::string chosen =
-                ChooseFolder(m_folder->text().toStdString(),
-                             Translate("Select the folder where the backup file is to be stored."));
-            if (!chosen.empty())
-                m_folder->setText(QString::fromStdString(chosen));
+            std::string folder = m_folder->text().toStdString();
+            if (BrowseForFolder(folder,
+                                Translate("Select the folder where the backup file is to be stored.")))
+                m_folder->setText(QString::fromStdString(folder));
         });
     }
     void initializePage() override {
@@ -121,7 +121,7 @@ public:
         const std::string path = (std::filesystem::path(folder) / name).string();
         std::error_code ec;
         if (std::filesystem::exists(path, ec) &&
-            ShowBackupMessage(
+            ShowMessageText(
                 FormatTranslated("The file %s already exists. Do you want to overwrite it?", path.c_str()),
                 platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::IDNO)
             return false;
@@ -139,8 +139,8 @@ public:
             document.OpenDatabase(wizard.m_strHerdFilePath);
         }
         if (!copied) {
-            ShowBackupMessage(Translate("Unable to backup herd database.") + "\n" + error,
-                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
+            ShowMessageText(Translate("Unable to backup herd database.") + "\n" + error,
+                            platform::MsgButtons::Ok, platform::MsgIcon::Error);
             return false;
         }
         wizard.GetFinishPage().SetResult(

@@ -123,7 +123,7 @@ bool CManageKeplorBackupsDlg::OnInitDialog() {
         break;
     }
     if (!failure.empty()) {
-        ShowBackupMessage(failure);
+        ShowMessageText(failure);
         QTimer::singleShot(0, this, &QDialog::reject);
         return true;
     }
@@ -138,8 +138,8 @@ void CManageKeplorBackupsDlg::FillBackupList() {
     m_list->clear();
     const int result = m_client->ListBackups(m_strAccount, kBackupProduct);
     if (result != 0)
-        ShowBackupMessage(FormatTranslated("There was a problem getting the backup list: %s",
-                                           m_client->GetErrorText().c_str()));
+        ShowMessageText(FormatTranslated("There was a problem getting the backup list: %s",
+                                         m_client->GetErrorText().c_str()));
     else
         FillBackupRows(m_list, *m_client);
     const long long allowed = static_cast<long long>(static_cast<double>(m_nSpaceAllowed) / 1000);
@@ -193,7 +193,7 @@ void CManageKeplorBackupsDlg::OnDelete() {
                                 m_client->GetErrorText().c_str());
         break;
     }
-    ShowBackupMessage(text);
+    ShowMessageText(text);
 }
 
 void CManageKeplorBackupsDlg::accept() {
@@ -202,7 +202,7 @@ void CManageKeplorBackupsDlg::accept() {
         for (size_t i = 0; i < m_client->GetBackupCount(); ++i) {
             const std::string& name = m_client->GetBackup(i).m_strName;
             if (platform::EqualsNoCase(name, m_document.GetPathName())) {
-                ShowBackupMessage(
+                ShowMessageText(
                     FormatTranslated("In order to change your security key, you must first delete all of the "
                                      "backups of this herd "
                                      "database.  Select each backup with the name '%s' and click 'Delete'.",

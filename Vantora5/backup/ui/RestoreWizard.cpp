@@ -6,6 +6,7 @@
 #include "backup/ui/KeplorDialogs.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "database/ui/WindowHelpers.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "shell/VantoraDoc.h"
@@ -66,7 +67,7 @@ bool ConfirmOverwrite(std::string question, const std::string& target) {
     std::error_code ec;
     if (std::filesystem::exists(target, ec))
         question += FormatTranslated("  (WARNING: All data in %s will be overwritten.)", target.c_str());
-    return ShowBackupMessage(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question) !=
+    return ShowMessageText(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question) !=
            platform::IDNO;
 }
 
@@ -150,7 +151,7 @@ public:
         m_backup->setText(QString::fromStdString(chosen));
         std::string error;
         if (!CanReadFile(chosen, error)) {
-            ShowBackupMessage(
+            ShowMessageText(
                 FormatTranslated("Vantora cannot open the file %s: %s", chosen.c_str(), error.c_str()),
                 platform::MsgButtons::Ok, platform::MsgIcon::Warning);
             return;
@@ -190,7 +191,7 @@ public:
             return false;
         }
         if (!std::filesystem::is_regular_file(backup, ec)) {
-            ShowBackupMessage(FormatTranslated("Backup file %s not found.", backup.c_str()));
+            ShowMessageText(FormatTranslated("Backup file %s not found.", backup.c_str()));
             m_backup->setFocus();
             return false;
         }
@@ -201,8 +202,7 @@ public:
             return false;
         std::string error;
         if (!CanReadFile(backup, error)) {
-            ShowBackupMessage(FormatTranslated("Unable to open backup file %s", backup.c_str()) + "\n" +
-                              error);
+            ShowMessageText(FormatTranslated("Unable to open backup file %s", backup.c_str()) + "\n" + error);
             return false;
         }
         WaitCursor wait;
@@ -299,7 +299,7 @@ public:
         int64_t allowed = 0, used = 0;
         const int result = m_client->GetAccountStatus(user, allowed, used);
         if (result == 1) {
-            ShowBackupMessage(ListErrorText(user, result, *m_client));
+            ShowMessageText(ListErrorText(user, result, *m_client));
         } else if (result != 0) {
             Wizard(this).GetFinalPage().SetResult(false, ListErrorText(user, result, *m_client));
             m_goFinal = true;
@@ -313,7 +313,7 @@ public:
         const std::string user = m_user->text().toStdString();
         const int result = m_client->ListBackups(user, kBackupProduct);
         if (result != 0)
-            ShowBackupMessage(ListErrorText(user, result, *m_client));
+            ShowMessageText(ListErrorText(user, result, *m_client));
         else
             FillBackupRows(m_list, *m_client);
         const bool any = m_list->topLevelItemCount() > 0;
@@ -438,7 +438,7 @@ public:
         }
         const std::string folder = FolderOf(target);
         if (!folder.empty() && !CreateDirectoryPath(folder)) {
-            ShowBackupMessage(Translate("Unable to create directory ") + folder);
+            ShowMessageText(Translate("Unable to create directory ") + folder);
             m_target->setFocus();
             return false;
         }
@@ -558,19 +558,18 @@ public:
     void OnChangeLocation() {
         if (m_state == restoring || m_state == nextVolume || m_started)
             return;
-        const std::string folder = ChooseFolder(
-            m_set.GetFolder(), Translate("Select the folder where the backup file(s) are located."));
-        if (folder.empty())
+        std::string folder = m_set.GetFolder().empty() ? HerdFolder() : m_set.GetFolder();
+        if (!BrowseForFolder(folder, Translate("Select the folder where the backup file(s) are located.")))
             return;
         std::string message;
         if (!m_set.CheckVolume(folder, message)) {
-            ShowBackupMessage(message);
+            ShowMessageText(message);
             m_state = stopped;
             return;
         }
         const std::string name = m_set.HerdFileName();
         if (name.empty()) {
-            ShowBackupMessage(
+            ShowMessageText(
                 Translate("The backup set does not name its herd database.  Enter the name of the herd "
                           "database file that you want to restore."));
             m_target->clear();
@@ -624,7 +623,7 @@ private:
         }
         std::error_code ec;
         if (std::filesystem::exists(target, ec) &&
-            ShowBackupMessage(
+            ShowMessageText(
                 FormatTranslated("The herd database '%s' already exists.  Are you sure you want to "
                                  "overwrite it from the backup file?",
                                  target.c_str()),
@@ -632,7 +631,7 @@ private:
             return false;
         std::string message;
         if (!m_set.Begin(target, message)) {
-            ShowBackupMessage(message);
+            ShowMessageText(message);
             return false;
         }
         m_started = true;

@@ -91,7 +91,6 @@ private slots:
     void cleanup() {
         m_doc.reset();
         m_server.reset();
-        SetFolderChooser({});
     }
 
     // The backup command, a folder chosen with Browse: the copy holds every row, the herd is open
@@ -100,7 +99,7 @@ private slots:
         Open();
         const std::string backups = m_folder->Path("backups");
         QDir().mkpath(QString::fromStdString(backups));
-        SetFolderChooser([&](const std::string&, const std::string&) { return backups; });
+        vttest::AnswerFolderDialog(backups);
         std::string finishText;
         vttest::WhenModal<CBackupWizard>([&](CBackupWizard& wizard) {
             QVERIFY(Child<QRadioButton>(wizard, "1934")->isChecked()); // folder copies by default

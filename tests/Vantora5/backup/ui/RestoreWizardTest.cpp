@@ -15,6 +15,7 @@
 #include "support/FakeBackupService.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
 
 #include <QLabel>
@@ -80,7 +81,6 @@ private slots:
     void cleanup() {
         m_server.reset();
         CHerdWindowDocument::SetFileChooser({});
-        SetFolderChooser({});
     }
 
     // A copy made by the backup wizard and an old compressed one both restore to the same rows; the
@@ -220,7 +220,7 @@ private slots:
             vttest::WriteFileBytes(paths[2], vttest::VolumeHeader(other, 3) +
                                                  vttest::ReadFileBytes(paths[2]).substr(84));
         }
-        SetFolderChooser([&](const std::string&, const std::string&) { return volumes; });
+        vttest::AnswerFolderDialog(volumes);
         auto wizard = Wizard("1933");
         QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageFloppy));
         QVERIFY(Child<QLineEdit>(*wizard, "1273")->isHidden());
@@ -286,11 +286,7 @@ private slots:
         const std::string backup = m_folder->Path("Smith.hbkx");
         std::string error;
         QVERIFY(CopyHerdFileToBackup(m_herd, backup, error));
-        CVantoraApp::Options options;
-        options.showSplash = false;
-        options.splashMilliseconds = 0;
-        options.singleInstance = false;
-        CVantoraApp app({"vantora", "/english"}, options);
+        CVantoraApp app({"vantora", "/english"}, vttest::QuietStart());
         std::vector<std::string> opened;
         app.SetHerdOpener([&](const std::string& path) {
             opened.push_back(path);
