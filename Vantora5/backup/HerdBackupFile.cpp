@@ -96,6 +96,16 @@ bool IntegrityCheck(const std::string& path, std::string& error) {
     return ok;
 }
 
+// libmspack's result for expanding an SZDD file into another.
+int ExpandSZDD(const std::string& from, const std::string& to) {
+    msszdd_decompressor* expander = mspack_create_szdd_decompressor(nullptr);
+    if (!expander)
+        return MSPACK_ERR_NOMEMORY;
+    const int rc = expander->decompress(expander, from.c_str(), to.c_str());
+    mspack_destroy_szdd_decompressor(expander);
+    return rc;
+}
+
 } // namespace
 
 bool CopyHerdFileToBackup(const std::string& herdPath, const std::string& backupPath, std::string& error) {
@@ -200,10 +210,7 @@ bool BackupHoldsSQLiteHerd(const std::string& path) {
     if (!expanded.open())
         return false;
     const std::string out = expanded.fileName().toStdString();
-    msszdd_decompressor* expander = mspack_create_szdd_decompressor(nullptr);
-    const int rc = expander ? expander->decompress(expander, path.c_str(), out.c_str()) : MSPACK_ERR_NOMEMORY;
-    if (expander)
-        mspack_destroy_szdd_decompressor(expander);
+    const int rc = ExpandSZDD(path, out);
     return rc == MSPACK_ERR_OK && IsSQLite(out);
 }
 
@@ -218,11 +225,7 @@ bool RestoreHerdFromBackupFile(const std::string& backupPath, const std::string&
             error = Translate("Restore operation cancelled.");
             return false;
         }
-        msszdd_decompressor* expander = mspack_create_szdd_decompressor(nullptr);
-        const int rc = expander ? expander->decompress(expander, backupPath.c_str(), temporary.c_str())
-                                : MSPACK_ERR_NOMEMORY;
-        if (expander)
-            mspack_destroy_szdd_decompressor(expander);
+        const int rc = ExpandSZDD(backupPath, temporary);
         if (rc != MSPACK_ERR_OK) {
             RemoveQuietly(temporary);
             error = FormatTranslated("The compressed backup file cannot be expanded (error %d).", rc);

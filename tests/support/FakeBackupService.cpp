@@ -1,6 +1,7 @@
 #include "support/FakeBackupService.h"
 
 #include "backup/KeplorDataPackage.h"
+#include "platform/core/Profile.h"
 
 #include <algorithm>
 #include <memory>
@@ -79,6 +80,10 @@ HttpResponse FakeBackupService::Handle(const HttpRequest& http) {
     if (damageDigest)
         response.body[3] ^= 1;
     return response;
+}
+
+void FakeBackupServer::UseForTheProgram() const {
+    platform::Profile::WriteString("Backup", "KeplorURL", Url());
 }
 
 } // namespace vttest

@@ -31,4 +31,15 @@ public:
     HttpResponse Handle(const HttpRequest& http);
 };
 
+// The fake service behind a local HTTPS server whose certificate the process trusts.
+struct FakeBackupServer {
+    FakeBackupService service;
+    LocalHttpsServer server{[this](const HttpRequest& r) { return service.Handle(r); }};
+
+    FakeBackupServer() { server.TrustCertificate(); }
+    std::string Url() const { return server.Url("/util/DoBackup.aspx"); }
+    // Makes it the address the program's backup windows use (Backup KeplorURL).
+    void UseForTheProgram() const;
+};
+
 } // namespace vttest

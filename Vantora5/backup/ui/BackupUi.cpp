@@ -37,6 +37,30 @@ std::string BackupDisplayName(const std::string& name) {
     return dot == std::string::npos ? shown : shown.substr(0, dot);
 }
 
+std::string ServiceErrorText(int result, const std::string& account, const CTWSBackup& client) {
+    const std::string error = client.GetErrorText();
+    switch (result) {
+    case 1:
+        return FormatTranslated("The user name '%s' was not found.", account.c_str());
+    case 5:
+        return Translate("Your maximum storage space has been exceeded. Delete some backups and try again.");
+    case 6:
+        return FormatTranslated("There was a communication error while contacting Keplor: %s", error.c_str());
+    case 9:
+        return Translate(
+            "Vantora cannot write to the file.  Make sure the folder exists and that any existing file "
+            "is not read-only.");
+    case 10:
+        return FormatTranslated("There was an error on the server: %s", error.c_str());
+    case 11:
+        return Translate("The security key that you provided was incorrect.");
+    case 12:
+        return FormatTranslated("The data received from the server contained errors: %s", error.c_str());
+    default:
+        return FormatTranslated("Unknown error code (%d) from server: %s", result, error.c_str());
+    }
+}
+
 void SetUpBackupColumns(QTreeWidget* list) {
     list->setColumnCount(4);
     list->setHeaderLabels({Tr("Name"), Tr("Date/Time"), Tr("Orig Size"), Tr("Comp Size")});

@@ -21,6 +21,10 @@ inline constexpr const char* kBackupProduct = "Vantora";
 std::string BackupSizeText(int64_t bytes);
 // A backup's name as the lists show it: without folder and extension.
 std::string BackupDisplayName(const std::string& name);
+// What the user is told of a result code of the backup service: the account's name, the client's
+// error text or the code where the text takes them.
+std::string ServiceErrorText(int result, const std::string& account, const CTWSBackup& client);
+
 // Sets up the four columns and fills the list with the client's backups, each row's data the
 // backup's index in the client's list.
 void SetUpBackupColumns(QTreeWidget* list);

@@ -8,6 +8,7 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "shell/VantoraDoc.h"
+#include "shell/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -24,13 +25,6 @@
 namespace {
 
 constexpr const char* kCaption = "Backup Wizard";
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 CBackupWizard& Wizard(const CBackupWizardPage* page) {
     return *static_cast<CBackupWizard*>(page->Frame());
@@ -131,7 +125,7 @@ public:
         std::string error;
         bool copied = false;
         {
-            WaitCursor wait;
+            CWaitCursor wait;
             long long before = 0, after = 0;
             document.CompactDatabase(before, after);
             document.CloseDatabase();
@@ -268,7 +262,7 @@ bool OnlinePage::validatePage() {
             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }
-    WaitCursor wait;
+    CWaitCursor wait;
     m_manage->setEnabled(false);
     m_explanation->setText(Tr("Please wait while your data is being backed up."));
     m_explanation->repaint();
@@ -331,26 +325,10 @@ bool CBackupWizard::Succeeded() const {
 }
 
 void CBackupWizard::ShowServiceError(const std::string& account, int result, const CTWSBackup& client) {
-    std::string text;
-    switch (result) {
-    case 1:
-        text = FormatTranslated("The user name '%s' was not found.", account.c_str());
-        break;
-    case 5:
-        text = Translate("Your maximum storage space has been exceeded. Delete some backups and try again.");
-        break;
-    case 6:
-        text = FormatTranslated("There was a communication error while contacting Keplor: %s",
-                                client.GetErrorText().c_str());
-        break;
-    case 10:
-        text = FormatTranslated("There was an error on the server: %s", client.GetErrorText().c_str());
-        break;
-    default:
-        text = client.GetErrorText();
-        break;
-    }
-    m_finish->SetResult(false, Translate("The backup was NOT successful!") + "\n" + text);
+    const bool named = result == 1 || result == 5 || result == 6 || result == 10;
+    m_finish->SetResult(false,
+                        Translate("The backup was NOT successful!") + "\n" +
+                            (named ? ServiceErrorText(result, account, client) : client.GetErrorText()));
 }
 
 void CBackupWizard::reject() {

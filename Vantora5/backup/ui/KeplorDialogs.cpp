@@ -8,6 +8,7 @@
 #include "shell/VantoraDoc.h"
 #include "shell/ui/HelpButton.h"
 #include "shell/ui/VTStatic.h"
+#include "shell/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -22,13 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QDialogButtonBox* AddOkCancel(QDialog* dialog, QVBoxLayout* layout) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
@@ -99,31 +93,12 @@ CManageKeplorBackupsDlg::~CManageKeplorBackupsDlg() = default;
 
 bool CManageKeplorBackupsDlg::OnInitDialog() {
     CBaseDialog::OnInitDialog();
-    WaitCursor wait;
+    CWaitCursor wait;
     m_key->setText(QString::fromStdString(m_document.GetBackupSecurityKey()));
     m_strAccount = platform::Profile::GetString("Backup", "AccountName", "");
     const int result = m_client->GetAccountStatus(m_strAccount, m_nSpaceAllowed, m_nSpaceUsed);
-    std::string failure;
-    switch (result) {
-    case 1:
-        failure = FormatTranslated("The user name '%s' was not found.", m_strAccount.c_str());
-        break;
-    case 6:
-        failure = FormatTranslated("There was a communication error while contacting Keplor: %s",
-                                   m_client->GetErrorText().c_str());
-        break;
-    case 10:
-        failure = FormatTranslated("There was an error on the server: %s", m_client->GetErrorText().c_str());
-        break;
-    case 12:
-        failure = FormatTranslated("The data received from the server contained errors: %s",
-                                   m_client->GetErrorText().c_str());
-        break;
-    default:
-        break;
-    }
-    if (!failure.empty()) {
-        ShowMessageText(failure);
+    if (result == 1 || result == 6 || result == 10 || result == 12) {
+        ShowMessageText(ServiceErrorText(result, m_strAccount, *m_client));
         QTimer::singleShot(0, this, &QDialog::reject);
         return true;
     }
@@ -166,34 +141,14 @@ void CManageKeplorBackupsDlg::OnDelete() {
         return;
     int result = 0;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         result = m_client->DeleteBackup(m_strAccount, kBackupProduct, info.m_strName, info.m_dtBackup,
                                         ask.m_strKey);
     }
-    std::string text;
-    switch (result) {
-    case 0:
+    if (result == 0)
         FillBackupList();
-        return;
-    case 1:
-        text = FormatTranslated("The user name '%s' was not found.", m_strAccount.c_str());
-        break;
-    case 6:
-        text = FormatTranslated("There was a communication error while contacting Keplor: %s",
-                                m_client->GetErrorText().c_str());
-        break;
-    case 10:
-        text = FormatTranslated("There was an error on the server: %s", m_client->GetErrorText().c_str());
-        break;
-    case 11:
-        text = Translate("The security key that you provided was incorrect.");
-        break;
-    default:
-        text = FormatTranslated("Unknown error code (%d) from server: %s", result,
-                                m_client->GetErrorText().c_str());
-        break;
-    }
-    ShowMessageText(text);
+    else
+        ShowMessageText(ServiceErrorText(result, m_strAccount, *m_client));
 }
 
 void CManageKeplorBackupsDlg::accept() {

@@ -11,6 +11,7 @@
 #include "platform/core/Text.h"
 #include "shell/VantoraDoc.h"
 #include "shell/ui/HerdWindowDocument.h"
+#include "shell/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -29,13 +30,6 @@
 namespace {
 
 constexpr const char* kCaption = "Restore Wizard";
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 CRestoreWizard& Wizard(const CBackupWizardPage* page) {
     return *static_cast<CRestoreWizard*>(page->Frame());
@@ -73,6 +67,19 @@ bool ConfirmOverwrite(std::string question, const std::string& target) {
 
 std::string FolderOf(const std::string& path) {
     return platform::FolderPart(path);
+}
+
+// The herd file a restore writes, chosen in a save dialog that starts in the herd folder.
+void BrowseForTarget(QLineEdit* target, bool newFormat) {
+    FileRequest request;
+    request.save = true;
+    request.suggested = target->text().isEmpty() ? HerdFolder() + "/" : target->text().toStdString();
+    request.defaultSuffix = newFormat ? "hrdx" : "hrd";
+    request.descriptions = {newFormat ? "Herd Database Files" : "Old Herd Database Files", "All Files"};
+    request.patterns = {newFormat ? "*.hrdx" : "*.hrd", "*"};
+    const std::string chosen = CHerdWindowDocument::ChooseFile(request);
+    if (!chosen.empty())
+        target->setText(QString::fromStdString(chosen));
 }
 
 // --- Intro ---
@@ -166,15 +173,7 @@ public:
     void OnBrowseTarget() {
         const std::string backup = m_backup->text().toStdString();
         const bool newFormat = backup.empty() || BackupHoldsSQLiteHerd(backup);
-        FileRequest request;
-        request.save = true;
-        request.suggested = m_target->text().isEmpty() ? HerdFolder() + "/" : m_target->text().toStdString();
-        request.defaultSuffix = newFormat ? "hrdx" : "hrd";
-        request.descriptions = {newFormat ? "Herd Database Files" : "Old Herd Database Files", "All Files"};
-        request.patterns = {newFormat ? "*.hrdx" : "*.hrd", "*"};
-        const std::string chosen = CHerdWindowDocument::ChooseFile(request);
-        if (!chosen.empty())
-            m_target->setText(QString::fromStdString(chosen));
+        BrowseForTarget(m_target, newFormat);
     }
     bool validatePage() override {
         const std::string target = m_target->text().toStdString();
@@ -205,7 +204,7 @@ public:
             ShowMessageText(FormatTranslated("Unable to open backup file %s", backup.c_str()) + "\n" + error);
             return false;
         }
-        WaitCursor wait;
+        CWaitCursor wait;
         SetMainStatusText(Translate("Restoring herd database..."));
         const bool restored = RestoreHerdFromBackupFile(backup, target, error, [](int) {
             PumpMessages();
@@ -236,22 +235,13 @@ private:
 // --- On-line list ---
 
 std::string ListErrorText(const std::string& account, int result, const CTWSBackup& client) {
-    switch (result) {
-    case 1:
+    if (result == 1)
         return FormatTranslated(
             "The user name '%s' was not found.  Type a valid user name and click 'Refresh'.",
             account.c_str());
-    case 6:
-        return FormatTranslated("There was a communication error while contacting Keplor: %s",
-                                client.GetErrorText().c_str());
-    case 10:
-        return FormatTranslated("There was an error on the server: %s", client.GetErrorText().c_str());
-    case 12:
-        return FormatTranslated("The data received from the server contained errors: %s",
-                                client.GetErrorText().c_str());
-    default:
-        return FormatTranslated("Unknown error: %s", client.GetErrorText().c_str());
-    }
+    if (result == 6 || result == 10 || result == 12)
+        return ServiceErrorText(result, account, client);
+    return FormatTranslated("Unknown error: %s", client.GetErrorText().c_str());
 }
 
 class OnlineListPage : public CBackupWizardPage {
@@ -285,7 +275,7 @@ public:
                 m_user->setFocus();
                 return;
             }
-            WaitCursor wait;
+            CWaitCursor wait;
             FillBackupList();
         });
         connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { emit completeChanged(); });
@@ -293,7 +283,7 @@ public:
     }
     void initializePage() override {
         m_goFinal = false;
-        WaitCursor wait;
+        CWaitCursor wait;
         m_client = std::make_unique<CTWSBackup>(CTWSBackup::kClientID, GetBackupServiceURL());
         const std::string user = m_user->text().toStdString();
         int64_t allowed = 0, used = 0;
@@ -390,16 +380,7 @@ public:
         layout->addWidget(m_status);
         layout->addWidget(m_progress);
         layout->addStretch();
-        connect(m_browse, &QPushButton::clicked, this, [this] {
-            FileRequest request;
-            request.suggested = m_target->text().toStdString();
-            request.defaultSuffix = "hrdx";
-            request.descriptions = {"Herd Database Files", "All Files"};
-            request.patterns = {"*.hrdx", "*"};
-            const std::string chosen = CHerdWindowDocument::ChooseFile(request);
-            if (!chosen.empty())
-                m_target->setText(QString::fromStdString(chosen));
-        });
+        connect(m_browse, &QPushButton::clicked, this, [this] { BrowseForTarget(m_target, true); });
     }
     void initializePage() override {
         // The name comes from the service: only its last part, and nothing that leaves the folder.
@@ -535,16 +516,7 @@ public:
         layout->addLayout(row);
         layout->addStretch();
         connect(m_change, &QPushButton::clicked, this, [this] { OnChangeLocation(); });
-        connect(m_browse, &QPushButton::clicked, this, [this] {
-            FileRequest request;
-            request.suggested = m_target->text().toStdString();
-            request.defaultSuffix = "hrdx";
-            request.descriptions = {"Herd Database Files", "All Files"};
-            request.patterns = {"*.hrdx", "*"};
-            const std::string chosen = CHerdWindowDocument::ChooseFile(request);
-            if (!chosen.empty())
-                m_target->setText(QString::fromStdString(chosen));
-        });
+        connect(m_browse, &QPushButton::clicked, this, [this] { BrowseForTarget(m_target, true); });
         ShowTarget(false);
         // There is no diskette drive to look in: the user shows where the volumes are.
         m_instruction->setText(Tr("Click 'Change Location...' and choose the folder or drive that holds the "
@@ -714,35 +686,7 @@ CRestoreWizard::CRestoreWizard(QWidget* parent)
 CRestoreWizard::~CRestoreWizard() = default;
 
 void CRestoreWizard::ShowServiceError(const std::string& account, int result, const CTWSBackup& client) {
-    std::string text;
-    switch (result) {
-    case 1:
-        text = FormatTranslated("The user name '%s' was not found.", account.c_str());
-        break;
-    case 5:
-        text = Translate("Your maximum storage space has been exceeded. Delete some backups and try again.");
-        break;
-    case 6:
-        text = FormatTranslated("There was a communication error while contacting Keplor: %s",
-                                client.GetErrorText().c_str());
-        break;
-    case 9:
-        text = Translate(
-            "Vantora cannot write to the file.  Make sure the folder exists and that any existing file is "
-            "not read-only.");
-        break;
-    case 10:
-        text = FormatTranslated("There was an error on the server: %s", client.GetErrorText().c_str());
-        break;
-    case 11:
-        text = Translate("The security key that you provided was incorrect.");
-        break;
-    default:
-        text = FormatTranslated("Unknown error code (%d) from server: %s", result,
-                                client.GetErrorText().c_str());
-        break;
-    }
-    m_final->SetResult(false, text);
+    m_final->SetResult(false, ServiceErrorText(result, account, client));
 }
 
 void CRestoreWizard::reject() {

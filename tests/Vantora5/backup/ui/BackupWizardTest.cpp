@@ -12,6 +12,7 @@
 #include "support/FakeBackupService.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
 
 #include <QLabel>
@@ -50,8 +51,7 @@ class BackupWizardTest : public QObject {
     std::unique_ptr<vttest::TempFolder> m_folder;
     std::unique_ptr<CHerdWindowDocument> m_doc;
     std::string m_path;
-    vttest::FakeBackupService m_service;
-    std::unique_ptr<vttest::LocalHttpsServer> m_server;
+    std::unique_ptr<vttest::FakeBackupServer> m_server;
 
     void Open() {
         m_path = vttest::MakeHerdFile(*m_folder, "North Farm.hrdx", kHerd);
@@ -78,15 +78,11 @@ private slots:
     void init() {
         static int run = 0;
         const QString folder = m_settings.path() + QString("/%1").arg(++run);
-        QDir().mkpath(folder);
-        platform::Profile::SetFolderForTesting(folder.toStdString());
+        vttest::StartFromEmptySettings(folder);
         platform::SetProtectionKeyFolderForTesting(folder.toStdString());
         m_folder = std::make_unique<vttest::TempFolder>();
-        m_service = {};
-        m_server = std::make_unique<vttest::LocalHttpsServer>(
-            [this](const vttest::HttpRequest& r) { return m_service.Handle(r); });
-        m_server->TrustCertificate();
-        platform::Profile::WriteString("Backup", "KeplorURL", m_server->Url("/util/DoBackup.aspx"));
+        m_server = std::make_unique<vttest::FakeBackupServer>();
+        m_server->UseForTheProgram();
     }
     void cleanup() {
         m_doc.reset();
@@ -185,9 +181,9 @@ private slots:
                     ->text()
                     .startsWith(
                         "Your herd database has been successfully backed up on-line.  Your security key"));
-        QCOMPARE(m_service.backups.size(), size_t(1));
-        QCOMPARE(m_service.backups[0].name, m_path);
-        QCOMPARE(m_service.backups[0].securityKey, std::string("sécret"));
+        QCOMPARE(m_server->service.backups.size(), size_t(1));
+        QCOMPARE(m_server->service.backups[0].name, m_path);
+        QCOMPARE(m_server->service.backups[0].securityKey, std::string("sécret"));
         QCOMPARE(platform::Profile::GetString("Backup", "AccountName", ""), std::string("farm"));
         QVERIFY(m_doc->GetHerd().GetDatabase()->IsOpen());
 
@@ -198,7 +194,7 @@ private slots:
         QCOMPARE(Child<QLabel>(*second, "1283")->text(),
                  QString("The backup was NOT successful!\nThe user name 'nobody' was not found."));
         QVERIFY(!second->Succeeded());
-        QCOMPARE(m_service.backups.size(), size_t(1));
+        QCOMPARE(m_server->service.backups.size(), size_t(1));
     }
 
     // Cancel while the service is asked, then Yes: the transfer stops, nothing is kept as a backup,
@@ -216,7 +212,7 @@ private slots:
         QVERIFY(wizard->isVisible());
         QCOMPARE(wizard->currentId(), int(CBackupWizard::pageFinish));
         QVERIFY(Child<QLabel>(*wizard, "1283")->text().startsWith("The backup was NOT successful!\n"));
-        QVERIFY(m_service.backups.empty());
+        QVERIFY(m_server->service.backups.empty());
         QVERIFY(m_doc->GetHerd().GetDatabase()->IsOpen());
         QCOMPARE(LastBackupDate(), std::string("20200101"));
     }
@@ -235,7 +231,7 @@ private slots:
                      "The security key of this herd database cannot be read on this computer.  "
                      "Enter the key again under 'Manage Backups...' and then press 'Next'."});
         QCOMPARE(wizard->currentId(), int(CBackupWizard::pageOnline));
-        QCOMPARE(m_server->RequestCount(), 0);
+        QCOMPARE(m_server->server.RequestCount(), 0);
     }
 
     // The on-line backups dialog: the list, the space line, deleting with the key, the key's length
@@ -243,7 +239,7 @@ private slots:
     void onlineBackupsDialog() {
         Open();
         platform::Profile::WriteString("Backup", "AccountName", "farm");
-        CTWSBackup client(CTWSBackup::kClientID, m_server->Url("/util/DoBackup.aspx"));
+        CTWSBackup client(CTWSBackup::kClientID, m_server->Url());
         QCOMPARE(client.UploadBackup("farm", "Vantora", m_path, "", 1), 0);
         CManageKeplorBackupsDlg dialog(m_doc->GetHerd());
         dialog.show();
@@ -266,7 +262,7 @@ private slots:
         vttest::WhenModal<CGetSecurityKeyDlg>([](CGetSecurityKeyDlg& ask) { ask.accept(); });
         dialog.OnDelete();
         QCOMPARE(list->topLevelItemCount(), 0);
-        QVERIFY(m_service.backups.empty());
+        QVERIFY(m_server->service.backups.empty());
 
         dialog.accept();
         QCOMPARE(messages.Texts().back(), std::string("The security key cannot be more than 50 characters."));

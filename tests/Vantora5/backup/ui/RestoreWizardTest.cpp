@@ -48,8 +48,7 @@ class RestoreWizardTest : public QObject {
     QTemporaryDir m_settings;
     std::unique_ptr<vttest::TempFolder> m_folder;
     std::string m_herd, m_dump, m_herdFolder;
-    vttest::FakeBackupService m_service;
-    std::unique_ptr<vttest::LocalHttpsServer> m_server;
+    std::unique_ptr<vttest::FakeBackupServer> m_server;
 
     std::unique_ptr<CRestoreWizard> Wizard(const char* source) {
         auto wizard = std::make_unique<CRestoreWizard>();
@@ -64,19 +63,15 @@ private slots:
     void init() {
         static int run = 0;
         const QString folder = m_settings.path() + QString("/%1").arg(++run);
-        QDir().mkpath(folder);
-        platform::Profile::SetFolderForTesting(folder.toStdString());
+        vttest::StartFromEmptySettings(folder);
         m_folder = std::make_unique<vttest::TempFolder>();
         m_herd = vttest::MakeHerdFile(*m_folder, "Smith.src", kHerd);
         m_dump = vttest::DumpHerd(m_herd);
         m_herdFolder = m_folder->Path("Herds");
         QDir().mkpath(QString::fromStdString(m_herdFolder));
         platform::Profile::WriteString("Settings", "Default Herd Folder", m_herdFolder);
-        m_service = {};
-        m_server = std::make_unique<vttest::LocalHttpsServer>(
-            [this](const vttest::HttpRequest& r) { return m_service.Handle(r); });
-        m_server->TrustCertificate();
-        platform::Profile::WriteString("Backup", "KeplorURL", m_server->Url("/util/DoBackup.aspx"));
+        m_server = std::make_unique<vttest::FakeBackupServer>();
+        m_server->UseForTheProgram();
     }
     void cleanup() {
         m_server.reset();
@@ -144,9 +139,9 @@ private slots:
     // On-line: the list of the account, the chosen backup downloaded, checked and put in place. A
     // backup named "../x" lands in the herd folder as "x".
     void fromTheOnlineService() {
-        CTWSBackup client(CTWSBackup::kClientID, m_server->Url("/util/DoBackup.aspx"));
+        CTWSBackup client(CTWSBackup::kClientID, m_server->Url());
         QCOMPARE(client.UploadBackup("farm", "Vantora", m_herd, "key", 1), 0);
-        m_service.backups[0].name = "../x";
+        m_server->service.backups[0].name = "../x";
         platform::Profile::WriteString("Backup", "AccountName", "farm");
         auto wizard = Wizard("1935");
         QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageOnlineList));
