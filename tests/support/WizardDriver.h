@@ -23,6 +23,14 @@ template <class Window> void WhenModal(std::function<void(Window&)> steps) {
     timer->start();
 }
 
+// A control of a window by its id; the test stops when it is missing.
+template <class T> T* Child(QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(name);
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}
+
 // Answers the next folder dialog with the folder, as a user would choose it.
 inline void AnswerFolderDialog(const std::string& folder) {
     WhenModal<QFileDialog>([folder](QFileDialog& dialog) {

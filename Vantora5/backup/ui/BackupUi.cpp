@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTreeWidget>
@@ -89,6 +90,18 @@ std::string HerdFolder() {
     if (CVantoraApp* app = CVantoraApp::Instance(); app && !app->GetHerdFolder().empty())
         return app->GetHerdFolder();
     return platform::Profile::GetString("Settings", "Default Herd Folder", QDir::currentPath().toStdString());
+}
+
+QProgressBar* AddStatusAndProgress(QWidget* page, QBoxLayout* layout, QLabel*& status) {
+    status = new QLabel(page);
+    status->setObjectName("1564");
+    auto* progress = new QProgressBar(page);
+    progress->setObjectName("1280");
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    layout->addWidget(status);
+    layout->addWidget(progress);
+    return progress;
 }
 
 void SetMainStatusText(const std::string& text) {

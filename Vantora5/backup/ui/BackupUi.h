@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+class QBoxLayout;
+class QLabel;
+class QProgressBar;
 class QTreeWidget;
 class CTWSBackup;
 
@@ -32,6 +35,10 @@ void FillBackupRows(QTreeWidget* list, const CTWSBackup& client);
 
 // The default herd folder of the program.
 std::string HerdFolder();
+
+// The status line (1564) and the progress bar (1280, 0 to 100) of a page that runs a transfer,
+// added to its layout.
+QProgressBar* AddStatusAndProgress(QWidget* page, QBoxLayout* layout, QLabel*& status);
 
 // The main window's status line.
 void SetMainStatusText(const std::string& text);

@@ -187,14 +187,7 @@ public:
         buttons->addWidget(m_manage);
         buttons->addStretch();
         layout->addLayout(buttons);
-        m_status = new QLabel(this);
-        m_status->setObjectName("1564");
-        m_progress = new QProgressBar(this);
-        m_progress->setObjectName("1280");
-        m_progress->setRange(0, 100);
-        m_progress->setValue(0);
-        layout->addWidget(m_status);
-        layout->addWidget(m_progress);
+        m_progress = AddStatusAndProgress(this, layout, m_status);
         layout->addStretch();
         connect(m_changeURL, &QPushButton::clicked, this, [] { CChangeKeplorURLDlg().DoModal(); });
         connect(m_manage, &QPushButton::clicked, this, [this] {

@@ -371,14 +371,7 @@ public:
         auto* form = new QFormLayout;
         m_target = PathRow(this, form, "Restore the file to:", "1958", "1938", "Browse...", &m_browse);
         layout->addLayout(form);
-        m_status = new QLabel(this);
-        m_status->setObjectName("1564");
-        m_progress = new QProgressBar(this);
-        m_progress->setObjectName("1280");
-        m_progress->setRange(0, 100);
-        m_progress->setValue(0);
-        layout->addWidget(m_status);
-        layout->addWidget(m_progress);
+        m_progress = AddStatusAndProgress(this, layout, m_status);
         layout->addStretch();
         connect(m_browse, &QPushButton::clicked, this, [this] { BrowseForTarget(m_target, true); });
     }
@@ -493,12 +486,6 @@ public:
         m_instruction->setWordWrap(true);
         m_change = new QPushButton(Tr("Change Location..."), this);
         m_change->setObjectName("1963");
-        m_status = new QLabel(this);
-        m_status->setObjectName("1564");
-        m_progress = new QProgressBar(this);
-        m_progress->setObjectName("1280");
-        m_progress->setRange(0, 100);
-        m_progress->setValue(0);
         m_caption = new QLabel(Tr("Restore file to:"), this);
         m_caption->setObjectName("1964");
         m_target = new QLineEdit(this);
@@ -510,8 +497,7 @@ public:
         row->addWidget(m_browse);
         layout->addWidget(m_instruction);
         layout->addWidget(m_change, 0, Qt::AlignLeft);
-        layout->addWidget(m_status);
-        layout->addWidget(m_progress);
+        m_progress = AddStatusAndProgress(this, layout, m_status);
         layout->addWidget(m_caption);
         layout->addLayout(row);
         layout->addStretch();
@@ -520,8 +506,7 @@ public:
         ShowTarget(false);
         // There is no diskette drive to look in: the user shows where the volumes are.
         m_instruction->setText(Tr("Click 'Change Location...' and choose the folder or drive that holds the "
-                                  "backup files.  Then press "
-                                  "'Next'."));
+                                  "backup files.  Then press 'Next'."));
     }
     void ShowTarget(bool show) {
         for (QWidget* w : std::initializer_list<QWidget*>{m_caption, m_target, m_browse})

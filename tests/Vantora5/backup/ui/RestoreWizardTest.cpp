@@ -29,17 +29,12 @@
 
 namespace {
 
+using vttest::Child;
+
 const char* const kHerd = R"sql(
     INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday) VALUES (1, 'Daisy', 4, 'F', 0, '20200101000000');
     INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday) VALUES (2, 'Bella', 4, 'F', 0, '20210101000000');
 )sql";
-
-template <class T> T* Child(QWidget& parent, const char* name) {
-    T* child = parent.findChild<T*>(name);
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
 
 } // namespace
 
