@@ -189,7 +189,10 @@ void CBackupResultPage::initializePage() {
     findChild<QLabel*>("1941")->setPixmap(icon.pixmap(32, 32));
     if (m_withKey) {
         findChild<QLabel*>("2088")->setVisible(!m_key.empty());
-        findChild<QLabel*>("1954")->setText(m_key.empty() ? Tr("Done!") : QString::fromStdString(m_key));
+        // "Done!" in place of a key only after a backup that was made.
+        findChild<QLabel*>("1954")->setText(!m_key.empty() ? QString::fromStdString(m_key)
+                                            : m_success    ? Tr("Done!")
+                                                           : QString());
     }
     if (auto* frame = qobject_cast<CBackupWizardBase*>(wizard()))
         frame->ShowCloseOnly();

@@ -101,6 +101,8 @@ private slots:
             wizard.next();
             QCOMPARE(wizard.currentId(), int(CBackupWizard::pageFinish));
             finishText = Child<QLabel>(wizard, "1283")->text().toStdString();
+            QCOMPARE(Child<QLabel>(wizard, "1954")->text(), QString("Done!"));
+            QVERIFY(Child<QLabel>(wizard, "2088")->isHidden());
             QVERIFY(wizard.button(QWizard::BackButton)->isHidden());
             QCOMPARE(wizard.button(QWizard::FinishButton)->text(), QString("Close"));
             wizard.button(QWizard::FinishButton)->click();
@@ -188,6 +190,7 @@ private slots:
         second->next();
         QCOMPARE(Child<QLabel>(*second, "1283")->text(),
                  QString("The backup was NOT successful!\nThe user name 'nobody' was not found."));
+        QCOMPARE(Child<QLabel>(*second, "1954")->text(), QString());
         QVERIFY(!second->Succeeded());
         QCOMPARE(m_server->service.backups.size(), size_t(1));
     }
