@@ -11,7 +11,6 @@
 #include "shell/ui/WaitCursor.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,16 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QDialogButtonBox* AddOkCancel(QDialog* dialog, QVBoxLayout* layout) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    return buttons;
-}
 
 QLineEdit* MaskedField(QWidget* parent, const char* id) {
     auto* field = new QLineEdit(parent);
@@ -79,11 +68,9 @@ CManageKeplorBackupsDlg::CManageKeplorBackupsDlg(CVantoraDoc& document, QWidget*
     row->addWidget(m_space, 1);
     row->addWidget(m_delete);
     layout->addLayout(row);
-    auto* buttons = AddOkCancel(this, layout);
-    auto* help = new CHelpButton(this);
-    help->setObjectName("1902");
+    CHelpButton* help = nullptr;
+    layout->addLayout(MakeButtonRow(help, "1902"));
     help->SetHelpTopic("ManageKeplorBackupsDlg");
-    buttons->addButton(help, QDialogButtonBox::HelpRole);
     connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             [this] { m_delete->setEnabled(!m_list->selectedItems().isEmpty()); });
@@ -191,7 +178,10 @@ CGetSecurityKeyDlg::CGetSecurityKeyDlg(QWidget* parent) : CBaseDialog(318, paren
     m_key = MaskedField(this, "1954");
     layout->addWidget(m_prompt);
     layout->addWidget(m_key);
-    AddOkCancel(this, layout);
+    CHelpButton* help = nullptr;
+    layout->addLayout(MakeButtonRow(help, "HelpButton"));
+    help->SetHelpTopic("GetSecurityKeyDlg");
+    help->hide();
 }
 
 bool CGetSecurityKeyDlg::OnInitDialog() {
@@ -226,7 +216,9 @@ CChangeKeplorURLDlg::CChangeKeplorURLDlg(QWidget* parent) : CBaseDialog(314, par
     m_url = new QLineEdit(this);
     m_url->setObjectName("1944");
     layout->addWidget(m_url);
-    AddOkCancel(this, layout);
+    CHelpButton* help = nullptr;
+    layout->addLayout(MakeButtonRow(help, "HelpButton"));
+    help->hide();
 }
 
 bool CChangeKeplorURLDlg::OnInitDialog() {
