@@ -1,5 +1,7 @@
 #include "shell/ui/HerdMenus.h"
 
+#include "animaldetails/ui/AnimalDetailsView.h"
+
 #include "platform/ui/CommandRouter.h"
 #include "reports/ui/ChartView.h"
 #include "shell/ui/ChildFrame.h"
@@ -73,6 +75,10 @@ void RegisterHerdTemplates(CVantoraApp& app) {
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
     app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
         kChartWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CChartView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+    app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kAnimalDetailsWindow,
+        [](platform::Document&) { return std::unique_ptr<QWidget>(new CAnimalDetailsView); },
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/HerdWindowDocument.h"
 
+#include "animaldetails/ui/AnimalDetailsView.h"
 #include "backup/ui/BackupWizard.h"
 #include "database/Messages.h"
 #include "online/ui/BrowserView.h"
@@ -181,6 +182,8 @@ const char* TemplateOf(HerdViewKind kind) {
         return kLogWindow;
     case HerdViewKind::Chart:
         return kChartWindow;
+    case HerdViewKind::AnimalDetails:
+        return kAnimalDetailsWindow;
     default:
         return nullptr; // the other windows come with their own parts of the program
     }
@@ -210,6 +213,12 @@ bool CHerdWindowDocument::ActivateView(HerdViewKind kind, int objectID, bool) {
                 return platform::Document::ActivateView(view);
         return false;
     }
+    if (kind == HerdViewKind::AnimalDetails) {
+        for (platform::View* view : GetViews())
+            if (dynamic_cast<CAnimalDetailsView*>(view) && view->GetObjectID() == objectID)
+                return platform::Document::ActivateView(view);
+        return false;
+    }
     platform::View* view = FindViewOfKind(kind);
     return view && platform::Document::ActivateView(view);
 }
@@ -233,6 +242,10 @@ bool CHerdWindowDocument::OpenView(HerdViewKind kind, const HerdViewRequest& req
             chart->Load();
         }
         chartView->GenerateChart();
+    }
+    if (auto* details = dynamic_cast<CAnimalDetailsView*>(view)) {
+        details->SetAnimalList(request.animalIDs);
+        details->ShowAnimal(request.objectID);
     }
     return true;
 }

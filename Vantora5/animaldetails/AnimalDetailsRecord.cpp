@@ -1,0 +1,160 @@
+#include "animaldetails/AnimalDetailsRecord.h"
+
+#include "database/AnimalRS.h"
+#include "database/Globals.h"
+#include "database/Messages.h"
+#include "database/VTTransactionGuard.h"
+#include "model/Animal.h"
+#include "model/HerdDocument.h"
+#include "model/VantoraObject.h"
+
+#include <charconv>
+#include <vector>
+
+namespace {
+
+int NumberOrNone(int stored) {
+    return stored == kNullLong ? -1 : stored;
+}
+
+// The barn name of the first other animal the filter finds; nothing when there is none.
+std::optional<std::string> FindOther(CVTDatabase& database, const std::string& filter) {
+    CAnimalRS rs(&database);
+    rs.m_strFilter = filter;
+    rs.Open();
+    if (rs.IsEOF())
+        return std::nullopt;
+    return rs.m_BarnName;
+}
+
+} // namespace
+
+bool ReadAnimalDetails(CVTDatabase& database, int animalID, AnimalDetailsRecord& record) {
+    CAnimalRS rs(&database);
+    rs.m_strFilter = FormatText("AnimalID = %d", animalID);
+    rs.Open();
+    if (rs.IsEOF())
+        return false;
+    record.animalID = animalID;
+    record.barnName = rs.m_BarnName;
+    record.registeredName = rs.m_RegisteredName;
+    record.visibleTag = rs.m_Tag;
+    record.registrationID = rs.m_RegistrationNumber;
+    record.otherID = rs.m_OtherID;
+    record.monitorTag = rs.m_MonitorTag;
+    record.notes = rs.m_Notes;
+    record.rfid = rs.m_USAIN;
+    record.female = rs.m_Sex != "M";
+    record.breedID = NumberOrNone(rs.m_BreedID);
+    record.doNotBreed = rs.m_DoNotBreed == 1;
+    record.computerNumber = NumberOrNone(rs.m_ComputerNumber);
+    record.parlorNumber = NumberOrNone(rs.m_ParlorNumber);
+    return true;
+}
+
+std::optional<int> ParseDetailsNumber(const std::string& text) {
+    if (text.empty())
+        return -1;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value == kNullLong)
+        return std::nullopt;
+    return value;
+}
+
+DetailsConflictFound FindDetailsConflict(CVTDatabase& database, const AnimalDetailsRecord& record,
+                                         bool culled) {
+    const std::string self = FormatText(" AND AnimalID <> %d", record.animalID);
+    if (!culled && !record.barnName.empty() &&
+        FindOther(database,
+                  "BarnName = " + QuoteForSQL(record.barnName, true) + self + " AND ExitDate IS NULL"))
+        return {DetailsConflict::BarnName, record.barnName, {}};
+    if (!record.rfid.empty())
+        if (auto other = FindOther(database, "USAIN = " + QuoteForSQL(record.rfid, true) + self))
+            return {DetailsConflict::RFID, record.rfid, *other};
+    if (record.parlorNumber != -1)
+        if (auto other = FindOther(database, FormatText("ParlorNumber = %d", record.parlorNumber) + self))
+            return {DetailsConflict::ParlorNumber, std::to_string(record.parlorNumber), *other};
+    return {};
+}
+
+std::string DetailsConflictMessage(const DetailsConflictFound& conflict) {
+    switch (conflict.kind) {
+    case DetailsConflict::BarnName:
+        return FormatTranslated("The barn name/number '%s' is already in use. Please choose another name or "
+                                "number. Press Cancel to abandon all of your changes.",
+                                conflict.value.c_str());
+    case DetailsConflict::RFID:
+        return FormatTranslated(
+            "The RFID number '%s' is already in use by '%s'. Please choose another value. "
+            "Press Cancel to abandon all of your changes.",
+            conflict.value.c_str(), conflict.otherBarnName.c_str());
+    case DetailsConflict::ParlorNumber:
+        return FormatTranslated(
+            "The parlor number '%s' is already in use by '%s'. Please choose another value. "
+            "Press Cancel to abandon all of your changes.",
+            conflict.value.c_str(), conflict.otherBarnName.c_str());
+    case DetailsConflict::None:
+        break;
+    }
+    return {};
+}
+
+bool WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& record) {
+    CVTDatabase* database = document.GetDatabase();
+    if (!database)
+        return false;
+    CVTTransactionGuard guard(*database);
+    CAnimalRS rs(database);
+    rs.m_strFilter = FormatText("AnimalID = %d", record.animalID);
+    rs.Open();
+    if (rs.IsEOF())
+        return false;
+    rs.Edit();
+    rs.m_BarnName = record.barnName;
+    rs.m_RegisteredName = record.registeredName;
+    rs.m_Tag = record.visibleTag;
+    rs.m_RegistrationNumber = record.registrationID;
+    rs.m_OtherID = record.otherID;
+    rs.m_MonitorTag = record.monitorTag;
+    rs.m_Notes = record.notes;
+    rs.m_USAIN = record.rfid;
+    rs.m_Sex = record.female ? "F" : "M";
+    rs.m_DoNotBreed = record.doNotBreed ? 1 : 0;
+    if (record.breedID == -1)
+        rs.SetFieldNull(&rs.m_BreedID);
+    else
+        rs.m_BreedID = record.breedID;
+    if (record.computerNumber == -1)
+        rs.SetFieldNull(&rs.m_ComputerNumber);
+    else
+        rs.m_ComputerNumber = record.computerNumber;
+    if (record.parlorNumber == -1)
+        rs.SetFieldNull(&rs.m_ParlorNumber);
+    else
+        rs.m_ParlorNumber = record.parlorNumber;
+    rs.Update();
+    rs.Close();
+    std::vector<int> calves;
+    CAnimalRS children(database);
+    children.m_strFilter = FormatText("DamID = %d", record.animalID);
+    for (children.Open(); !children.IsEOF(); children.MoveNext())
+        calves.push_back(children.m_AnimalID);
+    children.Close();
+    guard.Commit();
+
+    // Memory follows the file only after the commit.
+    CVantoraObjectList& objects = document.GetObjectList();
+    objects.InvalidateIndexes();
+    if (CVantoraObject* animal = objects.FindByID(record.animalID))
+        animal->ClearPropertyCache();
+    for (int calf : calves)
+        if (CAnimal* child = objects.FindByID<CAnimal>(calf))
+            for (const char* name : {"Maternal Granddam Other ID", "Maternal Grandsire Other ID",
+                                     "Maternal Granddam Barn Name", "Maternal Grandsire Barn Name"})
+                child->InvalidatePropertyValue(name);
+    return true;
+}

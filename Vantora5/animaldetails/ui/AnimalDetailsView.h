@@ -1,0 +1,119 @@
+#pragma once
+// The details window of one animal: a sheet of pages that show and edit the animal's Animal row,
+// stepping through a list of animals (first, back, next, last). Pending edits are saved before the
+// window moves to another animal, closes or reloads; a refused save keeps the user's edits.
+#include "animaldetails/AnimalDetailsRecord.h"
+#include "shell/ui/BasePropertyPage.h"
+#include "shell/ui/BaseView.h"
+
+#include <vector>
+
+class CVantoraDoc;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class CAnimalDetailsView;
+
+// What every page of the sheet shares: the view it belongs to and its own load and save.
+class CAnimalDetailsBasePage : public CBasePropertyPage {
+    Q_OBJECT
+public:
+    CAnimalDetailsBasePage(int templateId, const std::string& caption, CAnimalDetailsView& view);
+    // Shows the record's values (false) or takes and checks them (true); a page never shown keeps
+    // the record as it is and answers true.
+    bool UpdatePage(bool saveAndValidate);
+
+protected:
+    bool OnInitDialog() override;
+    virtual void Load() = 0;
+    virtual bool Save() = 0;
+    void SetModified();
+    AnimalDetailsRecord& Record();
+    CAnimalDetailsView& m_view;
+};
+
+class CAnimalDetailsGeneralPage : public CAnimalDetailsBasePage {
+    Q_OBJECT
+public:
+    explicit CAnimalDetailsGeneralPage(CAnimalDetailsView& view);
+    void SetStatusTexts(const std::vector<std::string>& texts);
+
+protected:
+    void Load() override;
+    bool Save() override;
+
+private:
+    bool Fail(QWidget* control, const char* message);
+    QLineEdit* Edit(int id, int limit);
+
+    QLineEdit* m_barnName;
+    QLineEdit* m_registeredName;
+    QLineEdit* m_visibleTag;
+    QLineEdit* m_registrationID;
+    QLineEdit* m_otherID;
+    QLineEdit* m_monitorTag;
+    QLineEdit* m_notes;
+    QLineEdit* m_rfid;
+    QLineEdit* m_computerNumber;
+    QLineEdit* m_parlorNumber;
+    QRadioButton* m_male;
+    QRadioButton* m_female;
+    QComboBox* m_breed;
+    QCheckBox* m_doNotBreed;
+    QLabel* m_group;
+    std::vector<QLabel*> m_status;
+    bool m_barnNameEdited = false;
+    bool m_loading = false;
+    std::string m_loadedBarnName;
+};
+
+class CAnimalDetailsView : public CBaseView {
+    Q_OBJECT
+public:
+    explicit CAnimalDetailsView(QWidget* parent = nullptr);
+    ~CAnimalDetailsView() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(platform::View* sender, long hint) override;
+    int GetObjectID() const override { return m_currentAnimal; }
+    bool CanCloseView() override { return SaveChanges(true); }
+
+    void SetAnimalList(const std::vector<int>& animalIDs) { m_navigation = animalIDs; }
+    bool ShowAnimal(int animalID);
+    // Writes the pages' values; true when the caller may go on (leave the animal, close, print).
+    bool SaveChanges(bool updateOtherViews);
+
+    void OnFirst();
+    void OnBack();
+    void OnNext();
+    void OnLast();
+    bool CanGoBack() const;
+    bool CanGoNext() const;
+
+    QTabWidget* GetSheet() const { return m_sheet; }
+    CAnimalDetailsGeneralPage* GetGeneralPage() const { return m_general; }
+    bool IsModified() const { return m_modified; }
+    void SetModified() { m_modified = true; }
+    AnimalDetailsRecord& Record() { return m_record; }
+    CVantoraDoc* GetHerd() const;
+
+private:
+    void GoTo(int index);
+    void Reload();
+    std::vector<CAnimalDetailsBasePage*> Pages() const;
+
+    QTabWidget* m_sheet = nullptr;
+    CAnimalDetailsGeneralPage* m_general = nullptr;
+    AnimalDetailsRecord m_record;
+    bool m_modified = false;
+    bool m_pageSelected = false;
+    int m_currentAnimal = -1;
+    int m_loadedAnimal = -1;
+    std::string m_loadedBarnName;
+    std::vector<int> m_navigation;
+    int m_navigationIndex = -1;
+};

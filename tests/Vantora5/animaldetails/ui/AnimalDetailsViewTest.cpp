@@ -1,0 +1,255 @@
+#include "animaldetails/ui/AnimalDetailsView.h"
+
+#include "database/AnimalRS.h"
+#include "database/Messages.h"
+#include "model/GroupInfo.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/CommandTarget.h"
+#include "shell/ui/ExplorerView.h"
+#include "shell/ui/HerdWindowDocument.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/VTListCtrl.h"
+#include "shell/ui/VantoraApp.h"
+#include "support/DatabaseFiles.h"
+#include "support/HerdFixture.h"
+#include "support/MessageRecorder.h"
+#include "support/ShellWindows.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Bella and Daisy in the herd (Daisy with an RFID number and parlour number 12), Rosie culled
+// with her own RFID number, Max a bull.
+const char* const kHerd =
+    "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, USAIN, ParlorNumber, ExitDate) VALUES "
+    "(1, 'Bella', 4, 'F', 0, NULL, NULL, NULL), (2, 'Daisy', 4, 'F', 0, 'ABC123', 12, NULL), "
+    "(3, 'Rosie', 4, 'F', 0, 'OLD1', NULL, 20230101000000), (4, 'Max', 4, 'M', 0, NULL, NULL, NULL);\n"
+    "INSERT INTO GroupMembership VALUES (1, 58), (2, 58), (4, 58);\n";
+
+bool Enabled(platform::CommandTarget& target, int id) {
+    platform::CommandUpdate update;
+    update.id = id;
+    return target.UpdateCommand(update) && update.enabled;
+}
+
+} // namespace
+
+class AnimalDetailsViewTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+    std::unique_ptr<vttest::TempFolder> m_folder;
+    std::string m_path;
+    std::unique_ptr<CHerdWindowDocument> m_doc;
+    std::unique_ptr<CAnimalDetailsView> m_view;
+
+    void Show(int animalID, std::vector<int> list = {}) {
+        m_view = std::make_unique<CAnimalDetailsView>();
+        m_doc->AddView(m_view.get());
+        m_view->resize(800, 600);
+        m_view->show();
+        m_view->OnInitialUpdate();
+        m_view->SetAnimalList(list);
+        QVERIFY(m_view->ShowAnimal(animalID));
+    }
+    QLineEdit* Edit(int id) { return m_view->findChild<QLineEdit*>(QString::number(id)); }
+    void Type(int id, const QString& text) {
+        QLineEdit* edit = Edit(id);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    AnimalDetailsRecord Row(int id) {
+        AnimalDetailsRecord record;
+        [&] { QVERIFY(ReadAnimalDetails(*m_doc->GetHerd().GetDatabase(), id, record)); }();
+        return record;
+    }
+
+private slots:
+    void init() {
+        static int run = 0;
+        const QString folder = m_settings.path() + QString("/%1").arg(++run);
+        QDir().mkpath(folder);
+        platform::Profile::SetFolderForTesting(folder.toStdString());
+        m_folder = std::make_unique<vttest::TempFolder>();
+        m_path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd);
+        m_doc = std::make_unique<CHerdWindowDocument>();
+        QVERIFY(m_doc->Open(m_path));
+    }
+    void cleanup() {
+        m_view.reset();
+        m_doc.reset();
+    }
+
+    // The General page shows the row, and a save writes the edits back; the barn-name question is
+    // asked once.
+    void generalPageLoadsAndSaves() {
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        Show(1);
+        QCOMPARE(Edit(1003)->text(), QString("Bella"));
+        QCOMPARE(m_view->GetParentFrame(), nullptr);
+        QCOMPARE(m_view->windowTitle(), QString("Animal Details - Bella"));
+        Type(1003, "Bellona");
+        Type(1978, "xy99");
+        QCOMPARE(Edit(1978)->text(), QString("XY99"));
+        Type(1584, "42");
+        Type(1012, "calm & quiet");
+        m_view->findChild<QRadioButton*>("1007")->click();
+        QVERIFY(m_view->IsModified());
+        QVERIFY(m_view->SaveChanges(true));
+        QVERIFY(m_view->SaveChanges(true));
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{"You have changed the barn name/number of this animal.  "
+                                          "Are you sure you want to save the changes?"});
+        const AnimalDetailsRecord row = Row(1);
+        QCOMPARE(row.barnName, std::string("Bellona"));
+        QCOMPARE(row.rfid, std::string("XY99"));
+        QCOMPARE(row.computerNumber, 42);
+        QCOMPARE(row.notes, std::string("calm & quiet"));
+        QVERIFY(!row.female);
+        QCOMPARE(row.parlorNumber, -1);
+        QCOMPARE(m_doc->GetHerd().GetObjectList().FindByID(1)->GetPropertyValue("Barn Name",
+                                                                                platform::DateTime::Today()),
+                 std::string("Bellona"));
+    }
+
+    // Refusals keep the user's edits on screen and write nothing; Cancel drops the edits.
+    void uniquenessAndNumberRefusals() {
+        struct Case {
+            int field;
+            QString text;
+            std::string message;
+        };
+        const Case cases[] = {
+            {1003, "daisy",
+             "The barn name/number 'daisy' is already in use. Please choose another name or number. Press "
+             "Cancel "
+             "to abandon all of your changes."},
+            {1978, "old1",
+             "The RFID number 'OLD1' is already in use by 'Rosie'. Please choose another value. Press Cancel "
+             "to "
+             "abandon all of your changes."},
+            {1585, "12",
+             "The parlor number '12' is already in use by 'Daisy'. Please choose another value. Press Cancel "
+             "to "
+             "abandon all of your changes."},
+            {1585, "12345678901234567890", "Parlor Number must be a number or else it must be left blank."},
+            {1584, "-3", "Computer/DHI Number must be a number or else it must be left blank."},
+        };
+        for (const Case& c : cases) {
+            vttest::MessageRecorder messages;
+            messages.answers = {platform::IDYES, platform::IDOK};
+            Show(1);
+            Type(c.field, c.text);
+            QVERIFY(!m_view->SaveChanges(true));
+            QCOMPARE(messages.Texts().back(), c.message);
+            // Another window's update does not throw the edits away.
+            m_view->OnUpdate(nullptr, 0);
+            QCOMPARE(Edit(c.field)->text(), c.field == 1978 ? c.text.toUpper() : c.text);
+            QCOMPARE(Row(1).barnName, std::string("Bella"));
+        }
+        {
+            vttest::MessageRecorder messages;
+            messages.answers = {platform::IDYES, platform::IDCANCEL};
+            Show(1);
+            Type(1003, "Daisy");
+            QVERIFY(m_view->SaveChanges(true));
+            m_view->OnUpdate(nullptr, 0);
+            QCOMPARE(Edit(1003)->text(), QString("Bella"));
+        }
+        // A culled animal's barn name is free; an empty RFID number is never compared.
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        Show(1);
+        Type(1003, "rosie");
+        QVERIFY(m_view->SaveChanges(true));
+        QCOMPARE(Row(1).barnName, std::string("rosie"));
+        QCOMPARE(messages.Texts().size(), size_t(1));
+    }
+
+    void navigationStepsThroughTheList() {
+        vttest::MessageRecorder messages;
+        Show(2, {1, 2, 4});
+        QVERIFY(Enabled(*m_view, 32793) && Enabled(*m_view, 32797));
+        QVERIFY(Enabled(*m_view, 32796) && Enabled(*m_view, 32795));
+        m_view->ExecuteCommand(32795);
+        QCOMPARE(m_view->GetObjectID(), 4);
+        QVERIFY(!Enabled(*m_view, 32796));
+        m_view->ExecuteCommand(32793);
+        QCOMPARE(m_view->GetObjectID(), 1);
+        QCOMPARE(Edit(1003)->text(), QString("Bella"));
+        QVERIFY(!Enabled(*m_view, 32797));
+        m_view->ExecuteCommand(32796);
+        QCOMPARE(m_view->GetObjectID(), 2);
+        // An edit is saved before moving on.
+        Type(1005, "T-7");
+        m_view->ExecuteCommand(32797);
+        QCOMPARE(m_view->GetObjectID(), 1);
+        QCOMPARE(Row(2).visibleTag, std::string("T-7"));
+        // A list of one animal: nothing to step to.
+        Show(1, {1});
+        for (int id : {32793, 32797, 32796, 32795})
+            QVERIFY(!Enabled(*m_view, id));
+        QVERIFY(messages.Texts().empty());
+    }
+
+    // The explorer's Open on an animal opens its details, or brings back the open window.
+    void explorerOpensTheDetails() {
+        vttest::MessageRecorder messages;
+        const QString folder = m_settings.path() + "/app";
+        vttest::StartFromEmptySettings(folder);
+        platform::Profile::WriteInt("Startup", "FirstTime", 0);
+        platform::Profile::WriteInt("Settings", "Startup", 2);
+        CVantoraApp app(QStringList{"vantora"}, vttest::QuietStart());
+        app.SetHerdOpener([](const std::string& path) -> std::unique_ptr<platform::Document> {
+            auto herd = std::make_unique<CHerdWindowDocument>();
+            if (!herd->Open(path))
+                return nullptr;
+            return herd;
+        });
+        QVERIFY(app.InitInstance());
+        app.GetMainFrame()->show();
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app.OpenDocumentFile(m_path));
+        QVERIFY(herd);
+        CExplorerView* explorer = nullptr;
+        for (platform::View* view : herd->GetViews())
+            if (auto* e = dynamic_cast<CExplorerView*>(view))
+                explorer = e;
+        QVERIFY(explorer);
+        QVERIFY(explorer->SelectGroup(58));
+        CVTListCtrl* list = explorer->GetList();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            list->topLevelItem(row)->setSelected(list->GetItemText(row, 0) == "Daisy");
+        auto detailViews = [herd] {
+            std::vector<CAnimalDetailsView*> views;
+            for (platform::View* view : herd->GetViews())
+                if (auto* details = dynamic_cast<CAnimalDetailsView*>(view))
+                    views.push_back(details);
+            return views;
+        };
+        QVERIFY(list->GetItemCount() > 0);
+        explorer->OnOpenObject();
+        QCOMPARE(detailViews().size(), size_t(1));
+        CAnimalDetailsView* view = detailViews().front();
+        QCOMPARE(view->GetObjectID(), 2);
+        QCOMPARE(view->GetParentFrame()->windowTitle(), QString("Animal Details - Daisy"));
+        QVERIFY(view->CanGoNext() || view->CanGoBack());
+        herd->GetMdiArea()->setActiveSubWindow(explorer->GetParentFrame());
+        QCOMPARE(herd->OpenAnimalDetails(2), IHerdWindowServices::Result::Done);
+        QCOMPARE(detailViews().size(), size_t(1));
+        QCOMPARE(herd->GetMdiArea()->activeSubWindow(), view->GetParentFrame());
+        QVERIFY(messages.Texts().empty());
+        app.ExitInstance();
+    }
+};
+
+QTEST_MAIN(AnimalDetailsViewTest)
+#include "AnimalDetailsViewTest.moc"
