@@ -17,6 +17,16 @@ int NumberOrNone(int stored) {
     return stored == kNullLong ? -1 : stored;
 }
 
+// "None" (-1) is stored as NULL, which every reference of the file reads as no reference.
+int StoredReference(int id) {
+    return id == -1 ? kNullLong : id;
+}
+
+// A date without a value is stored as NULL.
+platform::DateTime StoredDate(const platform::DateTime& date) {
+    return date.IsValid() ? date : platform::DateTime::Null();
+}
+
 // The barn name of the first other animal the filter finds; nothing when there is none.
 std::optional<std::string> FindOther(CVTDatabase& database, const std::string& filter) {
     CAnimalRS rs(&database);
@@ -49,6 +59,27 @@ bool ReadAnimalDetails(CVTDatabase& database, int animalID, AnimalDetailsRecord&
     record.doNotBreed = rs.m_DoNotBreed == 1;
     record.computerNumber = NumberOrNone(rs.m_ComputerNumber);
     record.parlorNumber = NumberOrNone(rs.m_ParlorNumber);
+    record.birthday = rs.m_Birthday;
+    record.weaningDate = rs.m_WeaningDate;
+    record.neuteringDate = rs.m_NeuteringDate;
+    record.sireID = NumberOrNone(rs.m_SireID);
+    record.damID = NumberOrNone(rs.m_DamID);
+    record.purposeCode = NumberOrNone(rs.m_PurposeCode);
+    record.otherSireID = rs.m_OtherSireID;
+    record.otherDamID = rs.m_OtherDamID;
+    record.color = rs.m_Color;
+    record.leftTatoo = rs.m_LeftTatoo;
+    record.rightTatoo = rs.m_RightTatoo;
+    record.markings = rs.m_Markings;
+    record.pictureFileName = rs.m_PictureFileName;
+    record.dateAcquired = rs.m_DateAcquired;
+    record.exitDate = rs.m_ExitDate;
+    record.howAcquired = NumberOrNone(rs.m_HowAcquired);
+    record.exitReason = NumberOrNone(rs.m_ExitReason);
+    record.exitNotes = rs.m_ExitNotes;
+    record.previousLactations = rs.m_PreviousLactations == kNullLong ? 0 : rs.m_PreviousLactations;
+    record.customerID = NumberOrNone(rs.m_CustomerID);
+    record.billingProfileID = NumberOrNone(rs.m_BillingProfileID);
     return true;
 }
 
@@ -113,6 +144,24 @@ bool WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& reco
     rs.Open();
     if (rs.IsEOF())
         return false;
+    if (record.exitDate.IsValid() && !rs.m_ExitDate.IsValid()) {
+        // Culled now. The move writes its own exit data, which the row update below replaces with
+        // the user's.
+        rs.Close();
+        CVantoraObject* animal = document.GetObjectList().FindByID(record.animalID);
+        const int notInHerd = document.GetNotInHerdGroupID();
+        if (animal) {
+            const std::string group = animal->GetPropertyValue("Group ID", platform::DateTime::Today());
+            int from = -1;
+            std::from_chars(group.data(), group.data() + group.size(), from);
+            LogGroupMove(animal, from, notInHerd, Translate("Animal culled"), platform::DateTime::Today());
+        }
+        document.RemoveFromAllGroups(record.animalID);
+        document.AddObjectToGroup(record.animalID, notInHerd);
+        rs.Open();
+        if (rs.IsEOF())
+            return false;
+    }
     rs.Edit();
     rs.m_BarnName = record.barnName;
     rs.m_RegisteredName = record.registeredName;
@@ -124,18 +173,30 @@ bool WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& reco
     rs.m_USAIN = record.rfid;
     rs.m_Sex = record.female ? "F" : "M";
     rs.m_DoNotBreed = record.doNotBreed ? 1 : 0;
-    if (record.breedID == -1)
-        rs.SetFieldNull(&rs.m_BreedID);
-    else
-        rs.m_BreedID = record.breedID;
-    if (record.computerNumber == -1)
-        rs.SetFieldNull(&rs.m_ComputerNumber);
-    else
-        rs.m_ComputerNumber = record.computerNumber;
-    if (record.parlorNumber == -1)
-        rs.SetFieldNull(&rs.m_ParlorNumber);
-    else
-        rs.m_ParlorNumber = record.parlorNumber;
+    rs.m_BreedID = StoredReference(record.breedID);
+    rs.m_ComputerNumber = StoredReference(record.computerNumber);
+    rs.m_ParlorNumber = StoredReference(record.parlorNumber);
+    rs.m_Birthday = StoredDate(record.birthday);
+    rs.m_WeaningDate = StoredDate(record.weaningDate);
+    rs.m_NeuteringDate = StoredDate(record.neuteringDate);
+    rs.m_SireID = StoredReference(record.sireID);
+    rs.m_DamID = StoredReference(record.damID);
+    rs.m_PurposeCode = StoredReference(record.purposeCode);
+    rs.m_OtherSireID = record.otherSireID;
+    rs.m_OtherDamID = record.otherDamID;
+    rs.m_Color = record.color;
+    rs.m_LeftTatoo = record.leftTatoo;
+    rs.m_RightTatoo = record.rightTatoo;
+    rs.m_Markings = record.markings;
+    rs.m_PictureFileName = record.pictureFileName;
+    rs.m_DateAcquired = StoredDate(record.dateAcquired);
+    rs.m_ExitDate = StoredDate(record.exitDate);
+    rs.m_HowAcquired = StoredReference(record.howAcquired);
+    rs.m_ExitReason = StoredReference(record.exitReason);
+    rs.m_ExitNotes = record.exitNotes;
+    rs.m_PreviousLactations = record.previousLactations;
+    rs.m_CustomerID = StoredReference(record.customerID);
+    rs.m_BillingProfileID = StoredReference(record.billingProfileID);
     rs.Update();
     rs.Close();
     std::vector<int> calves;

@@ -2,6 +2,8 @@
 // The values of one animal that the details window edits, read from and written to its Animal row,
 // with the checks that keep barn names, RFID numbers and parlour numbers unique. Columns the window
 // does not edit are left as they are in the row.
+#include "platform/core/DateTime.h"
+
 #include <optional>
 #include <string>
 
@@ -24,6 +26,30 @@ struct AnimalDetailsRecord {
     bool doNotBreed = false;
     int computerNumber = -1; // -1: none
     int parlorNumber = -1;   // -1: none
+    // Birth
+    platform::DateTime birthday;
+    platform::DateTime weaningDate;
+    platform::DateTime neuteringDate;
+    int sireID = -1;
+    int damID = -1;
+    int purposeCode = -1;
+    std::string otherSireID;
+    std::string otherDamID;
+    // Description
+    std::string color;
+    std::string leftTatoo;
+    std::string rightTatoo;
+    std::string markings;
+    std::string pictureFileName;
+    // In/Out
+    platform::DateTime dateAcquired;
+    platform::DateTime exitDate;
+    int howAcquired = -1;
+    int exitReason = -1;
+    std::string exitNotes;
+    int previousLactations = 0;
+    int customerID = -1;
+    int billingProfileID = -1;
 };
 
 // Reads the animal's row; false when there is none. Database failures throw CVTDBException.
@@ -48,6 +74,7 @@ DetailsConflictFound FindDetailsConflict(CVTDatabase& database, const AnimalDeta
 std::string DetailsConflictMessage(const DetailsConflictFound& conflict);
 
 // Writes the record into the animal's row in one transaction and drops the cached values that
-// depend on it; false when the row is gone. Database failures throw CVTDBException and leave the
-// file as it was.
+// depend on it; false when the row is gone. An exit date given to an animal without one culls it:
+// it leaves all its groups for the Not in Herd group in the same transaction. Database failures throw
+// CVTDBException and leave the file as it was.
 bool WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& record);

@@ -1,5 +1,12 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
 
+#include "billing/BillingProfile.h"
+#include "billing/Customer.h"
+#include "database/CodeRS.h"
+#include "database/Globals.h"
+#include "model/Semen.h"
+#include "shell/ui/VTDateCtrl.h"
+
 #include "database/Messages.h"
 #include "database/VTDBException.h"
 #include "model/Animal.h"
@@ -17,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -297,6 +305,10 @@ void CAnimalDetailsView::OnInitialUpdate() {
     m_sheet->setObjectName("sheet");
     m_general = new CAnimalDetailsGeneralPage(*this);
     m_sheet->addTab(m_general, m_general->GetTitle());
+    for (CAnimalDetailsBasePage* page : std::initializer_list<CAnimalDetailsBasePage*>{
+             new CAnimalDetailsBirthPage(*this), new CAnimalDetailsDescPage(*this),
+             new CAnimalDetailsInOutPage(*this)})
+        m_sheet->addTab(page, page->GetTitle());
     m_sheet->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -455,4 +467,390 @@ void CAnimalDetailsView::OnNext() {
 }
 void CAnimalDetailsView::OnLast() {
     GoTo(static_cast<int>(m_navigation.size()) - 1);
+}
+
+// --- Birth page ---
+
+namespace {
+const std::pair<int, const char*> kPurposes[] = {{1, "Milk Production"},
+                                                 {2, "Meat"},
+                                                 {3, "Heifer Raised for Customer"},
+                                                 {4, "Reproduction"},
+                                                 {99, "Other"}};
+
+CVTDateCtrl* DateControl(QWidget* parent, int id) {
+    auto* date = new CVTDateCtrl(parent);
+    date->setObjectName(QString::number(id));
+    date->SetAllowEmpty(true);
+    return date;
+}
+} // namespace
+
+CAnimalDetailsBirthPage::Parent CAnimalDetailsBirthPage::MakeParent(const char* title, int radio, int list,
+                                                                    int otherEdit, int missing,
+                                                                    const char* missingText,
+                                                                    QVBoxLayout* into) {
+    Parent p;
+    auto* box = new QGroupBox(title, this);
+    auto* grid = new QGridLayout(box);
+    p.inHerd = new QRadioButton("Name/Number:", box);
+    p.inHerd->setObjectName(QString::number(radio));
+    p.other = new QRadioButton("Other ID:", box);
+    p.other->setObjectName(QString::number(radio + 1));
+    p.list = new QComboBox(box);
+    p.list->setObjectName(QString::number(list));
+    p.otherID = new QLineEdit(box);
+    p.otherID->setObjectName(QString::number(otherEdit));
+    p.otherID->setMaxLength(50);
+    p.missing = new QLabel(missingText, box);
+    p.missing->setObjectName(QString::number(missing));
+    grid->addWidget(p.inHerd, 0, 0);
+    grid->addWidget(p.list, 0, 1);
+    grid->addWidget(p.missing, 1, 1);
+    grid->addWidget(p.other, 2, 0);
+    grid->addWidget(p.otherID, 2, 1);
+    into->addWidget(box);
+    for (QRadioButton* b : {p.inHerd, p.other})
+        connect(b, &QRadioButton::clicked, this, [this] {
+            SetModified();
+            UpdateParentControls();
+        });
+    QLabel* shown = p.missing;
+    QComboBox* choice = p.list;
+    connect(p.list, &QComboBox::activated, this, [this, shown, choice] {
+        SetModified();
+        shown->setVisible(choice->currentIndex() < 0);
+    });
+    connect(p.otherID, &QLineEdit::textEdited, this, [this] { SetModified(); });
+    return p;
+}
+
+CAnimalDetailsBirthPage::CAnimalDetailsBirthPage(CAnimalDetailsView& view)
+    : CAnimalDetailsBasePage(108, "Birth", view) {
+    m_birthday = DateControl(this, 1013);
+    m_weaning = DateControl(this, 1016);
+    m_neutering = DateControl(this, 1454);
+    for (CVTDateCtrl* date : {m_birthday, m_weaning, m_neutering})
+        connect(date, &CVTDateCtrl::dateChanged, this, [this] { SetModified(); });
+    m_purpose = new QComboBox(this);
+    m_purpose->setObjectName("1844");
+    for (const auto& [code, text] : kPurposes)
+        m_purpose->addItem(Q(Translate(text)), code);
+    connect(m_purpose, &QComboBox::activated, this, [this] { SetModified(); });
+    auto* form = new QFormLayout;
+    form->addRow(new QLabel("Date of Birth:", this), m_birthday);
+    form->addRow(new QLabel("Weaning Date:", this), m_weaning);
+    form->addRow(new QLabel("Neutering Date:", this), m_neutering);
+    form->addRow(new QLabel("Purpose:", this), m_purpose);
+    auto* parents = new QVBoxLayout;
+    m_sire = MakeParent("Sire", 1885, 1017, 1511, 1344, "Sire is not in the database.", parents);
+    m_dam = MakeParent("Dam", 1887, 1020, 1201, 1345, "Dam is not in the database.", parents);
+    parents->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(parents);
+}
+
+void CAnimalDetailsBirthPage::ShowParent(Parent& parent, int id, const std::string& otherID) {
+    parent.otherID->setText(Q(otherID));
+    parent.list->setCurrentIndex(-1);
+    CVantoraDoc* herd = m_view.GetHerd();
+    CVantoraObject* found = herd && id != -1 ? herd->GetObjectList().FindByID(id) : nullptr;
+    if (found && &parent == &m_sire && !dynamic_cast<CAnimal*>(found) && !dynamic_cast<CSemen*>(found))
+        found = nullptr;
+    if (found) {
+        parent.missing->hide();
+        const QString name = Q(found->GetPropertyValue("Barn Name", platform::DateTime::Today()));
+        int at = parent.list->findData(id);
+        if (at < 0) {
+            parent.list->addItem(name, id);
+            at = parent.list->count() - 1;
+        }
+        parent.list->setCurrentIndex(at);
+        parent.inHerd->setChecked(true);
+    } else {
+        parent.missing->setVisible(!otherID.empty());
+        parent.other->setChecked(true);
+    }
+}
+
+void CAnimalDetailsBirthPage::Load() {
+    const AnimalDetailsRecord& r = Record();
+    m_birthday->SetDate(r.birthday);
+    m_weaning->SetDate(r.weaningDate);
+    m_neutering->SetDate(r.neuteringDate);
+    m_purpose->setCurrentIndex(m_purpose->findData(r.purposeCode));
+    // The parent lists offer the herd's females and uncastrated males (and semen for the sire).
+    m_sire.list->clear();
+    m_dam.list->clear();
+    if (CVantoraDoc* herd = m_view.GetHerd()) {
+        const platform::DateTime today = platform::DateTime::Today();
+        const std::string female = Translate("F"), male = Translate("M"), yes = Translate("Yes");
+        CVantoraObjectList& objects = herd->GetObjectList();
+        for (int i = 0; i < objects.GetCount(); ++i) {
+            CVantoraObject* object = objects.GetAt(i);
+            const QString name = Q(object->GetPropertyValue("Barn Name", today));
+            if (dynamic_cast<CSemen*>(object)) {
+                m_sire.list->addItem(name, object->GetID());
+            } else if (dynamic_cast<CAnimal*>(object) && object->GetPropertyValue("Neutered", today) != yes) {
+                const std::string gender = object->GetPropertyValue("Gender", today);
+                if (gender == female)
+                    m_dam.list->addItem(name, object->GetID());
+                else if (gender == male)
+                    m_sire.list->addItem(name, object->GetID());
+            }
+        }
+        m_sire.list->model()->sort(0);
+        m_dam.list->model()->sort(0);
+    }
+    ShowParent(m_dam, r.damID, r.otherDamID);
+    ShowParent(m_sire, r.sireID, r.otherSireID);
+    UpdateParentControls();
+}
+
+void CAnimalDetailsBirthPage::UpdateParentControls() {
+    for (Parent* p : {&m_sire, &m_dam}) {
+        const bool inHerd = p->inHerd->isChecked();
+        p->list->setEnabled(inHerd);
+        p->missing->setEnabled(inHerd);
+        p->otherID->setEnabled(p->other->isChecked());
+    }
+}
+
+bool CAnimalDetailsBirthPage::Save() {
+    AnimalDetailsRecord& r = Record();
+    r.birthday = m_birthday->GetDate();
+    r.weaningDate = m_weaning->GetDate();
+    r.neuteringDate = m_neutering->GetDate();
+    auto take = [](Parent& p, int& id, std::string& otherID) {
+        if (p.inHerd->isChecked()) {
+            id = p.list->currentIndex() < 0 ? -1 : p.list->currentData().toInt();
+            otherID.clear();
+        } else {
+            id = -1;
+            otherID = S(p.otherID->text());
+        }
+    };
+    take(m_dam, r.damID, r.otherDamID);
+    take(m_sire, r.sireID, r.otherSireID);
+    r.purposeCode = m_purpose->currentIndex() < 0 ? -1 : m_purpose->currentData().toInt();
+    return true;
+}
+
+// --- Description page ---
+
+CAnimalDetailsDescPage::CAnimalDetailsDescPage(CAnimalDetailsView& view)
+    : CAnimalDetailsBasePage(109, "Description", view) {
+    auto edit = [this](int id, int limit) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::number(id));
+        e->setMaxLength(limit);
+        connect(e, &QLineEdit::textEdited, this, [this] { SetModified(); });
+        return e;
+    };
+    m_color = edit(1023, 20);
+    m_leftTatoo = edit(1024, 20);
+    m_rightTatoo = edit(1025, 20);
+    m_markings = edit(1026, 255);
+    m_picture = edit(1027, 255);
+    auto* form = new QFormLayout(this);
+    form->addRow(new QLabel("Color:", this), m_color);
+    form->addRow(new QLabel("Left Brand/Tatoo:", this), m_leftTatoo);
+    form->addRow(new QLabel("Right Brand/Tatoo:", this), m_rightTatoo);
+    form->addRow(new QLabel("Markings:", this), m_markings);
+    form->addRow(new QLabel("Picture:", this), m_picture);
+}
+
+void CAnimalDetailsDescPage::Load() {
+    const AnimalDetailsRecord& r = Record();
+    m_color->setText(Q(r.color));
+    m_leftTatoo->setText(Q(r.leftTatoo));
+    m_rightTatoo->setText(Q(r.rightTatoo));
+    m_markings->setText(Q(r.markings));
+    m_picture->setText(Q(r.pictureFileName));
+}
+
+bool CAnimalDetailsDescPage::Save() {
+    AnimalDetailsRecord& r = Record();
+    r.color = S(m_color->text());
+    r.leftTatoo = S(m_leftTatoo->text());
+    r.rightTatoo = S(m_rightTatoo->text());
+    r.markings = S(m_markings->text());
+    r.pictureFileName = S(m_picture->text());
+    return true;
+}
+
+// --- In/Out page ---
+
+CAnimalDetailsInOutPage::CAnimalDetailsInOutPage(CAnimalDetailsView& view)
+    : CAnimalDetailsBasePage(110, "In/Out", view) {
+    m_entered = DateControl(this, 1035);
+    m_left = DateControl(this, 1037);
+    for (CVTDateCtrl* date : {m_entered, m_left})
+        connect(date, &CVTDateCtrl::dateChanged, this, [this] {
+            SetModified();
+            UpdateControlStates();
+        });
+    auto list = [this](int id) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::number(id));
+        connect(c, &QComboBox::activated, this, [this] { SetModified(); });
+        return c;
+    };
+    m_how = list(1036);
+    m_why = list(1038);
+    m_customer = list(1731);
+    m_profile = list(1769);
+    m_exitNotes = new QLineEdit(this);
+    m_exitNotes->setObjectName("1039");
+    m_exitNotes->setMaxLength(50);
+    m_previous = new QLineEdit(this);
+    m_previous->setObjectName("1200");
+    for (QLineEdit* e : {m_exitNotes, m_previous})
+        connect(e, &QLineEdit::textEdited, this, [this] { SetModified(); });
+    m_previousLabel = new QLabel("Number of Previous Lactations:", this);
+    m_previousLabel->setObjectName("1395");
+    m_note = new QLabel(this);
+    m_note->setObjectName("1524");
+    m_note->setWordWrap(true);
+    ExcludeFromTranslation(1524);
+    auto reasons = [this](int id) {
+        auto* b = new QPushButton("...", this);
+        b->setObjectName(QString::number(id));
+        ExcludeFromTranslation(id);
+        // The reason code dialog comes with the herd setup.
+        connect(b, &QPushButton::clicked, this, [] { ShowNotAvailable(); });
+        return b;
+    };
+    auto* entered = new QGroupBox("Date Entered Herd", this);
+    auto* enteredForm = new QFormLayout(entered);
+    enteredForm->addRow(m_entered);
+    auto* how = new QHBoxLayout;
+    how->addWidget(m_how, 1);
+    how->addWidget(reasons(1350));
+    enteredForm->addRow(new QLabel("How?", this), how);
+    auto* left = new QGroupBox("Date Left Herd", this);
+    auto* leftForm = new QFormLayout(left);
+    leftForm->addRow(m_left);
+    auto* why = new QHBoxLayout;
+    why->addWidget(m_why, 1);
+    why->addWidget(reasons(1351));
+    leftForm->addRow(new QLabel("Why?", this), why);
+    leftForm->addRow(new QLabel("Notes:", this), m_exitNotes);
+    auto* growers = new QGroupBox("Heifer Growers Only", this);
+    auto* growersForm = new QFormLayout(growers);
+    growersForm->addRow(new QLabel("Customer:", this), m_customer);
+    growersForm->addRow(new QLabel("Billing Profile:", this), m_profile);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(entered);
+    layout->addWidget(left);
+    auto* previous = new QHBoxLayout;
+    previous->addWidget(m_previousLabel);
+    previous->addWidget(m_previous);
+    layout->addLayout(previous);
+    layout->addWidget(m_note);
+    layout->addWidget(growers);
+    layout->addStretch();
+
+    m_customer->addItem(Q(Translate("(none)")), -1);
+    m_profile->addItem(Q(Translate("(none)")), -1);
+    if (CVantoraDoc* herd = view.GetHerd()) {
+        CVantoraObjectList& objects = herd->GetObjectList();
+        for (int i = 0; i < objects.GetCount(); ++i) {
+            if (auto* customer = dynamic_cast<CCustomer*>(objects.GetAt(i)))
+                m_customer->addItem(Q(customer->CustomerName), customer->GetID());
+            else if (auto* profile = dynamic_cast<CBillingProfile*>(objects.GetAt(i)))
+                m_profile->addItem(Q(profile->Name), profile->GetID());
+        }
+        m_note->setText(
+            Q(FormatTranslated("Include the number of %s for this animal which are not recorded in "
+                               "the herd database.",
+                               Translate(herd->GetSpeciesID() == 1 ? "calvings" : "kiddings").c_str())));
+    }
+    FillReasonLists();
+}
+
+void CAnimalDetailsInOutPage::FillReasonLists() {
+    const int how = m_how->currentIndex() < 0 ? -1 : m_how->currentData().toInt();
+    const int why = m_why->currentIndex() < 0 ? -1 : m_why->currentData().toInt();
+    m_how->clear();
+    m_why->clear();
+    CVantoraDoc* herd = m_view.GetHerd();
+    if (!herd || !herd->GetDatabase())
+        return;
+    try {
+        CCodeRS rs(herd->GetDatabase());
+        rs.m_strFilter = "Name <> " + QuoteForSQL("(reserved)");
+        rs.m_strSort = "Name";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
+            (rs.m_CategoryID == 0 ? m_how : m_why)->addItem(Q(rs.m_Name), rs.m_CodeID);
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to get reason list.", e);
+    }
+    m_how->setCurrentIndex(m_how->findData(how));
+    m_why->setCurrentIndex(m_why->findData(why));
+}
+
+void CAnimalDetailsInOutPage::UpdateControlStates() {
+    const bool entered = m_entered->GetDate().IsValid();
+    m_how->setEnabled(entered);
+    if (!entered)
+        m_how->setCurrentIndex(-1);
+    else if (int at = m_how->findData(Record().howAcquired); at >= 0)
+        m_how->setCurrentIndex(at);
+    const bool left = m_left->GetDate().IsValid();
+    m_why->setEnabled(left);
+    m_exitNotes->setEnabled(left);
+    if (!left)
+        m_why->setCurrentIndex(-1);
+    else if (int at = m_why->findData(Record().exitReason); at >= 0)
+        m_why->setCurrentIndex(at);
+    CVantoraDoc* herd = m_view.GetHerd();
+    CAnimal* animal = herd ? herd->GetObjectList().FindByID<CAnimal>(Record().animalID) : nullptr;
+    const bool male =
+        animal && animal->GetPropertyValue("Gender", platform::DateTime::Today()) == Translate("M");
+    if (male)
+        m_previous->setText("0");
+    for (QWidget* w : {static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_previousLabel),
+                       static_cast<QWidget*>(m_note)})
+        w->setEnabled(!male);
+}
+
+void CAnimalDetailsInOutPage::Load() {
+    const AnimalDetailsRecord& r = Record();
+    m_entered->SetDate(r.dateAcquired);
+    m_left->SetDate(r.exitDate);
+    m_exitNotes->setText(Q(r.exitNotes));
+    m_previous->setText(QString::number(r.previousLactations));
+    m_customer->setCurrentIndex(std::max(0, m_customer->findData(r.customerID)));
+    m_profile->setCurrentIndex(std::max(0, m_profile->findData(r.billingProfileID)));
+    m_how->setCurrentIndex(m_how->findData(r.howAcquired));
+    m_why->setCurrentIndex(m_why->findData(r.exitReason));
+    UpdateControlStates();
+}
+
+bool CAnimalDetailsInOutPage::Save() {
+    bool number = false;
+    const int previous = m_previous->text().trimmed().toInt(&number);
+    if (!number) {
+        TranslatedMessageBox("Enter an integer.");
+        m_previous->setFocus();
+        return false;
+    }
+    if (previous < 0 || previous > 25) {
+        QString text = Q(Translate("Enter an integer between %1 and %2."));
+        ShowMessageText(S(text.replace("%1", "0").replace("%2", "25")));
+        m_previous->setFocus();
+        return false;
+    }
+    AnimalDetailsRecord& r = Record();
+    r.previousLactations = previous;
+    r.dateAcquired = m_entered->GetDate();
+    r.exitDate = m_left->GetDate();
+    r.howAcquired = m_how->currentIndex() < 0 ? -1 : m_how->currentData().toInt();
+    r.exitReason = m_why->currentIndex() < 0 ? -1 : m_why->currentData().toInt();
+    r.exitNotes = S(m_exitNotes->text());
+    r.customerID = m_customer->currentIndex() < 0 ? -1 : m_customer->currentData().toInt();
+    r.billingProfileID = m_profile->currentIndex() < 0 ? -1 : m_profile->currentData().toInt();
+    return true;
 }

@@ -71,6 +71,79 @@ private:
     std::string m_loadedBarnName;
 };
 
+class CVTDateCtrl;
+class QSpinBox;
+
+class CAnimalDetailsBirthPage : public CAnimalDetailsBasePage {
+    Q_OBJECT
+public:
+    explicit CAnimalDetailsBirthPage(CAnimalDetailsView& view);
+
+protected:
+    void Load() override;
+    bool Save() override;
+
+private:
+    struct Parent {
+        QRadioButton* inHerd;
+        QRadioButton* other;
+        QComboBox* list;
+        QLineEdit* otherID;
+        QLabel* missing;
+    };
+    Parent MakeParent(const char* title, int radio, int list, int otherEdit, int missing,
+                      const char* missingText, class QVBoxLayout* into);
+    void ShowParent(Parent& parent, int id, const std::string& otherID);
+    void UpdateParentControls();
+    CVTDateCtrl* m_birthday;
+    CVTDateCtrl* m_weaning;
+    CVTDateCtrl* m_neutering;
+    QComboBox* m_purpose;
+    Parent m_sire{};
+    Parent m_dam{};
+};
+
+class CAnimalDetailsDescPage : public CAnimalDetailsBasePage {
+    Q_OBJECT
+public:
+    explicit CAnimalDetailsDescPage(CAnimalDetailsView& view);
+
+protected:
+    void Load() override;
+    bool Save() override;
+
+private:
+    QLineEdit* m_color;
+    QLineEdit* m_leftTatoo;
+    QLineEdit* m_rightTatoo;
+    QLineEdit* m_markings;
+    QLineEdit* m_picture;
+};
+
+class CAnimalDetailsInOutPage : public CAnimalDetailsBasePage {
+    Q_OBJECT
+public:
+    explicit CAnimalDetailsInOutPage(CAnimalDetailsView& view);
+
+protected:
+    void Load() override;
+    bool Save() override;
+
+private:
+    void FillReasonLists();
+    void UpdateControlStates();
+    CVTDateCtrl* m_entered;
+    CVTDateCtrl* m_left;
+    QComboBox* m_how;
+    QComboBox* m_why;
+    QLineEdit* m_exitNotes;
+    QLineEdit* m_previous;
+    QLabel* m_previousLabel;
+    QLabel* m_note;
+    QComboBox* m_customer;
+    QComboBox* m_profile;
+};
+
 class CAnimalDetailsView : public CBaseView {
     Q_OBJECT
 public:

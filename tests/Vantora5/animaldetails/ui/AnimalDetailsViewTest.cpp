@@ -8,6 +8,7 @@
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/VTDateCtrl.h"
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VantoraApp.h"
 #include "support/DatabaseFiles.h"
@@ -172,6 +173,48 @@ private slots:
         Type(1003, "rosie");
         QVERIFY(m_view->SaveChanges(true));
         QCOMPARE(Row(1).barnName, std::string("rosie"));
+        QCOMPARE(messages.Texts().size(), size_t(1));
+    }
+
+    // The Birth, Description and In/Out pages save into the row; an exit date culls the animal into
+    // Not in Herd with the user's exit notes.
+    void otherPagesSaveAndCulling() {
+        vttest::MessageRecorder messages;
+        Show(1);
+        QTabWidget* sheet = m_view->GetSheet();
+        QCOMPARE(sheet->count(), 4);
+        sheet->setCurrentIndex(1);
+        QVERIFY(m_view->findChild<QRadioButton*>("1888")->isChecked());
+        m_view->findChild<QRadioButton*>("1888")->click();
+        Type(1201, "US123");
+        auto* dams = m_view->findChild<QComboBox*>("1020");
+        QCOMPARE(dams->findText("Daisy") >= 0 && dams->findText("Max") < 0, true);
+        sheet->setCurrentIndex(2);
+        Type(1023, "Black & white");
+        sheet->setCurrentIndex(3);
+        Type(1200, "26");
+        QVERIFY(!m_view->SaveChanges(true));
+        QCOMPARE(messages.Texts().back(), std::string("Enter an integer between 0 and 25."));
+        Type(1200, "3");
+        auto* left = m_view->findChild<CVTDateCtrl*>("1037");
+        left->SetDate(platform::DateTime(2024, 5, 1, 0, 0, 0));
+        emit left->dateChanged();
+        QVERIFY(m_view->findChild<QLineEdit*>("1039")->isEnabled());
+        Type(1039, "sold");
+        QVERIFY(m_view->SaveChanges(true));
+        const AnimalDetailsRecord row = Row(1);
+        QCOMPARE(row.otherDamID, std::string("US123"));
+        QCOMPARE(row.damID, -1);
+        QCOMPARE(row.color, std::string("Black & white"));
+        QCOMPARE(row.previousLactations, 3);
+        QCOMPARE(row.exitDate, platform::DateTime(2024, 5, 1, 0, 0, 0));
+        QCOMPARE(row.exitNotes, std::string("sold"));
+        std::vector<int> out;
+        m_doc->GetHerd().GetGroupMembers(m_doc->GetHerd().GetNotInHerdGroupID(), out, false);
+        QVERIFY(std::find(out.begin(), out.end(), 1) != out.end());
+        std::vector<int> in;
+        m_doc->GetHerd().GetGroupMembers(58, in, false);
+        QVERIFY(std::find(in.begin(), in.end(), 1) == in.end());
         QCOMPARE(messages.Texts().size(), size_t(1));
     }
 
