@@ -5,6 +5,10 @@
 #include "database/CodeRS.h"
 #include "database/Globals.h"
 #include "model/Semen.h"
+#include "platform/core/FileException.h"
+#include "platform/core/TempFiles.h"
+#include "reports/HtmlText.h"
+#include "reports/VTWebPage.h"
 #include "shell/ui/VTDateCtrl.h"
 
 #include "database/Messages.h"
@@ -271,7 +275,8 @@ CAnimalDetailsView::CAnimalDetailsView(QWidget* parent) : CBaseView(111, parent)
     OnUpdateCommand(32796, [this](platform::CommandUpdate& u) { u.Enable(CanGoNext()); });
     OnUpdateCommand(32795, [this](platform::CommandUpdate& u) { u.Enable(CanGoNext()); });
     // Their windows and dialogs come with their own parts of the program.
-    for (int id : {32819, 32895, 32802, 32867, 32805, 32939, 57607})
+    OnCommand(57607, [this] { OnPrint(); });
+    for (int id : {32819, 32895, 32802, 32867, 32805, 32939})
         OnCommand(id, [] { ShowNotAvailable(); });
     OnCommand(32889, [this] {
         if (SaveChanges(true))
@@ -853,4 +858,45 @@ bool CAnimalDetailsInOutPage::Save() {
     r.customerID = m_customer->currentIndex() < 0 ? -1 : m_customer->currentData().toInt();
     r.billingProfileID = m_profile->currentIndex() < 0 ? -1 : m_profile->currentData().toInt();
     return true;
+}
+
+// --- Printout ---
+
+void CAnimalDetailsView::OnPrint() {
+    if (!SaveChanges(true))
+        return;
+    auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
+    CAnimal* animal =
+        windows ? windows->GetHerd().GetObjectList().FindByID<CAnimal>(m_currentAnimal) : nullptr;
+    if (!animal) {
+        TranslatedMessageBox("Animal not found.");
+        return;
+    }
+    CVTWebPage page;
+    if (!page.OpenTemporary("Animal")) {
+        ShowMessageText(Translate("Unable to create temporary HTML file ") + platform::TemporaryFolder());
+        return;
+    }
+    const std::string path = page.GetFilePath();
+    try {
+        for (const char* selector : {"body", "td", "h3"}) {
+            page.BeginStyle(selector, true);
+            page.AddStyleProperty("font-family", "verdana, arial");
+            page.AddStyleProperty("font-size", std::string_view(selector) == "h3" ? "large" : "small");
+            page.AddStyleProperty("color", "#000000");
+        }
+        const platform::DateTime today = platform::DateTime::Today();
+        page.BeginDocument(EscapeHTML(animal->GetPropertyValue("Barn Name", today)), 0xFFFFFF, 0x000000);
+        page.WriteString(windows->GetHerd().FormatReportHeader(today));
+        if (!animal->WriteDetailsReport(page)) {
+            ShowMessageText(Translate("Cannot write to HTML file ") + path);
+            return;
+        }
+        page.EndDocument();
+        page.Close();
+    } catch (const platform::FileException&) {
+        ShowMessageText(Translate("Cannot write to HTML file ") + path);
+        return;
+    }
+    windows->ShowPage(page.TakeTemporaryFile());
 }

@@ -160,6 +160,8 @@ public:
     // Writes the pages' values; true when the caller may go on (leave the animal, close, print).
     bool SaveChanges(bool updateOtherViews);
 
+    // The animal's details as a printed page in a page window.
+    void OnPrint();
     void OnFirst();
     void OnBack();
     void OnNext();

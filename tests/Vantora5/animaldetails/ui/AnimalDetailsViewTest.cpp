@@ -17,6 +17,7 @@
 #include "support/ShellWindows.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -215,6 +216,42 @@ private slots:
         std::vector<int> in;
         m_doc->GetHerd().GetGroupMembers(58, in, false);
         QVERIFY(std::find(in.begin(), in.end(), 1) == in.end());
+        QCOMPARE(messages.Texts().size(), size_t(1));
+    }
+
+    // Print saves first, then writes the animal's page under its barn name for the page window.
+    void printoutOfTheAnimal() {
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        std::string text;
+        CHerdWindowDocument::SetPageShower([&text](platform::TemporaryFile page) {
+            QFile file(QString::fromStdString(page.Path()));
+            if (file.open(QIODevice::ReadOnly))
+                text = file.readAll().toStdString();
+            return true;
+        });
+        Show(1);
+        Type(1003, "Bella <2>");
+        m_view->ExecuteCommand(57607);
+        CHerdWindowDocument::SetPageShower({});
+        QCOMPARE(Row(1).barnName, std::string("Bella <2>"));
+        const std::string style =
+            "{\n  font-family: verdana, arial;\n  font-size: small;\n  color: #000000;\n}\n";
+        const std::string head =
+            "<!DOCTYPE html>\n<html>\n<head>\n<meta http-equiv=\"Content-Type\"\n"
+            "content=\"text/html; charset=utf-8\">\n<meta name=\"GENERATOR\" "
+            "content=\"Vantora 5.7\">\n<title>Bella &lt;2&gt;</title>\n<style>\nbody\n" +
+            style + "td\n" + style +
+            "h3\n{\n  font-family: verdana, arial;\n  font-size: large;\n  color: "
+            "#000000;\n}\n@media print { thead {display: table-header-group; } }\n</style>\n"
+            "</head>\n<body bgcolor=\"#FFFFFF\" text=\"#000000\">\n<div>\n";
+        QCOMPARE(text.substr(0, head.size()), head);
+        QVERIFY(text.find(
+                    "<font size=\"6\"><b>Details for Bella &lt;2&gt;</b></font>   </p>\n<h3 align=\"left\">\n"
+                    "<u>Basic Data</u></h3>") != std::string::npos);
+        QVERIFY(text.find("<b>Barn Name/Number: </b></td>\n<td align=\"left\" valign=\"top\" width=\"25%\" "
+                          "colspan=\"1\" rowspan=\"1\">\n&nbsp;Bella &lt;2&gt;</td>") != std::string::npos);
+        QVERIFY(text.size() > 8 && text.substr(text.size() - 8) == "</html>\n");
         QCOMPARE(messages.Texts().size(), size_t(1));
     }
 
