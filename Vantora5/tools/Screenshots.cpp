@@ -3,6 +3,7 @@
 //     VantoraScreenshots SAMPLE-HERD OUTPUT-FOLDER
 // scripts/screenshots runs it with a private home, so the user's settings are not touched. A window
 // added to the program adds its picture here.
+#include "animaldetails/ui/AnimalDetailsView.h"
 #include "database/Globals.h"
 #include "database/VTDatabase.h"
 #include "model/Animal.h"
@@ -192,6 +193,35 @@ void ChartWindow(CVantoraApp& app) {
         }
 }
 
+// The details window of the herd's first cow in milk.
+void AnimalDetailsWindow(CVantoraApp& app) {
+    CHerdWindowDocument* herd = nullptr;
+    for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
+        if (auto* explorer = qobject_cast<CExplorerView*>(sub->widget()))
+            herd = dynamic_cast<CHerdWindowDocument*>(explorer->GetDocument());
+    if (!herd)
+        return;
+    CVantoraObjectList& objects = herd->GetHerd().GetObjectList();
+    for (int i = 0; i < objects.GetCount(); ++i) {
+        auto* cow = dynamic_cast<CAnimal*>(objects.GetAt(i));
+        if (!cow || (cow->GetStatus(GetToday()) & kStatusFresh) == 0)
+            continue;
+        if (!herd->GetHerd().OpenAnimalDetails(cow->GetID(), nullptr)) {
+            std::fprintf(stderr, "cannot open the animal details window\n");
+            ++g_failures;
+            return;
+        }
+        for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
+            if (qobject_cast<CAnimalDetailsView*>(sub->widget())) {
+                sub->resize(900, 560);
+                Settle();
+                Save(sub, "animal-details");
+                sub->close();
+            }
+        return;
+    }
+}
+
 // The test dates of the herd, and one cow's test-day entry on the newest of them.
 void TestDayDialogs(CVantoraApp& app) {
     CHerdWindowDocument* herd = nullptr;
@@ -267,6 +297,7 @@ int main(int argc, char** argv) {
     NewHerdWizardPages(QDir::homePath() + "/Documents/Herds");
     MainWindow(app, "light");
     ChartWindow(app);
+    AnimalDetailsWindow(app);
     TestDayDialogs(app);
     QApplication::setPalette(DarkPalette());
     MainWindow(app, "dark");
