@@ -193,12 +193,17 @@ void ChartWindow(CVantoraApp& app) {
         }
 }
 
-// The details window of the herd's first cow in milk.
-void AnimalDetailsWindow(CVantoraApp& app) {
-    CHerdWindowDocument* herd = nullptr;
+// The herd whose explorer is open.
+CHerdWindowDocument* OpenHerd(CVantoraApp& app) {
     for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
         if (auto* explorer = qobject_cast<CExplorerView*>(sub->widget()))
-            herd = dynamic_cast<CHerdWindowDocument*>(explorer->GetDocument());
+            return dynamic_cast<CHerdWindowDocument*>(explorer->GetDocument());
+    return nullptr;
+}
+
+// The details window of the herd's first cow in milk.
+void AnimalDetailsWindow(CVantoraApp& app) {
+    CHerdWindowDocument* herd = OpenHerd(app);
     if (!herd)
         return;
     CVantoraObjectList& objects = herd->GetHerd().GetObjectList();
@@ -224,10 +229,7 @@ void AnimalDetailsWindow(CVantoraApp& app) {
 
 // The test dates of the herd, and one cow's test-day entry on the newest of them.
 void TestDayDialogs(CVantoraApp& app) {
-    CHerdWindowDocument* herd = nullptr;
-    for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
-        if (auto* explorer = qobject_cast<CExplorerView*>(sub->widget()))
-            herd = dynamic_cast<CHerdWindowDocument*>(explorer->GetDocument());
+    CHerdWindowDocument* herd = OpenHerd(app);
     if (!herd)
         return;
     CTestDatesDlg dates(&herd->GetHerd());

@@ -337,8 +337,13 @@ bool CAnimalDetailsView::ShowAnimal(int animalID) {
 void CAnimalDetailsView::OnUpdate(platform::View*, long) {
     if (m_loadedAnimal != -1 && m_loadedAnimal != m_currentAnimal) {
         // Leaving an animal whose edits were refused keeps it on screen.
-        if (!SaveChanges(true))
+        if (!SaveChanges(true)) {
             m_currentAnimal = m_loadedAnimal;
+            auto at = std::find(m_navigation.begin(), m_navigation.end(), m_loadedAnimal);
+            if (at != m_navigation.end())
+                m_navigationIndex = static_cast<int>(at - m_navigation.begin());
+            return;
+        }
     } else if (m_modified && !SaveChanges(false)) {
         return; // the user's edits stay on screen until they are saved or dropped
     }

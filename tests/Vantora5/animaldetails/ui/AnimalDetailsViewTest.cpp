@@ -156,6 +156,10 @@ private slots:
             // Another window's update does not throw the edits away.
             m_view->OnUpdate(nullptr, 0);
             QCOMPARE(Edit(c.field)->text(), c.field == 1978 ? c.text.toUpper() : c.text);
+            // Nor does a request to show another animal.
+            m_view->ShowAnimal(2);
+            QCOMPARE(m_view->GetObjectID(), 1);
+            QCOMPARE(Edit(c.field)->text(), c.field == 1978 ? c.text.toUpper() : c.text);
             QCOMPARE(Row(1).barnName, std::string("Bella"));
         }
         {
