@@ -10,6 +10,7 @@
 #include "online/ui/BrowserView.h"
 #include "platform/core/MessageSink.h"
 #include "reports/ui/ChartView.h"
+#include "setup/ui/HerdInfoPropertySheet.h"
 #include "setup/ui/NewHerdWizard.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
@@ -29,6 +30,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -99,6 +101,23 @@ void NewHerdWizardPages(const QString& herdFolder) {
     Click(wizard, ID_WIZNEXT);
     Save(&wizard, "new-herd-wizard-3-contents");
     wizard.reject();
+}
+
+// The options sheet of the open herd: its General and Explorer pages; nothing is stored.
+void OptionsSheet(CVantoraApp& app) {
+    auto* herd =
+        app.GetDocuments().empty() ? nullptr : dynamic_cast<CHerdWindowDocument*>(app.GetDocuments().front());
+    if (!herd) {
+        std::fprintf(stderr, "no herd for the options sheet\n");
+        ++g_failures;
+        return;
+    }
+    CHerdInfoPropertySheet sheet(&herd->GetHerd());
+    sheet.show();
+    Save(&sheet, "options-and-setup-general");
+    sheet.GetTabs()->setCurrentIndex(sheet.GetPageCount() - 1);
+    Save(&sheet, "options-and-setup-explorer");
+    sheet.reject();
 }
 
 void MainWindow(CVantoraApp& app, const char* name) {
@@ -297,6 +316,7 @@ int main(int argc, char** argv) {
     }
 
     NewHerdWizardPages(QDir::homePath() + "/Documents/Herds");
+    OptionsSheet(app);
     MainWindow(app, "light");
     ChartWindow(app);
     AnimalDetailsWindow(app);

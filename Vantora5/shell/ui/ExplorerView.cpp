@@ -23,6 +23,8 @@
 #include "reports/Report2.h"
 #include "reports/StandardChart.h"
 #include "reports/VTWebPage.h"
+#include "setup/ui/OperatorDlg.h"
+#include "setup/ui/PremiseIDDlg.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
@@ -669,7 +671,20 @@ void CExplorerView::RegisterCommands() {
         u.Enable(GetSelectionCount() == 1 &&
                  ((category == kGroupAnimals && windowAvailable(HerdViewKind::AnimalDetails)) ||
                   (category == kGroupCharts && windowAvailable(HerdViewKind::Chart)) ||
-                  category == kGroupEventTypes || category == kGroupSemen || category == kGroupCustomers));
+                  category == kGroupEventTypes || category == kGroupSemen || category == kGroupCustomers ||
+                  category == kGroupTechnicians));
+    });
+    OnCommand(32983, [this] {
+        CGroupInfo* group = GetSelectedGroup();
+        CVantoraDoc* herd = Herd();
+        if (!group || !herd || group->GroupTypeID != kGroupAnimals)
+            return;
+        CPremiseIDDlg dialog(herd, group->GroupID, this);
+        dialog.DoModal();
+    });
+    OnUpdateCommand(32983, [this](platform::CommandUpdate& u) {
+        CGroupInfo* group = GetSelectedGroup();
+        u.Enable(group && group->GroupTypeID == kGroupAnimals);
     });
     OnCommand(57642, [this] { OnSelectAll(); });
     OnCommand(32849, [this] { OnInvertSelection(); });
@@ -758,6 +773,15 @@ void CExplorerView::OnOpenObject() {
             break;
         if (auto* type = herd->GetObjectList().FindByID<CEventType>(id))
             m_list->SetItemText(row, 0, type->GetPropertyValue("Event Name", today));
+        break;
+    }
+    case kGroupTechnicians: {
+        COperatorDlg dialog(herd, id, this);
+        if (dialog.DoModal() != QDialog::Accepted)
+            break;
+        m_list->SetItemText(row, 0, dialog.m_strName);
+        m_list->SetItemText(row, 1, dialog.m_strNotes);
+        herd->UpdateOperatorInfo(id, dialog.m_strName, dialog.m_strNotes);
         break;
     }
     case kGroupSemen: {

@@ -17,6 +17,9 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
 #include "testday/ui/TestDatesDlg.h"
+#include "setup/ui/BreedsDlg.h"
+#include "setup/ui/HerdInfoPropertySheet.h"
+#include "model/Animal.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -372,6 +375,8 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(33008, [this] { ExportRumitagFile(); });
     OnCommand(32924, [] { OnEMailSupport(); });
     OnCommand(32920, [this] { OnManageTestDates(); });
+    OnCommand(32779, [this] { OnOptionsAndSetup(); });
+    OnCommand(32932, [this] { OnManageBreeds(); });
 }
 
 void CHerdWindowDocument::OnManageTestDates() {
@@ -380,6 +385,29 @@ void CHerdWindowDocument::OnManageTestDates() {
     dialog.DoModal();
     if (dialog.IsChanged())
         UpdateAllViews(0);
+}
+
+void CHerdWindowDocument::OnOptionsAndSetup() {
+    const bool wasMetric = m_herd.GetHerdSettings().UseMetricMeasurements;
+    CHerdInfoPropertySheet sheet(&m_herd, QApplication::activeWindow());
+    if (sheet.DoModal() != QDialog::Accepted)
+        return;
+    if (m_herd.GetHerdSettings().UseMetricMeasurements != wasMetric) {
+        // Weights and heights were worked out in the old units.
+        WaitCursor wait;
+        CVantoraObjectList& objects = m_herd.GetObjectList();
+        int cursor = -1;
+        for (CAnimal* animal = objects.FindFirstOfKind<CAnimal>(cursor); animal;
+             animal = objects.FindNextOfKind<CAnimal>(cursor))
+            animal->InvalidateUnitValues();
+    }
+    UpdateAllViews(2);
+}
+
+void CHerdWindowDocument::OnManageBreeds() {
+    CBreedsDlg dialog(&m_herd, QApplication::activeWindow());
+    dialog.DoModal();
+    UpdateAllViews(0);
 }
 
 std::string CHerdWindowDocument::SupportPage(int language) {

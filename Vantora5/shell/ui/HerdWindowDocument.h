@@ -108,6 +108,8 @@ public:
 
 private:
     void RegisterCommands();
+    void OnOptionsAndSetup();
+    void OnManageBreeds();
     platform::View* FindViewOfKind(HerdViewKind kind) const;
 
     CVantoraDoc m_herd;

@@ -4,6 +4,7 @@
 #include "online/ui/CheckForUpdatesDlg.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
+#include "setup/ui/HerdInfoPropertySheet.h"
 #include "shell/ui/CommandIDs.h"
 #include "shell/ui/CommandIcons.h"
 #include "shell/ui/VantoraApp.h"
@@ -144,6 +145,11 @@ CMainFrame::CMainFrame(CVantoraApp& app) : m_app(app), m_router(std::make_unique
         m_app.ShowWebPage("https://" + host + "/VT", Translate("Vantora Home Page"), false);
     });
     OnCommand(32930, [this] { OnUpdateVantora(); });
+    // Without a herd the sheet offers only the program's preferences.
+    OnCommand(32779, [] {
+        CHerdInfoPropertySheet sheet(nullptr, nullptr);
+        sheet.DoModal();
+    });
     OnCommand(33024, [this] { OnToggleMultiUser(); });
     OnUpdateCommand(33024, [this](platform::CommandUpdate& u) { u.SetCheck(m_app.IsMultiUserMode()); });
     OnCommand(ID_RFID_START, [this] { OnStartRFIDReader(); });

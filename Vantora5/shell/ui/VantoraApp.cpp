@@ -13,6 +13,7 @@
 #include "platform/core/Version.h"
 #include "platform/ui/CommandRouter.h"
 #include "shell/VantoraDoc.h"
+#include "setup/ui/AddTranslationString.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/BaseView.h"
 #include "shell/ui/ChildFrame.h"
@@ -388,6 +389,9 @@ void CVantoraApp::WriteTranslationDatabase() {
     }
     m_translationPath = platform::Profile::GetString("Settings", "LangDB", path);
     m_translationMap.SetBuildMode(buildMode);
+    // The translator is asked for texts the collecting mode meets that have no entry yet.
+    static CAddTranslationPrompt translator;
+    m_translationMap.SetAddTranslationPrompt(&translator);
     std::string error;
     if (!m_translationMap.Open(m_translationPath, &error)) {
         platform::MessageRequest request;
