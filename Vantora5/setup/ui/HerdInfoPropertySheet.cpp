@@ -77,6 +77,7 @@ CHerdInfoPropertyPageGeneral::CHerdInfoPropertyPageGeneral(CVantoraDoc* document
     m_milkPriceLabel->setObjectName("milkPriceLabel");
     m_milkPrice = new QLineEdit(this);
     m_milkPrice->setObjectName("1510");
+    m_milkPrice->setMaximumWidth(80);
     grid->addWidget(m_milkPriceLabel, 0, 0);
     grid->addWidget(m_milkPrice, 0, 1);
     CHerdSettings& s = m_document->Settings();
@@ -97,6 +98,8 @@ CHerdInfoPropertyPageGeneral::CHerdInfoPropertyPageGeneral(CVantoraDoc* document
     int row = 1;
     for (const auto& [label, value] : numbers)
         m_numbers.emplace_back(AddNumber(grid, row++, label, value.first), value.second);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(0, 420);
     layout->addLayout(grid);
 
     auto* choices = new QHBoxLayout;
