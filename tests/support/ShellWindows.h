@@ -8,9 +8,11 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -67,5 +69,15 @@ public:
     bool unsaved = false;
     int asked = 0;
 };
+
+// Runs `act` on the dialog of the kind once it is shown modally.
+template <class Dialog, class Act> void WhenShown(Act act, int tries = 500) {
+    QTimer::singleShot(10, [act, tries] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            act(*dialog);
+        else if (tries > 0)
+            WhenShown<Dialog>(act, tries - 1);
+    });
+}
 
 } // namespace vttest

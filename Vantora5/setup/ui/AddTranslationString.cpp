@@ -1,6 +1,7 @@
 #include "setup/ui/AddTranslationString.h"
 
-#include <QDialogButtonBox>
+#include "shell/ui/DialogButtons.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,21 +43,16 @@ CAddTranslationString::CAddTranslationString(QWidget* parent) : QDialog(parent) 
     form->addRow(English("Portuguese:"), m_portuguese);
     form->addRow(English("Turkish:"), m_turkish);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(English("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton(English("Cancel"), QDialogButtonBox::RejectRole)->setObjectName("2");
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        m_strEnglish = m_english->toPlainText().toStdString();
-        m_strSpanish = m_spanish->toPlainText().toStdString();
-        m_strPortuguese = m_portuguese->toPlainText().toStdString();
-        m_strTurkish = m_turkish->toPlainText().toStdString();
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &CAddTranslationString::reject);
+    layout->addWidget(MakeOkCancelButtons(*this));
     resize(480, 0);
+}
+
+void CAddTranslationString::accept() {
+    m_strEnglish = m_english->toPlainText().toStdString();
+    m_strSpanish = m_spanish->toPlainText().toStdString();
+    m_strPortuguese = m_portuguese->toPlainText().toStdString();
+    m_strTurkish = m_turkish->toPlainText().toStdString();
+    QDialog::accept();
 }
 
 void CAddTranslationString::showEvent(QShowEvent* event) {

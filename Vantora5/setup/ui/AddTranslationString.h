@@ -25,6 +25,9 @@ public:
 
     int DoModal();
 
+public slots:
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -9,6 +9,7 @@
 #include "setup/HerdSetup.h"
 #include "setup/ui/WaitCursor.h"
 #include "shell/VantoraDoc.h"
+#include "shell/ui/DialogButtons.h"
 #include "shell/ui/DialogData.h"
 #include "shell/ui/HelpButton.h"
 #include "shell/ui/HerdWindowDocument.h"
@@ -17,7 +18,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -642,19 +642,12 @@ CHerdInfoPropertySheet::CHerdInfoPropertySheet(CVantoraDoc* document, QWidget* p
 
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
-    row->addWidget(buttons);
+    row->addWidget(MakeOkCancelButtons(*this));
     m_help = new CHelpButton(this);
     m_help->setObjectName("9");
     m_help->SetHelpTopic("OptionsDlg");
     row->addWidget(m_help);
     layout->addLayout(row);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CHerdInfoPropertySheet::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CHerdInfoPropertySheet::reject);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CHerdInfoPropertySheet::OnTabChanged);
 }
 

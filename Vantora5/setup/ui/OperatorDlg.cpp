@@ -5,9 +5,9 @@
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
 #include "shell/VantoraDoc.h"
+#include "shell/ui/DialogButtons.h"
 #include "shell/ui/HelpButton.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,19 +35,7 @@ COperatorDlg::COperatorDlg(CVantoraDoc* document, int operatorID, QWidget* paren
     form->addRow(new QLabel("Notes:", this), m_notes);
     layout->addLayout(form);
 
-    auto* row = new QHBoxLayout;
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("3");
-    row->addWidget(m_help);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
-    row->addWidget(buttons);
-    layout->addLayout(row);
-    connect(buttons, &QDialogButtonBox::accepted, this, &COperatorDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &COperatorDlg::reject);
+    m_help = AddHelpOkCancelRow(*this, *layout);
 }
 
 bool COperatorDlg::OnInitDialog() {

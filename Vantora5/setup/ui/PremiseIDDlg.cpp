@@ -5,10 +5,10 @@
 #include "setup/HerdSetup.h"
 #include "setup/ui/WaitCursor.h"
 #include "shell/VantoraDoc.h"
+#include "shell/ui/DialogButtons.h"
 #include "shell/ui/HelpButton.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,19 +49,7 @@ CPremiseIDDlg::CPremiseIDDlg(CVantoraDoc* document, int groupID, QWidget* parent
     numberRow->addWidget(m_number);
     layout->addLayout(numberRow);
 
-    auto* row = new QHBoxLayout;
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("3");
-    row->addWidget(m_help);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
-    row->addWidget(buttons);
-    layout->addLayout(row);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPremiseIDDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CPremiseIDDlg::reject);
+    m_help = AddHelpOkCancelRow(*this, *layout);
     connect(m_assignNumber, &QCheckBox::clicked, this, &CPremiseIDDlg::OnAssignNumber);
 }
 

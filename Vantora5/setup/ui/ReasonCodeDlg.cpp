@@ -5,9 +5,9 @@
 #include "setup/HerdSetup.h"
 #include "setup/ui/WaitCursor.h"
 #include "shell/VantoraDoc.h"
+#include "shell/ui/DialogButtons.h"
 #include "shell/ui/HelpButton.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -56,19 +56,7 @@ CReasonCodeDlg::CReasonCodeDlg(CVantoraDoc* document, int category, QWidget* par
     form->addRow(new QLabel("Description:", this), m_description);
     layout->addLayout(form);
 
-    auto* row = new QHBoxLayout;
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("3");
-    row->addWidget(m_help);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
-    row->addWidget(buttons);
-    layout->addLayout(row);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CReasonCodeDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CReasonCodeDlg::reject);
+    m_help = AddHelpOkCancelRow(*this, *layout);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CReasonCodeDlg::OnSelectionChanged);
     connect(m_reason, &QLineEdit::textEdited, this, &CReasonCodeDlg::OnEdited);
     connect(m_description, &QLineEdit::textEdited, this, &CReasonCodeDlg::OnEdited);

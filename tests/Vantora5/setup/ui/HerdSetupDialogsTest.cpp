@@ -7,7 +7,9 @@
 #include "setup/ui/PremiseIDDlg.h"
 #include "setup/ui/ReasonCodeDlg.h"
 
+#include "database/Globals.h"
 #include "database/Messages.h"
+#include "model/Animal.h"
 #include "database/TranslationMap.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
@@ -49,16 +51,6 @@ const char* const kHerd =
     "INSERT INTO GroupMembership VALUES (1, 58);"
     "UPDATE Settings SET MilkPrice = 10, UseMetricMeasurements = 0, GestationDuration = 280;";
 
-// Runs `act` on the dialog of the kind once it is shown modally.
-template <class Dialog, class Act> void WhenShown(Act act, int tries = 500) {
-    QTimer::singleShot(10, [act, tries] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
-            act(*dialog);
-        else if (tries > 0)
-            WhenShown<Dialog>(act, tries - 1);
-    });
-}
-
 template <class W> W* Child(QWidget& window, const char* name) {
     W* child = window.findChild<W*>(name);
     if (!child)
@@ -85,6 +77,8 @@ QStringList Items(const QListWidget* list) {
 }
 
 } // namespace
+
+using vttest::WhenShown;
 
 class HerdSetupDialogsTest : public QObject {
     Q_OBJECT
@@ -412,9 +406,21 @@ private slots:
         auto* herd = dynamic_cast<CHerdWindowDocument*>(app.GetDocuments().front());
         auto* explorer = dynamic_cast<CExplorerView*>(herd->GetViews().front());
         QVERIFY(explorer);
-        WhenShown<CHerdInfoPropertySheet>(takeTabs);
+        // Switching to metric makes the animals work their weights out again.
+        auto* bella = herd->GetHerd().GetObjectList().FindByID<CAnimal>(1);
+        QVERIFY(bella);
+        bella->CachePropertyValue("Last Milk Wt", "99");
+        bella->CachePropertyValue("Barn Name", "Bella (cached)");
+        WhenShown<CHerdInfoPropertySheet>([&](CHerdInfoPropertySheet& sheet) {
+            tabs = Tabs(sheet);
+            Child<QRadioButton>(sheet, "metric")->click();
+            Ok(sheet);
+        });
         trigger(32779);
         QCOMPARE(tabs.size(), 5);
+        QVERIFY(herd->GetHerd().GetHerdSettings().UseMetricMeasurements);
+        QVERIFY(bella->GetPropertyValue("Last Milk Wt", GetToday()) != "99");
+        QCOMPARE(bella->GetPropertyValue("Barn Name", GetToday()), std::string("Bella (cached)"));
 
         bool breeds = false;
         WhenShown<CBreedsDlg>([&](CBreedsDlg& dialog) {

@@ -33,17 +33,9 @@ QRadioButton* Radio(QWidget& wizard, const char* id) {
     return wizard.findChild<QRadioButton*>(id);
 }
 
-// Runs `act` on the dialog of the kind once it is shown modally.
-template <class Dialog, class Act> void WhenShown(Act act, int tries = 500) {
-    QTimer::singleShot(10, [act, tries] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
-            act(*dialog);
-        else if (tries > 0)
-            WhenShown<Dialog>(act, tries - 1);
-    });
-}
-
 } // namespace
+
+using vttest::WhenShown;
 
 class NewHerdWizardTest : public QObject {
     Q_OBJECT
