@@ -35,7 +35,7 @@ std::vector<CReasonCode> LoadReasonCodes(CVTDatabase& database, int category) {
     std::vector<CReasonCode> reasons;
     CCodeRS rs(&database);
     rs.m_strFilter = CategoryFilter(category);
-    rs.m_strSort = "Name";
+    rs.m_strSort = "Name COLLATE NOCASE";
     rs.Open();
     for (; !rs.IsEOF(); rs.MoveNext())
         reasons.push_back({rs.m_CodeID, rs.m_Name, rs.m_Description});

@@ -24,7 +24,7 @@ struct CReasonCode {
     std::string description;
 };
 
-// The reasons of a category, by name, without the rows that only hold back identifiers.
+// The reasons of a category, by name in any letter case, without the rows that only hold back identifiers.
 std::vector<CReasonCode> LoadReasonCodes(CVTDatabase& database, int category);
 // Whether the reason may be changed or deleted: a new one, or a stored one marked deletable.
 bool CanEditReasonCode(CVTDatabase& database, int codeID);
