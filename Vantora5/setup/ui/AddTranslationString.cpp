@@ -1,7 +1,6 @@
 #include "setup/ui/AddTranslationString.h"
 
-#include "shell/ui/DialogButtons.h"
-
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +42,15 @@ CAddTranslationString::CAddTranslationString(QWidget* parent) : QDialog(parent) 
     form->addRow(English("Portuguese:"), m_portuguese);
     form->addRow(English("Turkish:"), m_turkish);
     layout->addLayout(form);
-    layout->addWidget(MakeOkCancelButtons(*this));
+    // OK and Cancel in English: this dialog is not a translated one.
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = buttons->addButton(English("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName("1");
+    ok->setDefault(true);
+    buttons->addButton(English("Cancel"), QDialogButtonBox::RejectRole)->setObjectName("2");
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CAddTranslationString::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CAddTranslationString::reject);
     resize(480, 0);
 }
 

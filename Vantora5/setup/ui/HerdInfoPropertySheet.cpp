@@ -9,7 +9,6 @@
 #include "setup/HerdSetup.h"
 #include "setup/ui/WaitCursor.h"
 #include "shell/VantoraDoc.h"
-#include "shell/ui/DialogButtons.h"
 #include "shell/ui/DialogData.h"
 #include "shell/ui/HelpButton.h"
 #include "shell/ui/HerdWindowDocument.h"
@@ -640,14 +639,8 @@ CHerdInfoPropertySheet::CHerdInfoPropertySheet(CVantoraDoc* document, QWidget* p
     AddPage(new CHerdInfoPropertyPageListsReports(m_tabs));
     AddPage(new CHerdInfoPropertyPageExplorer(document, m_tabs));
 
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(MakeOkCancelButtons(*this));
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("9");
+    layout->addLayout(MakeButtonRow(m_help, "9"));
     m_help->SetHelpTopic("OptionsDlg");
-    row->addWidget(m_help);
-    layout->addLayout(row);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CHerdInfoPropertySheet::OnTabChanged);
 }
 

@@ -5,7 +5,6 @@
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
 #include "shell/VantoraDoc.h"
-#include "shell/ui/DialogButtons.h"
 #include "shell/ui/HelpButton.h"
 
 #include <QFormLayout>
@@ -35,7 +34,7 @@ COperatorDlg::COperatorDlg(CVantoraDoc* document, int operatorID, QWidget* paren
     form->addRow(new QLabel("Notes:", this), m_notes);
     layout->addLayout(form);
 
-    m_help = AddHelpOkCancelRow(*this, *layout);
+    layout->addLayout(MakeButtonRow(m_help, "3"));
 }
 
 bool COperatorDlg::OnInitDialog() {

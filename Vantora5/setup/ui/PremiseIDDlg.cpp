@@ -5,7 +5,6 @@
 #include "setup/HerdSetup.h"
 #include "setup/ui/WaitCursor.h"
 #include "shell/VantoraDoc.h"
-#include "shell/ui/DialogButtons.h"
 #include "shell/ui/HelpButton.h"
 
 #include <QCheckBox>
@@ -49,7 +48,7 @@ CPremiseIDDlg::CPremiseIDDlg(CVantoraDoc* document, int groupID, QWidget* parent
     numberRow->addWidget(m_number);
     layout->addLayout(numberRow);
 
-    m_help = AddHelpOkCancelRow(*this, *layout);
+    layout->addLayout(MakeButtonRow(m_help, "3"));
     connect(m_assignNumber, &QCheckBox::clicked, this, &CPremiseIDDlg::OnAssignNumber);
 }
 

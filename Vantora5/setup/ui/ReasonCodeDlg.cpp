@@ -5,7 +5,6 @@
 #include "setup/HerdSetup.h"
 #include "setup/ui/WaitCursor.h"
 #include "shell/VantoraDoc.h"
-#include "shell/ui/DialogButtons.h"
 #include "shell/ui/HelpButton.h"
 
 #include <QFormLayout>
@@ -56,7 +55,7 @@ CReasonCodeDlg::CReasonCodeDlg(CVantoraDoc* document, int category, QWidget* par
     form->addRow(new QLabel("Description:", this), m_description);
     layout->addLayout(form);
 
-    m_help = AddHelpOkCancelRow(*this, *layout);
+    layout->addLayout(MakeButtonRow(m_help, "3"));
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CReasonCodeDlg::OnSelectionChanged);
     connect(m_reason, &QLineEdit::textEdited, this, &CReasonCodeDlg::OnEdited);
     connect(m_description, &QLineEdit::textEdited, this, &CReasonCodeDlg::OnEdited);
