@@ -3,6 +3,7 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "backup/ui/BackupWizard.h"
 #include "database/Messages.h"
+#include "export/ui/ExportToSCRDlg.h"
 #include "online/ui/BrowserView.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
@@ -372,6 +373,8 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(32898, [this] { OnCompactDatabase(); });
     OnCommand(32897, [this] { m_herd.RunBackupWizard(); });
     OnCommand(33017, [this] { ExportAICTagFile(); });
+    OnCommand(33032, [this] { ExportParlourFile(CExportData::kDataflowFile); });
+    OnCommand(33036, [this] { ExportParlourFile(CExportData::kParlourServerFile); });
     OnCommand(33008, [this] { ExportRumitagFile(); });
     OnCommand(32924, [] { OnEMailSupport(); });
     OnCommand(32920, [this] { OnManageTestDates(); });
@@ -457,6 +460,12 @@ void CHerdWindowDocument::OnCompactDatabase() {
     Show(FormatTranslated("Herd database file was successfully compacted.  Compacted file is %d%% smaller.",
                           percent),
          platform::MsgButtons::Ok, platform::MsgIcon::Information);
+}
+
+void CHerdWindowDocument::ExportParlourFile(int exportType) {
+    CVantoraApp* app = CVantoraApp::Instance();
+    CExportToSCRDlg dialog(&m_herd, exportType, app ? app->GetMainFrame() : nullptr);
+    dialog.DoModal();
 }
 
 void CHerdWindowDocument::ExportAICTagFile() {

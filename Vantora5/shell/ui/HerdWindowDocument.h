@@ -101,6 +101,8 @@ public:
     // The herd's test dates; the views are updated when any changed.
     void OnManageTestDates();
     void ExportAICTagFile();
+    // The parlour export dialog for the Dataflow II status file or the Parlour Server file.
+    void ExportParlourFile(int exportType);
     void ExportRumitagFile();
     // The maker's support form page in the help window (the Spanish page for a Spanish interface).
     static void OnEMailSupport();
