@@ -4,6 +4,7 @@
 #include "backup/ui/BackupWizard.h"
 #include "database/Messages.h"
 #include "export/ui/ExportToSCRDlg.h"
+#include "export/ui/ExportToSSFDlg.h"
 #include "online/ui/BrowserView.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
@@ -375,6 +376,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(33017, [this] { ExportAICTagFile(); });
     OnCommand(33032, [this] { ExportParlourFile(CExportData::kDataflowFile); });
     OnCommand(33036, [this] { ExportParlourFile(CExportData::kParlourServerFile); });
+    OnCommand(33010, [this] { ExportStandardSendFile(); });
     OnCommand(33008, [this] { ExportRumitagFile(); });
     OnCommand(32924, [] { OnEMailSupport(); });
     OnCommand(32920, [this] { OnManageTestDates(); });
@@ -466,6 +468,20 @@ void CHerdWindowDocument::ExportParlourFile(int exportType) {
     CVantoraApp* app = CVantoraApp::Instance();
     CExportToSCRDlg dialog(&m_herd, exportType, app ? app->GetMainFrame() : nullptr);
     dialog.DoModal();
+}
+
+void CHerdWindowDocument::ExportStandardSendFile() {
+    // The receiving system knows the herd by its ID.
+    if (m_herd.GetHerdID().empty() &&
+        TranslatedMessageBox(
+            "You have not set your herd ID.  You should do this in the Farm Information tab of the "
+            "Options and Setup dialog (under the View menu).  Do you want to continue anyway?",
+            platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+        return;
+    CVantoraApp* app = CVantoraApp::Instance();
+    CExportToSSFDlg dialog(&m_herd, app ? app->GetMainFrame() : nullptr);
+    dialog.DoModal();
+    UpdateAllViews(0);
 }
 
 void CHerdWindowDocument::ExportAICTagFile() {

@@ -103,6 +103,8 @@ public:
     void ExportAICTagFile();
     // The parlour export dialog for the Dataflow II status file or the Parlour Server file.
     void ExportParlourFile(int exportType);
+    // The standard send file dialog, after asking about a missing herd ID.
+    void ExportStandardSendFile();
     void ExportRumitagFile();
     // The maker's support form page in the help window (the Spanish page for a Spanish interface).
     static void OnEMailSupport();

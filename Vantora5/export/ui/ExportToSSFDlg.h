@@ -1,0 +1,72 @@
+#pragma once
+// The dialog that writes the standard send file of a date range. The run happens on the window's
+// thread and runs the window's events between animals, so that Stop works; the same dialog may run
+// any number of exports.
+#include "platform/core/DateTime.h"
+#include "shell/ui/BaseDialog.h"
+
+#include <functional>
+
+class CHelpButton;
+class CVantoraDoc;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+class CExportToSSFDlg : public CBaseDialog {
+    Q_OBJECT
+public:
+    CExportToSSFDlg(CVantoraDoc* document, QWidget* parent = nullptr);
+
+    // Chooses the file to write; the box's text comes in, "" means cancelled. A file dialog unless a
+    // test sets another.
+    using FileChooser = std::function<std::string(const std::string& current)>;
+    void SetFileChooser(FileChooser chooser) { m_choose = std::move(chooser); }
+    // Called between animals while a run goes on (tests press Stop there).
+    std::function<void()> m_duringRun;
+
+    // The range proposed: from the day after the last run's end (or 30 days back) to today.
+    platform::DateTime m_dtFrom;
+    platform::DateTime m_dtTo;
+
+    QLineEdit* FileBox() const { return m_file; }
+    QDateEdit* FromBox() const { return m_from; }
+    QDateEdit* ToBox() const { return m_to; }
+    QListWidget* Kinds() const { return m_kinds; }
+    QPlainTextEdit* Log() const { return m_log; }
+    QLabel* Status() const { return m_status; }
+    QPushButton* ExportButton() const { return m_export; }
+    QPushButton* StopButton() const { return m_stop; }
+
+    void OnExport();
+    void reject() override;
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void OnBrowse();
+    bool PumpMessages();
+    void SetRunning(bool running);
+
+    CVantoraDoc* m_pDoc;
+    bool m_bStopRequested = false;
+    bool m_bRunning = false;
+    FileChooser m_choose;
+
+    QLineEdit* m_file = nullptr;
+    QDateEdit* m_from = nullptr;
+    QDateEdit* m_to = nullptr;
+    QCheckBox* m_numbers = nullptr;
+    QListWidget* m_kinds = nullptr;
+    QLabel* m_status = nullptr;
+    QPlainTextEdit* m_log = nullptr;
+    QPushButton* m_export = nullptr;
+    QPushButton* m_stop = nullptr;
+    QPushButton* m_close = nullptr;
+    CHelpButton* m_help = nullptr;
+};

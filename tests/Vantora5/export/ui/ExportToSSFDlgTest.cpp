@@ -1,0 +1,138 @@
+// The standard send file dialog opened from the herd's command: the range it proposes, a stop that
+// keeps the previous file and the remembered range, and a finished run that moves the range on.
+#include "export/ui/ExportToSSFDlg.h"
+
+#include "platform/core/Profile.h"
+#include "shell/ui/HerdWindowDocument.h"
+#include "support/DatabaseFiles.h"
+#include "support/HerdFixture.h"
+#include "support/MessageRecorder.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <fstream>
+
+namespace {
+
+const char* const kHerd = R"sql(
+    UPDATE HerdInfo SET FarmName = 'Hill Farm', HerdID = '1234';
+    INSERT INTO Animal (AnimalID, BarnName, ComputerNumber, BreedID, Sex, DoNotBreed, PreviousLactations)
+    VALUES (1, 'Rosa', 123, 4, 'F', 0, 1);
+    INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID)
+    VALUES (1, 1, 20240320000000, 0, 3000001);
+)sql";
+
+void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+int DayNumber(const QDate& date) {
+    return static_cast<int>(platform::DateTime(date.year(), date.month(), date.day()).Days());
+}
+
+} // namespace
+
+class ExportToSSFDlgTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+    std::unique_ptr<vttest::TempFolder> m_folder;
+    std::unique_ptr<CHerdWindowDocument> m_doc;
+
+    void Run(std::function<void(CExportToSSFDlg*)> work) {
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<CExportToSSFDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            seen = true;
+            work(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QVERIFY(m_doc->ExecuteCommand(33010));
+        QVERIFY(seen);
+    }
+
+private slots:
+    void init() {
+        static int run = 0;
+        const QString folder = m_settings.path() + QString("/%1").arg(++run);
+        QDir().mkpath(folder);
+        platform::Profile::SetFolderForTesting(folder.toStdString());
+        m_folder = std::make_unique<vttest::TempFolder>();
+        m_doc = std::make_unique<CHerdWindowDocument>();
+        QVERIFY(m_doc->Open(vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd)));
+    }
+    void cleanup() { m_doc.reset(); }
+
+    void aStopKeepsTheFileAndTheRangeAFinishedRunMovesItOn() {
+        vttest::MessageRecorder messages;
+        const QDate today = QDate::currentDate();
+        const std::string file = m_folder->Path("herd1.ssf");
+        {
+            std::ofstream old(file, std::ios::binary);
+            old << "old file\r\n";
+        }
+        Run([&](CExportToSSFDlg* dialog) {
+            QCOMPARE(dialog->FromBox()->date(), today.addDays(-30));
+            QCOMPARE(dialog->ToBox()->date(), today);
+            QCOMPARE(dialog->Kinds()->count(), 10);
+            dialog->FromBox()->setDate(QDate(2024, 3, 1));
+            dialog->ToBox()->setDate(QDate(2024, 5, 31));
+            Type(dialog->FileBox(), QString::fromStdString(m_folder->Path("herd1")));
+            dialog->m_duringRun = [dialog] { QTest::mouseClick(dialog->StopButton(), Qt::LeftButton); };
+            QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
+            dialog->m_duringRun = nullptr;
+            QCOMPARE(dialog->FileBox()->text(), QString::fromStdString(file));
+            QCOMPARE(dialog->Log()->toPlainText(), QString("Operation aborted by user."));
+            QCOMPARE(dialog->Status()->text(), QString("Export operation cancelled."));
+            QVERIFY(dialog->ExportButton()->isEnabled() && !dialog->StopButton()->isEnabled());
+            QCOMPARE(Bytes(file), std::string("old file\r\n"));
+            QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1), -1);
+
+            QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
+            QCOMPARE(
+                dialog->Log()->toPlainText(),
+                QString("Data exported to %1\n   1 heat record written\n").arg(QString::fromStdString(file)));
+        });
+        QVERIFY(messages.messages.empty());
+        QVERIFY(Bytes(file).find("\r\nE,123,HEAT,032024\r\n") != std::string::npos);
+        QCOMPARE(platform::Profile::GetInt("Export", "LastFromDate", -1), DayNumber(QDate(2024, 3, 1)));
+        QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1), DayNumber(QDate(2024, 5, 31)));
+        QCOMPARE(platform::Profile::GetString("Export", "LastSSFFile", ""), file);
+
+        Run([&](CExportToSSFDlg* dialog) {
+            QCOMPARE(dialog->FromBox()->date(), QDate(2024, 6, 1));
+            QCOMPARE(dialog->FileBox()->text(), QString::fromStdString(file));
+        });
+    }
+
+    void anEmptyNameIsRefused() {
+        vttest::MessageRecorder messages;
+        Run([&](CExportToSSFDlg* dialog) {
+            Type(dialog->FileBox(), "");
+            QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
+            QVERIFY(dialog->isVisible());
+        });
+        QCOMPARE(messages.Texts(), (std::vector<std::string>{"Please enter a name for the export file."}));
+    }
+};
+
+QTEST_MAIN(ExportToSSFDlgTest)
+#include "ExportToSSFDlgTest.moc"
