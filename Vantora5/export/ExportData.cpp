@@ -1,5 +1,7 @@
 #include "export/ExportData.h"
 
+#include "export/ExportFile.h"
+
 #include "database/AnimalRS.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
@@ -13,39 +15,12 @@
 #include "reports/Query.h"
 #include "shell/VantoraDoc.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
 namespace {
-
-// The file of one run. Nothing reaches the path until Commit.
-class ExportFile {
-public:
-    explicit ExportFile(const std::string& path) : m_path(path), m_file(QString::fromStdString(path)) {}
-    ~ExportFile() {
-        if (m_file.isOpen())
-            m_file.cancelWriting();
-    }
-    bool Open() { return m_file.open(QIODevice::WriteOnly); }
-    // One line in the parlour's 8-bit code page, ended by CR LF.
-    void WriteLine(const std::string& line) {
-        const std::string bytes = platform::ToWindows1252(line) + "\r\n";
-        if (m_file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()))
-            throw platform::FileException(m_path, m_file.errorString().toStdString());
-    }
-    void Commit() {
-        if (!m_file.commit())
-            throw platform::FileException(m_path, m_file.errorString().toStdString());
-    }
-
-private:
-    std::string m_path;
-    QSaveFile m_file;
-};
 
 std::string TwoDigits(int value) {
     char text[8];
@@ -118,7 +93,7 @@ void CExportData::ReportCleaned(const std::string& barnName) {
 bool CExportData::ExportDataflowFile(const std::string& path) {
     if (!OnExportMessage(kInformation, FormatTranslated("Exporting data to %s...", path.c_str())))
         return Cancelled();
-    ExportFile file(path);
+    CExportFile file(path);
     if (!file.Open())
         return Fail(FormatTranslated("The file %s could not be created.", path.c_str()));
     const platform::DateTime today = GetToday();
@@ -280,7 +255,7 @@ bool CExportData::ExportParlourServerFile(const std::string& path) {
         sides[side].count = counts[side];
     }
 
-    ExportFile file(path);
+    CExportFile file(path);
     if (!file.Open())
         return Fail(FormatTranslated("The file %s could not be created.", path.c_str()));
     int written = 0;

@@ -5,6 +5,7 @@
 #include "database/TestRS.h"
 #include "database/VTDBException.h"
 #include "export/ExportData.h"
+#include "export/ExportFile.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
@@ -14,7 +15,6 @@
 #include "reports/Query.h"
 #include "shell/VantoraDoc.h"
 
-#include <QSaveFile>
 #include <cstdio>
 #include <vector>
 
@@ -42,30 +42,6 @@ const std::string* FindArg(CVTEvent& event, int argID) {
 }
 
 } // namespace
-
-class CStandardSendFile::Output {
-public:
-    explicit Output(const std::string& path) : m_path(path), m_file(QString::fromStdString(path)) {}
-    ~Output() {
-        if (m_file.isOpen())
-            m_file.cancelWriting();
-    }
-    bool Open() { return m_file.open(QIODevice::WriteOnly); }
-    void WriteLine(const std::string& line) {
-        const std::string bytes = platform::ToWindows1252(line) + "\r\n";
-        if (m_file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()))
-            throw platform::FileException(m_path, m_file.errorString().toStdString());
-    }
-    void Commit() {
-        if (!m_file.commit())
-            throw platform::FileException(m_path, m_file.errorString().toStdString());
-    }
-
-private:
-    std::string m_path;
-    QSaveFile m_file;
-};
 
 bool CStandardSendFile::InRange(const platform::DateTime& date) const {
     return !(date < m_dtFrom) && !(m_dtTo < date);
@@ -140,7 +116,7 @@ std::string CStandardSendFile::NewAnimalRecord(CAnimal& animal) {
                  value(animal, "Barn Name"), "", damName, sire ? breedCode(*sire) : ownBreed});
 }
 
-void CStandardSendFile::WriteAnimal(Output& out, CAnimal& animal) {
+void CStandardSendFile::WriteAnimal(CExportFile& out, CAnimal& animal) {
     auto value = [&](const char* name) { return animal.GetPropertyValue(name, m_today); };
     std::string id = value("Computer Number");
     if (id == kNoWhole)
@@ -237,7 +213,7 @@ void CStandardSendFile::WriteAnimal(Output& out, CAnimal& animal) {
 
 CStandardSendFile::Result CStandardSendFile::Write(const std::string& path, std::string& error) {
     m_counts = {};
-    Output out(path);
+    CExportFile out(path);
     if (!out.Open()) {
         error = FormatTranslated("Vantora is unable to create the file %s", path.c_str());
         return Result::Failed;

@@ -12,6 +12,7 @@
 #include <string>
 
 class CAnimal;
+class CExportFile;
 class CVTEvent;
 class CVantoraDoc;
 
@@ -43,10 +44,9 @@ public:
     std::string HeaderRecord();
 
 private:
-    class Output;
     bool InRange(const platform::DateTime& date) const;
     bool Chosen(CAnimal& animal);
-    void WriteAnimal(Output& out, CAnimal& animal);
+    void WriteAnimal(CExportFile& out, CAnimal& animal);
     std::string NewAnimalRecord(CAnimal& animal);
     std::string Sire(CAnimal& animal, const CVTEvent& event);
 
