@@ -1,0 +1,644 @@
+#include "import/ImportData.h"
+
+#include "database/Globals.h"
+#include "database/Messages.h"
+#include "database/VTDBException.h"
+#include "database/VTRecordSet.h"
+#include "database/VTTransactionGuard.h"
+#include "import/310File.h"
+#include "import/AgriTechReceiveFile.h"
+#include "import/CanadaDHIFile.h"
+#include "import/PADHIAFile.h"
+#include "import/RaleighDNLFile.h"
+#include "import/StdTransferFile.h"
+#include "model/Animal.h"
+#include "model/HerdDocument.h"
+#include "model/HerdSettings.h"
+#include "platform/core/Text.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+using platform::DateTime;
+
+// Format codes whose files may be imported as production data only.
+bool AllowsProdDataOnly(int code) {
+    return code == 1 || code == 5 || code == 6 || code == 10 || code == 13 || code == 18 || code == 20 ||
+           code == 21;
+}
+
+// A cull date of 1 January 1900 is how the files say "none".
+bool IsCullDate(const CImportValue<DateTime>& d) {
+    return d.present && d.value.IsValid() && !(d.value == DateTime(1900, 1, 1));
+}
+
+std::string SqlNumber(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string SqlDate(const DateTime& d) {
+    return QuoteForSQL(d.ToDBString());
+}
+
+int ReadInt(CVTDatabase* db, const std::string& sql, int none) {
+    CVTRecordSet rs(db);
+    rs.Open(sql);
+    const int value = rs.IsEOF() || rs.IsColumnNull("Value") ? none : rs.GetLongValue("Value");
+    rs.Close();
+    return value;
+}
+
+// The last characters of a text, counted in characters rather than bytes.
+std::string LastCharacters(const std::string& text, size_t count) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    return starts.size() <= count ? text : text.substr(starts[starts.size() - count]);
+}
+
+std::string FirstCharacters(const std::string& text, size_t count) {
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == count)
+            return text.substr(0, i);
+    return text;
+}
+
+} // namespace
+
+CImportData::CImportData(CHerdDocument& document)
+    : MetricUnits(document.GetHerdSettings().UseMetricMeasurements), m_document(document) {}
+
+CImportData::~CImportData() = default;
+
+std::unique_ptr<CImportFile> CImportData::CreateReader(int code, int position) {
+    switch (code) {
+    case 1:
+        return std::make_unique<C310File>();
+    case 4:
+        return std::make_unique<CStdTransferFile>();
+    case 5:
+        return std::make_unique<CAgriTechReceiveFile>();
+    case 6:
+        return std::make_unique<CRaleighDNLFile>();
+    case 9:
+    case 10:
+        return std::make_unique<CPADHIAFile>();
+    case 13:
+    case 14: {
+        auto reader = std::make_unique<CCanadaDHIFile>();
+        reader->SetFileKind(code == 13 ? 0 : position);
+        return reader;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void CImportData::Message(int severity, const std::string& text) {
+    if (!OnImportMessage(severity, text))
+        throw UserCancelled{};
+}
+
+void CImportData::Progress(int percent) {
+    if (!OnImportProgress(percent, m_recordCount))
+        throw UserCancelled{};
+}
+
+bool CImportData::ReaderMessage(int severity, const std::string& text) {
+    // A stop asked for here reaches the run at its next progress report.
+    return OnImportMessage(severity, text);
+}
+
+bool CImportData::Fail(const std::string& text) {
+    m_errorText = text;
+    OnImportMessage(CImportFile::kError, m_errorText);
+    return false;
+}
+
+bool CImportData::ImportFiles(const std::vector<std::string>& files, int code) {
+    m_importedAnimals.clear();
+    m_recordCount = 0;
+    m_keptNames.clear();
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!OnImportMessage(CImportFile::kInformation,
+                             FormatTranslated("Importing file %d of %d", static_cast<int>(i + 1),
+                                              static_cast<int>(files.size()))))
+            return false;
+        if (!ImportFile(files[i], code, i < 3 ? static_cast<int>(i + 1) : 0))
+            return false;
+    }
+    // The count is the run's last word; a stop asked for now has nothing left to stop.
+    OnImportMessage(CImportFile::kInformation,
+                    FormatTranslated("%d record(s) were imported.", m_recordCount));
+    return true;
+}
+
+bool CImportData::ImportFile(const std::string& path, int code, int position) {
+    if (code >= 1000)
+        return Fail(Translate("Custom imports are not available."));
+    if (!AllowsProdDataOnly(code))
+        ProdDataOnly = false;
+    if (code == 14 && path.empty())
+        return true;
+    std::unique_ptr<CImportFile> reader = CreateReader(code, position);
+    if (!reader)
+        return Fail(Translate("This file format is not available."));
+    if (code == 20 || code == 21)
+        MetricUnits = true;
+
+    CVTDatabase* db = m_document.GetDatabase();
+    FileState state;
+    const int countBefore = m_recordCount;
+    const size_t importedBefore = m_importedAnimals.size();
+    const int lastTestID = m_lastTestID;
+    const DateTime lastTestDate = m_lastTestDate;
+    auto undo = [&] {
+        m_recordCount = countBefore;
+        m_importedAnimals.resize(importedBefore);
+        m_lastTestID = lastTestID;
+        m_lastTestDate = lastTestDate;
+        ForgetFile(state, true);
+    };
+    try {
+        if (ProdDataOnly)
+            Message(
+                CImportFile::kWarning,
+                Translate("Only production data and new animals will be imported.  Events will be ignored."));
+        CVTTransactionGuard guard(*db);
+        Message(CImportFile::kInformation, FormatTranslated("Importing %s...", path.c_str()));
+        reader->SetMessageCallback(
+            [this](int severity, const std::string& text) { return ReaderMessage(severity, text); });
+        reader->SetImportPath(path);
+        if (!reader->Open(path)) {
+            undo();
+            return Fail(FormatTranslated("Unable to open file %s", path.c_str()));
+        }
+        while (reader->ReadNextRecord()) {
+            Progress(reader->GetPercentDone());
+            CImportRecord& record = reader->GetRecord();
+            if (record.HasIdentity())
+                ApplyRecord(record, state);
+        }
+        if (!reader->GetErrorText().empty()) {
+            const std::string error = reader->GetErrorText();
+            reader->Close();
+            undo();
+            return Fail(error);
+        }
+        reader->Close();
+        Progress(0);
+        guard.Commit();
+    } catch (UserCancelled&) {
+        reader->Close();
+        undo();
+        return Fail(Translate("User cancelled operation."));
+    } catch (CVTDBException& e) {
+        reader->Close();
+        undo();
+        return Fail(FormatTranslated("Error importing file %s", path.c_str()) + ":\n" + e.GetMessage());
+    }
+    ForgetFile(state, false);
+    return true;
+}
+
+void CImportData::ForgetFile(FileState& state, bool undone) {
+    CVantoraObjectList& objects = m_document.GetObjectList();
+    if (undone)
+        for (int id : state.newAnimals)
+            objects.DeleteObject(id);
+    for (int id : state.touched)
+        if (auto* animal = objects.FindByID<CAnimal>(id)) {
+            animal->ResetEvents();
+            animal->ClearPropertyCache();
+        }
+    state = FileState();
+}
+
+void CImportData::ApplyRecord(CImportRecord& record, FileState& state) {
+    int animalID = FindAnimal(record);
+    if (!record.BarnName.present) {
+        if (record.RFID.present)
+            record.BarnName.Set(LastCharacters(record.RFID.value, 20));
+        else if (record.ParlorNumber.present)
+            record.BarnName.Set(std::to_string(record.ParlorNumber.value));
+    }
+    const bool isNew = animalID == -1;
+    if (isNew) {
+        animalID = CreateAnimal(record);
+        state.newAnimals.push_back(animalID);
+        m_document.GetObjectList().AddObject(std::make_unique<CAnimal>(animalID, &m_document));
+    }
+    state.touched.insert(animalID);
+    UpdateAnimal(animalID, isNew, record);
+    if (isNew)
+        PlaceNewAnimal(animalID, record);
+
+    if (std::find(m_importedAnimals.begin(), m_importedAnimals.end(), animalID) == m_importedAnimals.end())
+        m_importedAnimals.push_back(animalID);
+    ++m_recordCount;
+    WriteLactationSummary(animalID, record);
+    WriteTestDay(animalID, record);
+}
+
+int CImportData::FindAnimal(CImportRecord& record) {
+    CVTDatabase* db = m_document.GetDatabase();
+    // A name the reader made up ("Unknown") labels a new animal but never finds one.
+    const bool byName =
+        record.BarnName.present && !record.BarnNameIsPlaceholder && !record.BarnName.value.empty();
+    const std::string nameFilter = "BarnName = " + QuoteForSQL(record.BarnName.value, true);
+    const std::string nameWarning =
+        FormatTranslated("More than one animal was found for barn name %s", record.BarnName.value.c_str());
+    std::string filter, warning;
+    bool retryByName = false;
+    if (record.RFID.present) {
+        filter = "USAIN = " + QuoteForSQL(record.RFID.value, true);
+        warning =
+            FormatTranslated("More than one animal was found for RFID (UIAIN) %s", record.RFID.value.c_str());
+        retryByName = byName;
+    } else if (record.ParlorNumber.present) {
+        filter = FormatText("ParlorNumber = %d AND ExitDate IS NULL", record.ParlorNumber.value);
+        warning = FormatTranslated("More than one animal was found for parlor number %d",
+                                   record.ParlorNumber.value);
+    } else if (record.ComputerNumber.present) {
+        filter = FormatText("ComputerNumber = %d", record.ComputerNumber.value);
+        warning = FormatTranslated("More than one animal was found for computer number %d",
+                                   record.ComputerNumber.value);
+        retryByName = byName;
+    } else if (byName) {
+        filter = nameFilter;
+        warning = nameWarning;
+    } else {
+        return -1;
+    }
+
+    struct Match {
+        int id;
+        std::string name;
+    };
+    auto search = [&](const std::string& where) {
+        std::vector<Match> matches;
+        CVTRecordSet rs(db);
+        // Animals in the herd first.
+        rs.Open("SELECT AnimalID, BarnName FROM Animal WHERE " + where +
+                " ORDER BY ExitDate IS NOT NULL, ExitDate, AnimalID");
+        for (; !rs.IsEOF(); rs.MoveNext())
+            matches.push_back({rs.GetLongValue("AnimalID"), rs.GetTextValue("BarnName")});
+        rs.Close();
+        return matches;
+    };
+    std::vector<Match> matches = search(filter);
+    if (matches.empty() && retryByName) {
+        matches = search(nameFilter);
+        warning = nameWarning;
+    }
+    if (matches.empty())
+        return -1;
+    if (matches.size() == 1) {
+        if (!record.BarnName.present)
+            record.BarnName.Set(matches[0].name);
+        return matches[0].id;
+    }
+    Message(CImportFile::kWarning, warning);
+    if (m_lastTestDate.IsValid()) {
+        for (const Match& m : matches) {
+            auto* animal = m_document.GetObjectList().FindByID<CAnimal>(m.id);
+            if (animal && animal->GetPropertyValue("DIM", m_lastTestDate) != "xxx") {
+                if (!record.BarnName.present)
+                    record.BarnName.Set(m.name);
+                return m.id;
+            }
+        }
+    }
+    if (!record.BarnName.present)
+        for (const Match& m : matches)
+            if (!m.name.empty()) {
+                record.BarnName.Set(m.name);
+                break;
+            }
+    return matches[0].id;
+}
+
+bool CImportData::BreedExists(int breedID) {
+    return breedID != -1 &&
+           ReadInt(m_document.GetDatabase(),
+                   FormatText("SELECT BreedID AS Value FROM Breed WHERE BreedID = %d", breedID), -1) != -1;
+}
+
+int CImportData::CreateAnimal(CImportRecord& record) {
+    CVTDatabase* db = m_document.GetDatabase();
+    int breedID = BreedExists(record.BreedID.value) ? record.BreedID.value : GetDefaultBreedID();
+    // Every animal needs a breed of the herd.
+    if (!BreedExists(breedID))
+        breedID = ReadInt(db, "SELECT MIN(BreedID) AS Value FROM Breed", -1);
+    record.BreedID.Set(breedID);
+    if (!record.Birthday.present || !record.Birthday.value.IsValid()) {
+        const int year = GetToday().GetYear() - 2;
+        record.Birthday.Set(DateTime(year, 1, 1));
+        if (record.BarnName.present)
+            Message(CImportFile::kWarning,
+                    FormatTranslated(
+                        "Animal with barn name %s was assigned a birthday of 1/1/%d. Correct this in "
+                        "Animal Details after Import.",
+                        record.BarnName.value.c_str(), year));
+        else
+            Message(
+                CImportFile::kWarning,
+                FormatTranslated("Animal with computer number %d was assigned a birthday of 1/1/%d. Correct "
+                                 "this in Animal Details after Import.",
+                                 record.ComputerNumber.value, year));
+    }
+    const int animalID = ReadInt(db, "SELECT MAX(AnimalID) + 1 AS Value FROM Animal", 1);
+    db->ExecuteSQL(
+        FormatText("INSERT INTO Animal (AnimalID, BarnName, BreedID, PurposeCode, DoNotBreed, Sex) "
+                   "VALUES (%d, 'New Animal', %d, 1, 0, %s)",
+                   animalID, breedID, QuoteForSQL(std::string(1, record.Gender.value)).c_str()));
+    if (!record.BarnName.present) {
+        record.BarnName.Set(std::to_string(record.ComputerNumber.value));
+        Message(CImportFile::kWarning,
+                FormatTranslated("No barn name was found for animal with computer number %d. Using computer "
+                                 "number as the barn name.",
+                                 record.ComputerNumber.value));
+    }
+    if (record.ComputerNumber.present)
+        Message(CImportFile::kInformation,
+                FormatTranslated("New animal added to herd DB. Barn name: %s, Computer number: %d",
+                                 record.BarnName.value.c_str(), record.ComputerNumber.value));
+    else if (record.RFID.present)
+        Message(CImportFile::kInformation,
+                FormatTranslated("New animal added to herd DB. RFID: %s", record.RFID.value.c_str()));
+    else
+        Message(CImportFile::kInformation, FormatTranslated("New animal added to herd DB. Barn name: %s",
+                                                            record.BarnName.value.c_str()));
+    return animalID;
+}
+
+std::string CImportData::NormalizeName(std::string_view name) {
+    std::string result(name);
+    for (size_t i = 1; i < result.size(); ++i) {
+        if (result[i] >= '0' && result[i] <= '9')
+            return std::string(name);
+        if (result[i - 1] != ' ' && result[i] >= 'A' && result[i] <= 'Z')
+            result[i] = static_cast<char>(result[i] - 'A' + 'a');
+    }
+    return result;
+}
+
+void CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& record) {
+    CVTDatabase* db = m_document.GetDatabase();
+    std::vector<std::string> sets;
+    auto text = [&](const char* column, const CImportValue<std::string>& v) {
+        if (v.present)
+            sets.push_back(std::string(column) + " = " + QuoteForSQL(v.value));
+    };
+    auto number = [&](const char* column, const CImportValue<int>& v) {
+        if (v.present)
+            sets.push_back(FormatText("%s = %d", column, v.value));
+    };
+
+    if (record.BarnName.present) {
+        const std::string name = NormalizeName(record.BarnName.value);
+        std::string stored;
+        if (!isNew) {
+            CVTRecordSet rs(db);
+            rs.Open(FormatText("SELECT BarnName FROM Animal WHERE AnimalID = %d", animalID));
+            stored = rs.IsEOF() ? std::string() : rs.GetTextValue("BarnName");
+            rs.Close();
+        }
+        if (isNew) {
+            sets.push_back("BarnName = " + QuoteForSQL(name));
+        } else if (!platform::EqualsNoCase(stored, record.BarnName.value)) {
+            if (!DoNotChangeBarnNames) {
+                Message(CImportFile::kWarning,
+                        FormatTranslated("The name of the animal %s is being changed to %s", stored.c_str(),
+                                         name.c_str()));
+                sets.push_back("BarnName = " + QuoteForSQL(name));
+            } else if (m_keptNames.insert(stored).second) {
+                Message(CImportFile::kWarning,
+                        FormatTranslated("%s's barn name/number is '%s' in the import file.  Leaving as %s.",
+                                         stored.c_str(), record.BarnName.value.c_str(), stored.c_str()));
+            }
+        } else {
+            sets.push_back("BarnName = " + QuoteForSQL(name));
+        }
+    }
+    number("ComputerNumber", record.ComputerNumber);
+    text("RegistrationNumber", record.RegistrationNumber);
+    text("Tag", record.StringNumber);
+    text("USAIN", record.RFID);
+    text("MonitorTag", record.MonitorTag);
+    number("ParlorNumber", record.ParlorNumber);
+    // A date the file did not state as a day of the calendar is never written.
+    if (record.Birthday.present && record.Birthday.value.IsValid())
+        sets.push_back("Birthday = " + SqlDate(record.Birthday.value));
+    // A breed the herd lacks (or none) leaves the stored one.
+    if (record.BreedID.present && !isNew && BreedExists(record.BreedID.value))
+        number("BreedID", record.BreedID);
+    // The sex only as the file states it, so a bull's events never make him a cow.
+    if (record.Gender.present)
+        sets.push_back("Sex = " + QuoteForSQL(std::string(1, record.Gender.value)));
+    if (IsCullDate(record.CullDate) && !ProdDataOnly) {
+        sets.push_back("ExitDate = " + SqlDate(record.CullDate.value));
+        number("ExitReason", record.CullReason);
+        if (record.CullNotes.present)
+            sets.push_back("ExitNotes = " + QuoteForSQL(FirstCharacters(record.CullNotes.value, 50)));
+    }
+    if (sets.empty())
+        return;
+    std::string sql = "UPDATE Animal SET ";
+    for (size_t i = 0; i < sets.size(); ++i)
+        sql += (i ? ", " : "") + sets[i];
+    db->ExecuteSQL(sql + FormatText(" WHERE AnimalID = %d", animalID));
+
+    // An existing animal follows its exit and its string or group number.
+    if (isNew)
+        return;
+    int groupID = -1;
+    if (IsCullDate(record.CullDate) && !ProdDataOnly)
+        groupID = m_document.GetNotInHerdGroupID();
+    else if (record.StringNumber.present && !record.StringNumber.value.empty() && !DoNotMoveAnimals) {
+        const std::string name = "String " + record.StringNumber.value;
+        int number = -1;
+        groupID = FindGroup(&name, -1);
+        if (groupID == -1 && CImportFile::ParseWholeNumber(record.StringNumber.value, number))
+            groupID = FindGroup(nullptr, number);
+    } else if (record.GroupNumber.present && !DoNotMoveAnimals)
+        groupID = FindGroup(nullptr, record.GroupNumber.value);
+    if (groupID != -1) {
+        db->ExecuteSQL(FormatText("DELETE FROM GroupMembership WHERE ObjectID = %d", animalID));
+        db->ExecuteSQL(
+            FormatText("INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (%d, %d)", animalID, groupID));
+    }
+}
+
+int CImportData::FindGroup(const std::string* name, int number) {
+    const int root = m_document.GetAnimalsGroupID();
+    for (const auto& group : m_document.GetGroups())
+        if (group->ParentGroupID == root && root != -1 &&
+            (name ? platform::EqualsNoCase(group->GroupName, *name) : group->GroupNumber == number))
+            return group->GroupID;
+    return -1;
+}
+
+void CImportData::PlaceNewAnimal(int animalID, const CImportRecord& record) {
+    int groupID = -1;
+    if (IsCullDate(record.CullDate))
+        groupID = m_document.GetNotInHerdGroupID();
+    else if (record.StringNumber.present) {
+        const std::string name = "String " + record.StringNumber.value;
+        groupID = FindGroup(&name, -1);
+    } else if (record.GroupNumber.present)
+        groupID = FindGroup(nullptr, record.GroupNumber.value);
+    if (groupID == -1)
+        for (const auto& group : m_document.GetGroups())
+            if (group->GroupTypeID == 1 &&
+                (group->GroupName == "Imported" || group->GroupName == Translate("Imported")))
+                groupID = group->GroupID;
+    if (groupID == -1)
+        groupID = m_document.GetAnimalsGroupID();
+    if (groupID != -1)
+        m_document.GetDatabase()->ExecuteSQL(
+            FormatText("INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (%d, %d)", animalID, groupID));
+}
+
+double CImportData::ConvertWeight(double weight) const {
+    return MetricUnits ? KilogramsToPounds(weight) : weight;
+}
+
+void CImportData::WriteLactationSummary(int animalID, const CImportRecord& record) {
+    if (!record.LactationNumber.present || !record.LactationMilk.present || record.LactationMilk.value <= 0)
+        return;
+    CVTDatabase* db = m_document.GetDatabase();
+    auto weight = [&](const CImportValue<double>& v) {
+        return v.present ? SqlNumber(ConvertWeight(v.value)) : std::string("NULL");
+    };
+    db->ExecuteSQL(FormatText("DELETE FROM Lactation WHERE AnimalID = %d AND TestID = -1 AND Lactation = %d",
+                              animalID, record.LactationNumber.value));
+    db->ExecuteSQL(
+        FormatText("INSERT INTO Lactation (AnimalID, TestID, Lactation, MilkQuantity, FatQuantity, "
+                   "ProteinQuantity, SCC) VALUES (%d, -1, %d, %s, %s, %s, NULL)",
+                   animalID, record.LactationNumber.value, weight(record.LactationMilk).c_str(),
+                   weight(record.LactationFat).c_str(), weight(record.LactationProtein).c_str()));
+}
+
+int CImportData::GetTestID(const CImportRecord& record, const DateTime& date) {
+    if (m_lastTestDate.IsValid() && m_lastTestDate == date)
+        return m_lastTestID;
+    CVTDatabase* db = m_document.GetDatabase();
+    int testID = ReadInt(db, "SELECT TestID AS Value FROM Test WHERE TestDate = " + SqlDate(date), -1);
+    if (testID == -1) {
+        testID = ReadInt(db, "SELECT MAX(TestID) + 1 AS Value FROM Test", 1);
+        db->ExecuteSQL(FormatText(
+            "INSERT INTO Test (TestID, TestDate, TestNotes, TestType, UseIndividualMilkings) "
+            "VALUES (%d, %s, %s, 0, %d)",
+            testID, SqlDate(date).c_str(), QuoteForSQL(Translate("Created from external file")).c_str(),
+            record.MilkingNumber.value != -1 ? 1 : 0));
+    }
+    m_lastTestID = testID;
+    m_lastTestDate = date;
+    return testID;
+}
+
+void CImportData::WriteTestDay(int animalID, CImportRecord& record) {
+    if (record.MilkWeight.present && !(record.MilkWeight.value > 0))
+        record.MilkWeight.present = false;
+    if (!record.TestDate.present && record.MilkWeight.present) {
+        DateTime date = GetToday();
+        int milking = -1;
+        if (!QueryImportParameter(true, false, date, milking))
+            throw UserCancelled{};
+        record.TestDate.Set(date);
+    }
+    if (!record.TestDate.present || !record.TestDate.value.IsValid())
+        return;
+    const auto& milk = record.MilkWeight;
+    const auto& fat = record.FatPercent;
+    const auto& protein = record.ProteinPercent;
+    const auto& scc = record.SCC;
+    if (!milk.present && !fat.present && !protein.present && !scc.present)
+        return;
+    if ((!milk.present || milk.value == 0) && (!fat.present || fat.value == 0) &&
+        (!protein.present || protein.value == 0) && (!scc.present || scc.value == 0))
+        return;
+    const int testID = GetTestID(record, record.TestDate.value);
+    CVTDatabase* db = m_document.GetDatabase();
+
+    // One milking of the test: its share of the test's totals replaces what an earlier import of
+    // the same milking gave.
+    double oldMilk = 0, oldFat = 0, oldProtein = 0;
+    const bool milking = record.MilkingNumber.value != -1;
+    if (milking) {
+        const std::string where = FormatText("AnimalID = %d AND TestID = %d AND Milking = %d", animalID,
+                                             testID, record.MilkingNumber.value);
+        CVTRecordSet rs(db);
+        rs.Open("SELECT MilkQuantity, FatQuantity, ProteinQuantity FROM Parlor WHERE " + where);
+        if (!rs.IsEOF()) {
+            oldMilk = rs.IsColumnNull("MilkQuantity") ? 0 : rs.GetDoubleValue("MilkQuantity");
+            oldFat = rs.IsColumnNull("FatQuantity") ? 0 : rs.GetDoubleValue("FatQuantity");
+            oldProtein = rs.IsColumnNull("ProteinQuantity") ? 0 : rs.GetDoubleValue("ProteinQuantity");
+        }
+        rs.Close();
+        auto value = [](auto& v, auto convert) { return v.present ? convert(v.value) : std::string("NULL"); };
+        auto plain = [](auto x) { return SqlNumber(static_cast<double>(x)); };
+        const double m = milk.present ? milk.value : 0;
+        db->ExecuteSQL("DELETE FROM Parlor WHERE " + where);
+        db->ExecuteSQL(FormatText(
+            "INSERT INTO Parlor (AnimalID, TestID, Milking, MilkQuantity, FatQuantity, ProteinQuantity, SCC, "
+            "MilkingTime, PeakTemperature, TemperatureFlag, PeakFlowRate, SCCIndication, Conductivity) "
+            "VALUES "
+            "(%d, %d, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s)",
+            animalID, testID, record.MilkingNumber.value, SqlNumber(ConvertWeight(m)).c_str(),
+            fat.present ? SqlNumber(ConvertWeight(fat.value * m / 100)).c_str() : "NULL",
+            protein.present ? SqlNumber(ConvertWeight(protein.value * m / 100)).c_str() : "NULL",
+            value(scc, plain).c_str(), value(record.MilkingTime, plain).c_str(),
+            value(record.PeakTemperature, plain).c_str(), value(record.TemperatureFlag, plain).c_str(),
+            value(record.PeakFlowRate, plain).c_str(),
+            record.SCCIndication.present ? QuoteForSQL(record.SCCIndication.value).c_str() : "NULL",
+            value(record.Conductivity, plain).c_str()));
+    }
+
+    const std::string where = FormatText("AnimalID = %d AND TestID = %d", animalID, testID);
+    double storedMilk = 0, storedFat = 0, storedProtein = 0;
+    bool exists = false;
+    {
+        CVTRecordSet rs(db);
+        rs.Open("SELECT MilkQuantity, FatQuantity, ProteinQuantity FROM Lactation WHERE " + where);
+        if (!rs.IsEOF()) {
+            exists = true;
+            storedMilk = rs.IsColumnNull("MilkQuantity") ? 0 : rs.GetDoubleValue("MilkQuantity");
+            storedFat = rs.IsColumnNull("FatQuantity") ? 0 : rs.GetDoubleValue("FatQuantity");
+            storedProtein = rs.IsColumnNull("ProteinQuantity") ? 0 : rs.GetDoubleValue("ProteinQuantity");
+        }
+        rs.Close();
+    }
+    auto total = [&](bool present, double share, double stored, double old) {
+        if (!present)
+            return std::string("NULL");
+        const double converted = ConvertWeight(share);
+        return SqlNumber(milking ? stored - old + converted : converted);
+    };
+    const double m = milk.present ? milk.value : 0;
+    const std::string milkText = total(milk.present, m, storedMilk, oldMilk);
+    const std::string fatText = total(milk.present && fat.present, m * fat.value / 100, storedFat, oldFat);
+    const std::string proteinText =
+        total(milk.present && protein.present, m * protein.value / 100, storedProtein, oldProtein);
+    const std::string sccText = scc.present ? std::to_string(scc.value) : "NULL";
+    const int lactation = record.TestLactation.present ? record.TestLactation.value : 0;
+    if (exists)
+        db->ExecuteSQL(FormatText("UPDATE Lactation SET Lactation = %d, MilkQuantity = %s, FatQuantity = %s, "
+                                  "ProteinQuantity = %s, SCC = %s WHERE ",
+                                  lactation, milkText.c_str(), fatText.c_str(), proteinText.c_str(),
+                                  sccText.c_str()) +
+                       where);
+    else
+        db->ExecuteSQL(
+            FormatText("INSERT INTO Lactation (AnimalID, TestID, Lactation, MilkQuantity, FatQuantity, "
+                       "ProteinQuantity, SCC) VALUES (%d, %d, %d, %s, %s, %s, %s)",
+                       animalID, testID, lactation, milkText.c_str(), fatText.c_str(), proteinText.c_str(),
+                       sccText.c_str()));
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The import engine: imports one or more files of one format into the open herd. Each file is read
+// by the reader of its format code; every record that names an animal finds (or makes) the animal,
+// updates its Animal row and writes the record's test-day data. A file is one transaction: a
+// reader's error, a database failure or the user's stop leaves the herd as it was before that file.
+//
+// The engine talks to the user only through its four callbacks, which the Import Data window
+// implements and a test scripts.
+#include "import/ImportFile.h"
+#include "platform/core/DateTime.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CHerdDocument;
+class CVTDBException;
+
+class CImportData {
+public:
+    explicit CImportData(CHerdDocument& document);
+    virtual ~CImportData();
+    CImportData(const CImportData&) = delete;
+    CImportData& operator=(const CImportData&) = delete;
+
+    // Shows a message (CImportFile's severities); false asks the engine to stop.
+    virtual bool OnImportMessage(int severity, const std::string& text) = 0;
+    // How far the current file is read and how many records were imported; false asks to stop.
+    virtual bool OnImportProgress(int percent, int recordCount) = 0;
+    // Asks for the test date (or the milking number) a file needs; false when the user cancelled.
+    virtual bool QueryImportParameter(bool wantTestDate, bool wantMilkingNumber, platform::DateTime& date,
+                                      int& milkingNumber) = 0;
+    // The BreedID new animals without a breed get.
+    virtual int GetDefaultBreedID() = 0;
+
+    // The reader of a format code; null when this program cannot read the format. position is the
+    // file's place in the run (1, 2, 3; 0 from the fourth on).
+    virtual std::unique_ptr<CImportFile> CreateReader(int code, int position);
+
+    // The run: every file in order, then the final count. False when a file failed or the user
+    // stopped; the files imported before stay in the herd.
+    bool ImportFiles(const std::vector<std::string>& files, int code);
+    // One file in one transaction; false (with GetErrorText) when it was not imported.
+    bool ImportFile(const std::string& path, int code, int position);
+
+    // "HOLLY ANN" becomes "Holly Ann"; a name with a digit after its first character stays as it is.
+    static std::string NormalizeName(std::string_view name);
+
+    std::string GetErrorText() const { return m_errorText; }
+    int GetRecordCount() const { return m_recordCount; }
+    const std::vector<int>& GetImportedAnimals() const { return m_importedAnimals; }
+
+    bool ProdDataOnly = false;         // only production data and new animals
+    bool MetricUnits = false;          // weights in the files are kilograms
+    bool DoNotChangeBarnNames = false; // existing animals keep their barn names
+    bool DoNotMoveAnimals = false;     // existing animals keep their groups
+
+private:
+    struct UserCancelled {};
+    // The file's work is undone; what memory holds of it must go too.
+    struct FileState {
+        std::set<int> touched;       // animals whose rows changed
+        std::vector<int> newAnimals; // animals made by this file
+        std::vector<int> importedAt; // size of m_importedAnimals at the start
+    };
+
+    void Message(int severity, const std::string& text);
+    void Progress(int percent);
+    bool ReaderMessage(int severity, const std::string& text);
+    bool Fail(const std::string& text);
+    void ApplyRecord(CImportRecord& record, FileState& state);
+    int FindAnimal(CImportRecord& record);
+    int CreateAnimal(CImportRecord& record);
+    void UpdateAnimal(int animalID, bool isNew, const CImportRecord& record);
+    void PlaceNewAnimal(int animalID, const CImportRecord& record);
+    int FindGroup(const std::string* name, int number);
+    bool BreedExists(int breedID);
+    void WriteTestDay(int animalID, CImportRecord& record);
+    void WriteLactationSummary(int animalID, const CImportRecord& record);
+    int GetTestID(const CImportRecord& record, const platform::DateTime& date);
+    double ConvertWeight(double weight) const;
+    void ForgetFile(FileState& state, bool undone);
+
+    CHerdDocument& m_document;
+    std::string m_errorText;
+    std::vector<int> m_importedAnimals;
+    std::set<std::string> m_keptNames; // stored names already warned about
+    int m_lastTestID = -1;
+    platform::DateTime m_lastTestDate;
+    int m_recordCount = 0;
+};

@@ -1,0 +1,305 @@
+#include "import/ImportData.h"
+
+#include "database/Globals.h"
+#include "model/Animal.h"
+#include "support/HerdFixture.h"
+#include "support/TestHerdDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using platform::DateTime;
+using Rows = std::vector<std::vector<std::string>>;
+
+// Ann and Bea in the herd, Old gone (computer number 30), Gus a bull; Dot and Dora share a name.
+const char* const kHerdSql = R"sql(
+    INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, Birthday, DoNotBreed, ComputerNumber, USAIN,
+                        ParlorNumber, ExitDate) VALUES
+        (1, 'Ann', 4, 'F', 20200101000000, 0, 10, 'US111', 5, NULL),
+        (2, 'Bea', 4, 'F', 20200101000000, 0, 20, NULL, NULL, NULL),
+        (3, 'Old', 4, 'F', 20150101000000, 0, 30, NULL, 7, 20230101000000),
+        (4, 'Gus', 4, 'M', 20180101000000, 0, 40, NULL, NULL, NULL),
+        (5, 'Unknown', 4, 'F', 20200101000000, 0, NULL, NULL, NULL, NULL);
+    INSERT INTO GroupMembership VALUES (1, 58), (2, 58), (3, 86), (4, 86), (5, 58);
+)sql";
+
+// A reader that delivers the records it was given, and may stop on an error after them.
+class ScriptedReader : public CImportFile {
+public:
+    ScriptedReader(std::vector<CImportRecord> records, std::string error)
+        : m_records(std::move(records)), m_error(std::move(error)) {}
+    bool ReadNextRecord() override {
+        if (m_next == m_records.size()) {
+            if (!m_error.empty())
+                Fail(m_error);
+            return false;
+        }
+        m_record = m_records[m_next++];
+        return true;
+    }
+    int GetPercentDone() override {
+        return m_records.empty() ? 100 : static_cast<int>(100 * m_next / m_records.size());
+    }
+
+private:
+    std::vector<CImportRecord> m_records;
+    std::string m_error;
+    size_t m_next = 0;
+};
+
+class ScriptedImport : public CImportData {
+public:
+    using CImportData::CImportData;
+    bool OnImportMessage(int severity, const std::string& text) override {
+        messages.push_back(std::to_string(severity) + " " + text);
+        return true;
+    }
+    bool OnImportProgress(int, int count) override { return stopAfter < 0 || count < stopAfter; }
+    bool QueryImportParameter(bool, bool, DateTime& date, int&) override {
+        ++questions;
+        if (!askedDate.IsValid())
+            return false;
+        date = askedDate;
+        return true;
+    }
+    int GetDefaultBreedID() override { return 4; }
+    std::unique_ptr<CImportFile> CreateReader(int, int) override {
+        const size_t file = next++;
+        return std::make_unique<ScriptedReader>(files.at(file), file < errors.size() ? errors[file] : "");
+    }
+
+    std::vector<std::vector<CImportRecord>> files;
+    std::vector<std::string> errors;
+    size_t next = 0;
+    std::vector<std::string> messages;
+    int stopAfter = -1;
+    int questions = 0;
+    DateTime askedDate;
+};
+
+CImportRecord Record(std::function<void(CImportRecord&)> fill) {
+    CImportRecord r;
+    fill(r);
+    return r;
+}
+
+class Importing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = vttest::MakeHerdFile(folder, "herd.hrdx", kHerdSql);
+        doc = std::make_unique<vttest::TestHerdDocument>(path);
+        doc->LoadAnimals();
+        engine = std::make_unique<ScriptedImport>(*doc);
+        std::ofstream(folder.Path("file.txt")) << "x\n";
+    }
+    // Imports the records as one file.
+    bool Run(std::vector<CImportRecord> records, std::string error = {}) {
+        engine->files = {std::move(records)};
+        engine->errors = {std::move(error)};
+        engine->next = 0;
+        return engine->ImportFiles({folder.Path("file.txt")}, 4);
+    }
+    Rows Read(const std::string& sql) { return vttest::ReadRows(path, sql); }
+    std::string Value(const std::string& sql) { return vttest::ReadValue(path, sql); }
+    Rows Everything() {
+        Rows all;
+        for (const char* sql :
+             {"SELECT * FROM Animal ORDER BY AnimalID", "SELECT * FROM Lactation", "SELECT * FROM Test",
+              "SELECT * FROM Parlor", "SELECT * FROM GroupMembership ORDER BY ObjectID"}) {
+            Rows rows = Read(sql);
+            all.insert(all.end(), rows.begin(), rows.end());
+        }
+        return all;
+    }
+    bool HasMessage(const std::string& text) {
+        return std::find(engine->messages.begin(), engine->messages.end(), text) != engine->messages.end();
+    }
+
+    vttest::TempFolder folder;
+    std::string path;
+    std::unique_ptr<vttest::TestHerdDocument> doc;
+    std::unique_ptr<ScriptedImport> engine;
+};
+
+} // namespace
+
+TEST_F(Importing, RecordsFindTheirAnimalsInOrderWithRetriesAndNeverByAPlaceholder) {
+    struct Case {
+        const char* what;
+        CImportRecord record;
+        std::string expected; // the AnimalID the record updated; "new" for a new animal
+    };
+    const std::vector<Case> cases = {
+        {"rfid, letter case ignored", Record([](auto& r) { r.RFID.Set("us111"); }), "1"},
+        {"rfid unknown, retried by barn name", Record([](auto& r) {
+             r.RFID.Set("US999");
+             r.BarnName.Set("bea");
+         }),
+         "2"},
+        {"computer number of an animal that left", Record([](auto& r) { r.ComputerNumber.Set(30); }), "3"},
+        {"parlour number of an animal that left", Record([](auto& r) { r.ParlorNumber.Set(7); }), "new"},
+        {"parlour number in the herd", Record([](auto& r) { r.ParlorNumber.Set(5); }), "1"},
+        {"computer number before barn name", Record([](auto& r) {
+             r.ComputerNumber.Set(20);
+             r.BarnName.Set("Ann");
+         }),
+         "2"},
+        {"placeholder name never merges", Record([](auto& r) {
+             r.ComputerNumber.Set(77);
+             r.BarnName.Set("Unknown");
+             r.BarnNameIsPlaceholder = true;
+         }),
+         "new"},
+        {"placeholder name alone never matches", Record([](auto& r) {
+             r.BarnName.Set("Unknown");
+             r.BarnNameIsPlaceholder = true;
+         }),
+         "new"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const std::string before = Value("SELECT MAX(AnimalID) FROM Animal");
+        CImportRecord record = c.record;
+        record.MonitorTag.Set("seen");
+        ASSERT_TRUE(Run({record})) << c.what << ": " << engine->GetErrorText();
+        const std::string updated =
+            Value("SELECT group_concat(AnimalID) FROM Animal WHERE MonitorTag = 'seen'");
+        EXPECT_EQ(c.expected == "new" ? std::to_string(std::stoi(before) + 1) : c.expected, updated)
+            << c.what;
+    }
+}
+
+TEST_F(Importing, NewAnimalsGetDefaultsAndExistingOnesKeepWhatTheFileDoesNotState) {
+    const int year = GetToday().GetYear() - 2;
+    ASSERT_TRUE(Run({
+        Record([](auto& r) { r.RFID.Set("123456789012345678901"); }), // 6
+        Record([](auto& r) {
+            r.ComputerNumber.Set(88);
+            r.BreedID.Set(999);
+        }), // 7
+        Record([](auto& r) {
+            r.BarnName.Set("HOLLY ANN");
+            r.BreedID.Set(-1);
+            r.Birthday.Set(DateTime::Null());
+        }), // 8
+        Record([](auto& r) {
+            r.ComputerNumber.Set(40);
+            r.BreedID.Set(-1);
+            r.Birthday.Set(DateTime::Null());
+        }), // Gus
+        Record([](auto& r) {
+            r.ComputerNumber.Set(10);
+            r.BarnName.Set("BESSIE");
+        }), // Ann renamed
+    }));
+    const std::string birthday = DateTime(year, 1, 1).ToDBString();
+    EXPECT_EQ((Rows{{"6", "23456789012345678901", "4", "F", birthday},
+                    {"7", "88", "4", "F", birthday},
+                    {"8", "Holly Ann", "4", "F", birthday}}),
+              Read("SELECT AnimalID, BarnName, BreedID, Sex, Birthday FROM Animal WHERE AnimalID > 5"));
+    EXPECT_EQ((Rows{{"Gus", "4", "M", "20180101000000"}}),
+              Read("SELECT BarnName, BreedID, Sex, Birthday FROM Animal WHERE AnimalID = 4"));
+    EXPECT_EQ("Bessie", Value("SELECT BarnName FROM Animal WHERE AnimalID = 1"));
+    EXPECT_TRUE(HasMessage("1 The name of the animal Ann is being changed to Bessie"));
+    EXPECT_TRUE(
+        HasMessage("1 No barn name was found for animal with computer number 88. Using computer number "
+                   "as the barn name."));
+    EXPECT_TRUE(HasMessage("1 Animal with barn name HOLLY ANN was assigned a birthday of 1/1/" +
+                           std::to_string(year) + ". Correct this in Animal Details after Import."));
+    EXPECT_TRUE(HasMessage("0 5 record(s) were imported."));
+    EXPECT_EQ("3", Value("SELECT COUNT(*) FROM GroupMembership WHERE ObjectID > 5"));
+}
+
+TEST_F(Importing, NamesAreNormalisedUnlessTheyHoldADigit) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"HOLLY ANN", "Holly Ann"}, {"holly", "holly"}, {"A12", "A12"},
+        {"1st Calf", "1st Calf"},   {"1ST", "1st"},     {"McDONALD", "Mcdonald"}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(out, CImportData::NormalizeName(in)) << in;
+}
+
+TEST_F(Importing, AFailedOrStoppedFileLeavesTheHerdAsItWas) {
+    const Rows before = Everything();
+    const std::vector<CImportRecord> records = {
+        Record([](auto& r) {
+            r.BarnName.Set("Newbie");
+            r.TestDate.Set(DateTime(2024, 5, 1));
+            r.MilkWeight.Set(30);
+        }),
+        Record([](auto& r) {
+            r.ComputerNumber.Set(10);
+            r.MonitorTag.Set("M1");
+        }),
+    };
+    EXPECT_FALSE(Run(records, "file.txt, line 3: The file is not a transfer file."));
+    EXPECT_EQ("file.txt, line 3: The file is not a transfer file.", engine->GetErrorText());
+    EXPECT_TRUE(HasMessage("2 file.txt, line 3: The file is not a transfer file."));
+    EXPECT_FALSE(HasMessage("0 0 record(s) were imported."));
+    EXPECT_EQ(before, Everything());
+    EXPECT_EQ(nullptr, doc->GetObjectList().FindByID<CAnimal>(6));
+
+    engine->stopAfter = 1;
+    EXPECT_FALSE(Run(records));
+    EXPECT_EQ("User cancelled operation.", engine->GetErrorText());
+    EXPECT_EQ(before, Everything());
+
+    // A second file that fails keeps the first.
+    engine->stopAfter = -1;
+    engine->files = {{records[1]}, {records[0]}};
+    engine->errors = {"", "broken"};
+    engine->next = 0;
+    EXPECT_FALSE(engine->ImportFiles({folder.Path("file.txt"), folder.Path("file.txt")}, 4));
+    EXPECT_EQ("M1", Value("SELECT MonitorTag FROM Animal WHERE AnimalID = 1"));
+    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM Animal WHERE BarnName = 'Newbie'"));
+}
+
+TEST_F(Importing, TestDaysSumMilkingsReplaceTheirShareAndConvertKilograms) {
+    auto milking = [](int number, double milk, double fat) {
+        return Record([=](auto& r) {
+            r.ComputerNumber.Set(10);
+            r.TestDate.Set(DateTime(2024, 5, 1));
+            r.MilkingNumber.Set(number);
+            r.MilkWeight.Set(milk);
+            r.FatPercent.Set(fat);
+        });
+    };
+    ASSERT_TRUE(Run({milking(1, 20, 4), milking(2, 10, 5)}));
+    EXPECT_EQ((Rows{{"1", "30.0", "1.3"}}), Read("SELECT TestID, MilkQuantity, FatQuantity FROM Lactation"));
+    EXPECT_EQ((Rows{{"1", "2024-05-01", "Created from external file", "1"}}),
+              Read("SELECT TestID, "
+                   "date(substr(TestDate,1,4)||'-'||substr(TestDate,5,2)||'-'||substr(TestDate,7,2)), "
+                   "TestNotes, UseIndividualMilkings FROM Test"));
+    ASSERT_TRUE(Run({milking(2, 12, 5)}));
+    EXPECT_EQ((Rows{{"1", "32.0", "1.4"}}),
+              Read("SELECT TestID, MilkQuantity, round(FatQuantity, 4) FROM Lactation"));
+    EXPECT_EQ("2", Value("SELECT COUNT(*) FROM Parlor"));
+
+    // Without a milking number the test's total is replaced; no milk, fat or protein writes nothing.
+    CImportRecord total = milking(-1, 10, 4);
+    total.MilkingNumber = CImportValue<int>(-1);
+    engine->MetricUnits = true;
+    ASSERT_TRUE(Run({total, Record([](auto& r) {
+                         r.ComputerNumber.Set(20);
+                         r.TestDate.Set(DateTime(2024, 5, 1));
+                         r.SCC.Set(0);
+                         r.MilkWeight.Set(0);
+                     })}));
+    EXPECT_EQ((Rows{{"1", "22.046", "0.8818"}}),
+              Read("SELECT AnimalID, round(MilkQuantity, 3), round(FatQuantity, 4) FROM Lactation"));
+    EXPECT_EQ(0, engine->questions);
+
+    // Milk without a test date asks for one; a cancel stops the file.
+    CImportRecord undated = Record([](auto& r) {
+        r.ComputerNumber.Set(20);
+        r.MilkWeight.Set(15);
+    });
+    EXPECT_FALSE(Run({undated}));
+    EXPECT_EQ("User cancelled operation.", engine->GetErrorText());
+    engine->askedDate = DateTime(2024, 6, 1);
+    ASSERT_TRUE(Run({undated}));
+    EXPECT_EQ("2", Value("SELECT COUNT(*) FROM Test"));
+}
