@@ -236,8 +236,6 @@ void CImportData::ApplyRecord(CImportRecord& record, FileState& state) {
     }
     state.touched.insert(animalID);
     UpdateAnimal(animalID, isNew, record);
-    if (isNew)
-        PlaceNewAnimal(animalID, record);
 
     if (std::find(m_importedAnimals.begin(), m_importedAnimals.end(), animalID) == m_importedAnimals.end())
         m_importedAnimals.push_back(animalID);
@@ -448,16 +446,21 @@ void CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& re
         if (record.CullNotes.present)
             sets.push_back("ExitNotes = " + QuoteForSQL(FirstCharacters(record.CullNotes.value, 50)));
     }
+    // The groups change first: entering or leaving "Not in Herd" sets the exit, and the file's own
+    // exit then has the last word.
+    if (isNew)
+        PlaceNewAnimal(animalID, record);
+    else
+        MoveAnimal(animalID, record);
     if (sets.empty())
         return;
     std::string sql = "UPDATE Animal SET ";
     for (size_t i = 0; i < sets.size(); ++i)
         sql += (i ? ", " : "") + sets[i];
     db->ExecuteSQL(sql + FormatText(" WHERE AnimalID = %d", animalID));
+}
 
-    // An existing animal follows its exit and its string or group number.
-    if (isNew)
-        return;
+void CImportData::MoveAnimal(int animalID, const CImportRecord& record) {
     int groupID = -1;
     if (IsCullDate(record.CullDate) && !ProdDataOnly)
         groupID = m_document.GetNotInHerdGroupID();
@@ -469,11 +472,9 @@ void CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& re
             groupID = FindGroup(nullptr, number);
     } else if (record.GroupNumber.present && !DoNotMoveAnimals)
         groupID = FindGroup(nullptr, record.GroupNumber.value);
-    if (groupID != -1) {
-        db->ExecuteSQL(FormatText("DELETE FROM GroupMembership WHERE ObjectID = %d", animalID));
-        db->ExecuteSQL(
-            FormatText("INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (%d, %d)", animalID, groupID));
-    }
+    if (groupID != -1 &&
+        !(m_document.RemoveFromAllGroups(animalID) && m_document.AddObjectToGroup(animalID, groupID)))
+        throw CVTDBException(Translate("Error adding object to group"));
 }
 
 int CImportData::FindGroup(const std::string* name, int number) {
@@ -501,9 +502,8 @@ void CImportData::PlaceNewAnimal(int animalID, const CImportRecord& record) {
                 groupID = group->GroupID;
     if (groupID == -1)
         groupID = m_document.GetAnimalsGroupID();
-    if (groupID != -1)
-        m_document.GetDatabase()->ExecuteSQL(
-            FormatText("INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (%d, %d)", animalID, groupID));
+    if (groupID != -1 && !m_document.AddObjectToGroup(animalID, groupID))
+        throw CVTDBException(Translate("Error adding object to group"));
 }
 
 double CImportData::ConvertWeight(double weight) const {

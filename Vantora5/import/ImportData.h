@@ -75,6 +75,7 @@ private:
     int CreateAnimal(CImportRecord& record);
     void UpdateAnimal(int animalID, bool isNew, const CImportRecord& record);
     void PlaceNewAnimal(int animalID, const CImportRecord& record);
+    void MoveAnimal(int animalID, const CImportRecord& record);
     int FindGroup(const std::string* name, int number);
     bool BreedExists(int breedID);
     void WriteTestDay(int animalID, CImportRecord& record);
