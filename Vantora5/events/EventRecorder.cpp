@@ -244,7 +244,7 @@ bool CEventRecorder::CheckArguments(const CEventRecordRequest& request, bool rem
     for (int i = 0; i < type->GetArgCount(); ++i) {
         const CEventTypeArg* arg = type->GetArg(i);
         const std::string value = ArgumentValue(request, arg->EventTypeArgID);
-        const bool enforced = arg->Required != 0 && !reminder;
+        const bool enforced = arg->Required != 0 && !reminder && !request.FromOutside;
         const char* prompt = arg->ArgPrompt.c_str();
         switch (arg->ArgType) {
         case kArgText: {

@@ -35,7 +35,10 @@ struct CEventRecordRequest {
     // A reminder (planned event) rather than an event: set by the caller for a new entry, from the
     // edited row in edit mode; convert mode always works on reminders.
     bool Reminder = false;
-    std::vector<int> AnimalIDs;   // new mode: the animals to record for, in order
+    std::vector<int> AnimalIDs; // new mode: the animals to record for, in order
+    // Events another system recorded (imports): arguments the source does not carry may stay empty
+    // even where the type requires them; values given are still checked.
+    bool FromOutside = false;
     int EditedEventID = -1;       // edit mode
     std::vector<int> ReminderIDs; // convert mode: the reminders that become events
     int EventTypeID = -1;

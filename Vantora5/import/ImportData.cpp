@@ -5,6 +5,7 @@
 #include "database/VTDBException.h"
 #include "database/VTRecordSet.h"
 #include "database/VTTransactionGuard.h"
+#include "events/EventRecorder.h"
 #include "import/310File.h"
 #include "import/AgriTechReceiveFile.h"
 #include "import/CanadaDHIFile.h"
@@ -12,6 +13,7 @@
 #include "import/RaleighDNLFile.h"
 #include "import/StdTransferFile.h"
 #include "model/Animal.h"
+#include "model/EventType.h"
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
 #include "platform/core/Text.h"
@@ -72,7 +74,13 @@ std::string FirstCharacters(const std::string& text, size_t count) {
 } // namespace
 
 CImportData::CImportData(CHerdDocument& document)
-    : MetricUnits(document.GetHerdSettings().UseMetricMeasurements), m_document(document) {}
+    : MetricUnits(document.GetHerdSettings().UseMetricMeasurements), m_document(document),
+      m_answers(std::make_unique<CDecidedEventAnswers>()),
+      m_recorder(std::make_unique<CEventRecorder>(document, *m_answers)) {
+    // The file says the events happened: the checks that would ask whether to record one anyway
+    // record it.
+    m_answers->recordAnyway = platform::IDYES;
+}
 
 CImportData::~CImportData() = default;
 
@@ -133,6 +141,8 @@ bool CImportData::ImportFiles(const std::vector<std::string>& files, int code) {
         if (!ImportFile(files[i], code, i < 3 ? static_cast<int>(i + 1) : 0))
             return false;
     }
+    if (!PostProcess())
+        return false;
     // The count is the run's last word; a stop asked for now has nothing left to stop.
     OnImportMessage(CImportFile::kInformation,
                     FormatTranslated("%d record(s) were imported.", m_recordCount));
@@ -239,6 +249,8 @@ void CImportData::ApplyRecord(CImportRecord& record, FileState& state) {
 
     if (std::find(m_importedAnimals.begin(), m_importedAnimals.end(), animalID) == m_importedAnimals.end())
         m_importedAnimals.push_back(animalID);
+    if (!ProdDataOnly)
+        AddEvents(animalID, record);
     ++m_recordCount;
     WriteLactationSummary(animalID, record);
     WriteTestDay(animalID, record);
@@ -641,4 +653,134 @@ void CImportData::WriteTestDay(int animalID, CImportRecord& record) {
                        "ProteinQuantity, SCC) VALUES (%d, %d, %d, %s, %s, %s, %s)",
                        animalID, testID, lactation, milkText.c_str(), fatText.c_str(), proteinText.c_str(),
                        sccText.c_str()));
+}
+
+void CImportData::AddEvents(int animalID, const CImportRecord& record) {
+    const std::string* notes = record.EventNotes.present ? &record.EventNotes.value : nullptr;
+    const std::string noSire;
+    AddEvent(animalID, kCalving, record.CalvingDate, nullptr);
+    AddEvent(animalID, kBreeding, record.BreedingDate, nullptr,
+             record.BreedingSireID.present ? &record.BreedingSireID.value : &noSire);
+    AddEvent(animalID, kDryOff, record.DryDate, nullptr);
+    AddEvent(animalID, kConfirmedPregnant, record.ConfirmedPregnantDate, notes);
+    AddEvent(animalID, kNegativePregnancy, record.NegativePregnancyDate, notes);
+    AddEvent(animalID, kAbortionOpen, record.AbortionDate, notes);
+    AddEvent(animalID, kHeat, record.HeatDate, notes);
+    if (record.DoNotBreed.present && record.DoNotBreed.value)
+        m_document.GetDatabase()->ExecuteSQL(
+            FormatText("UPDATE Animal SET DoNotBreed = 1 WHERE AnimalID = %d", animalID));
+    AddEvent(animalID, kBreeding, record.OtherBreedingDate, nullptr);
+}
+
+void CImportData::AddEvent(int animalID, int eventTypeID, const CImportValue<DateTime>& date,
+                           const std::string* notes, const std::string* sire) {
+    if (!date.present || !date.value.IsValid())
+        return;
+    CVTDatabase* db = m_document.GetDatabase();
+    const DateTime day = date.value.DateOnly();
+    if (ReadInt(db,
+                FormatText("SELECT EventID AS Value FROM Event WHERE EventTypeID = %d AND AnimalID = %d AND "
+                           "EventDate = %s AND IsFutureEvent = 0",
+                           eventTypeID, animalID, SqlDate(day).c_str()),
+                -1) != -1)
+        return;
+
+    CEventRecordRequest request;
+    request.AnimalIDs = {animalID};
+    request.FromOutside = true;
+    request.EventTypeID = eventTypeID;
+    request.Date = day;
+    request.Notes = notes && eventTypeID != kBreeding ? *notes : Translate("Imported event");
+    if (sire && !sire->empty())
+        request.Arguments[3] = FirstCharacters(*sire, 15);
+    // The reminders the event's type expects; the calving and dry-off of a pregnancy come at the end
+    // of the run, when every breeding of the files is known.
+    auto typeName = [&](int id) {
+        auto* type = m_document.GetObjectList().FindByID<CEventType>(id);
+        return type ? type->GetPropertyValue("Event Name", GetToday()) : std::string();
+    };
+    for (CReminderRow& row : m_recorder->ProposeReminders(request).Rows)
+        if (!(eventTypeID == kConfirmedPregnant &&
+              (row.EventTypeName == typeName(kCalving) || row.EventTypeName == typeName(kDryOff))))
+            request.Reminders.push_back(row);
+    const CEventRecordResult result = m_recorder->Save(request);
+    std::vector<std::string> messages;
+    messages.swap(m_answers->messages);
+    for (const std::string& text : messages)
+        Message(CImportFile::kWarning, text);
+    // A refused or failed event is undone by the service and costs that event only.
+    if (!result.Saved) {
+        Message(CImportFile::kWarning, FormatTranslated("Unable to add event for animal %d", animalID));
+        return;
+    }
+    if (eventTypeID == kCalving || eventTypeID == kDryOff) {
+        const std::string reminders = FormatText(
+            "SELECT EventID FROM Event WHERE EventTypeID = %d AND AnimalID = %d AND IsFutureEvent = 1",
+            eventTypeID, animalID);
+        db->ExecuteSQL("DELETE FROM EventArg WHERE EventID IN (" + reminders + ")");
+        db->ExecuteSQL(
+            FormatText("DELETE FROM Event WHERE EventTypeID = %d AND AnimalID = %d AND IsFutureEvent = 1",
+                       eventTypeID, animalID));
+    }
+}
+
+bool CImportData::PostProcess() {
+    OnImportMessage(CImportFile::kInformation, Translate("Post-processing..."));
+    if (ProdDataOnly)
+        return true;
+    CVTDatabase* db = m_document.GetDatabase();
+    const CHerdSettings& settings = m_document.GetHerdSettings();
+    std::vector<int> reminded;
+    try {
+        CVTTransactionGuard guard(*db);
+        int nextEventID = ReadInt(db, "SELECT MAX(EventID) + 1 AS Value FROM Event", 1);
+        auto latest = [&](int animalID, int type, DateTime& date) {
+            CVTRecordSet rs(db);
+            rs.Open(FormatText(
+                "SELECT EventID, EventDate FROM Event WHERE AnimalID = %d AND EventTypeID = %d AND "
+                "IsFutureEvent = 0 ORDER BY EventDate DESC, EventID DESC LIMIT 1",
+                animalID, type));
+            const int id = rs.IsEOF() ? -1 : rs.GetLongValue("EventID");
+            if (id != -1)
+                date = rs.GetDateValue("EventDate");
+            rs.Close();
+            return id;
+        };
+        auto after = [&](int animalID, int type, const DateTime& day) {
+            return ReadInt(db,
+                           FormatText(
+                               "SELECT COUNT(*) AS Value FROM Event WHERE AnimalID = %d AND EventTypeID = %d "
+                               "AND EventDate >= %s",
+                               animalID, type, SqlDate(day.AddDays(1)).c_str()),
+                           0) > 0;
+        };
+        const std::string notes = QuoteForSQL(Translate("Imported reminder"));
+        auto add = [&](int animalID, int type, const DateTime& date, int parent) {
+            db->ExecuteSQL(
+                FormatText("INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, "
+                           "EventNotes, ParentEventID) VALUES (%d, %d, %s, 1, %d, %s, %d)",
+                           nextEventID++, animalID, SqlDate(date).c_str(), type, notes.c_str(), parent));
+        };
+        for (int animalID : m_importedAnimals) {
+            DateTime pregnant, bred;
+            const int pregnancy = latest(animalID, kConfirmedPregnant, pregnant);
+            if (pregnancy == -1 || latest(animalID, kBreeding, bred) == -1)
+                continue;
+            const DateTime day = bred.DateOnly();
+            if (after(animalID, kCalving, day))
+                continue;
+            const DateTime calving = day.AddDays(settings.GestationDuration);
+            add(animalID, kCalving, calving, pregnancy);
+            if (!after(animalID, kDryOff, day))
+                add(animalID, kDryOff, calving.AddDays(-settings.PreferredDryTime), pregnancy);
+            reminded.push_back(animalID);
+        }
+        guard.Commit();
+    } catch (CVTDBException& e) {
+        return Fail(Translate("Error adding calving/dry-off reminders") + ":\n" + e.GetMessage());
+    }
+    for (int id : reminded)
+        if (auto* animal = m_document.GetObjectList().FindByID<CAnimal>(id))
+            animal->ResetEvents();
+    return true;
 }

@@ -15,6 +15,9 @@
 #include <string_view>
 #include <vector>
 
+class CAnimal;
+class CDecidedEventAnswers;
+class CEventRecorder;
 class CHerdDocument;
 class CVTDBException;
 
@@ -83,8 +86,17 @@ private:
     int GetTestID(const CImportRecord& record, const platform::DateTime& date);
     double ConvertWeight(double weight) const;
     void ForgetFile(FileState& state, bool undone);
+    // The record's events through the event service, each once: an event the herd already holds
+    // (same type, animal and day) is not written again.
+    void AddEvents(int animalID, const CImportRecord& record);
+    void AddEvent(int animalID, int eventTypeID, const CImportValue<platform::DateTime>& date,
+                  const std::string* notes, const std::string* sire = nullptr);
+    // Calving and dry-off reminders for the animals found pregnant, in one transaction.
+    bool PostProcess();
 
     CHerdDocument& m_document;
+    std::unique_ptr<CDecidedEventAnswers> m_answers;
+    std::unique_ptr<CEventRecorder> m_recorder;
     std::string m_errorText;
     std::vector<int> m_importedAnimals;
     std::set<std::string> m_keptNames; // stored names already warned about

@@ -2,6 +2,7 @@
 
 #include "database/Globals.h"
 #include "model/Animal.h"
+#include "model/EventType.h"
 #include "support/HerdFixture.h"
 #include "support/TestHerdDocument.h"
 
@@ -92,6 +93,7 @@ protected:
     void SetUp() override {
         path = vttest::MakeHerdFile(folder, "herd.hrdx", kHerdSql);
         doc = std::make_unique<vttest::TestHerdDocument>(path);
+        CEventType::LoadAll(doc.get(), doc->GetObjectList());
         doc->LoadAnimals();
         engine = std::make_unique<ScriptedImport>(*doc);
         std::ofstream(folder.Path("file.txt")) << "x\n";
@@ -302,4 +304,48 @@ TEST_F(Importing, TestDaysSumMilkingsReplaceTheirShareAndConvertKilograms) {
     engine->askedDate = DateTime(2024, 6, 1);
     ASSERT_TRUE(Run({undated}));
     EXPECT_EQ("2", Value("SELECT COUNT(*) FROM Test"));
+}
+
+TEST_F(Importing, EventsGoThroughTheEventRulesOnceAndPregnanciesGetReminders) {
+    // Bea has a calving reminder that her imported calving settles.
+    doc->GetDatabase()->ExecuteSQL(
+        "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) "
+        "VALUES (100, 2, 20240601000000, 1, 3000006)");
+    const std::vector<CImportRecord> records = {
+        Record([](auto& r) {
+            r.ComputerNumber.Set(10);
+            r.CalvingDate.Set(DateTime(2023, 12, 1));
+            r.HeatDate.Set(DateTime(2024, 2, 20));
+            r.BreedingDate.Set(DateTime(2024, 3, 10));
+            r.BreedingSireID.Set("HO1234567890123456");
+            r.ConfirmedPregnantDate.Set(DateTime(2024, 4, 20));
+            r.EventNotes.Set("vet");
+        }),
+        Record([](auto& r) {
+            r.ComputerNumber.Set(20);
+            r.CalvingDate.Set(DateTime(2024, 5, 30));
+            r.ConfirmedPregnantDate.Set(DateTime(2024, 4, 20)); // no breeding: no reminder
+        }),
+    };
+    // Production data only is not allowed for this format: the events are imported all the same.
+    engine->ProdDataOnly = true;
+    ASSERT_TRUE(Run(records)) << engine->GetErrorText();
+    ASSERT_TRUE(Run(records)) << engine->GetErrorText();
+    EXPECT_EQ((Rows{{"1", "3000006", "20231201000000", "0", "Imported event"},
+                    {"1", "3000001", "20240220000000", "0", "vet"},
+                    {"1", "3000002", "20240310000000", "0", "Imported event"},
+                    {"1", "3000004", "20240420000000", "0", "vet"},
+                    {"1", "3000007", "20241016000000", "1", "Imported reminder"},
+                    {"1", "3000006", "20241215000000", "1", "Imported reminder"},
+                    {"2", "3000004", "20240420000000", "0", "Imported event"},
+                    {"2", "3000006", "20240530000000", "0", "Imported event"}}),
+              Read("SELECT AnimalID, EventTypeID, EventDate, IsFutureEvent, EventNotes FROM Event "
+                   "WHERE EventTypeID <= 3000007 ORDER BY AnimalID, EventDate"));
+    EXPECT_EQ("HO1234567890123", Value("SELECT ArgValue FROM EventArg JOIN Event USING (EventID) "
+                                       "WHERE EventTypeID = 3000002 AND EventTypeArgID = 3"));
+    EXPECT_EQ(
+        Value("SELECT EventID FROM Event WHERE AnimalID = 1 AND EventTypeID = 3000004"),
+        Value(
+            "SELECT group_concat(DISTINCT ParentEventID) FROM Event WHERE AnimalID = 1 AND IsFutureEvent = 1 "
+            "AND EventTypeID IN (3000006, 3000007)"));
 }
