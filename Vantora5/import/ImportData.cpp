@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -458,6 +459,7 @@ void CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& re
         if (record.CullNotes.present)
             sets.push_back("ExitNotes = " + QuoteForSQL(FirstCharacters(record.CullNotes.value, 50)));
     }
+    WritePedigree(record, sets);
     // The groups change first: entering or leaving "Not in Herd" sets the exit, and the file's own
     // exit then has the last word.
     if (isNew)
@@ -472,11 +474,82 @@ void CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& re
     db->ExecuteSQL(sql + FormatText(" WHERE AnimalID = %d", animalID));
 }
 
+void CImportData::WritePedigree(const CImportRecord& record, std::vector<std::string>& sets) {
+    CVTDatabase* db = m_document.GetDatabase();
+    auto given = [](const CImportValue<std::string>& v) { return v.present && !v.value.empty(); };
+    auto animalWhere = [&](const std::string& where) {
+        return ReadInt(db, "SELECT AnimalID AS Value FROM Animal WHERE " + where + " ORDER BY AnimalID", -1);
+    };
+
+    // The dam: by computer number alone when the file gives one, else by barn name, then by
+    // registration number.
+    const bool damGiven =
+        record.DamComputerNumber.present || given(record.DamBarnName) || given(record.DamRegistrationNumber);
+    if (damGiven) {
+        int damID = -1;
+        if (record.DamComputerNumber.present)
+            damID = animalWhere(FormatText("ComputerNumber = %d", record.DamComputerNumber.value));
+        else {
+            if (given(record.DamBarnName))
+                damID = animalWhere("BarnName = " + QuoteForSQL(record.DamBarnName.value, true));
+            if (damID == -1 && given(record.DamRegistrationNumber))
+                damID =
+                    animalWhere("RegistrationNumber = " + QuoteForSQL(record.DamRegistrationNumber.value));
+        }
+        if (damID != -1)
+            sets.push_back(FormatText("DamID = %d", damID));
+        else {
+            const std::string other = given(record.DamRegistrationNumber) ? record.DamRegistrationNumber.value
+                                      : given(record.DamBarnName)
+                                          ? record.DamBarnName.value
+                                          : FormatText("#%d", record.DamComputerNumber.value);
+            sets.push_back("OtherDamID = " + QuoteForSQL(FirstCharacters(other, 50)));
+        }
+    }
+
+    // The sire: an animal by registration number or barn name, else a semen item by its NAAB code.
+    int sireID = -1;
+    if (given(record.SireRegistrationNumber))
+        sireID = animalWhere("RegistrationNumber = " + QuoteForSQL(record.SireRegistrationNumber.value));
+    else if (given(record.SireBarnName))
+        sireID = animalWhere("BarnName = " + QuoteForSQL(record.SireBarnName.value, true));
+    else if (given(record.SireNAABCode))
+        sireID = ReadInt(db,
+                         "SELECT SemenID AS Value FROM Semen WHERE RegistrationNumber = " +
+                             QuoteForSQL(record.SireNAABCode.value) + " ORDER BY SemenID",
+                         -1);
+    if (sireID != -1)
+        sets.push_back(FormatText("SireID = %d", sireID));
+    std::string otherSire;
+    bool otherSireGiven = false;
+    if (given(record.SireBarnName)) {
+        otherSire = NormalizeName(record.SireBarnName.value);
+        otherSireGiven = true;
+    }
+    if (given(record.SireRegistrationNumber)) {
+        otherSire = record.SireRegistrationNumber.value;
+        otherSireGiven = true;
+    }
+    if (given(record.SireNAABCode)) {
+        const std::string naab = FormatText("NAAB # %s", record.SireNAABCode.value.c_str());
+        if (otherSire.empty())
+            otherSire = naab;
+        else if (otherSire.find("NAAB") == std::string::npos)
+            otherSire += " (" + naab + ")";
+        otherSireGiven = true;
+    }
+    if (otherSireGiven)
+        sets.push_back("OtherSireID = " + QuoteForSQL(FirstCharacters(otherSire, 50)));
+}
+
 void CImportData::MoveAnimal(int animalID, const CImportRecord& record) {
     int groupID = -1;
-    if (IsCullDate(record.CullDate) && !ProdDataOnly)
+    if (IsCullDate(record.CullDate) && !ProdDataOnly) {
         groupID = m_document.GetNotInHerdGroupID();
-    else if (record.StringNumber.present && !record.StringNumber.value.empty() && !DoNotMoveAnimals) {
+        if (auto* animal = m_document.GetObjectList().FindByID<CAnimal>(animalID))
+            LogGroupMove(animal, std::atoi(animal->GetPropertyValue("Group ID", GetToday()).c_str()), groupID,
+                         Translate("Imported culling event"), record.CullDate.value);
+    } else if (record.StringNumber.present && !record.StringNumber.value.empty() && !DoNotMoveAnimals) {
         const std::string name = "String " + record.StringNumber.value;
         int number = -1;
         groupID = FindGroup(&name, -1);

@@ -79,6 +79,8 @@ private:
     void UpdateAnimal(int animalID, bool isNew, const CImportRecord& record);
     void PlaceNewAnimal(int animalID, const CImportRecord& record);
     void MoveAnimal(int animalID, const CImportRecord& record);
+    // The dam and sire columns the record's pedigree gives.
+    void WritePedigree(const CImportRecord& record, std::vector<std::string>& sets);
     int FindGroup(const std::string* name, int number);
     bool BreedExists(int breedID);
     void WriteTestDay(int animalID, CImportRecord& record);

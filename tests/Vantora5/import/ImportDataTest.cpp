@@ -349,3 +349,56 @@ TEST_F(Importing, EventsGoThroughTheEventRulesOnceAndPregnanciesGetReminders) {
             "SELECT group_concat(DISTINCT ParentEventID) FROM Event WHERE AnimalID = 1 AND IsFutureEvent = 1 "
             "AND EventTypeID IN (3000006, 3000007)"));
 }
+
+TEST_F(Importing, PedigreeAndExitFollowTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void(CImportRecord&)> fill;
+        Rows expected; // DamID, OtherDamID, SireID, OtherSireID of Ann
+    };
+    const std::vector<Case> cases = {
+        {"dam by computer number",
+         [](auto& r) { r.DamComputerNumber.Set(20); },
+         {{"2", "NULL", "NULL", "NULL"}}},
+        {"an unknown computer number tries nothing else",
+         [](auto& r) {
+             r.DamComputerNumber.Set(77);
+             r.DamBarnName.Set("Bea");
+         },
+         {{"NULL", "Bea", "NULL", "NULL"}}},
+        {"dam by barn name", [](auto& r) { r.DamBarnName.Set("bea"); }, {{"2", "NULL", "NULL", "NULL"}}},
+        {"sire by barn name", [](auto& r) { r.SireBarnName.Set("GUS"); }, {{"NULL", "NULL", "4", "Gus"}}},
+        {"unknown sire with a NAAB code",
+         [](auto& r) {
+             r.SireRegistrationNumber.Set("HO9");
+             r.SireNAABCode.Set("7HO1234");
+         },
+         {{"NULL", "NULL", "NULL", "HO9 (NAAB # 7HO1234)"}}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        CImportRecord record = Record(c.fill);
+        record.ComputerNumber.Set(10);
+        ASSERT_TRUE(Run({record})) << c.what;
+        EXPECT_EQ(c.expected,
+                  Read("SELECT DamID, OtherDamID, SireID, OtherSireID FROM Animal WHERE AnimalID = 1"))
+            << c.what;
+    }
+
+    SetUp();
+    ASSERT_TRUE(Run({Record([](auto& r) {
+                         r.ComputerNumber.Set(10);
+                         r.CullDate.Set(DateTime(1900, 1, 1));
+                     }),
+                     Record([](auto& r) {
+                         r.ComputerNumber.Set(20);
+                         r.CullDate.Set(DateTime(2024, 5, 1));
+                         r.CullReason.Set(3);
+                         r.CullNotes.Set("Lame");
+                     })}));
+    EXPECT_EQ(
+        (Rows{{"1", "NULL", "NULL", "58"},
+              {"2", "20240501000000", "Lame", std::to_string(doc->GetNotInHerdGroupID())}}),
+        Read("SELECT AnimalID, ExitDate, ExitNotes, GroupID FROM Animal JOIN GroupMembership ON ObjectID = "
+             "AnimalID WHERE AnimalID <= 2 ORDER BY AnimalID"));
+}
