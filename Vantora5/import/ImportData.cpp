@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -73,6 +75,122 @@ std::string FirstCharacters(const std::string& text, size_t count) {
 }
 
 } // namespace
+
+// The identifying columns of every animal, read once per file and kept up to date as the file
+// changes them, so that finding a record's animal costs no table scan. Texts compare as the
+// file's NOCASE collation does.
+class CImportAnimalKeys {
+public:
+    struct Row {
+        int id = 0;
+        std::string barnName;
+        std::string usain;
+        int computerNumber = 0;
+        bool hasComputerNumber = false;
+        int parlorNumber = 0;
+        bool hasParlorNumber = false;
+        bool left = false; // has an exit date
+        std::string exitDate;
+    };
+
+    explicit CImportAnimalKeys(CVTDatabase* db) : m_db(db) {
+        Read("SELECT AnimalID, BarnName, USAIN, ComputerNumber, ParlorNumber, ExitDate FROM Animal");
+    }
+    // Reads the animal's row again (after the file changed or added it).
+    void Refresh(int animalID) {
+        Forget(animalID);
+        Read(
+            FormatText("SELECT AnimalID, BarnName, USAIN, ComputerNumber, ParlorNumber, ExitDate FROM Animal "
+                       "WHERE AnimalID = %d",
+                       animalID));
+    }
+    const Row* Find(int animalID) const {
+        const auto it = m_rows.find(animalID);
+        return it == m_rows.end() ? nullptr : &it->second;
+    }
+    std::vector<const Row*> ByRFID(const std::string& rfid) const { return Sorted(m_byRFID, rfid, false); }
+    std::vector<const Row*> ByBarnName(const std::string& name) const {
+        return Sorted(m_byName, name, false);
+    }
+    std::vector<const Row*> ByComputerNumber(int number) const { return Sorted(m_byComputer, number, false); }
+    // Animals in the herd only.
+    std::vector<const Row*> ByParlorNumber(int number) const { return Sorted(m_byParlor, number, true); }
+
+private:
+    struct NoCaseLess {
+        bool operator()(const std::string& a, const std::string& b) const {
+            return CompareNoCaseCollation(a, b) < 0;
+        }
+    };
+
+    void Read(const std::string& sql) {
+        CVTRecordSet rs(m_db);
+        for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
+            Row row;
+            row.id = rs.GetLongValue("AnimalID");
+            row.barnName = rs.GetTextValue("BarnName");
+            row.usain = rs.GetTextValue("USAIN");
+            row.hasComputerNumber = !rs.IsColumnNull("ComputerNumber");
+            row.computerNumber = row.hasComputerNumber ? rs.GetLongValue("ComputerNumber") : 0;
+            row.hasParlorNumber = !rs.IsColumnNull("ParlorNumber");
+            row.parlorNumber = row.hasParlorNumber ? rs.GetLongValue("ParlorNumber") : 0;
+            row.left = !rs.IsColumnNull("ExitDate");
+            row.exitDate = rs.GetTextValue("ExitDate");
+            Remember(row);
+        }
+        rs.Close();
+    }
+    void Remember(const Row& row) {
+        m_rows[row.id] = row;
+        if (!row.usain.empty())
+            m_byRFID.emplace(row.usain, row.id);
+        if (!row.barnName.empty())
+            m_byName.emplace(row.barnName, row.id);
+        if (row.hasComputerNumber)
+            m_byComputer.emplace(row.computerNumber, row.id);
+        if (row.hasParlorNumber)
+            m_byParlor.emplace(row.parlorNumber, row.id);
+    }
+    template <class Map, class Key> static void Erase(Map& map, const Key& key, int id) {
+        for (auto [it, end] = map.equal_range(key); it != end; ++it)
+            if (it->second == id) {
+                map.erase(it);
+                return;
+            }
+    }
+    void Forget(int animalID) {
+        const auto it = m_rows.find(animalID);
+        if (it == m_rows.end())
+            return;
+        const Row& row = it->second;
+        Erase(m_byRFID, row.usain, animalID);
+        Erase(m_byName, row.barnName, animalID);
+        Erase(m_byComputer, row.computerNumber, animalID);
+        Erase(m_byParlor, row.parlorNumber, animalID);
+        m_rows.erase(it);
+    }
+    // The matches in the herd first, then by exit date, then by AnimalID.
+    template <class Map, class Key>
+    std::vector<const Row*> Sorted(const Map& map, const Key& key, bool inHerdOnly) const {
+        std::vector<const Row*> rows;
+        for (auto [it, end] = map.equal_range(key); it != end; ++it) {
+            const Row* row = Find(it->second);
+            if (row && !(inHerdOnly && row->left))
+                rows.push_back(row);
+        }
+        std::sort(rows.begin(), rows.end(), [](const Row* a, const Row* b) {
+            return std::tie(a->left, a->exitDate, a->id) < std::tie(b->left, b->exitDate, b->id);
+        });
+        return rows;
+    }
+
+    CVTDatabase* m_db;
+    std::map<int, Row> m_rows;
+    std::multimap<std::string, int, NoCaseLess> m_byRFID;
+    std::multimap<std::string, int, NoCaseLess> m_byName;
+    std::multimap<int, int> m_byComputer;
+    std::multimap<int, int> m_byParlor;
+};
 
 CImportData::CImportData(CHerdDocument& document)
     : MetricUnits(document.GetHerdSettings().UseMetricMeasurements), m_document(document),
@@ -183,6 +301,13 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
                 Translate("Only production data and new animals will be imported.  Events will be ignored."));
         CVTTransactionGuard guard(*db);
         Message(CImportFile::kInformation, FormatTranslated("Importing %s...", path.c_str()));
+        m_keys = std::make_unique<CImportAnimalKeys>(db);
+        m_breeds.clear();
+        {
+            CVTRecordSet rs(db);
+            for (rs.Open("SELECT BreedID FROM Breed"); !rs.IsEOF(); rs.MoveNext())
+                m_breeds.insert(rs.GetLongValue("BreedID"));
+        }
         reader->SetMessageCallback(
             [this](int severity, const std::string& text) { return ReaderMessage(severity, text); });
         reader->SetImportPath(path);
@@ -219,6 +344,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
 }
 
 void CImportData::ForgetFile(FileState& state, bool undone) {
+    m_keys.reset();
     CVantoraObjectList& objects = m_document.GetObjectList();
     if (undone)
         for (int id : state.newAnimals)
@@ -246,99 +372,82 @@ void CImportData::ApplyRecord(CImportRecord& record, FileState& state) {
         m_document.GetObjectList().AddObject(std::make_unique<CAnimal>(animalID, &m_document));
     }
     state.touched.insert(animalID);
-    UpdateAnimal(animalID, isNew, record);
+    const bool keysChanged = UpdateAnimal(animalID, isNew, record);
 
     if (std::find(m_importedAnimals.begin(), m_importedAnimals.end(), animalID) == m_importedAnimals.end())
         m_importedAnimals.push_back(animalID);
     if (!ProdDataOnly)
         AddEvents(animalID, record);
+    if (keysChanged)
+        m_keys->Refresh(animalID);
     ++m_recordCount;
     WriteLactationSummary(animalID, record);
     WriteTestDay(animalID, record);
 }
 
 int CImportData::FindAnimal(CImportRecord& record) {
-    CVTDatabase* db = m_document.GetDatabase();
     // A name the reader made up ("Unknown") labels a new animal but never finds one.
     const bool byName =
         record.BarnName.present && !record.BarnNameIsPlaceholder && !record.BarnName.value.empty();
-    const std::string nameFilter = "BarnName = " + QuoteForSQL(record.BarnName.value, true);
     const std::string nameWarning =
         FormatTranslated("More than one animal was found for barn name %s", record.BarnName.value.c_str());
-    std::string filter, warning;
+    CImportAnimalKeys& keys = *m_keys;
+    std::vector<const CImportAnimalKeys::Row*> matches;
+    std::string warning;
     bool retryByName = false;
     if (record.RFID.present) {
-        filter = "USAIN = " + QuoteForSQL(record.RFID.value, true);
+        matches = keys.ByRFID(record.RFID.value);
         warning =
             FormatTranslated("More than one animal was found for RFID (UIAIN) %s", record.RFID.value.c_str());
         retryByName = byName;
     } else if (record.ParlorNumber.present) {
-        filter = FormatText("ParlorNumber = %d AND ExitDate IS NULL", record.ParlorNumber.value);
+        matches = keys.ByParlorNumber(record.ParlorNumber.value);
         warning = FormatTranslated("More than one animal was found for parlor number %d",
                                    record.ParlorNumber.value);
     } else if (record.ComputerNumber.present) {
-        filter = FormatText("ComputerNumber = %d", record.ComputerNumber.value);
+        matches = keys.ByComputerNumber(record.ComputerNumber.value);
         warning = FormatTranslated("More than one animal was found for computer number %d",
                                    record.ComputerNumber.value);
         retryByName = byName;
     } else if (byName) {
-        filter = nameFilter;
+        matches = keys.ByBarnName(record.BarnName.value);
         warning = nameWarning;
     } else {
         return -1;
     }
-
-    struct Match {
-        int id;
-        std::string name;
-    };
-    auto search = [&](const std::string& where) {
-        std::vector<Match> matches;
-        CVTRecordSet rs(db);
-        // Animals in the herd first.
-        rs.Open("SELECT AnimalID, BarnName FROM Animal WHERE " + where +
-                " ORDER BY ExitDate IS NOT NULL, ExitDate, AnimalID");
-        for (; !rs.IsEOF(); rs.MoveNext())
-            matches.push_back({rs.GetLongValue("AnimalID"), rs.GetTextValue("BarnName")});
-        rs.Close();
-        return matches;
-    };
-    std::vector<Match> matches = search(filter);
     if (matches.empty() && retryByName) {
-        matches = search(nameFilter);
+        matches = keys.ByBarnName(record.BarnName.value);
         warning = nameWarning;
     }
     if (matches.empty())
         return -1;
     if (matches.size() == 1) {
         if (!record.BarnName.present)
-            record.BarnName.Set(matches[0].name);
-        return matches[0].id;
+            record.BarnName.Set(matches[0]->barnName);
+        return matches[0]->id;
     }
     Message(CImportFile::kWarning, warning);
     if (m_lastTestDate.IsValid()) {
-        for (const Match& m : matches) {
-            auto* animal = m_document.GetObjectList().FindByID<CAnimal>(m.id);
+        for (const auto* m : matches) {
+            auto* animal = m_document.GetObjectList().FindByID<CAnimal>(m->id);
             if (animal && animal->GetPropertyValue("DIM", m_lastTestDate) != "xxx") {
                 if (!record.BarnName.present)
-                    record.BarnName.Set(m.name);
-                return m.id;
+                    record.BarnName.Set(m->barnName);
+                return m->id;
             }
         }
     }
     if (!record.BarnName.present)
-        for (const Match& m : matches)
-            if (!m.name.empty()) {
-                record.BarnName.Set(m.name);
+        for (const auto* m : matches)
+            if (!m->barnName.empty()) {
+                record.BarnName.Set(m->barnName);
                 break;
             }
-    return matches[0].id;
+    return matches[0]->id;
 }
 
 bool CImportData::BreedExists(int breedID) {
-    return breedID != -1 &&
-           ReadInt(m_document.GetDatabase(),
-                   FormatText("SELECT BreedID AS Value FROM Breed WHERE BreedID = %d", breedID), -1) != -1;
+    return breedID != -1 && m_breeds.count(breedID) > 0;
 }
 
 int CImportData::CreateAnimal(CImportRecord& record) {
@@ -346,7 +455,7 @@ int CImportData::CreateAnimal(CImportRecord& record) {
     int breedID = BreedExists(record.BreedID.value) ? record.BreedID.value : GetDefaultBreedID();
     // Every animal needs a breed of the herd.
     if (!BreedExists(breedID))
-        breedID = ReadInt(db, "SELECT MIN(BreedID) AS Value FROM Breed", -1);
+        breedID = m_breeds.empty() ? -1 : *m_breeds.begin();
     record.BreedID.Set(breedID);
     if (!record.Birthday.present || !record.Birthday.value.IsValid()) {
         const int year = GetToday().GetYear() - 2;
@@ -400,8 +509,10 @@ std::string CImportData::NormalizeName(std::string_view name) {
     return result;
 }
 
-void CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& record) {
+bool CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& record) {
     CVTDatabase* db = m_document.GetDatabase();
+    // What the row already holds of the identity is not written again.
+    const CImportAnimalKeys::Row* stored = isNew ? nullptr : m_keys->Find(animalID);
     std::vector<std::string> sets;
     auto text = [&](const char* column, const CImportValue<std::string>& v) {
         if (v.present)
@@ -414,36 +525,34 @@ void CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& re
 
     if (record.BarnName.present) {
         const std::string name = NormalizeName(record.BarnName.value);
-        std::string stored;
-        if (!isNew) {
-            CVTRecordSet rs(db);
-            rs.Open(FormatText("SELECT BarnName FROM Animal WHERE AnimalID = %d", animalID));
-            stored = rs.IsEOF() ? std::string() : rs.GetTextValue("BarnName");
-            rs.Close();
-        }
+        const std::string storedName = stored ? stored->barnName : std::string();
         if (isNew) {
             sets.push_back("BarnName = " + QuoteForSQL(name));
-        } else if (!platform::EqualsNoCase(stored, record.BarnName.value)) {
+        } else if (!platform::EqualsNoCase(storedName, record.BarnName.value)) {
             if (!DoNotChangeBarnNames) {
                 Message(CImportFile::kWarning,
-                        FormatTranslated("The name of the animal %s is being changed to %s", stored.c_str(),
-                                         name.c_str()));
+                        FormatTranslated("The name of the animal %s is being changed to %s",
+                                         storedName.c_str(), name.c_str()));
                 sets.push_back("BarnName = " + QuoteForSQL(name));
-            } else if (m_keptNames.insert(stored).second) {
+            } else if (m_keptNames.insert(storedName).second) {
                 Message(CImportFile::kWarning,
                         FormatTranslated("%s's barn name/number is '%s' in the import file.  Leaving as %s.",
-                                         stored.c_str(), record.BarnName.value.c_str(), stored.c_str()));
+                                         storedName.c_str(), record.BarnName.value.c_str(),
+                                         storedName.c_str()));
             }
-        } else {
+        } else if (name != storedName) {
             sets.push_back("BarnName = " + QuoteForSQL(name));
         }
     }
-    number("ComputerNumber", record.ComputerNumber);
+    if (!(stored && stored->hasComputerNumber && stored->computerNumber == record.ComputerNumber.value))
+        number("ComputerNumber", record.ComputerNumber);
     text("RegistrationNumber", record.RegistrationNumber);
     text("Tag", record.StringNumber);
-    text("USAIN", record.RFID);
+    if (!(stored && stored->usain == record.RFID.value))
+        text("USAIN", record.RFID);
     text("MonitorTag", record.MonitorTag);
-    number("ParlorNumber", record.ParlorNumber);
+    if (!(stored && stored->hasParlorNumber && stored->parlorNumber == record.ParlorNumber.value))
+        number("ParlorNumber", record.ParlorNumber);
     // A date the file did not state as a day of the calendar is never written.
     if (record.Birthday.present && record.Birthday.value.IsValid())
         sets.push_back("Birthday = " + SqlDate(record.Birthday.value));
@@ -462,16 +571,18 @@ void CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& re
     WritePedigree(record, sets);
     // The groups change first: entering or leaving "Not in Herd" sets the exit, and the file's own
     // exit then has the last word.
+    bool changed = isNew;
     if (isNew)
         PlaceNewAnimal(animalID, record);
     else
-        MoveAnimal(animalID, record);
+        changed = MoveAnimal(animalID, record);
     if (sets.empty())
-        return;
+        return changed;
     std::string sql = "UPDATE Animal SET ";
     for (size_t i = 0; i < sets.size(); ++i)
         sql += (i ? ", " : "") + sets[i];
     db->ExecuteSQL(sql + FormatText(" WHERE AnimalID = %d", animalID));
+    return true;
 }
 
 void CImportData::WritePedigree(const CImportRecord& record, std::vector<std::string>& sets) {
@@ -542,7 +653,7 @@ void CImportData::WritePedigree(const CImportRecord& record, std::vector<std::st
         sets.push_back("OtherSireID = " + QuoteForSQL(FirstCharacters(otherSire, 50)));
 }
 
-void CImportData::MoveAnimal(int animalID, const CImportRecord& record) {
+bool CImportData::MoveAnimal(int animalID, const CImportRecord& record) {
     int groupID = -1;
     if (IsCullDate(record.CullDate) && !ProdDataOnly) {
         groupID = m_document.GetNotInHerdGroupID();
@@ -557,9 +668,11 @@ void CImportData::MoveAnimal(int animalID, const CImportRecord& record) {
             groupID = FindGroup(nullptr, number);
     } else if (record.GroupNumber.present && !DoNotMoveAnimals)
         groupID = FindGroup(nullptr, record.GroupNumber.value);
-    if (groupID != -1 &&
-        !(m_document.RemoveFromAllGroups(animalID) && m_document.AddObjectToGroup(animalID, groupID)))
+    if (groupID == -1)
+        return false;
+    if (!(m_document.RemoveFromAllGroups(animalID) && m_document.AddObjectToGroup(animalID, groupID)))
         throw CVTDBException(Translate("Error adding object to group"));
+    return true;
 }
 
 int CImportData::FindGroup(const std::string* name, int number) {
@@ -807,26 +920,6 @@ bool CImportData::PostProcess() {
     try {
         CVTTransactionGuard guard(*db);
         int nextEventID = ReadInt(db, "SELECT MAX(EventID) + 1 AS Value FROM Event", 1);
-        auto latest = [&](int animalID, int type, DateTime& date) {
-            CVTRecordSet rs(db);
-            rs.Open(FormatText(
-                "SELECT EventID, EventDate FROM Event WHERE AnimalID = %d AND EventTypeID = %d AND "
-                "IsFutureEvent = 0 ORDER BY EventDate DESC, EventID DESC LIMIT 1",
-                animalID, type));
-            const int id = rs.IsEOF() ? -1 : rs.GetLongValue("EventID");
-            if (id != -1)
-                date = rs.GetDateValue("EventDate");
-            rs.Close();
-            return id;
-        };
-        auto after = [&](int animalID, int type, const DateTime& day) {
-            return ReadInt(db,
-                           FormatText(
-                               "SELECT COUNT(*) AS Value FROM Event WHERE AnimalID = %d AND EventTypeID = %d "
-                               "AND EventDate >= %s",
-                               animalID, type, SqlDate(day.AddDays(1)).c_str()),
-                           0) > 0;
-        };
         const std::string notes = QuoteForSQL(Translate("Imported reminder"));
         auto add = [&](int animalID, int type, const DateTime& date, int parent) {
             db->ExecuteSQL(
@@ -834,18 +927,60 @@ bool CImportData::PostProcess() {
                            "EventNotes, ParentEventID) VALUES (%d, %d, %s, 1, %d, %s, %d)",
                            nextEventID++, animalID, SqlDate(date).c_str(), type, notes.c_str(), parent));
         };
+        // The latest pregnancy check and breeding (events) and the latest calving and dry-off (events
+        // or reminders) of every animal, read in one pass through the table.
+        struct Latest {
+            int pregnancyID = -1;
+            DateTime pregnancy, bred, calving, dryOff;
+        };
+        std::map<int, Latest> latest;
+        {
+            CVTRecordSet rs(db);
+            for (rs.Open(
+                     FormatText("SELECT AnimalID, EventTypeID, EventID, EventDate, IsFutureEvent FROM Event "
+                                "WHERE +EventTypeID IN (%d, %d, %d, %d)",
+                                kConfirmedPregnant, kBreeding, kCalving, kDryOff));
+                 !rs.IsEOF(); rs.MoveNext()) {
+                const int type = rs.GetLongValue("EventTypeID");
+                const bool reminder = rs.GetLongValue("IsFutureEvent") != 0;
+                const DateTime date = rs.GetDateValue("EventDate");
+                if (!date.IsValid())
+                    continue;
+                Latest& l = latest[rs.GetLongValue("AnimalID")];
+                auto later = [&](const DateTime& than) { return !than.IsValid() || than < date; };
+                if (type == kConfirmedPregnant && !reminder) {
+                    const int id = rs.GetLongValue("EventID");
+                    if (later(l.pregnancy) || (l.pregnancy == date && id > l.pregnancyID)) {
+                        l.pregnancy = date;
+                        l.pregnancyID = id;
+                    }
+                } else if (type == kBreeding && !reminder) {
+                    if (later(l.bred))
+                        l.bred = date;
+                } else if (type == kCalving) {
+                    if (later(l.calving))
+                        l.calving = date;
+                } else if (type == kDryOff && later(l.dryOff)) {
+                    l.dryOff = date;
+                }
+            }
+        }
+        // Dated after the breeding's day.
+        auto after = [](const DateTime& date, const DateTime& day) {
+            return date.IsValid() && !(date < day.AddDays(1));
+        };
         for (int animalID : m_importedAnimals) {
-            DateTime pregnant, bred;
-            const int pregnancy = latest(animalID, kConfirmedPregnant, pregnant);
-            if (pregnancy == -1 || latest(animalID, kBreeding, bred) == -1)
+            const auto it = latest.find(animalID);
+            if (it == latest.end() || it->second.pregnancyID == -1 || !it->second.bred.IsValid())
                 continue;
-            const DateTime day = bred.DateOnly();
-            if (after(animalID, kCalving, day))
+            const Latest& l = it->second;
+            const DateTime day = l.bred.DateOnly();
+            if (after(l.calving, day))
                 continue;
             const DateTime calving = day.AddDays(settings.GestationDuration);
-            add(animalID, kCalving, calving, pregnancy);
-            if (!after(animalID, kDryOff, day))
-                add(animalID, kDryOff, calving.AddDays(-settings.PreferredDryTime), pregnancy);
+            add(animalID, kCalving, calving, l.pregnancyID);
+            if (!after(l.dryOff, day))
+                add(animalID, kDryOff, calving.AddDays(-settings.PreferredDryTime), l.pregnancyID);
             reminded.push_back(animalID);
         }
         guard.Commit();

@@ -19,6 +19,7 @@ class CAnimal;
 class CDecidedEventAnswers;
 class CEventRecorder;
 class CHerdDocument;
+class CImportAnimalKeys;
 class CVTDBException;
 
 class CImportData {
@@ -76,9 +77,10 @@ private:
     void ApplyRecord(CImportRecord& record, FileState& state);
     int FindAnimal(CImportRecord& record);
     int CreateAnimal(CImportRecord& record);
-    void UpdateAnimal(int animalID, bool isNew, const CImportRecord& record);
+    // True when the animal's identity, exit or group may have changed.
+    bool UpdateAnimal(int animalID, bool isNew, const CImportRecord& record);
     void PlaceNewAnimal(int animalID, const CImportRecord& record);
-    void MoveAnimal(int animalID, const CImportRecord& record);
+    bool MoveAnimal(int animalID, const CImportRecord& record);
     // The dam and sire columns the record's pedigree gives.
     void WritePedigree(const CImportRecord& record, std::vector<std::string>& sets);
     int FindGroup(const std::string* name, int number);
@@ -99,6 +101,8 @@ private:
     CHerdDocument& m_document;
     std::unique_ptr<CDecidedEventAnswers> m_answers;
     std::unique_ptr<CEventRecorder> m_recorder;
+    std::unique_ptr<CImportAnimalKeys> m_keys; // of the file being imported
+    std::set<int> m_breeds;                    // the herd's BreedIDs
     std::string m_errorText;
     std::vector<int> m_importedAnimals;
     std::set<std::string> m_keptNames; // stored names already warned about

@@ -1,0 +1,175 @@
+// One test day of a generated herd imported through the import engine (every animal in the herd
+// found by its computer number, its Animal row updated, the Test, Lactation rows written, progress
+// reported after every record), against a floor: the same Test and Lactation rows written with
+// plain SQLite statements in one transaction. The counter per_floor is the engine's time over the
+// floor's, each measured on a fresh copy of the herd file.
+#include "HerdGenerator.h"
+
+#include "import/ImportData.h"
+#include "shell/VantoraDoc.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const platform::DateTime kTestDay(2024, 6, 15);
+
+std::string HerdFolder() {
+    const char* folder = std::getenv("VT_BENCH_HERDS");
+    return folder && *folder ? folder : VT_BENCH_HERD_DIR;
+}
+
+struct Cow {
+    int animalID;
+    int computerNumber;
+    double milk;
+};
+
+std::vector<Cow> CowsInHerd(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + path);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT AnimalID, ComputerNumber FROM Animal WHERE ExitDate IS NULL AND Sex = 'F' AND "
+                       "ComputerNumber IS NOT NULL ORDER BY AnimalID",
+                       -1, &statement, nullptr);
+    std::vector<Cow> cows;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        cows.push_back({sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1),
+                        20.0 + static_cast<double>(cows.size() % 25)});
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return cows;
+}
+
+class ListReader : public CImportFile {
+public:
+    explicit ListReader(const std::vector<Cow>& cows) : m_cows(cows) {}
+    bool ReadNextRecord() override {
+        if (m_next == m_cows.size())
+            return false;
+        ClearRecord();
+        const Cow& cow = m_cows[m_next++];
+        m_record.ComputerNumber.Set(cow.computerNumber);
+        m_record.TestDate.Set(kTestDay);
+        m_record.MilkWeight.Set(cow.milk);
+        m_record.FatPercent.Set(3.9);
+        m_record.ProteinPercent.Set(3.2);
+        m_record.SCC.Set(120);
+        return true;
+    }
+    int GetPercentDone() override {
+        return static_cast<int>(100 * m_next / std::max<size_t>(1, m_cows.size()));
+    }
+
+private:
+    const std::vector<Cow>& m_cows;
+    size_t m_next = 0;
+};
+
+class BenchImport : public CImportData {
+public:
+    BenchImport(CHerdDocument& doc, const std::vector<Cow>& cows) : CImportData(doc), m_cows(cows) {}
+    bool OnImportMessage(int, const std::string&) override { return true; }
+    bool OnImportProgress(int percent, int) override {
+        benchmark::DoNotOptimize(percent);
+        ++progressReports;
+        return true;
+    }
+    bool QueryImportParameter(bool, bool, platform::DateTime&, int&) override { return false; }
+    int GetDefaultBreedID() override { return -1; }
+    std::unique_ptr<CImportFile> CreateReader(int, int) override {
+        return std::make_unique<ListReader>(m_cows);
+    }
+    long long progressReports = 0;
+
+private:
+    const std::vector<Cow>& m_cows;
+};
+
+void Exec(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// The rows of the test day, written as directly as SQLite allows.
+void WriteFloor(const std::string& path, const std::vector<Cow>& cows) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + path);
+    Exec(db, "BEGIN IMMEDIATE");
+    Exec(db, "INSERT INTO Test (TestID, TestDate, TestNotes, TestType, UseIndividualMilkings) VALUES "
+             "((SELECT IFNULL(MAX(TestID), 0) + 1 FROM Test), '20240615000000', 'Created from external "
+             "file', 0, 0)");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Lactation (AnimalID, TestID, Lactation, MilkQuantity, FatQuantity, "
+                       "ProteinQuantity, SCC) VALUES (?, (SELECT MAX(TestID) FROM Test), 0, ?, ?, ?, 120)",
+                       -1, &insert, nullptr);
+    for (const Cow& cow : cows) {
+        sqlite3_bind_int(insert, 1, cow.animalID);
+        sqlite3_bind_double(insert, 2, cow.milk);
+        sqlite3_bind_double(insert, 3, cow.milk * 3.9 / 100);
+        sqlite3_bind_double(insert, 4, cow.milk * 3.2 / 100);
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ImportTestDay(benchmark::State& state) {
+    const std::string herd = vtbench::CachedHerd(HerdFolder(), static_cast<int>(state.range(0)));
+    const std::string work = HerdFolder() + "/import-bench.hrdx";
+    const std::string file = HerdFolder() + "/import-bench.txt";
+    std::ofstream(file) << "test day\n";
+    const std::vector<Cow> cows = CowsInHerd(herd);
+    double engine = 0, floor = 0;
+    int records = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(herd, work, std::filesystem::copy_options::overwrite_existing);
+        auto doc = std::make_unique<CVantoraDoc>();
+        if (!doc->OnOpenDocument(work))
+            throw std::runtime_error("cannot open " + work);
+        BenchImport import(*doc, cows);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        if (!import.ImportFiles({file}, 4))
+            state.SkipWithError(import.GetErrorText().c_str());
+        engine += Milliseconds(start);
+        records = import.GetRecordCount();
+        state.PauseTiming();
+        doc.reset();
+        std::filesystem::copy_file(herd, work, std::filesystem::copy_options::overwrite_existing);
+        const auto floorStart = std::chrono::steady_clock::now();
+        WriteFloor(work, cows);
+        floor += Milliseconds(floorStart);
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(work);
+    std::filesystem::remove(file);
+    state.counters["records"] = records;
+    state.counters["floor_ms"] = floor / static_cast<double>(state.iterations());
+    state.counters["per_floor"] = engine / floor;
+}
+
+BENCHMARK(BM_ImportTestDay)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+} // namespace
