@@ -28,8 +28,9 @@ TEST(PropertyValueCache, BehavesAsAMapBeforeAndAfterGrowing) {
             const std::optional<std::string_view> found = cache.Find(n);
             auto it = expected.find(n);
             ASSERT_EQ(found.has_value(), it != expected.end()) << count << ' ' << n;
-            if (found)
+            if (found) {
                 EXPECT_EQ(*found, it->second) << count << ' ' << n;
+            }
         }
         EXPECT_EQ(cache.IsEmpty(), expected.empty());
         cache.Clear();
