@@ -41,6 +41,14 @@ inline std::unique_ptr<CVantoraApp> StartProgram() {
     return app;
 }
 
+// The herd's first window of that kind, or null.
+template <class T> T* FindView(platform::Document& document) {
+    for (platform::View* view : document.GetViews())
+        if (auto* found = dynamic_cast<T*>(view))
+            return found;
+    return nullptr;
+}
+
 // Empties the folder and makes it the program's settings, data and home folder, so that a test
 // starts like a first start.
 inline void StartFromEmptySettings(const QString& folder) {

@@ -143,20 +143,12 @@ void CExportToSCRDlg::OnSortClicked(int side) {
 void CExportToSCRDlg::OnBrowse() {
     if (m_bRunning)
         return;
-    std::string chosen;
-    if (m_choose) {
-        chosen = m_choose(m_file->text().toStdString());
-    } else {
-        FileRequest request;
-        request.suggested = m_file->text().toStdString();
-        request.defaultSuffix = "txt";
-        request.descriptions = {
-            m_nExportType == kParlourServerFile ? "Comma-Separated Value Files" : "Text Files", "All Files"};
-        request.patterns = {m_nExportType == kParlourServerFile ? "*.csv" : "*.txt", "*"};
-        chosen = CHerdWindowDocument::ChooseFile(request);
-    }
-    if (!chosen.empty())
-        m_file->setText(QString::fromStdString(chosen));
+    FileRequest request;
+    request.defaultSuffix = "txt";
+    request.descriptions = {
+        m_nExportType == kParlourServerFile ? "Comma-Separated Value Files" : "Text Files", "All Files"};
+    request.patterns = {m_nExportType == kParlourServerFile ? "*.csv" : "*.txt", "*"};
+    BrowseForExportFile(m_file, m_choose, request);
 }
 
 void CExportToSCRDlg::accept() {

@@ -4,6 +4,7 @@
 // happens on the window's thread; the engine's callbacks run the window's events so that Cancel
 // works while it goes on.
 #include "export/ExportData.h"
+#include "export/ui/ExportFileField.h"
 #include "shell/ui/BaseDialog.h"
 
 #include <functional>
@@ -24,7 +25,7 @@ public:
 
     // Chooses the file to write; the box's text comes in, "" means cancelled. A file dialog unless a
     // test sets another.
-    using FileChooser = std::function<std::string(const std::string& current)>;
+    using FileChooser = ExportFileChooser;
     void SetFileChooser(FileChooser chooser) { m_choose = std::move(chooser); }
     // Called from inside each engine callback while a run goes on (tests press Cancel there).
     std::function<void()> m_duringRun;

@@ -136,19 +136,11 @@ bool CExportToSSFDlg::OnInitDialog() {
 void CExportToSSFDlg::OnBrowse() {
     if (m_bRunning)
         return;
-    std::string chosen;
-    if (m_choose) {
-        chosen = m_choose(m_file->text().toStdString());
-    } else {
-        FileRequest request;
-        request.suggested = m_file->text().toStdString();
-        request.defaultSuffix = "ssf";
-        request.descriptions = {"Standard Send Files", "All Files"};
-        request.patterns = {"*.ssf", "*"};
-        chosen = CHerdWindowDocument::ChooseFile(request);
-    }
-    if (!chosen.empty())
-        m_file->setText(QString::fromStdString(chosen));
+    FileRequest request;
+    request.defaultSuffix = "ssf";
+    request.descriptions = {"Standard Send Files", "All Files"};
+    request.patterns = {"*.ssf", "*"};
+    BrowseForExportFile(m_file, m_choose, request);
 }
 
 void CExportToSSFDlg::OnExport() {

@@ -2,6 +2,7 @@
 // The dialog that writes the standard send file of a date range. The run happens on the window's
 // thread and runs the window's events between animals, so that Stop works; the same dialog may run
 // any number of exports.
+#include "export/ui/ExportFileField.h"
 #include "platform/core/DateTime.h"
 #include "shell/ui/BaseDialog.h"
 
@@ -24,7 +25,7 @@ public:
 
     // Chooses the file to write; the box's text comes in, "" means cancelled. A file dialog unless a
     // test sets another.
-    using FileChooser = std::function<std::string(const std::string& current)>;
+    using FileChooser = ExportFileChooser;
     void SetFileChooser(FileChooser chooser) { m_choose = std::move(chooser); }
     // Called between animals while a run goes on (tests press Stop there).
     std::function<void()> m_duringRun;

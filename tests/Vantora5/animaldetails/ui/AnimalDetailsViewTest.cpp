@@ -292,21 +292,10 @@ private slots:
         vttest::StartFromEmptySettings(folder);
         platform::Profile::WriteInt("Startup", "FirstTime", 0);
         platform::Profile::WriteInt("Settings", "Startup", 2);
-        CVantoraApp app(QStringList{"vantora"}, vttest::QuietStart());
-        app.SetHerdOpener([](const std::string& path) -> std::unique_ptr<platform::Document> {
-            auto herd = std::make_unique<CHerdWindowDocument>();
-            if (!herd->Open(path))
-                return nullptr;
-            return herd;
-        });
-        QVERIFY(app.InitInstance());
-        app.GetMainFrame()->show();
-        auto* herd = dynamic_cast<CHerdWindowDocument*>(app.OpenDocumentFile(m_path));
+        auto app = vttest::StartProgram();
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
         QVERIFY(herd);
-        CExplorerView* explorer = nullptr;
-        for (platform::View* view : herd->GetViews())
-            if (auto* e = dynamic_cast<CExplorerView*>(view))
-                explorer = e;
+        CExplorerView* explorer = vttest::FindView<CExplorerView>(*herd);
         QVERIFY(explorer);
         QVERIFY(explorer->SelectGroup(58));
         CVTListCtrl* list = explorer->GetList();
@@ -331,7 +320,7 @@ private slots:
         QCOMPARE(detailViews().size(), size_t(1));
         QCOMPARE(herd->GetMdiArea()->activeSubWindow(), view->GetParentFrame());
         QVERIFY(messages.Texts().empty());
-        app.ExitInstance();
+        app->ExitInstance();
     }
 };
 
