@@ -1,5 +1,7 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
 
+#include "animaldetails/PicturePage.h"
+
 #include "billing/BillingProfile.h"
 #include "billing/Customer.h"
 #include "database/CodeRS.h"
@@ -18,8 +20,20 @@
 #include "platform/core/Profile.h"
 #include "shell/VantoraDoc.h"
 #include "shell/ui/HerdWindowDocument.h"
+#include "shell/ui/WaitCursor.h"
+#include "setup/ui/ReasonCodeDlg.h"
+#include "model/ui/GroupDialog.h"
+#include "model/ui/SemenInventoryDlg.h"
+#include "database/ui/ImageLists.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QUrl>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -32,6 +46,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -71,6 +86,15 @@ void CAnimalDetailsBasePage::SetModified() {
 
 AnimalDetailsRecord& CAnimalDetailsBasePage::Record() {
     return m_view.Record();
+}
+
+void CAnimalDetailsBasePage::OpenAnimalInNewWindow(int animalID) {
+    CVantoraDoc* herd = m_view.GetHerd();
+    IHerdViewFrame* frames = herd ? herd->GetViewFrame() : nullptr;
+    HerdViewRequest request;
+    request.objectID = animalID;
+    if (!frames || !frames->OpenView(HerdViewKind::AnimalDetails, request))
+        ShowMessageText("Can't create animal detail view.");
 }
 
 // --- General page ---
@@ -118,6 +142,19 @@ CAnimalDetailsGeneralPage::CAnimalDetailsGeneralPage(CAnimalDetailsView& view)
     connect(m_breed, &QComboBox::activated, this, [this] { SetModified(); });
     m_group = new QLabel(this);
     m_group->setObjectName("1538");
+    m_changeGroup = new QPushButton("Change...", this);
+    m_changeGroup->setObjectName("1352");
+    connect(m_changeGroup, &QPushButton::clicked, this, [this] {
+        CVantoraDoc* herd = m_view.GetHerd();
+        if (!herd)
+            return;
+        // The dialog moves the animal itself; the page only shows the new group.
+        CGroupDialog dialog(herd, Record().animalID, this);
+        if (dialog.exec() == QDialog::Accepted) {
+            ShowGroup();
+            SetModified();
+        }
+    });
 
     auto* form = new QFormLayout;
     form->addRow(new QLabel("Barn Name or Number:", this), m_barnName);
@@ -137,7 +174,9 @@ CAnimalDetailsGeneralPage::CAnimalDetailsGeneralPage(CAnimalDetailsView& view)
     genderRow->addWidget(m_male);
     genderRow->addWidget(m_female);
     auto* group = new QGroupBox("Group", this);
-    (new QHBoxLayout(group))->addWidget(m_group);
+    auto* groupRow = new QHBoxLayout(group);
+    groupRow->addWidget(m_group, 1);
+    groupRow->addWidget(m_changeGroup);
 
     // The status texts the view computes: lactation, then reproduction.
     struct Status {
@@ -175,6 +214,14 @@ CAnimalDetailsGeneralPage::CAnimalDetailsGeneralPage(CAnimalDetailsView& view)
     layout->addLayout(right, 2);
 }
 
+void CAnimalDetailsGeneralPage::ShowGroup() {
+    CVantoraDoc* herd = m_view.GetHerd();
+    CAnimal* animal = herd ? herd->GetObjectList().FindByID<CAnimal>(Record().animalID) : nullptr;
+    const platform::DateTime today = platform::DateTime::Today();
+    m_group->setText(animal ? Q(animal->GetPropertyValue("Group", today)) : QString());
+    m_changeGroup->setEnabled(animal && animal->GetPropertyValue("Date Left Herd", today) == "zzz");
+}
+
 void CAnimalDetailsGeneralPage::SetStatusTexts(const std::vector<std::string>& texts) {
     for (size_t i = 0; i < m_status.size(); ++i)
         m_status[i]->setText(i < texts.size() ? Q(texts[i]) : QString());
@@ -205,10 +252,7 @@ void CAnimalDetailsGeneralPage::Load() {
     m_breed->setCurrentIndex(m_breed->findData(r.breedID));
     m_computerNumber->setText(r.computerNumber == -1 ? QString() : QString::number(r.computerNumber));
     m_parlorNumber->setText(r.parlorNumber == -1 ? QString() : QString::number(r.parlorNumber));
-    CAnimal* animal = nullptr;
-    if (CVantoraDoc* herd = m_view.GetHerd())
-        animal = herd->GetObjectList().FindByID<CAnimal>(r.animalID);
-    m_group->setText(animal ? Q(animal->GetPropertyValue("Group", platform::DateTime::Today())) : QString());
+    ShowGroup();
     m_barnNameEdited = false;
     m_loadedBarnName = r.barnName;
 }
@@ -317,7 +361,62 @@ void CAnimalDetailsView::OnInitialUpdate() {
     m_sheet->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_sheet);
+    layout->addWidget(m_sheet, 1);
+    MakeToolBar();
+    layout->addWidget(m_toolbar);
+    m_toolbar->show(); // also when the frame was shown before its initial update
+}
+
+void CAnimalDetailsView::MakeToolBar() {
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName("44445");
+    m_toolbar->setIconSize(QSize(36, 26));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    struct Button {
+        int id;
+        const char* prompt;
+        const char* tip;
+    };
+    const Button buttons[] = {{32793, "Go to the first animal", "First"},
+                              {32797, "Go to the previous animal", "Back"},
+                              {32796, "Go to the next animal", "Next"},
+                              {32795, "Go to the last animal", "Last"},
+                              {0, nullptr, nullptr},
+                              {57607, "Print the active view", "Print"},
+                              {0, nullptr, nullptr},
+                              {32889, "Close this animal's details", "Close"}};
+    for (const Button& b : buttons) {
+        if (b.id == 0) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        QAction* action = m_toolbar->addAction(Q(Translate(b.tip)));
+        action->setData(b.id);
+        action->setObjectName(QString::number(b.id));
+        action->setToolTip(Q(Translate(b.tip)));
+        action->setStatusTip(Q(Translate(b.prompt)));
+        connect(action, &QAction::triggered, this, [this, id = b.id] {
+            ExecuteCommand(id);
+            RefreshToolBar();
+        });
+    }
+    SetToolBarImageLists(m_toolbar, LoadImageList("animal-details-toolbar.svg", 36, 26, 6));
+    // The bar is shown and hidden by its own command, which nothing in the menus sends.
+    OnCommand(32799, [this] { m_toolbar->setVisible(m_toolbar->isHidden()); });
+    OnUpdateCommand(32799, [this](platform::CommandUpdate& u) { u.SetCheck(!m_toolbar->isHidden()); });
+}
+
+void CAnimalDetailsView::RefreshToolBar() {
+    if (!m_toolbar)
+        return;
+    for (QAction* action : m_toolbar->actions()) {
+        if (action->isSeparator())
+            continue;
+        platform::CommandUpdate update;
+        update.id = action->data().toInt();
+        if (UpdateCommand(update))
+            action->setEnabled(update.enabled);
+    }
 }
 
 bool CAnimalDetailsView::ShowAnimal(int animalID) {
@@ -404,6 +503,7 @@ void CAnimalDetailsView::Reload() {
         m_pageSelected = true;
     }
     titled->setWindowTitle(Q(FormatTranslated("Animal Details - %s", m_loadedBarnName.c_str())));
+    RefreshToolBar();
 }
 
 bool CAnimalDetailsView::SaveChanges(bool updateOtherViews) {
@@ -498,7 +598,7 @@ CVTDateCtrl* DateControl(QWidget* parent, int id) {
 
 CAnimalDetailsBirthPage::Parent CAnimalDetailsBirthPage::MakeParent(const char* title, int radio, int list,
                                                                     int otherEdit, int missing,
-                                                                    const char* missingText,
+                                                                    const char* missingText, int details,
                                                                     QVBoxLayout* into) {
     Parent p;
     auto* box = new QGroupBox(title, this);
@@ -514,8 +614,11 @@ CAnimalDetailsBirthPage::Parent CAnimalDetailsBirthPage::MakeParent(const char* 
     p.otherID->setMaxLength(50);
     p.missing = new QLabel(missingText, box);
     p.missing->setObjectName(QString::number(missing));
+    p.details = new QPushButton("Details...", box);
+    p.details->setObjectName(QString::number(details));
     grid->addWidget(p.inHerd, 0, 0);
     grid->addWidget(p.list, 0, 1);
+    grid->addWidget(p.details, 0, 2);
     grid->addWidget(p.missing, 1, 1);
     grid->addWidget(p.other, 2, 0);
     grid->addWidget(p.otherID, 2, 1);
@@ -553,12 +656,26 @@ CAnimalDetailsBirthPage::CAnimalDetailsBirthPage(CAnimalDetailsView& view)
     form->addRow(new QLabel("Neutering Date:", this), m_neutering);
     form->addRow(new QLabel("Purpose:", this), m_purpose);
     auto* parents = new QVBoxLayout;
-    m_sire = MakeParent("Sire", 1885, 1017, 1511, 1344, "Sire is not in the database.", parents);
-    m_dam = MakeParent("Dam", 1887, 1020, 1201, 1345, "Dam is not in the database.", parents);
+    m_sire = MakeParent("Sire", 1885, 1017, 1511, 1344, "Sire is not in the database.", 1019, parents);
+    m_dam = MakeParent("Dam", 1887, 1020, 1201, 1345, "Dam is not in the database.", 1022, parents);
+    connect(m_sire.details, &QPushButton::clicked, this, [this] { OnParentDetails(m_sire); });
+    connect(m_dam.details, &QPushButton::clicked, this, [this] { OnParentDetails(m_dam); });
     parents->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(parents);
+}
+
+void CAnimalDetailsBirthPage::OnParentDetails(const Parent& parent) {
+    if (parent.list->currentIndex() < 0)
+        return;
+    const int id = parent.list->currentData().toInt();
+    if (id >= 1 && id <= 1000000) {
+        OpenAnimalInNewWindow(id);
+    } else if (&parent == &m_sire && id >= 5000001 && id <= 6000000) {
+        CSemenInventoryDlg dialog(m_view.GetHerd(), id, this);
+        dialog.exec();
+    }
 }
 
 void CAnimalDetailsBirthPage::ShowParent(Parent& parent, int id, const std::string& otherID) {
@@ -623,6 +740,7 @@ void CAnimalDetailsBirthPage::UpdateParentControls() {
         const bool inHerd = p->inHerd->isChecked();
         p->list->setEnabled(inHerd);
         p->missing->setEnabled(inHerd);
+        p->details->setEnabled(inHerd);
         p->otherID->setEnabled(p->other->isChecked());
     }
 }
@@ -649,35 +767,107 @@ bool CAnimalDetailsBirthPage::Save() {
 
 // --- Description page ---
 
+namespace {
+// A text control limited to what the user may type, but never cutting a longer value the herd file
+// already holds (an import may have stored one): the limit grows to the loaded value.
+void ShowLimited(QLineEdit* edit, const std::string& text, int limit) {
+    const QString value = Q(text);
+    edit->setMaxLength(std::max<int>(limit, value.size()));
+    edit->setText(value);
+}
+} // namespace
+
 CAnimalDetailsDescPage::CAnimalDetailsDescPage(CAnimalDetailsView& view)
     : CAnimalDetailsBasePage(109, "Description", view) {
-    auto edit = [this](int id, int limit) {
+    auto edit = [this](int id) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::number(id));
-        e->setMaxLength(limit);
         connect(e, &QLineEdit::textEdited, this, [this] { SetModified(); });
         return e;
     };
-    m_color = edit(1023, 20);
-    m_leftTatoo = edit(1024, 20);
-    m_rightTatoo = edit(1025, 20);
-    m_markings = edit(1026, 255);
-    m_picture = edit(1027, 255);
-    auto* form = new QFormLayout(this);
+    m_color = edit(1031);
+    m_leftTatoo = edit(1030);
+    m_rightTatoo = edit(1029);
+    m_markings = new QPlainTextEdit(this);
+    m_markings->setObjectName("1032");
+    m_markings->setTabChangesFocus(true);
+    m_markings->setMaximumHeight(m_markings->fontMetrics().lineSpacing() * 4);
+    connect(m_markings, &QPlainTextEdit::textChanged, this, [this] {
+        // At most 50 characters typed, or the length of a longer stored value.
+        const int limit = std::max(50, m_markings->property("loadedLength").toInt());
+        const QString text = m_markings->toPlainText();
+        if (text.size() > limit) {
+            const QSignalBlocker block(m_markings);
+            m_markings->setPlainText(text.left(limit));
+            m_markings->moveCursor(QTextCursor::End);
+        }
+        if (!m_markings->property("loading").toBool())
+            SetModified();
+    });
+    m_scaling = new QComboBox(this);
+    m_scaling->setObjectName("1976");
+    for (const char* name : PictureScalingNames())
+        m_scaling->addItem(Q(Translate(name)));
+    connect(m_scaling, &QComboBox::activated, this, [this](int index) {
+        ShowPicture(true);
+        platform::Profile::WriteInt("Settings", "PictureScaling", index);
+    });
+    auto* browse = new QPushButton("Browse...", this);
+    browse->setObjectName("1033");
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    m_none = new QPushButton("None", this);
+    m_none->setObjectName("1383");
+    connect(m_none, &QPushButton::clicked, this, [this] { OnNone(); });
+
+    auto* form = new QFormLayout;
     form->addRow(new QLabel("Color:", this), m_color);
-    form->addRow(new QLabel("Left Brand/Tatoo:", this), m_leftTatoo);
-    form->addRow(new QLabel("Right Brand/Tatoo:", this), m_rightTatoo);
-    form->addRow(new QLabel("Markings:", this), m_markings);
-    form->addRow(new QLabel("Picture:", this), m_picture);
+    auto* marks = new QGroupBox("Brand/Tatoo:", this);
+    auto* marksForm = new QFormLayout(marks);
+    marksForm->addRow(new QLabel("Left:", this), m_leftTatoo);
+    marksForm->addRow(new QLabel("Right:", this), m_rightTatoo);
+    form->addRow(marks);
+    form->addRow(new QLabel("Distinguishing Marks:", this), m_markings);
+    auto* pictureButtons = new QHBoxLayout;
+    pictureButtons->addWidget(m_scaling, 1);
+    pictureButtons->addWidget(browse);
+    pictureButtons->addWidget(m_none);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(pictureButtons);
+    // The browser control comes with the page's first showing (OnInitDialog): a web engine is
+    // started only for users who look at a picture.
+}
+
+CAnimalDetailsDescPage::~CAnimalDetailsDescPage() = default; // the last page file goes with m_pageFile
+
+bool CAnimalDetailsDescPage::OnInitDialog() {
+    m_browser = new QWebEngineView(this);
+    m_browser->setObjectName("1034");
+    m_browser->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    m_browser->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    m_browser->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    m_browser->setMinimumHeight(160);
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_browser, 1);
+    m_initialising = true;
+    const bool result = CAnimalDetailsBasePage::OnInitDialog();
+    m_initialising = false;
+    const int scaling = platform::Profile::GetInt("Settings", "PictureScaling", kPictureFitWidth);
+    m_scaling->setCurrentIndex(scaling >= 0 && scaling < m_scaling->count() ? scaling : -1);
+    ShowPicture(false);
+    return result;
 }
 
 void CAnimalDetailsDescPage::Load() {
     const AnimalDetailsRecord& r = Record();
-    m_color->setText(Q(r.color));
-    m_leftTatoo->setText(Q(r.leftTatoo));
-    m_rightTatoo->setText(Q(r.rightTatoo));
-    m_markings->setText(Q(r.markings));
-    m_picture->setText(Q(r.pictureFileName));
+    ShowLimited(m_color, r.color, 20);
+    ShowLimited(m_leftTatoo, r.leftTatoo, 10);
+    ShowLimited(m_rightTatoo, r.rightTatoo, 10);
+    m_markings->setProperty("loading", true);
+    m_markings->setProperty("loadedLength", static_cast<int>(Q(r.markings).size()));
+    m_markings->setPlainText(Q(r.markings));
+    m_markings->setProperty("loading", false);
+    m_pictureFile = r.pictureFileName;
+    ShowPicture(false);
 }
 
 bool CAnimalDetailsDescPage::Save() {
@@ -685,9 +875,73 @@ bool CAnimalDetailsDescPage::Save() {
     r.color = S(m_color->text());
     r.leftTatoo = S(m_leftTatoo->text());
     r.rightTatoo = S(m_rightTatoo->text());
-    r.markings = S(m_markings->text());
-    r.pictureFileName = S(m_picture->text());
+    r.markings = S(m_markings->toPlainText());
+    r.pictureFileName = m_pictureFile;
     return true;
+}
+
+void CAnimalDetailsDescPage::OnBrowse() {
+    FileRequest request;
+    request.save = false;
+    request.suggested = m_pictureFile;
+    request.descriptions = {"Image Files", "All Files"};
+    request.patterns = {"*.jpg *.png *.gif *.bmp", "*.*"};
+    if (m_pictureFile.empty())
+        request.filterIndex = platform::Profile::GetInt("Settings", "DescLastFilterIndex", 1);
+    int filter = 0;
+    const std::string chosen = CHerdWindowDocument::ChooseFile(request, &filter);
+    if (chosen.empty())
+        return;
+    if (filter > 0)
+        platform::Profile::WriteInt("Settings", "DescLastFilterIndex", filter);
+    m_pictureFile = chosen;
+    SetModified();
+    ShowPicture(true);
+}
+
+void CAnimalDetailsDescPage::OnNone() {
+    m_pictureFile.clear();
+    SetModified();
+    ShowPicture(true);
+}
+
+void CAnimalDetailsDescPage::ShowPicture(bool force) {
+    if (m_initialising || !m_browser)
+        return;
+    const bool hasPicture = !m_pictureFile.empty();
+    m_none->setEnabled(hasPicture);
+    m_scaling->setEnabled(hasPicture);
+    const int animal = Record().animalID;
+    if (!force && animal == m_pageAnimal && m_pageFile.IsValid())
+        return;
+    m_pageFile.Remove();
+    m_pageFile = {};
+    m_pageAnimal = animal;
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "Pic%06d", animal);
+    std::string error;
+    platform::TemporaryFile page = platform::TemporaryFile::Create(prefix, "htm", &error);
+    if (!page.IsValid()) {
+        const std::string path = platform::TemporaryFolder() + "/" + prefix + ".htm";
+        ShowMessageText(FormatTranslated("Unable to create temporary HTML file %s: %s", path.c_str(), error.c_str()));
+        return;
+    }
+    m_pageFile = std::move(page);
+    std::string html;
+    {
+        CWaitCursor wait;
+        const int scaling = m_scaling->currentIndex() < 0 ? kPictureFitBoth : m_scaling->currentIndex();
+        html = PicturePageHtml(m_pictureFile, scaling, hasPicture && QFileInfo::exists(Q(m_pictureFile)));
+    }
+    QFile file(Q(m_pageFile.Path()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(html.data(), static_cast<qint64>(html.size())) != static_cast<qint64>(html.size()) ||
+        !file.flush()) {
+        ShowMessageText(Translate("Unable to write to temporary file ") + m_pageFile.Path());
+        return;
+    }
+    file.close();
+    m_browser->load(QUrl::fromLocalFile(Q(m_pageFile.Path())));
 }
 
 // --- In/Out page ---
@@ -728,8 +982,13 @@ CAnimalDetailsInOutPage::CAnimalDetailsInOutPage(CAnimalDetailsView& view)
         auto* b = new QPushButton("...", this);
         b->setObjectName(QString::number(id));
         ExcludeFromTranslation(id);
-        // The reason code dialog comes with the herd setup.
-        connect(b, &QPushButton::clicked, this, [] { ShowNotAvailable(); });
+        const int category = id == 1350 ? 0 : 1;
+        connect(b, &QPushButton::clicked, this, [this, category] {
+            CReasonCodeDlg dialog(m_view.GetHerd(), category, this);
+            dialog.m_strTitle = Translate(category == 0 ? "Entrance Reasons" : "Exit Reasons");
+            if (dialog.exec() == QDialog::Accepted)
+                FillReasonLists();
+        });
         return b;
     };
     auto* entered = new QGroupBox("Date Entered Herd", this);

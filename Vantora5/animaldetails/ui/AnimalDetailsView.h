@@ -4,6 +4,7 @@
 // window moves to another animal, closes or reloads; a refused save keeps the user's edits.
 #include "animaldetails/AnimalDetailsRecord.h"
 #include "shell/ui/BasePropertyPage.h"
+#include "platform/core/TempFiles.h"
 #include "shell/ui/BaseView.h"
 
 #include <vector>
@@ -26,6 +27,8 @@ public:
     // Shows the record's values (false) or takes and checks them (true); a page never shown keeps
     // the record as it is and answers true.
     bool UpdatePage(bool saveAndValidate);
+    // Opens that animal's details in a new details window, also when one shows it already.
+    void OpenAnimalInNewWindow(int animalID);
 
 protected:
     bool OnInitDialog() override;
@@ -41,6 +44,8 @@ class CAnimalDetailsGeneralPage : public CAnimalDetailsBasePage {
 public:
     explicit CAnimalDetailsGeneralPage(CAnimalDetailsView& view);
     void SetStatusTexts(const std::vector<std::string>& texts);
+    // Shows the animal's group; "Change..." only for an animal still in the herd.
+    void ShowGroup();
 
 protected:
     void Load() override;
@@ -65,6 +70,7 @@ private:
     QComboBox* m_breed;
     QCheckBox* m_doNotBreed;
     QLabel* m_group;
+    QPushButton* m_changeGroup;
     std::vector<QLabel*> m_status;
     bool m_barnNameEdited = false;
     bool m_loading = false;
@@ -90,9 +96,11 @@ private:
         QComboBox* list;
         QLineEdit* otherID;
         QLabel* missing;
+        QPushButton* details;
     };
     Parent MakeParent(const char* title, int radio, int list, int otherEdit, int missing,
-                      const char* missingText, class QVBoxLayout* into);
+                      const char* missingText, int details, class QVBoxLayout* into);
+    void OnParentDetails(const Parent& parent);
     void ShowParent(Parent& parent, int id, const std::string& otherID);
     void UpdateParentControls();
     CVTDateCtrl* m_birthday;
@@ -107,17 +115,36 @@ class CAnimalDetailsDescPage : public CAnimalDetailsBasePage {
     Q_OBJECT
 public:
     explicit CAnimalDetailsDescPage(CAnimalDetailsView& view);
+    ~CAnimalDetailsDescPage() override;
+
+    // Writes this animal's picture page and shows it; without force an animal whose page is shown
+    // already keeps it.
+    void ShowPicture(bool force);
+    const std::string& GetPictureFile() const { return m_pictureFile; }
+    // The page last written (empty when none).
+    std::string GetPageFile() const { return m_pageFile.Path(); }
+    class QWebEngineView* GetBrowser() const { return m_browser; }
 
 protected:
+    bool OnInitDialog() override;
     void Load() override;
     bool Save() override;
 
 private:
+    void OnBrowse();
+    void OnNone();
+
     QLineEdit* m_color;
     QLineEdit* m_leftTatoo;
     QLineEdit* m_rightTatoo;
-    QLineEdit* m_markings;
-    QLineEdit* m_picture;
+    class QPlainTextEdit* m_markings;
+    QComboBox* m_scaling;
+    QPushButton* m_none;
+    class QWebEngineView* m_browser = nullptr;
+    std::string m_pictureFile;
+    platform::TemporaryFile m_pageFile;
+    int m_pageAnimal = -1;
+    bool m_initialising = false;
 };
 
 class CAnimalDetailsInOutPage : public CAnimalDetailsBasePage {
@@ -170,6 +197,7 @@ public:
     bool CanGoNext() const;
 
     QTabWidget* GetSheet() const { return m_sheet; }
+    class QToolBar* GetToolBar() const { return m_toolbar; }
     CAnimalDetailsGeneralPage* GetGeneralPage() const { return m_general; }
     bool IsModified() const { return m_modified; }
     void SetModified() { m_modified = true; }
@@ -179,9 +207,12 @@ public:
 private:
     void GoTo(int index);
     void Reload();
+    void MakeToolBar();
+    void RefreshToolBar();
     std::vector<CAnimalDetailsBasePage*> Pages() const;
 
     QTabWidget* m_sheet = nullptr;
+    class QToolBar* m_toolbar = nullptr;
     CAnimalDetailsGeneralPage* m_general = nullptr;
     AnimalDetailsRecord m_record;
     bool m_modified = false;

@@ -132,7 +132,9 @@ void CHerdWindowDocument::SetFileChooser(FileChooser chooser) {
     Chooser() = std::move(chooser);
 }
 
-std::string CHerdWindowDocument::ChooseFile(const FileRequest& request) {
+std::string CHerdWindowDocument::ChooseFile(const FileRequest& request, int* chosenFilter) {
+    if (chosenFilter)
+        *chosenFilter = 0;
     if (Chooser())
         return Chooser()(request);
     QStringList filters;
@@ -143,11 +145,15 @@ std::string CHerdWindowDocument::ChooseFile(const FileRequest& request) {
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
+    if (request.filterIndex > 0 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
     if (!request.suggested.empty())
         dialog.selectFile(QString::fromStdString(request.suggested));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (chosenFilter)
+        *chosenFilter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return dialog.selectedFiles().first().toStdString();
 }
 

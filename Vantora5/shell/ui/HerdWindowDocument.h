@@ -26,6 +26,7 @@ struct FileRequest {
     std::string defaultSuffix;             // without the dot
     std::vector<std::string> descriptions; // filter names (translated when shown)
     std::vector<std::string> patterns;     // "*.csv" ...
+    int filterIndex = 0;                   // the filter first shown, from 1; 0: the first
 };
 using FileChooser = std::function<std::string(const FileRequest&)>;
 
@@ -51,7 +52,9 @@ public:
     QMdiArea* GetMdiArea() const;
     // How file names are asked for: a file dialog unless one is set.
     static void SetFileChooser(FileChooser chooser);
-    static std::string ChooseFile(const FileRequest& request);
+    // *chosenFilter (when given) receives the filter the user left selected, from 1; 0 when a test's
+    // chooser answered.
+    static std::string ChooseFile(const FileRequest& request, int* chosenFilter = nullptr);
 
     // Shows a printed page in a new page window, which removes the file when it closes; false after
     // the failure was shown. A test installs its own shower.

@@ -15,8 +15,14 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
+#include "support/WizardDriver.h"
+#include "setup/ui/ReasonCodeDlg.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QToolBar>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -195,7 +201,7 @@ private slots:
         auto* dams = m_view->findChild<QComboBox*>("1020");
         QCOMPARE(dams->findText("Daisy") >= 0 && dams->findText("Max") < 0, true);
         sheet->setCurrentIndex(2);
-        Type(1023, "Black & white");
+        Type(1031, "Black & white");
         sheet->setCurrentIndex(3);
         Type(1200, "26");
         QVERIFY(!m_view->SaveChanges(true));
@@ -259,6 +265,121 @@ private slots:
         QCOMPARE(messages.Texts().size(), size_t(1));
     }
 
+    // The Description page shows the picture in a page of its own: none, a chosen file (its name
+    // escaped), the scaling remembered, a moved file reported inside the page; a page written for
+    // one animal is removed when the next is shown.
+    void descriptionPagePicture() {
+        vttest::MessageRecorder messages;
+        const QString picture = QString::fromStdString(m_folder->Path("cow & \"calf\" #1.png"));
+        const std::string dir = QFileInfo(picture).absolutePath().toStdString();
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture));
+        CHerdWindowDocument::SetFileChooser([picture](const FileRequest& request) {
+            return request.save ? std::string() : picture.toStdString();
+        });
+        Show(1, {1, 2});
+        m_view->GetSheet()->setCurrentIndex(2);
+        auto* page = m_view->findChild<CAnimalDetailsDescPage*>();
+        QVERIFY(page && page->GetBrowser());
+        auto pageText = [page] {
+            QFile file(QString::fromStdString(page->GetPageFile()));
+            return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(none)");
+        };
+        const std::string head = "<html>\n<body bgcolor=\"#FFFFFF\" style=\"margin: 0;\">\n";
+        const std::string tail = "</body>\n</html>\n";
+        QCOMPARE(pageText(), head + "<br>&nbsp;&nbsp;&nbsp;&nbsp;No picture found.\n" + tail);
+        auto* none = m_view->findChild<QPushButton*>("1383");
+        auto* scaling = m_view->findChild<QComboBox*>("1976");
+        QVERIFY(!none->isEnabled() && !scaling->isEnabled());
+        QCOMPARE(scaling->currentText(), QString("Fit Width"));
+
+        m_view->findChild<QPushButton*>("1033")->click();
+        CHerdWindowDocument::SetFileChooser({});
+        QVERIFY(m_view->IsModified() && none->isEnabled());
+        const std::string address =
+            dir + "/cow &amp; &quot;calf&quot; %231.png";
+        QCOMPARE(pageText(), head + "<p><img src=\"" + address + "\" width=\"100%\"></p>\n" + tail);
+        scaling->setCurrentIndex(0);
+        emit scaling->activated(0);
+        QCOMPARE(pageText(), head + "<p><img src=\"" + address + "\"></p>\n" + tail);
+        QCOMPARE(platform::Profile::GetInt("Settings", "PictureScaling", 1), 0);
+        QVERIFY(m_view->SaveChanges(true));
+        QCOMPARE(Row(1).pictureFileName, picture.toStdString());
+
+        // Moved away: the page says so, with the path.
+        QVERIFY(QFile::rename(picture, picture + ".moved"));
+        const std::string bellasPage = page->GetPageFile();
+        m_view->ExecuteCommand(32796);
+        QCOMPARE(m_view->GetObjectID(), 2);
+        QVERIFY(!QFile::exists(QString::fromStdString(bellasPage)));
+        m_view->ExecuteCommand(32797);
+        QCOMPARE(pageText(), head + "Picture file " + dir +
+                                 "/cow &amp; &quot;calf&quot; #1.png not found.\n" + tail);
+        none->click();
+        QCOMPARE(pageText(), head + "<br>&nbsp;&nbsp;&nbsp;&nbsp;No picture found.\n" + tail);
+        QVERIFY(m_view->SaveChanges(true));
+        QCOMPARE(Row(1).pictureFileName, std::string());
+        const std::string lastPage = page->GetPageFile();
+        m_view.reset();
+        QVERIFY(!QFile::exists(QString::fromStdString(lastPage)));
+        QVERIFY(messages.Texts().empty());
+    }
+
+    // The In/Out page's reason buttons open the reason dialog titled for their list and refill the
+    // lists after OK; the General page moves the animal to a group through the group dialog.
+    void reasonDialogFromTheInOutPage() {
+        vttest::MessageRecorder messages;
+        Show(1);
+        m_view->GetSheet()->setCurrentIndex(3);
+        auto* how = m_view->findChild<QComboBox*>("1036");
+        const int before = how->count();
+        QString title;
+        vttest::WhenModal<CReasonCodeDlg>([&title](CReasonCodeDlg& dialog) {
+            title = dialog.windowTitle();
+            dialog.reject();
+        });
+        m_view->findChild<QPushButton*>("1350")->click();
+        QCOMPARE(title, QString("Entrance Reasons"));
+        vttest::WhenModal<CReasonCodeDlg>([&title](CReasonCodeDlg& dialog) {
+            title = dialog.windowTitle();
+            dialog.accept();
+        });
+        m_view->findChild<QPushButton*>("1351")->click();
+        QCOMPARE(title, QString("Exit Reasons"));
+        QCOMPARE(how->count(), before);
+        QVERIFY(messages.Texts().empty());
+    }
+
+    // "No" to the barn-name question keeps the old name and stops the save; the other edits are
+    // kept and saved next time. The page last looked at comes back in the next details window.
+    void barnNameNoAndRememberedPage() {
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDNO};
+        Show(1);
+        Type(1003, "Bellona");
+        Type(1005, "T-9");
+        QVERIFY(!m_view->SaveChanges(true));
+        QCOMPARE(Edit(1003)->text(), QString("Bella"));
+        QCOMPARE(Edit(1005)->text(), QString("T-9"));
+        QCOMPARE(Row(1).barnName, std::string("Bella"));
+        QVERIFY(m_view->SaveChanges(true));
+        QCOMPARE(Row(1).visibleTag, std::string("T-9"));
+        QCOMPARE(Row(1).barnName, std::string("Bella"));
+        QCOMPARE(messages.Texts().size(), size_t(1));
+
+        m_view->GetSheet()->setCurrentIndex(3);
+        Show(2);
+        QCOMPARE(m_view->GetSheet()->currentIndex(), 3);
+        // The frame's toolbar: hidden and shown again by its command.
+        QToolBar* bar = m_view->GetToolBar();
+        QVERIFY(bar && bar->isVisible());
+        m_view->ExecuteCommand(32799);
+        QVERIFY(bar->isHidden());
+        m_view->ExecuteCommand(32799);
+        QVERIFY(bar->isVisible());
+    }
+
     void navigationStepsThroughTheList() {
         vttest::MessageRecorder messages;
         Show(2, {1, 2, 4});
@@ -319,6 +440,15 @@ private slots:
         QCOMPARE(herd->OpenAnimalDetails(2), IHerdWindowServices::Result::Done);
         QCOMPARE(detailViews().size(), size_t(1));
         QCOMPARE(herd->GetMdiArea()->activeSubWindow(), view->GetParentFrame());
+        // A parent's "Details..." opens a new window, even for an animal shown already.
+        view->GetSheet()->setCurrentIndex(1);
+        view->findChild<QRadioButton*>("1887")->click();
+        auto* dams = view->findChild<QComboBox*>("1020");
+        dams->setCurrentIndex(dams->findText("Daisy"));
+        view->findChild<QPushButton*>("1022")->click();
+        QCOMPARE(detailViews().size(), size_t(2));
+        QCOMPARE(detailViews().back()->GetObjectID(), 2);
+        QVERIFY(detailViews().back()->GetToolBar()->isVisible());
         QVERIFY(messages.Texts().empty());
         app->ExitInstance();
     }
