@@ -57,6 +57,20 @@ QString Q(const std::string& text) {
 std::string S(const QString& text) {
     return text.toStdString();
 }
+
+// Text controls are limited to what the user may type, but never cut a longer value the herd file
+// already holds (an import may have stored one): the limit grows to the value shown.
+void SetLimit(QLineEdit* edit, int limit) {
+    edit->setProperty("limit", limit);
+    edit->setMaxLength(limit);
+}
+void ShowLimited(QLineEdit* edit, const std::string& text) {
+    const QString value = Q(text);
+    const int limit = edit->property("limit").toInt();
+    if (limit > 0)
+        edit->setMaxLength(std::max<int>(limit, value.size()));
+    edit->setText(value);
+}
 } // namespace
 
 // --- Base page ---
@@ -103,7 +117,7 @@ QLineEdit* CAnimalDetailsGeneralPage::Edit(int id, int limit) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::number(id));
     if (limit > 0)
-        edit->setMaxLength(limit);
+        SetLimit(edit, limit);
     connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(); });
     return edit;
 }
@@ -229,14 +243,14 @@ void CAnimalDetailsGeneralPage::SetStatusTexts(const std::vector<std::string>& t
 
 void CAnimalDetailsGeneralPage::Load() {
     const AnimalDetailsRecord& r = Record();
-    m_barnName->setText(Q(r.barnName));
-    m_registeredName->setText(Q(r.registeredName));
-    m_visibleTag->setText(Q(r.visibleTag));
-    m_registrationID->setText(Q(r.registrationID));
-    m_otherID->setText(Q(r.otherID));
-    m_monitorTag->setText(Q(r.monitorTag));
-    m_notes->setText(Q(r.notes));
-    m_rfid->setText(Q(r.rfid));
+    ShowLimited(m_barnName, r.barnName);
+    ShowLimited(m_registeredName, r.registeredName);
+    ShowLimited(m_visibleTag, r.visibleTag);
+    ShowLimited(m_registrationID, r.registrationID);
+    ShowLimited(m_otherID, r.otherID);
+    ShowLimited(m_monitorTag, r.monitorTag);
+    ShowLimited(m_notes, r.notes);
+    ShowLimited(m_rfid, r.rfid);
     (r.female ? m_female : m_male)->setChecked(true);
     m_doNotBreed->setChecked(r.doNotBreed);
     m_breed->clear();
@@ -611,7 +625,7 @@ CAnimalDetailsBirthPage::Parent CAnimalDetailsBirthPage::MakeParent(const char* 
     p.list->setObjectName(QString::number(list));
     p.otherID = new QLineEdit(box);
     p.otherID->setObjectName(QString::number(otherEdit));
-    p.otherID->setMaxLength(50);
+    SetLimit(p.otherID, 50);
     p.missing = new QLabel(missingText, box);
     p.missing->setObjectName(QString::number(missing));
     p.details = new QPushButton("Details...", box);
@@ -679,7 +693,7 @@ void CAnimalDetailsBirthPage::OnParentDetails(const Parent& parent) {
 }
 
 void CAnimalDetailsBirthPage::ShowParent(Parent& parent, int id, const std::string& otherID) {
-    parent.otherID->setText(Q(otherID));
+    ShowLimited(parent.otherID, otherID);
     parent.list->setCurrentIndex(-1);
     CVantoraDoc* herd = m_view.GetHerd();
     CVantoraObject* found = herd && id != -1 ? herd->GetObjectList().FindByID(id) : nullptr;
@@ -767,16 +781,6 @@ bool CAnimalDetailsBirthPage::Save() {
 
 // --- Description page ---
 
-namespace {
-// A text control limited to what the user may type, but never cutting a longer value the herd file
-// already holds (an import may have stored one): the limit grows to the loaded value.
-void ShowLimited(QLineEdit* edit, const std::string& text, int limit) {
-    const QString value = Q(text);
-    edit->setMaxLength(std::max<int>(limit, value.size()));
-    edit->setText(value);
-}
-} // namespace
-
 CAnimalDetailsDescPage::CAnimalDetailsDescPage(CAnimalDetailsView& view)
     : CAnimalDetailsBasePage(109, "Description", view) {
     auto edit = [this](int id) {
@@ -788,6 +792,9 @@ CAnimalDetailsDescPage::CAnimalDetailsDescPage(CAnimalDetailsView& view)
     m_color = edit(1031);
     m_leftTatoo = edit(1030);
     m_rightTatoo = edit(1029);
+    SetLimit(m_color, 20);
+    SetLimit(m_leftTatoo, 10);
+    SetLimit(m_rightTatoo, 10);
     m_markings = new QPlainTextEdit(this);
     m_markings->setObjectName("1032");
     m_markings->setTabChangesFocus(true);
@@ -859,9 +866,9 @@ bool CAnimalDetailsDescPage::OnInitDialog() {
 
 void CAnimalDetailsDescPage::Load() {
     const AnimalDetailsRecord& r = Record();
-    ShowLimited(m_color, r.color, 20);
-    ShowLimited(m_leftTatoo, r.leftTatoo, 10);
-    ShowLimited(m_rightTatoo, r.rightTatoo, 10);
+    ShowLimited(m_color, r.color);
+    ShowLimited(m_leftTatoo, r.leftTatoo);
+    ShowLimited(m_rightTatoo, r.rightTatoo);
     m_markings->setProperty("loading", true);
     m_markings->setProperty("loadedLength", static_cast<int>(Q(r.markings).size()));
     m_markings->setPlainText(Q(r.markings));
@@ -967,7 +974,7 @@ CAnimalDetailsInOutPage::CAnimalDetailsInOutPage(CAnimalDetailsView& view)
     m_profile = list(1769);
     m_exitNotes = new QLineEdit(this);
     m_exitNotes->setObjectName("1039");
-    m_exitNotes->setMaxLength(50);
+    SetLimit(m_exitNotes, 50);
     m_previous = new QLineEdit(this);
     m_previous->setObjectName("1200");
     for (QLineEdit* e : {m_exitNotes, m_previous})
@@ -1089,7 +1096,7 @@ void CAnimalDetailsInOutPage::Load() {
     const AnimalDetailsRecord& r = Record();
     m_entered->SetDate(r.dateAcquired);
     m_left->SetDate(r.exitDate);
-    m_exitNotes->setText(Q(r.exitNotes));
+    ShowLimited(m_exitNotes, r.exitNotes);
     m_previous->setText(QString::number(r.previousLactations));
     m_customer->setCurrentIndex(std::max(0, m_customer->findData(r.customerID)));
     m_profile->setCurrentIndex(std::max(0, m_profile->findData(r.billingProfileID)));

@@ -356,6 +356,9 @@ private slots:
     void barnNameNoAndRememberedPage() {
         vttest::MessageRecorder messages;
         messages.answers = {platform::IDNO};
+        // A note longer than the field lets one type (an import stored it) is kept whole.
+        const std::string note(120, 'n');
+        m_doc->GetHerd().GetDatabase()->ExecuteSQL("UPDATE Animal SET Notes = '" + note + "' WHERE AnimalID = 1");
         Show(1);
         Type(1003, "Bellona");
         Type(1005, "T-9");
@@ -366,6 +369,7 @@ private slots:
         QVERIFY(m_view->SaveChanges(true));
         QCOMPARE(Row(1).visibleTag, std::string("T-9"));
         QCOMPARE(Row(1).barnName, std::string("Bella"));
+        QCOMPARE(Row(1).notes, note);
         QCOMPARE(messages.Texts().size(), size_t(1));
 
         m_view->GetSheet()->setCurrentIndex(3);
