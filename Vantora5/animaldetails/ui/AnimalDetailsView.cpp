@@ -25,6 +25,7 @@
 #include "model/ui/GroupDialog.h"
 #include "model/ui/SemenInventoryDlg.h"
 #include "database/ui/ImageLists.h"
+#include "shell/ui/ViewToolBar.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -386,34 +387,16 @@ void CAnimalDetailsView::MakeToolBar() {
     m_toolbar->setObjectName("44445");
     m_toolbar->setIconSize(QSize(36, 26));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    struct Button {
-        int id;
-        const char* prompt;
-        const char* tip;
-    };
-    const Button buttons[] = {{32793, "Go to the first animal", "First"},
-                              {32797, "Go to the previous animal", "Back"},
-                              {32796, "Go to the next animal", "Next"},
-                              {32795, "Go to the last animal", "Last"},
-                              {0, nullptr, nullptr},
-                              {57607, "Print the active view", "Print"},
-                              {0, nullptr, nullptr},
-                              {32889, "Close this animal's details", "Close"}};
-    for (const Button& b : buttons) {
-        if (b.id == 0) {
-            m_toolbar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolbar->addAction(Q(Translate(b.tip)));
-        action->setData(b.id);
-        action->setObjectName(QString::number(b.id));
-        action->setToolTip(Q(Translate(b.tip)));
-        action->setStatusTip(Q(Translate(b.prompt)));
-        connect(action, &QAction::triggered, this, [this, id = b.id] {
-            ExecuteCommand(id);
-            RefreshToolBar();
-        });
-    }
+    AddViewToolButtons(m_toolbar, *this,
+                       {{32793, "Go to the first animal", "First"},
+                        {32797, "Go to the previous animal", "Back"},
+                        {32796, "Go to the next animal", "Next"},
+                        {32795, "Go to the last animal", "Last"},
+                        {},
+                        {57607, "Print the active view", "Print"},
+                        {},
+                        {32889, "Close this animal's details", "Close"}},
+                       [this] { RefreshToolBar(); });
     SetToolBarImageLists(m_toolbar, LoadImageList("animal-details-toolbar.svg", 36, 26, 6));
     // The bar is shown and hidden by its own command, which nothing in the menus sends.
     OnCommand(32799, [this] { m_toolbar->setVisible(m_toolbar->isHidden()); });
@@ -421,16 +404,7 @@ void CAnimalDetailsView::MakeToolBar() {
 }
 
 void CAnimalDetailsView::RefreshToolBar() {
-    if (!m_toolbar)
-        return;
-    for (QAction* action : m_toolbar->actions()) {
-        if (action->isSeparator())
-            continue;
-        platform::CommandUpdate update;
-        update.id = action->data().toInt();
-        if (UpdateCommand(update))
-            action->setEnabled(update.enabled);
-    }
+    RefreshViewToolBar(m_toolbar, *this);
 }
 
 bool CAnimalDetailsView::ShowAnimal(int animalID) {

@@ -1,5 +1,7 @@
 #include "online/ui/BrowserView.h"
 
+#include "shell/ui/ViewToolBar.h"
+
 #include "database/Messages.h"
 #include "database/ui/ImageLists.h"
 #include "platform/core/Profile.h"
@@ -91,24 +93,14 @@ CBrowserView::CBrowserView(QWidget* parent) : QWidget(parent) {
     m_toolbar->setObjectName("44446");
     m_toolbar->setIconSize(QSize(36, 26));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    struct Button {
-        int id;
-        const char* tip;
-    } buttons[] = {{ID_BROWSER_BACK, "Back"},         {ID_BROWSER_FORWARD, "Forward"},
-                   {0, nullptr},                      {ID_BROWSER_SAVE_HTML, "Save as HTML"},
-                   {ID_BROWSER_PRINT, "Send to Printer"}, {0, nullptr},
-                   {ID_BROWSER_CLOSE, "Close"}};
-    for (const Button& b : buttons) {
-        if (!b.tip) {
-            m_toolbar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolbar->addAction(QString::fromStdString(Translate(b.tip)));
-        action->setData(b.id);
-        action->setObjectName(QString::number(b.id));
-        action->setToolTip(QString::fromStdString(Translate(b.tip)));
-        connect(action, &QAction::triggered, this, [this, id = b.id] { ExecuteCommand(id); });
-    }
+    AddViewToolButtons(m_toolbar, *this,
+                       {{ID_BROWSER_BACK, nullptr, "Back"},
+                        {ID_BROWSER_FORWARD, nullptr, "Forward"},
+                        {},
+                        {ID_BROWSER_SAVE_HTML, nullptr, "Save as HTML"},
+                        {ID_BROWSER_PRINT, nullptr, "Send to Printer"},
+                        {},
+                        {ID_BROWSER_CLOSE, nullptr, "Close"}});
     const QList<QIcon> icons = LoadImageList("browser-toolbar.svg", 36, 26, 5);
     SetToolBarImageLists(m_toolbar, icons);
     layout->addWidget(m_toolbar);

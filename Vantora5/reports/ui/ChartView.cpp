@@ -1,5 +1,7 @@
 #include "reports/ui/ChartView.h"
 
+#include "shell/ui/ViewToolBar.h"
+
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "platform/core/Profile.h"
@@ -132,50 +134,22 @@ void CChartView::RegisterCommands() {
     // No "Save As" for a chart: a copy is made in the explorer.
     OnUpdateCommand(32976, [](platform::CommandUpdate& u) { u.Enable(false); });
 
-    struct Button {
-        int id;
-        const char* prompt;
-        const char* tip;
-        bool checkable;
-    };
-    const Button buttons[] = {{32973, "Refresh the chart", "Refresh", false},
-                              {32974, "Design the chart", "Design", false},
-                              {0, nullptr, nullptr, false},
-                              {32978, "Show Labels", "Show Labels", true},
-                              {32980, "Show Chart Legend", "Show Legend", true},
-                              {0, nullptr, nullptr, false},
-                              {32975, "Save the current chart", "Save", false},
-                              {57607, "Print the active view", "Print", false},
-                              {0, nullptr, nullptr, false},
-                              {32977, "Close this window", "Close", false}};
-    for (const Button& b : buttons) {
-        if (b.id == 0) {
-            m_toolbar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolbar->addAction(Q(Translate(b.tip)));
-        action->setData(b.id);
-        action->setCheckable(b.checkable);
-        action->setStatusTip(Q(Translate(b.prompt)));
-        action->setToolTip(Q(Translate(b.tip)));
-        const int id = b.id;
-        connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
-    }
+    AddViewToolButtons(m_toolbar, *this,
+                       {{32973, "Refresh the chart", "Refresh"},
+                        {32974, "Design the chart", "Design"},
+                        {},
+                        {32978, "Show Labels", "Show Labels", true},
+                        {32980, "Show Chart Legend", "Show Legend", true},
+                        {},
+                        {32975, "Save the current chart", "Save"},
+                        {57607, "Print the active view", "Print"},
+                        {},
+                        {32977, "Close this window", "Close"}});
     RefreshToolBar();
 }
 
 void CChartView::RefreshToolBar() {
-    for (QAction* action : m_toolbar->actions()) {
-        if (action->isSeparator())
-            continue;
-        platform::CommandUpdate update;
-        update.id = action->data().toInt();
-        if (UpdateCommand(update)) {
-            action->setEnabled(update.enabled);
-            if (action->isCheckable())
-                action->setChecked(update.checked);
-        }
-    }
+    RefreshViewToolBar(m_toolbar, *this);
 }
 
 void CChartView::OnInitialUpdate() {

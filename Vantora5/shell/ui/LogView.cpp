@@ -1,5 +1,7 @@
 #include "shell/ui/LogView.h"
 
+#include "shell/ui/ViewToolBar.h"
+
 #include "database/ErrorLogRS.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
@@ -79,39 +81,14 @@ void CLogView::RegisterCommands() {
     });
 
     // The bar's buttons run the view's own commands, whatever window is active.
-    struct Button {
-        int id;
-        const char* prompt;
-        const char* tip;
-    };
-    const Button buttons[] = {{32935, "Delete selected log entries", "Delete Selected"},
-                              {32936, "Delete all log entries", "Delete All"},
-                              {0, nullptr, nullptr},
-                              {57607, "Print the active view", "Print"},
-                              {0, nullptr, nullptr},
-                              {32945, "Close this window", "Close"}};
-    for (const Button& b : buttons) {
-        if (b.id == 0) {
-            m_toolbar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolbar->addAction(QString::fromStdString(Translate(b.tip)));
-        action->setData(b.id);
-        action->setStatusTip(QString::fromStdString(Translate(b.prompt)));
-        action->setToolTip(QString::fromStdString(Translate(b.tip)));
-        const int id = b.id;
-        connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
-    }
-    auto refresh = [this] {
-        for (QAction* action : m_toolbar->actions()) {
-            if (action->isSeparator())
-                continue;
-            platform::CommandUpdate update;
-            update.id = action->data().toInt();
-            if (UpdateCommand(update))
-                action->setEnabled(update.enabled);
-        }
-    };
+    AddViewToolButtons(m_toolbar, *this,
+                       {{32935, "Delete selected log entries", "Delete Selected"},
+                        {32936, "Delete all log entries", "Delete All"},
+                        {},
+                        {57607, "Print the active view", "Print"},
+                        {},
+                        {32945, "Close this window", "Close"}});
+    auto refresh = [this] { RefreshViewToolBar(m_toolbar, *this); };
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, refresh);
     connect(m_list->model(), &QAbstractItemModel::rowsInserted, this, refresh);
     connect(m_list->model(), &QAbstractItemModel::rowsRemoved, this, refresh);

@@ -1,0 +1,44 @@
+#include "shell/ui/ViewToolBar.h"
+
+#include "database/Messages.h"
+
+#include <QAction>
+#include <QToolBar>
+
+void AddViewToolButtons(QToolBar* bar, platform::CommandTarget& target,
+                        std::initializer_list<ViewToolButton> buttons, std::function<void()> after) {
+    for (const ViewToolButton& b : buttons) {
+        if (b.id == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = bar->addAction(QString::fromStdString(Translate(b.tip)));
+        action->setData(b.id);
+        action->setObjectName(QString::number(b.id));
+        action->setCheckable(b.checkable);
+        action->setToolTip(QString::fromStdString(Translate(b.tip)));
+        if (b.prompt)
+            action->setStatusTip(QString::fromStdString(Translate(b.prompt)));
+        QObject::connect(action, &QAction::triggered, bar, [&target, id = b.id, after] {
+            target.ExecuteCommand(id);
+            if (after)
+                after();
+        });
+    }
+}
+
+void RefreshViewToolBar(QToolBar* bar, const platform::CommandTarget& target) {
+    if (!bar)
+        return;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        platform::CommandUpdate update;
+        update.id = action->data().toInt();
+        if (target.UpdateCommand(update)) {
+            action->setEnabled(update.enabled);
+            if (action->isCheckable())
+                action->setChecked(update.checked);
+        }
+    }
+}
