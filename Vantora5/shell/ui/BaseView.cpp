@@ -32,8 +32,11 @@ CBaseView::CBaseView(int formId, QWidget* parent) : QWidget(parent), m_formId(fo
 }
 
 CBaseView::~CBaseView() {
-    // A view that goes while it is still a tag target must not be posted to again.
-    GetCurrentRFIDReader()->RemoveTargetWindow(this);
+    // A view that goes while it is still a tag target must not be posted to again; the Start command
+    // may have listed it a second time.
+    CRFIDReader* reader = GetCurrentRFIDReader();
+    while (reader->IsTargetWindow(this))
+        reader->RemoveTargetWindow(this);
 }
 
 void CBaseView::SetHelpPageHandler(HelpPageHandler handler) {

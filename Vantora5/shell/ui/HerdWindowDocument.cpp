@@ -19,6 +19,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
 #include "testday/ui/TestDatesDlg.h"
+#include "testday/ui/TrovanGR251SetupDlg.h"
 #include "setup/ui/BreedsDlg.h"
 #include "setup/ui/HerdInfoPropertySheet.h"
 #include "model/Animal.h"
@@ -386,6 +387,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(33008, [this] { ExportRumitagFile(); });
     OnCommand(32924, [] { OnEMailSupport(); });
     OnCommand(32920, [this] { OnManageTestDates(); });
+    OnCommand(33021, [this] { OnConfigureRFIDReader(); });
     OnCommand(32779, [this] { OnOptionsAndSetup(); });
     OnCommand(32932, [this] { OnManageBreeds(); });
 }
@@ -396,6 +398,12 @@ void CHerdWindowDocument::OnManageTestDates() {
     dialog.DoModal();
     if (dialog.IsChanged())
         UpdateAllViews(0);
+}
+
+void CHerdWindowDocument::OnConfigureRFIDReader() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    CTrovanGR251SetupDlg dialog(m_herd.GetDatabase(), app ? app->GetMainFrame() : nullptr);
+    dialog.DoModal();
 }
 
 void CHerdWindowDocument::OnOptionsAndSetup() {

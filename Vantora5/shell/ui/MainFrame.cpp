@@ -5,10 +5,14 @@
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
 #include "setup/ui/HerdInfoPropertySheet.h"
+#include "shell/ui/BaseView.h"
 #include "shell/ui/CommandIDs.h"
 #include "shell/ui/CommandIcons.h"
+#include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VantoraApp.h"
+#include "shell/ui/WaitCursor.h"
 #include "testday/RFIDReader.h"
+#include "testday/SerialRFIDReader.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,7 +33,9 @@
 
 namespace {
 
-QString Tr(const char* text) { return QString::fromStdString(Translate(text)); }
+QString Tr(const char* text) {
+    return QString::fromStdString(Translate(text));
+}
 
 // A command's status-bar prompt and tool tip.
 struct CommandText {
@@ -134,14 +140,16 @@ CMainFrame::CMainFrame(CVantoraApp& app) : m_app(app), m_router(std::make_unique
     OnCommand(59393, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
     OnUpdateCommand(59393, [this](platform::CommandUpdate& u) { u.SetCheck(statusBar()->isVisible()); });
     OnCommand(32916, [] {
-        TranslatedMessageBox("To restore your herd database from a backup, first close all windows in Vantora.  Then "
-                             "select 'Restore Herd Database' from the Tools menu.",
-                             platform::MsgButtons::Ok, platform::MsgIcon::Information);
+        TranslatedMessageBox(
+            "To restore your herd database from a backup, first close all windows in Vantora.  Then "
+            "select 'Restore Herd Database' from the Tools menu.",
+            platform::MsgButtons::Ok, platform::MsgIcon::Information);
     });
     OnCommand(32883, [this] { m_app.ShowWebPage("FirstTime.htm", Translate("Vantora Help"), true); });
     OnCommand(32884, [this] { m_app.ShowWebPage("Tutorial.htm", Translate("Vantora Tutorial"), true); });
     OnCommand(32887, [this] {
-        const std::string host = platform::Profile::GetString("Settings", "WebSite", "www.tarnwellsoftware.com");
+        const std::string host =
+            platform::Profile::GetString("Settings", "WebSite", "www.tarnwellsoftware.com");
         m_app.ShowWebPage("https://" + host + "/VT", Translate("Vantora Home Page"), false);
     });
     OnCommand(32930, [this] { OnUpdateVantora(); });
@@ -289,7 +297,9 @@ void CMainFrame::BuildToolBar() {
     }
 }
 
-QMenu* CMainFrame::GetMenu(const QString& objectName) const { return menuBar()->findChild<QMenu*>(objectName); }
+QMenu* CMainFrame::GetMenu(const QString& objectName) const {
+    return menuBar()->findChild<QMenu*>(objectName);
+}
 
 void CMainFrame::TidySeparators(QMenu* menu) {
     QList<QAction*> actions = menu->actions();
@@ -304,13 +314,16 @@ void CMainFrame::TidySeparators(QMenu* menu) {
         menu->removeAction(actions.last());
 }
 
-bool CMainFrame::CanCloseAllViews() const { return m_app.CanCloseAllViews(); }
+bool CMainFrame::CanCloseAllViews() const {
+    return m_app.CanCloseAllViews();
+}
 
 void CMainFrame::OnUpdateVantora() {
     if (!CanCloseAllViews()) {
-        TranslatedMessageBox("One or more windows are open and have not been saved. You must save your work before "
-                             "running the Vantora Update Wizard.",
-                             platform::MsgButtons::Ok);
+        TranslatedMessageBox(
+            "One or more windows are open and have not been saved. You must save your work before "
+            "running the Vantora Update Wizard.",
+            platform::MsgButtons::Ok);
         return;
     }
     CCheckForUpdatesDlg dialog(this);
@@ -325,8 +338,9 @@ std::string CMainFrame::PlacementText() const {
     const unsigned flags = isMaximized() ? 2u : 0u;
     const unsigned show = isMinimized() ? 1u : (isMaximized() ? 3u : 1u);
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", flags, show, -1, -1, -1, -1, normal.left(),
-                  normal.top(), normal.left() + normal.width(), normal.top() + normal.height());
+    std::snprintf(buf, sizeof buf, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", flags, show, -1, -1, -1, -1,
+                  normal.left(), normal.top(), normal.left() + normal.width(),
+                  normal.top() + normal.height());
     return buf;
 }
 
@@ -334,8 +348,8 @@ void CMainFrame::RestoreWindowPlacement(int showCommand) {
     const std::string text = platform::Profile::GetString("Settings", "WindowPos", "");
     unsigned flags = 0, show = 0;
     int v[8];
-    if (std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &flags, &show, &v[0], &v[1], &v[2], &v[3], &v[4],
-                    &v[5], &v[6], &v[7]) == 10 &&
+    if (std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &flags, &show, &v[0], &v[1], &v[2], &v[3],
+                    &v[4], &v[5], &v[6], &v[7]) == 10 &&
         v[6] > v[4] && v[7] > v[5]) {
         setGeometry(QRect(QPoint(v[4], v[5]), QSize(v[6] - v[4], v[7] - v[5])));
         // Hidden or minimised placements come back in normal size.
@@ -387,9 +401,10 @@ void CMainFrame::OnToggleMultiUser() {
     const bool on = !m_app.IsMultiUserMode();
     m_app.SetMultiUserMode(on);
     if (on)
-        TranslatedMessageBox("You should close and re-open your herd database in order for the multi-user setting to "
-                             "take effect.",
-                             platform::MsgButtons::Ok, platform::MsgIcon::Information);
+        TranslatedMessageBox(
+            "You should close and re-open your herd database in order for the multi-user setting to "
+            "take effect.",
+            platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }
 
 void CMainFrame::OnStartRFIDReader() {
@@ -399,24 +414,33 @@ void CMainFrame::OnStartRFIDReader() {
         SetCurrentRFIDReader(nullptr);
     if (settings.readerType == kNoReader)
         return;
-    // The serial reader drivers come with test-day recording; until then no reader is created.
+    if (GetCurrentRFIDReader()->GetReaderType() != settings.readerType)
+        SetCurrentRFIDReader(CreateRFIDReader(settings.readerType));
     CRFIDReader* reader = GetCurrentRFIDReader();
+    // Only form views take tags, and they leave the target list when they go.
+    if (auto* view = dynamic_cast<CBaseView*>(m_router->GetActiveView()))
+        if (auto* herd = dynamic_cast<CHerdWindowDocument*>(view->GetDocument()))
+            reader->AddTargetWindow(view, herd->GetHerdDatabase());
     if (reader->GetReaderType() == kNoReader)
         return;
-    if (!reader->Initialize(settings.port, settings.baudRate, settings.convertHexToDecimal, settings.removeCountryCodes))
-        TranslatedMessageBox(FormatTranslated("Cannot initialize RFID reader: %s", reader->GetErrorText().c_str()));
+    CWaitCursor wait;
+    if (!reader->Initialize(settings.port, settings.baudRate, settings.convertHexToDecimal,
+                            settings.removeCountryCodes))
+        ShowMessageText(
+            FormatTranslated("Cannot initialize RFID reader: %s", reader->GetErrorText().c_str()));
     else if (!reader->Start())
-        TranslatedMessageBox(FormatTranslated("Cannot start RFID reader: %s", reader->GetErrorText().c_str()));
+        ShowMessageText(FormatTranslated("Cannot start RFID reader: %s", reader->GetErrorText().c_str()));
 }
 
 void CMainFrame::OnStopRFIDReader() {
     CRFIDReader* reader = GetCurrentRFIDReader();
     if (!reader->IsRunning())
         return;
+    CWaitCursor wait;
     if (!reader->Stop())
-        TranslatedMessageBox(FormatTranslated("Cannot stop RFID reader: %s", reader->GetErrorText().c_str()));
+        ShowMessageText(FormatTranslated("Cannot stop RFID reader: %s", reader->GetErrorText().c_str()));
     else if (!reader->Shutdown())
-        TranslatedMessageBox(FormatTranslated("Cannot shutdown RFID reader: %s", reader->GetErrorText().c_str()));
+        ShowMessageText(FormatTranslated("Cannot shutdown RFID reader: %s", reader->GetErrorText().c_str()));
 }
 
 void CMainFrame::OnToggleRFIDReader() {

@@ -277,7 +277,7 @@ private slots:
         platform::Profile::WriteInt("RFIDReader", "ReaderType", 1);
         QVERIFY(FindIn(Menu("Tools"), 33019)->isEnabled());
         QVERIFY(!FindIn(Menu("Tools"), 33020)->isEnabled());
-        QVERIFY(!FindIn(Menu("Tools"), 33021)->isEnabled()); // its set-up dialog is not in this version
+        QVERIFY(!FindIn(Menu("Tools"), 33021)->isEnabled()); // the set-up belongs to a herd's commands
         platform::Profile::WriteInt("RFIDReader", "ReaderType", 0);
 
         // About: the version line in bold, the caption translated.
