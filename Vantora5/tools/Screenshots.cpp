@@ -18,6 +18,7 @@
 #include "shell/ui/VantoraApp.h"
 #include "testday/ui/EnterSingleTestDataDlg.h"
 #include "testday/ui/TestDatesDlg.h"
+#include "testday/ui/TrovanGR251SetupDlg.h"
 #include <QComboBox>
 
 #include <QApplication>
@@ -246,7 +247,8 @@ void AnimalDetailsWindow(CVantoraApp& app) {
     }
 }
 
-// The test dates of the herd, and one cow's test-day entry on the newest of them.
+// The test dates of the herd, the RFID reader set-up, and one cow's test-day entry on the newest
+// of them.
 void TestDayDialogs(CVantoraApp& app) {
     CHerdWindowDocument* herd = OpenHerd(app);
     if (!herd)
@@ -255,6 +257,10 @@ void TestDayDialogs(CVantoraApp& app) {
     dates.show();
     Save(&dates, "test-dates");
     dates.reject();
+    CTrovanGR251SetupDlg reader(herd->GetHerd().GetDatabase());
+    reader.show();
+    Save(&reader, "rfid-reader-setup");
+    reader.reject();
     CVantoraObjectList& objects = herd->GetHerd().GetObjectList();
     for (int i = 0; i < objects.GetCount(); ++i) {
         auto* cow = dynamic_cast<CAnimal*>(objects.GetAt(i));

@@ -245,10 +245,12 @@ private slots:
         auto view = std::make_unique<FormView>();
         doc.AddView(view.get());
         view->OnActivateView(true);
+        // The Start command lists the active view once more.
+        reader->AddTargetWindow(view.get(), doc.GetHerdDatabase());
         QVERIFY(reader->IsTargetWindow(view.get()));
         const size_t before = reader->GetTargetCount();
         view.reset();
-        QCOMPARE(reader->GetTargetCount(), before - 1);
+        QCOMPARE(reader->GetTargetCount(), before - 2);
         reader->Read("AB12"); // dropped: nobody listens
         QCoreApplication::processEvents();
         QVERIFY(doc.opened.empty());

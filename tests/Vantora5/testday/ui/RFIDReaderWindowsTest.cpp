@@ -191,13 +191,18 @@ private slots:
                                            "RFID tag 99999 was not found.  Do you want to add this animal?"});
 
         // The set-up dialog ends the running reader; Cancel keeps the settings and asks for a restart.
+        // A test scan left on when the dialog closes ends with it.
         bool ended = false;
+        bool scanned = false;
         vttest::WhenShown<CTrovanGR251SetupDlg>([&](CTrovanGR251SetupDlg& dialog) {
             ended = GetCurrentRFIDReader()->GetReaderType() == kNoReader;
+            dialog.OnTestReader();
+            scanned = GetCurrentRFIDReader()->IsRunning();
             dialog.reject();
         });
         Command(33021)->trigger();
-        QVERIFY(ended);
+        QVERIFY(ended && scanned);
+        QCOMPARE(GetCurrentRFIDReader()->GetReaderType(), int(kNoReader));
         QCOMPARE(messages.Texts().back(),
                  std::string("Please restart the RFID reader by clicking on the RFID icon in the toolbar."));
         RFIDReaderSettings settings;
