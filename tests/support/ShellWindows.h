@@ -8,9 +8,11 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -77,6 +79,21 @@ public:
     bool unsaved = false;
     int asked = 0;
 };
+
+// The action of a command in a menu or one of its submenus, brought up to date as when the user
+// opens the menu; null when the menu lacks it.
+inline QAction* FindIn(QMenu* menu, int id) {
+    if (!menu)
+        return nullptr;
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() == id && !action->menu())
+            return action;
+        if (QAction* inner = action->menu() ? FindIn(action->menu(), id) : nullptr)
+            return inner;
+    }
+    return nullptr;
+}
 
 // Runs `act` on the dialog of the kind once it is shown modally.
 template <class Dialog, class Act> void WhenShown(Act act, int tries = 500) {

@@ -60,19 +60,7 @@ const char* const kReminderStart = "It has been ";
 
 using vttest::EditingView;
 
-// The action of a command in a menu of the menu bar or one of its submenus.
-QAction* FindIn(QMenu* menu, int id) {
-    if (!menu)
-        return nullptr;
-    emit menu->aboutToShow(); // as when the user opens it: the items are brought up to date
-    for (QAction* action : menu->actions()) {
-        if (action->data().toInt() == id && !action->menu())
-            return action;
-        if (QAction* inner = action->menu() ? FindIn(action->menu(), id) : nullptr)
-            return inner;
-    }
-    return nullptr;
-}
+using vttest::FindIn;
 
 int Reminders(const vttest::MessageRecorder& messages) {
     int count = 0;

@@ -31,18 +31,7 @@ const char* const kHerd = "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex,
                           "(2, 'Daisy', 4, 'F', 0, '12345678');\n"
                           "INSERT INTO GroupMembership VALUES (2, 58);\n";
 
-QAction* FindIn(QMenu* menu, int id) {
-    if (!menu)
-        return nullptr;
-    emit menu->aboutToShow();
-    for (QAction* action : menu->actions()) {
-        if (action->data().toInt() == id && !action->menu())
-            return action;
-        if (QAction* inner = action->menu() ? FindIn(action->menu(), id) : nullptr)
-            return inner;
-    }
-    return nullptr;
-}
+using vttest::FindIn;
 
 QStringList Items(QComboBox* list) {
     QStringList items;
