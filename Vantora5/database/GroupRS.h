@@ -19,3 +19,8 @@ protected:
     std::string GetDefaultSQL() const override { return "[Group]"; }
     void DoFieldExchange(CVTDBFieldExchange::Fields& fields) override;
 };
+
+// Adds a Group row with the largest GroupID plus one (1 in an empty table), PremiseID null, in a
+// transaction of its own or the caller's; returns the new GroupID. Throws CVTDBException.
+int InsertGroupRow(CVTDatabase* database, int parentGroupID, const std::string& name, int groupTypeID,
+                   bool canDelete, int groupNumber);

@@ -283,6 +283,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
 
     CVTDatabase* db = m_document.GetDatabase();
     FileState state;
+    m_file = &state;
     const int countBefore = m_recordCount;
     const size_t importedBefore = m_importedAnimals.size();
     const int lastTestID = m_lastTestID;
@@ -345,10 +346,15 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
 
 void CImportData::ForgetFile(FileState& state, bool undone) {
     m_keys.reset();
+    m_file = nullptr;
     CVantoraObjectList& objects = m_document.GetObjectList();
-    if (undone)
+    if (undone) {
         for (int id : state.newAnimals)
             objects.DeleteObject(id);
+        // The rows went with the file's transaction; the herd's list of groups forgets them too.
+        for (int id : state.newGroups)
+            m_document.ForgetGroup(id);
+    }
     for (int id : state.touched)
         if (auto* animal = objects.FindByID<CAnimal>(id)) {
             animal->ResetEvents();
@@ -661,13 +667,13 @@ bool CImportData::MoveAnimal(int animalID, const CImportRecord& record) {
             LogGroupMove(animal, std::atoi(animal->GetPropertyValue("Group ID", GetToday()).c_str()), groupID,
                          Translate("Imported culling event"), record.CullDate.value);
     } else if (record.StringNumber.present && !record.StringNumber.value.empty() && !DoNotMoveAnimals) {
-        const std::string name = "String " + record.StringNumber.value;
+        // An existing animal only moves to a string group that is there already.
         int number = -1;
-        groupID = FindGroup(&name, -1);
+        groupID = FindGroupByName("String " + record.StringNumber.value, false);
         if (groupID == -1 && CImportFile::ParseWholeNumber(record.StringNumber.value, number))
-            groupID = FindGroup(nullptr, number);
+            groupID = FindGroupByNumber(number, false);
     } else if (record.GroupNumber.present && !DoNotMoveAnimals)
-        groupID = FindGroup(nullptr, record.GroupNumber.value);
+        groupID = FindGroupByNumber(record.GroupNumber.value, true);
     if (groupID == -1)
         return false;
     if (!(m_document.RemoveFromAllGroups(animalID) && m_document.AddObjectToGroup(animalID, groupID)))
@@ -675,24 +681,40 @@ bool CImportData::MoveAnimal(int animalID, const CImportRecord& record) {
     return true;
 }
 
-int CImportData::FindGroup(const std::string* name, int number) {
+int CImportData::FindGroupByName(const std::string& name, bool create) {
+    return FindGroup(&name, -1, create);
+}
+
+int CImportData::FindGroupByNumber(int number, bool create) {
+    return FindGroup(nullptr, number, create);
+}
+
+int CImportData::FindGroup(const std::string* name, int number, bool create) {
     const int root = m_document.GetAnimalsGroupID();
+    if (root == -1)
+        return -1;
     for (const auto& group : m_document.GetGroups())
-        if (group->ParentGroupID == root && root != -1 &&
+        if (group->ParentGroupID == root &&
             (name ? platform::EqualsNoCase(group->GroupName, *name) : group->GroupNumber == number))
             return group->GroupID;
-    return -1;
+    if (!create)
+        return -1;
+    // Inside the file's transaction a failure throws to the file, which is then undone whole.
+    const int groupID = m_document.AddGroup(root, name ? *name : std::to_string(number), 1, true, true,
+                                            name ? -1 : number);
+    if (groupID != -1 && m_file)
+        m_file->newGroups.push_back(groupID);
+    return groupID;
 }
 
 void CImportData::PlaceNewAnimal(int animalID, const CImportRecord& record) {
     int groupID = -1;
     if (IsCullDate(record.CullDate))
         groupID = m_document.GetNotInHerdGroupID();
-    else if (record.StringNumber.present) {
-        const std::string name = "String " + record.StringNumber.value;
-        groupID = FindGroup(&name, -1);
-    } else if (record.GroupNumber.present)
-        groupID = FindGroup(nullptr, record.GroupNumber.value);
+    else if (record.StringNumber.present)
+        groupID = FindGroupByName("String " + record.StringNumber.value, true);
+    else if (record.GroupNumber.present)
+        groupID = FindGroupByNumber(record.GroupNumber.value, true);
     if (groupID == -1)
         for (const auto& group : m_document.GetGroups())
             if (group->GroupTypeID == 1 &&

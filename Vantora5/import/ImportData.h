@@ -68,6 +68,7 @@ private:
         std::set<int> touched;       // animals whose rows changed
         std::vector<int> newAnimals; // animals made by this file
         std::vector<int> importedAt; // size of m_importedAnimals at the start
+        std::vector<int> newGroups;  // groups made by this file
     };
 
     void Message(int severity, const std::string& text);
@@ -81,9 +82,13 @@ private:
     bool UpdateAnimal(int animalID, bool isNew, const CImportRecord& record);
     void PlaceNewAnimal(int animalID, const CImportRecord& record);
     bool MoveAnimal(int animalID, const CImportRecord& record);
+    // A group directly below the animal root, by name (without letter case) or by number; with
+    // create, one is made when none matches. -1 when none.
+    int FindGroupByName(const std::string& name, bool create);
+    int FindGroupByNumber(int number, bool create);
     // The dam and sire columns the record's pedigree gives.
     void WritePedigree(const CImportRecord& record, std::vector<std::string>& sets);
-    int FindGroup(const std::string* name, int number);
+    int FindGroup(const std::string* name, int number, bool create);
     bool BreedExists(int breedID);
     void WriteTestDay(int animalID, CImportRecord& record);
     void WriteLactationSummary(int animalID, const CImportRecord& record);
@@ -102,6 +107,7 @@ private:
     std::unique_ptr<CDecidedEventAnswers> m_answers;
     std::unique_ptr<CEventRecorder> m_recorder;
     std::unique_ptr<CImportAnimalKeys> m_keys; // of the file being imported
+    FileState* m_file = nullptr;               // the state of the file being imported
     std::set<int> m_breeds;                    // the herd's BreedIDs
     std::string m_errorText;
     std::vector<int> m_importedAnimals;

@@ -53,6 +53,14 @@ public:
     // a write transaction holds the file).
     virtual bool AddObjectToGroup(int objectID, int groupID) = 0;
     virtual bool RemoveFromAllGroups(int objectID) = 0;
+    // A new group below parentGroupID: a Group row with the largest GroupID plus one, and (with
+    // addToList) its information in GetGroups. -1 after the failure was reported; inside a caller's
+    // transaction the CVTDBException goes to the caller, as above.
+    virtual int AddGroup(int parentGroupID, const std::string& name, int groupTypeID, bool canDelete,
+                         bool addToList, int groupNumber) = 0;
+    // Drops a group's information from GetGroups without touching the herd file (its row went
+    // with a rolled-back transaction).
+    virtual void ForgetGroup(int groupID) = 0;
     // The root of the animal groups ("Animals"), and the "Not in Herd" group; -1 when missing.
     virtual int GetAnimalsGroupID() = 0;
     virtual int GetNotInHerdGroupID() = 0;

@@ -90,7 +90,8 @@ public:
 
     // --- Groups, breeds, technicians ---
     int AddGroup(int parentGroupID, const std::string& name, int groupTypeID, bool canDelete, bool addToList,
-                 int groupNumber);
+                 int groupNumber) override;
+    void ForgetGroup(int groupID) override;
     bool DeleteGroup(int groupID);
     bool RenameGroup(int groupID, const std::string& name);
     CGroupInfo* FindGroupInfo(int groupID) override;

@@ -28,36 +28,24 @@ bool IsAnimalID(int id) {
 int CVantoraDoc::AddGroup(int parentGroupID, const std::string& name, int groupTypeID, bool canDelete,
                           bool addToList, int groupNumber) {
     try {
-        CVTTransactionGuard guard(*Db());
-        CGroupRS rs(Db());
-        rs.m_strSort = "GroupID DESC";
-        rs.Open();
-        const int groupID = rs.IsEOF() ? 1 : rs.m_GroupID + 1;
-        rs.AddNew();
-        rs.m_GroupID = groupID;
-        rs.m_GroupName = name;
-        rs.m_ParentGroupID = parentGroupID;
-        rs.m_GroupTypeID = groupTypeID;
-        rs.m_CanDelete = canDelete ? 1 : 0;
-        rs.m_GroupNumber = groupNumber;
-        rs.Update();
-        rs.Close();
-        guard.Commit();
-        if (addToList) {
-            auto group = std::make_unique<CGroupInfo>();
-            group->GroupID = groupID;
-            group->GroupTypeID = groupTypeID;
-            group->GroupName = name;
-            group->ParentGroupID = parentGroupID;
-            group->CanDelete = canDelete;
-            group->GroupNumber = groupNumber;
-            m_groups.push_back(std::move(group));
-        }
+        const int groupID = InsertGroupRow(Db(), parentGroupID, name, groupTypeID, canDelete, groupNumber);
+        if (addToList)
+            m_groups.push_back(std::make_unique<CGroupInfo>(
+                CGroupInfo{groupID, groupTypeID, name, parentGroupID, canDelete, {}, groupNumber}));
         return groupID;
     } catch (CVTDBException& e) {
+        if (m_pDatabase && m_pDatabase->IsInTransaction())
+            throw; // the caller's transaction is still open: the caller reports it
         ReportDBException("Error adding group", e);
         return -1;
     }
+}
+
+void CVantoraDoc::ForgetGroup(int groupID) {
+    auto it =
+        std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g->GroupID == groupID; });
+    if (it != m_groups.end())
+        m_groups.erase(it);
 }
 
 bool CVantoraDoc::DeleteGroup(int groupID) {
@@ -67,10 +55,7 @@ bool CVantoraDoc::DeleteGroup(int groupID) {
         ReportDBException("Error deleting group", e);
         return false;
     }
-    auto it =
-        std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g->GroupID == groupID; });
-    if (it != m_groups.end())
-        m_groups.erase(it);
+    ForgetGroup(groupID);
     return true;
 }
 

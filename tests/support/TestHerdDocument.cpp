@@ -143,6 +143,26 @@ bool TestHerdDocument::AddObjectToGroup(int objectID, int groupID) {
     }
 }
 
+int TestHerdDocument::AddGroup(int parentGroupID, const std::string& name, int groupTypeID, bool canDelete,
+                               bool addToList, int groupNumber) {
+    try {
+        const int groupID = InsertGroupRow(&m_database, parentGroupID, name, groupTypeID, canDelete, groupNumber);
+        if (addToList)
+            groups.push_back(std::make_unique<CGroupInfo>(
+                CGroupInfo{groupID, groupTypeID, name, parentGroupID, canDelete, {}, groupNumber}));
+        return groupID;
+    } catch (CVTDBException& e) {
+        if (m_database.IsInTransaction())
+            throw;
+        ReportDBException("Error adding group", e);
+        return -1;
+    }
+}
+
+void TestHerdDocument::ForgetGroup(int groupID) {
+    std::erase_if(groups, [groupID](const auto& g) { return g->GroupID == groupID; });
+}
+
 bool TestHerdDocument::RemoveFromAllGroups(int objectID) {
     try {
         CVTTransactionGuard guard(m_database);

@@ -32,6 +32,9 @@ public:
     bool IsNotInHerdGroup(int groupID) override;
     bool AddObjectToGroup(int objectID, int groupID) override;
     bool RemoveFromAllGroups(int objectID) override;
+    int AddGroup(int parentGroupID, const std::string& name, int groupTypeID, bool canDelete, bool addToList,
+                 int groupNumber) override;
+    void ForgetGroup(int groupID) override;
     void RemoveDerivedProperties(int eventTypeID) override;
     void AddDerivedProperties(CEventType& eventType) override;
     int GetAnimalsGroupID() override;

@@ -1,6 +1,7 @@
 #include "import/ImportData.h"
 
 #include "database/Globals.h"
+#include "database/Messages.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "support/HerdFixture.h"
@@ -401,4 +402,63 @@ TEST_F(Importing, PedigreeAndExitFollowTheFile) {
               {"2", "20240501000000", "Lame", std::to_string(doc->GetNotInHerdGroupID())}}),
         Read("SELECT AnimalID, ExitDate, ExitNotes, GroupID FROM Animal JOIN GroupMembership ON ObjectID = "
              "AnimalID WHERE AnimalID <= 2 ORDER BY AnimalID"));
+}
+
+// String and group numbers place animals in groups directly below the animal root: a new animal's
+// group is made when missing, an existing animal moves only into a string group that exists, a group
+// number makes its group for both, and "do not move" keeps existing animals where they are. A file
+// that fails takes the groups it made with it.
+TEST_F(Importing, StringAndGroupNumbersFindOrMakeTheirGroups) {
+    auto groupOf = [this](int animalID) {
+        return Value(FormatText("SELECT group_concat(GroupName) FROM GroupMembership JOIN [Group] "
+                                "ON [Group].GroupID = GroupMembership.GroupID WHERE ObjectID = %d",
+                                animalID));
+    };
+    ASSERT_TRUE(Run({
+        Record([](auto& r) {
+            r.ComputerNumber.Set(10);
+            r.StringNumber.Set("3");
+        }), // Ann: no "String 3" yet, stays
+        Record([](auto& r) {
+            r.BarnName.Set("Newbie");
+            r.StringNumber.Set("3");
+        }), // 6: "String 3" made
+        Record([](auto& r) {
+            r.ComputerNumber.Set(20);
+            r.StringNumber.Set("3");
+        }), // Bea: moves into it
+        Record([](auto& r) {
+            r.ComputerNumber.Set(40);
+            r.GroupNumber.Set(5);
+        }), // Gus: group "5" made
+    })) << engine->GetErrorText();
+    EXPECT_EQ("Milkers", groupOf(1));
+    EXPECT_EQ("String 3", groupOf(6));
+    EXPECT_EQ("String 3", groupOf(2));
+    EXPECT_EQ("5", groupOf(4));
+    EXPECT_EQ((Rows{{"String 3", "17", "-1", "1"}, {"5", "17", "5", "1"}}),
+              Read("SELECT GroupName, ParentGroupID, GroupNumber, CanDelete FROM [Group] "
+                   "WHERE GroupName IN ('String 3', '5') ORDER BY GroupID"));
+    auto listed = [this](const std::string& name) {
+        return std::count_if(doc->GetGroups().begin(), doc->GetGroups().end(),
+                             [&](const auto& g) { return g->GroupName == name && g->ParentGroupID == 17; });
+    };
+    EXPECT_EQ(1, listed("String 3"));
+
+    engine->DoNotMoveAnimals = true;
+    ASSERT_TRUE(Run({Record([](auto& r) {
+        r.ComputerNumber.Set(10);
+        r.GroupNumber.Set(7);
+    })}));
+    EXPECT_EQ("Milkers", groupOf(1));
+    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM [Group] WHERE GroupNumber = 7"));
+
+    engine->DoNotMoveAnimals = false;
+    EXPECT_FALSE(Run({Record([](auto& r) {
+                         r.BarnName.Set("Later");
+                         r.GroupNumber.Set(9);
+                     })},
+                     "broken"));
+    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM [Group] WHERE GroupNumber = 9"));
+    EXPECT_EQ(0, listed("9"));
 }
