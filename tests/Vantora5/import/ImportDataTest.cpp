@@ -462,3 +462,38 @@ TEST_F(Importing, StringAndGroupNumbersFindOrMakeTheirGroups) {
     EXPECT_EQ("0", Value("SELECT COUNT(*) FROM [Group] WHERE GroupNumber = 9"));
     EXPECT_EQ(0, listed("9"));
 }
+
+// The lactation summary row replaces the one of the same lactation; "do not breed" marks the
+// animal; production data only (on a format that allows it) skips events, exits and the mark but
+// still takes the summary, and says so once.
+TEST_F(Importing, SummaryRowsDoNotBreedAndProductionDataOnly) {
+    auto summary = [](double milk) {
+        return Record([milk](auto& r) {
+            r.ComputerNumber.Set(10);
+            r.LactationNumber.Set(2);
+            r.LactationMilk.Set(milk);
+            r.LactationFat.Set(700);
+            r.DoNotBreed.Set(true);
+            r.HeatDate.Set(DateTime(2024, 3, 1));
+            r.CullDate.Set(DateTime(2024, 6, 1));
+        });
+    };
+    engine->ProdDataOnly = true;
+    engine->files = {{summary(20000)}};
+    engine->next = 0;
+    ASSERT_TRUE(engine->ImportFiles({folder.Path("file.txt")}, 1)) << engine->GetErrorText();
+    EXPECT_TRUE(HasMessage("1 Only production data and new animals will be imported.  Events will be ignored."));
+    EXPECT_EQ((Rows{{"-1", "2", "20000.0", "700.0"}}),
+              Read("SELECT TestID, Lactation, MilkQuantity, FatQuantity FROM Lactation WHERE AnimalID = 1"));
+    EXPECT_EQ((Rows{{"0", "NULL"}}), Read("SELECT DoNotBreed, ExitDate FROM Animal WHERE AnimalID = 1"));
+    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM Event WHERE AnimalID = 1"));
+
+    // A format that does not allow it imports everything.
+    engine->ProdDataOnly = true;
+    ASSERT_TRUE(Run({summary(21000)}));
+    EXPECT_EQ((Rows{{"-1", "2", "21000.0"}}),
+              Read("SELECT TestID, Lactation, MilkQuantity FROM Lactation WHERE AnimalID = 1"));
+    EXPECT_EQ("1", Value("SELECT DoNotBreed FROM Animal WHERE AnimalID = 1"));
+    EXPECT_NE("NULL", Value("SELECT ExitDate FROM Animal WHERE AnimalID = 1"));
+    EXPECT_EQ("1", Value("SELECT COUNT(*) FROM Event WHERE AnimalID = 1 AND EventTypeID = 3000001"));
+}
