@@ -385,6 +385,11 @@ int CVTRecordSet::ColumnIndex(std::string_view column) {
         throw CVTDBException("Record set is not open");
     if (m_eof)
         throw CVTDBException("No more records to read");
+    // Callers nearly always spell the name as the statement does: that plain comparison first, the
+    // case-blind one (a fold per character) only when it finds nothing.
+    for (size_t i = 0; i < m_columnNames.size(); ++i)
+        if (m_columnNames[i] == column)
+            return static_cast<int>(i);
     for (size_t i = 0; i < m_columnNames.size(); ++i)
         if (platform::EqualsNoCase(m_columnNames[i], column))
             return static_cast<int>(i);

@@ -250,6 +250,7 @@ bool CImportData::Fail(const std::string& text) {
 
 bool CImportData::ImportFiles(const std::vector<std::string>& files, int code) {
     m_importedAnimals.clear();
+    m_imported.clear();
     m_recordCount = 0;
     m_keptNames.clear();
     for (size_t i = 0; i < files.size(); ++i) {
@@ -290,6 +291,8 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
     const DateTime lastTestDate = m_lastTestDate;
     auto undo = [&] {
         m_recordCount = countBefore;
+        for (size_t i = importedBefore; i < m_importedAnimals.size(); ++i)
+            m_imported.erase(m_importedAnimals[i]);
         m_importedAnimals.resize(importedBefore);
         m_lastTestID = lastTestID;
         m_lastTestDate = lastTestDate;
@@ -346,6 +349,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
 
 void CImportData::ForgetFile(FileState& state, bool undone) {
     m_keys.reset();
+    m_lactationRows.reset();
     m_file = nullptr;
     CVantoraObjectList& objects = m_document.GetObjectList();
     if (undone) {
@@ -380,7 +384,7 @@ void CImportData::ApplyRecord(CImportRecord& record, FileState& state) {
     state.touched.insert(animalID);
     const bool keysChanged = UpdateAnimal(animalID, isNew, record);
 
-    if (std::find(m_importedAnimals.begin(), m_importedAnimals.end(), animalID) == m_importedAnimals.end())
+    if (m_imported.insert(animalID).second)
         m_importedAnimals.push_back(animalID);
     if (!ProdDataOnly)
         AddEvents(animalID, record);
@@ -822,46 +826,46 @@ void CImportData::WriteTestDay(int animalID, CImportRecord& record) {
             value(record.Conductivity, plain).c_str()));
     }
 
-    const std::string where = FormatText("AnimalID = %d AND TestID = %d", animalID, testID);
+    // The test's row of the animal: thousands per file, so its three statements are compiled once
+    // per file.
+    if (!m_lactationRows)
+        m_lactationRows = std::make_unique<LactationStatements>(db);
+    LactationStatements& rows = *m_lactationRows;
     double storedMilk = 0, storedFat = 0, storedProtein = 0;
-    bool exists = false;
-    {
-        CVTRecordSet rs(db);
-        rs.Open("SELECT MilkQuantity, FatQuantity, ProteinQuantity FROM Lactation WHERE " + where);
-        if (!rs.IsEOF()) {
-            exists = true;
-            storedMilk = rs.IsColumnNull("MilkQuantity") ? 0 : rs.GetDoubleValue("MilkQuantity");
-            storedFat = rs.IsColumnNull("FatQuantity") ? 0 : rs.GetDoubleValue("FatQuantity");
-            storedProtein = rs.IsColumnNull("ProteinQuantity") ? 0 : rs.GetDoubleValue("ProteinQuantity");
-        }
-        rs.Close();
+    rows.find.Bind(1, animalID).Bind(2, testID);
+    const bool exists = rows.find.Step();
+    if (exists) {
+        storedMilk = rows.find.IsNull(0) ? 0 : rows.find.GetDouble(0);
+        storedFat = rows.find.IsNull(1) ? 0 : rows.find.GetDouble(1);
+        storedProtein = rows.find.IsNull(2) ? 0 : rows.find.GetDouble(2);
     }
-    auto total = [&](bool present, double share, double stored, double old) {
+    rows.find.Reset();
+    auto total = [&](bool present, double share, double stored, double old) -> std::optional<double> {
         if (!present)
-            return std::string("NULL");
+            return std::nullopt;
         const double converted = ConvertWeight(share);
-        return SqlNumber(milking ? stored - old + converted : converted);
+        return milking ? stored - old + converted : converted;
     };
     const double m = milk.present ? milk.value : 0;
-    const std::string milkText = total(milk.present, m, storedMilk, oldMilk);
-    const std::string fatText = total(milk.present && fat.present, m * fat.value / 100, storedFat, oldFat);
-    const std::string proteinText =
-        total(milk.present && protein.present, m * protein.value / 100, storedProtein, oldProtein);
-    const std::string sccText = scc.present ? std::to_string(scc.value) : "NULL";
-    const int lactation = record.TestLactation.present ? record.TestLactation.value : 0;
-    if (exists)
-        db->ExecuteSQL(FormatText("UPDATE Lactation SET Lactation = %d, MilkQuantity = %s, FatQuantity = %s, "
-                                  "ProteinQuantity = %s, SCC = %s WHERE ",
-                                  lactation, milkText.c_str(), fatText.c_str(), proteinText.c_str(),
-                                  sccText.c_str()) +
-                       where);
+    CVTStatement& write = exists ? rows.update : rows.insert;
+    write.Bind(1, record.TestLactation.present ? record.TestLactation.value : 0)
+        .Bind(2, total(milk.present, m, storedMilk, oldMilk))
+        .Bind(3, total(milk.present && fat.present, m * fat.value / 100, storedFat, oldFat))
+        .Bind(4, total(milk.present && protein.present, m * protein.value / 100, storedProtein, oldProtein));
+    if (scc.present)
+        write.Bind(5, scc.value);
     else
-        db->ExecuteSQL(
-            FormatText("INSERT INTO Lactation (AnimalID, TestID, Lactation, MilkQuantity, FatQuantity, "
-                       "ProteinQuantity, SCC) VALUES (%d, %d, %d, %s, %s, %s, %s)",
-                       animalID, testID, lactation, milkText.c_str(), fatText.c_str(), proteinText.c_str(),
-                       sccText.c_str()));
+        write.BindNull(5);
+    write.Bind(6, animalID).Bind(7, testID).Execute();
 }
+
+CImportData::LactationStatements::LactationStatements(CVTDatabase* db)
+    : find(db, "SELECT MilkQuantity, FatQuantity, ProteinQuantity FROM Lactation WHERE AnimalID = ? AND "
+               "TestID = ?"),
+      update(db, "UPDATE Lactation SET Lactation = ?, MilkQuantity = ?, FatQuantity = ?, ProteinQuantity = ?, "
+                 "SCC = ? WHERE AnimalID = ? AND TestID = ?"),
+      insert(db, "INSERT INTO Lactation (Lactation, MilkQuantity, FatQuantity, ProteinQuantity, SCC, AnimalID, "
+                 "TestID) VALUES (?, ?, ?, ?, ?, ?, ?)") {}
 
 void CImportData::AddEvents(int animalID, const CImportRecord& record) {
     const std::string* notes = record.EventNotes.present ? &record.EventNotes.value : nullptr;

@@ -6,6 +6,7 @@
 //
 // The engine talks to the user only through its four callbacks, which the Import Data window
 // implements and a test scripts.
+#include "database/VTStatement.h"
 #include "import/ImportFile.h"
 #include "platform/core/DateTime.h"
 
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class CAnimal;
@@ -108,9 +110,15 @@ private:
     std::unique_ptr<CEventRecorder> m_recorder;
     std::unique_ptr<CImportAnimalKeys> m_keys; // of the file being imported
     FileState* m_file = nullptr;               // the state of the file being imported
+    struct LactationStatements {
+        explicit LactationStatements(CVTDatabase* db);
+        CVTStatement find, update, insert;
+    };
+    std::unique_ptr<LactationStatements> m_lactationRows; // of the file being imported
     std::set<int> m_breeds;                    // the herd's BreedIDs
     std::string m_errorText;
     std::vector<int> m_importedAnimals;
+    std::unordered_set<int> m_imported; // the same animals, to find one at once
     std::set<std::string> m_keptNames; // stored names already warned about
     int m_lastTestID = -1;
     platform::DateTime m_lastTestDate;
