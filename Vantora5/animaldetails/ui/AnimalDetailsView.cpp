@@ -6,6 +6,7 @@
 #include "billing/Customer.h"
 #include "database/CodeRS.h"
 #include "database/Globals.h"
+#include "events/ui/AddEditEventDlg.h"
 #include "model/Semen.h"
 #include "platform/core/FileException.h"
 #include "platform/core/TempFiles.h"
@@ -335,7 +336,12 @@ CAnimalDetailsView::CAnimalDetailsView(QWidget* parent) : CBaseView(111, parent)
     OnUpdateCommand(32795, [this](platform::CommandUpdate& u) { u.Enable(CanGoNext()); });
     // Their windows and dialogs come with their own parts of the program.
     OnCommand(57607, [this] { OnPrint(); });
-    for (int id : {32819, 32895, 32802, 32867, 32805, 32939})
+    for (bool reminder : {false, true})
+        OnCommand(reminder ? 32895 : 32819, [this, reminder] {
+            if (CVantoraDoc* herd = GetHerd(); herd && m_currentAnimal != -1)
+                AddEventsForAnimals(herd, {m_currentAnimal}, reminder, this);
+        });
+    for (int id : {32802, 32867, 32805, 32939})
         OnCommand(id, [] { ShowNotAvailable(); });
     OnCommand(32889, [this] {
         if (SaveChanges(true))

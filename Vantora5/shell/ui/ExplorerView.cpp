@@ -8,6 +8,7 @@
 #include "database/OperatorRS.h"
 #include "database/ui/ImageLists.h"
 #include "events/ProtocolType.h"
+#include "events/ui/AddEditEventDlg.h"
 #include "model/Animal.h"
 #include "model/HerdReadPass.h"
 #include "model/EventType.h"
@@ -686,6 +687,14 @@ void CExplorerView::RegisterCommands() {
         CGroupInfo* group = GetSelectedGroup();
         u.Enable(group && group->GroupTypeID == kGroupAnimals);
     });
+    for (bool reminder : {false, true}) {
+        const int id = reminder ? 32895 : 32819;
+        OnCommand(id, [this, reminder] {
+            if (CVantoraDoc* herd = Herd(); herd && IsAnimalAction())
+                AddEventsForAnimals(herd, GetSelectedIDs(), reminder, this);
+        });
+        OnUpdateCommand(id, [this](platform::CommandUpdate& u) { u.Enable(IsAnimalAction()); });
+    }
     OnCommand(57642, [this] { OnSelectAll(); });
     OnCommand(32849, [this] { OnInvertSelection(); });
     OnCommand(32802, [this] {

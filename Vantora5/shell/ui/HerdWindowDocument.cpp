@@ -4,6 +4,7 @@
 #include "backup/ui/BackupWizard.h"
 #include "database/Messages.h"
 #include "export/ui/ExportToSCRDlg.h"
+#include "events/ui/NewAnimalDlg.h"
 #include "export/ui/ExportToSSFDlg.h"
 #include "online/ui/BrowserView.h"
 #include "platform/core/FileException.h"
@@ -14,6 +15,7 @@
 #include "reports/ui/ChartView.h"
 #include "setup/ui/NewHerdWizard.h"
 #include "shell/HerdExports.h"
+#include "shell/NewAnimalRecord.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/LogView.h"
 #include "shell/ui/MainFrame.h"
@@ -359,12 +361,20 @@ IHerdWindowServices::Result CHerdWindowDocument::OpenAnimalDetails(int animalId)
     return m_herd.OpenAnimalDetails(animalId, nullptr) ? Result::Done : Result::NotAvailable;
 }
 
-IHerdWindowServices::Result CHerdWindowDocument::AskNewAnimal(const std::string&, CNewAnimalRecord&) {
-    return Result::NotAvailable;
+IHerdWindowServices::Result CHerdWindowDocument::AskNewAnimal(const std::string& tag, CNewAnimalRecord& animal) {
+    CVantoraApp* app = CVantoraApp::Instance();
+    CNewAnimalDlg dialog(&m_herd, app ? app->GetMainFrame() : nullptr);
+    dialog.m_rfid = tag;
+    if (dialog.DoModal() != platform::IDOK)
+        return Result::Cancelled;
+    dialog.GetRecord(animal);
+    return Result::Done;
 }
 
-IHerdWindowServices::Result CHerdWindowDocument::AddAnimalToHerd(int) {
-    return Result::NotAvailable;
+IHerdWindowServices::Result CHerdWindowDocument::AddAnimalToHerd(int animalId) {
+    if (!m_herd.GetObjectList().FindByID<CAnimal>(animalId))
+        m_herd.GetObjectList().AddObject(std::make_unique<CAnimal>(animalId, &m_herd));
+    return m_herd.AddObjectToGroup(animalId, m_herd.GetAnimalsGroupID()) ? Result::Done : Result::Cancelled;
 }
 
 // --- Commands on the whole herd ---

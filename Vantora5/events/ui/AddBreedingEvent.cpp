@@ -1,0 +1,152 @@
+#include "events/ui/AddBreedingEvent.h"
+
+#include "database/Globals.h"
+#include "database/Messages.h"
+#include "model/Animal.h"
+#include "shell/VantoraDoc.h"
+#include "shell/ui/DialogData.h"
+#include "shell/ui/HelpButton.h"
+#include "shell/ui/VTStatic.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+} // namespace
+
+CAddBreedingEvent::CAddBreedingEvent(CVantoraDoc* document, QWidget* parent)
+    : CBaseDialog(IDD, parent), m_document(document) {
+    setWindowTitle("Confirmed Pregnant Event");
+    auto named = [](QWidget* w, int id) {
+        w->setObjectName(QString::number(id));
+        return w;
+    };
+    auto* layout = new QGridLayout(this);
+    m_prompt = new CVTStatic("No breeding event was found for %s.  Please select one of the following options:",
+                             this);
+    named(m_prompt, 1524);
+    m_prompt->setWordWrap(true);
+    layout->addWidget(m_prompt, 0, 0, 1, 4);
+    m_add = new QRadioButton("Add a breeding event dated", this);
+    named(m_add, 1172);
+    m_days = new QLineEdit(this);
+    named(m_days, 1594);
+    m_days->setMaximumWidth(60);
+    layout->addWidget(m_add, 1, 0);
+    layout->addWidget(m_days, 1, 1);
+    layout->addWidget(new QLabel("days ago.", this), 1, 2);
+    m_registrationLabel = new QLabel("Sire Registration ID:", this);
+    named(m_registrationLabel, 1598);
+    m_registration = new QLineEdit(this);
+    named(m_registration, 1595);
+    m_registrationOptional = new QLabel("(optional)", this);
+    named(m_registrationOptional, 1600);
+    layout->addWidget(m_registrationLabel, 2, 0);
+    layout->addWidget(m_registration, 2, 1, 1, 2);
+    layout->addWidget(m_registrationOptional, 2, 3);
+    m_barnNameLabel = new QLabel("Sire Barn Name/Number:", this);
+    named(m_barnNameLabel, 1599);
+    m_barnName = new QComboBox(this);
+    named(m_barnName, 1596);
+    m_barnName->setEditable(true);
+    m_barnName->setInsertPolicy(QComboBox::NoInsert);
+    m_barnNameOptional = new QLabel("(optional)", this);
+    named(m_barnNameOptional, 1601);
+    layout->addWidget(m_barnNameLabel, 3, 0);
+    layout->addWidget(m_barnName, 3, 1, 1, 2);
+    layout->addWidget(m_barnNameOptional, 3, 3);
+    m_dontAdd = new QRadioButton(
+        "Don't add a breeding event.  (Vantora will not compute a next %s date or next dry-off date.)", this);
+    named(m_dontAdd, 1285);
+    layout->addWidget(m_dontAdd, 4, 0, 1, 4);
+    m_repeat = new QCheckBox("Repeat this selection for each animal.", this);
+    named(m_repeat, 2037);
+    layout->addWidget(m_repeat, 5, 0, 1, 4);
+    layout->addLayout(MakeButtonRow(m_help, "3"), 6, 0, 1, 4);
+    m_add->setChecked(true);
+    connect(m_add, &QRadioButton::toggled, this, [this] { OnChoice(); });
+}
+
+bool CAddBreedingEvent::OnInitDialog() {
+    ExcludeFromTranslation(1285);
+    ExcludeFromTranslation(1524);
+    CBaseDialog::OnInitDialog();
+    m_help->SetHelpTopic("AddBreedingEvent");
+    m_index = 0;
+    m_days->clear();
+    std::vector<std::string> sires;
+    m_document->GetSireNames(sires);
+    for (const std::string& name : sires)
+        m_barnName->addItem(Q(name));
+    m_barnName->model()->sort(0);
+    m_barnName->setCurrentIndex(-1);
+    m_barnName->setEditText(QString());
+    m_dontAdd->setText(Q(FormatTranslated(
+        "Don't add a breeding event.  (Vantora will not compute a next %s date or next dry-off date.)",
+        Translate(m_document->GetSpeciesID() == 1 ? "calving" : "kidding").c_str())));
+    if (m_hideSireBarnName)
+        for (QWidget* w : {static_cast<QWidget*>(m_barnNameLabel), static_cast<QWidget*>(m_barnName),
+                           static_cast<QWidget*>(m_barnNameOptional)})
+            w->hide();
+    ShowPrompt();
+    return true;
+}
+
+void CAddBreedingEvent::ShowPrompt() {
+    std::string name = Translate("this animal");
+    if (m_index < m_animalIDs.size())
+        if (auto* animal = m_document->GetObjectList().FindByID<CAnimal>(m_animalIDs[m_index]))
+            name = animal->GetPropertyValue("Barn Name", GetToday());
+    m_prompt->setText(Q(FormatTranslated(
+        "No breeding event was found for %s.  Please select one of the following options:", name.c_str())));
+    auto* ok = findChild<QPushButton*>("1");
+    const bool last = m_index + 1 >= m_animalIDs.size();
+    ok->setText(Q(Translate(last ? "OK" : "Next >")));
+    if (last)
+        m_repeat->hide();
+}
+
+void CAddBreedingEvent::OnChoice() {
+    const bool adding = m_add->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(m_registrationLabel), static_cast<QWidget*>(m_registration),
+                       static_cast<QWidget*>(m_barnNameLabel), static_cast<QWidget*>(m_barnName),
+                       static_cast<QWidget*>(m_barnNameOptional), static_cast<QWidget*>(m_registrationOptional)})
+        w->setEnabled(adding);
+}
+
+void CAddBreedingEvent::accept() {
+    int days = -1;
+    std::string registration, barnName;
+    if (m_add->isChecked()) {
+        if (!ReadWholeNumber(m_days, days, 1, 300))
+            return;
+        registration = m_registration->text().trimmed().toStdString();
+        barnName = m_barnName->currentText().trimmed().toStdString();
+    }
+    auto answer = [&] {
+        m_daysAgo.push_back(days);
+        m_sireRegistrationIDs.push_back(registration);
+        m_sireBarnNames.push_back(barnName);
+        ++m_index;
+    };
+    answer();
+    if (m_repeat->isChecked()) {
+        while (m_index < m_animalIDs.size())
+            answer();
+        CBaseDialog::accept();
+        return;
+    }
+    if (m_index < m_animalIDs.size()) {
+        ShowPrompt();
+        return;
+    }
+    CBaseDialog::accept();
+}
