@@ -6,7 +6,9 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "database/Globals.h"
 #include "database/VTDatabase.h"
+#include "events/ui/AddEditEventDlg.h"
 #include "model/Animal.h"
+#include "model/EventType.h"
 #include "online/ui/BrowserView.h"
 #include "platform/core/MessageSink.h"
 #include "reports/ui/ChartView.h"
@@ -15,6 +17,7 @@
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/TWSProperty.h"
 #include "shell/ui/VantoraApp.h"
 #include "testday/ui/EnterSingleTestDataDlg.h"
 #include "testday/ui/TestDatesDlg.h"
@@ -278,6 +281,35 @@ void TestDayDialogs(CVantoraApp& app) {
     }
 }
 
+// A breeding recorded for two cows of the herd, by the herd's first sire.
+void AddEventDialog(CVantoraApp& app) {
+    CHerdWindowDocument* herd = OpenHerd(app);
+    if (!herd)
+        return;
+    std::vector<int> cows;
+    CVantoraObjectList& objects = herd->GetHerd().GetObjectList();
+    for (int i = 0; i < objects.GetCount() && cows.size() < 2; ++i)
+        if (auto* cow = dynamic_cast<CAnimal*>(objects.GetAt(i)))
+            if (cow->GetStatus(GetToday()) & kStatusFresh)
+                cows.push_back(cow->GetID());
+    CAddEditEventDlg dialog(false, -1, cows, &herd->GetHerd());
+    if (!dialog.IsUsable())
+        return;
+    dialog.show();
+    auto* types = dialog.findChild<QComboBox*>("1097");
+    types->setCurrentIndex(types->findData(static_cast<int>(kBreeding)));
+    CTWSProperty arguments;
+    std::vector<std::string> sires;
+    herd->GetHerd().GetSireNames(sires);
+    if (arguments.Attach(dialog.findChild<QWidget*>("1231")) && arguments.GetNumRows() > 0 && !sires.empty())
+        arguments.SetValue(0, QString::fromStdString(sires.front()));
+    if (auto* technicians = dialog.findChild<QComboBox*>("1096"); technicians && technicians->count() > 0)
+        technicians->setCurrentIndex(0);
+    dialog.resize(760, 620);
+    Save(&dialog, "add-event");
+    dialog.hide();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -327,6 +359,7 @@ int main(int argc, char** argv) {
     ChartWindow(app);
     AnimalDetailsWindow(app);
     TestDayDialogs(app);
+    AddEventDialog(app);
     QApplication::setPalette(DarkPalette());
     MainWindow(app, "dark");
     QApplication::setPalette(light);

@@ -30,8 +30,8 @@ CAddBreedingEvent::CAddBreedingEvent(CVantoraDoc* document, QWidget* parent)
         return w;
     };
     auto* layout = new QGridLayout(this);
-    m_prompt = new CVTStatic("No breeding event was found for %s.  Please select one of the following options:",
-                             this);
+    m_prompt = new CVTStatic(
+        "No breeding event was found for %s.  Please select one of the following options:", this);
     named(m_prompt, 1524);
     m_prompt->setWordWrap(true);
     layout->addWidget(m_prompt, 0, 0, 1, 4);
@@ -116,9 +116,10 @@ void CAddBreedingEvent::ShowPrompt() {
 
 void CAddBreedingEvent::OnChoice() {
     const bool adding = m_add->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(m_registrationLabel), static_cast<QWidget*>(m_registration),
-                       static_cast<QWidget*>(m_barnNameLabel), static_cast<QWidget*>(m_barnName),
-                       static_cast<QWidget*>(m_barnNameOptional), static_cast<QWidget*>(m_registrationOptional)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_registrationLabel), static_cast<QWidget*>(m_registration),
+          static_cast<QWidget*>(m_barnNameLabel), static_cast<QWidget*>(m_barnName),
+          static_cast<QWidget*>(m_barnNameOptional), static_cast<QWidget*>(m_registrationOptional)})
         w->setEnabled(adding);
 }
 

@@ -23,9 +23,9 @@ public:
     enum { IDD = 240 };
     CAddBreedingEvent(CVantoraDoc* document, QWidget* parent = nullptr);
 
-    std::vector<int> m_animalIDs;     // in: the animals to ask about
-    bool m_hideSireBarnName = false;  // in: the enrolment dialogs ask for the registration only
-    std::vector<int> m_daysAgo;       // out: days before the event, -1 for no breeding
+    std::vector<int> m_animalIDs;    // in: the animals to ask about
+    bool m_hideSireBarnName = false; // in: the enrolment dialogs ask for the registration only
+    std::vector<int> m_daysAgo;      // out: days before the event, -1 for no breeding
     std::vector<std::string> m_sireRegistrationIDs;
     std::vector<std::string> m_sireBarnNames;
 

@@ -111,8 +111,9 @@ CAddEditEventDlg::CAddEditEventDlg(int eventID, CVantoraDoc* document, QWidget* 
 
 CAddEditEventDlg::CAddEditEventDlg(int, const std::vector<int>& reminderIDs, CVantoraDoc* document,
                                    QWidget* parent)
-    : CBaseDialog(IDD, parent), m_mode(EventRecordMode::Convert), m_reminder(true), m_reminderIDs(reminderIDs),
-      m_document(document), m_answerer(document, this), m_recorder(*document, m_answerer) {
+    : CBaseDialog(IDD, parent), m_mode(EventRecordMode::Convert), m_reminder(true),
+      m_reminderIDs(reminderIDs), m_document(document), m_answerer(document, this),
+      m_recorder(*document, m_answerer) {
     Build();
 }
 
@@ -275,8 +276,8 @@ bool CAddEditEventDlg::OnInitDialog() {
     m_added->SetBold(true);
     m_cost->setText("0.00");
     m_notShown->hide();
-    m_notShown->setText(Q(Translate(cows ? "(Calving/dry-off reminders not shown)"
-                                         : "(Kidding/dry-off reminders not shown)")));
+    m_notShown->setText(Q(
+        Translate(cows ? "(Calving/dry-off reminders not shown)" : "(Kidding/dry-off reminders not shown)")));
     const bool newMode = m_mode == EventRecordMode::New;
     if (m_mode == EventRecordMode::Convert || (newMode && m_reminder)) {
         m_addNew->hide();
@@ -332,7 +333,8 @@ bool CAddEditEventDlg::OnInitDialog() {
     if (newMode && m_defaultEventTypeID != -1) {
         SelectEventType(m_defaultEventTypeID);
         // The type's own handling runs once the dialog is on the screen.
-        QMetaObject::invokeMethod(this, [this] { OnSelchangeEventType(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { OnSelchangeEventType(); }, Qt::QueuedConnection);
     }
 
     int protocolCursor = -1;
@@ -418,8 +420,8 @@ bool CAddEditEventDlg::ReadEditedRow() {
             m_technicians->setCurrentIndex(m_technicians->findData(rs.m_OperatorID));
         m_date->SetDate(rs.m_EventDate);
         m_notes->setText(Q(rs.m_EventNotes));
-        m_cost->setText(Q(FormatCurrency(rs.IsFieldNull(&rs.m_EventCost) ? platform::Currency() : rs.m_EventCost,
-                                         "", false)));
+        m_cost->setText(Q(FormatCurrency(
+            rs.IsFieldNull(&rs.m_EventCost) ? platform::Currency() : rs.m_EventCost, "", false)));
         if (!rs.IsFieldNull(&rs.m_ProtocolID) && !IsNoReference(rs.m_ProtocolID)) {
             CProtocolRS protocol(m_document->GetDatabase());
             protocol.m_strFilter = FormatText("ProtocolID = %d", rs.m_ProtocolID);

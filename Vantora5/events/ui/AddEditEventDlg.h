@@ -46,8 +46,8 @@ public:
     enum { IDD = 191 };
     // New events (or reminders) for the animals, with a type and a protocol preselected (-1 none).
     CAddEditEventDlg(bool reminder, int eventTypeID, const std::vector<int>& animalIDs, CVantoraDoc* document,
-                     int defaultEventTypeID = -1, int startProtocolTypeID = -1, int continueProtocolTypeID = -1,
-                     QWidget* parent = nullptr);
+                     int defaultEventTypeID = -1, int startProtocolTypeID = -1,
+                     int continueProtocolTypeID = -1, QWidget* parent = nullptr);
     // One existing event or reminder.
     CAddEditEventDlg(int eventID, CVantoraDoc* document, QWidget* parent = nullptr);
     // Reminders of one event type that become events.

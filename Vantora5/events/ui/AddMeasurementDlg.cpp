@@ -24,8 +24,8 @@ bool ReadMeasurement(QLineEdit* edit, double& value, double minimum, double maxi
     if (!ReadDecimalNumber(edit, number))
         return false;
     if (number < minimum || number > maximum) {
-        TranslatedMessageBox(FormatTranslated("Please enter a number between %d and %d.", static_cast<int>(minimum),
-                                                      static_cast<int>(maximum)));
+        TranslatedMessageBox(FormatTranslated("Please enter a number between %d and %d.",
+                                              static_cast<int>(minimum), static_cast<int>(maximum)));
         FocusControl(edit);
         return false;
     }
@@ -78,7 +78,8 @@ void CAddMeasurementDlg::accept() {
     const bool metric = m_document->GetHerdSettings().UseMetricMeasurements;
     double weight = 0, height = 0, bcs = 0;
     if (!ReadMeasurement(m_weightEdit, weight, 1, metric ? 1200 : 2500) ||
-        !ReadMeasurement(m_heightEdit, height, 1, metric ? 250 : 100) || !ReadMeasurement(m_bcsEdit, bcs, 1, 5))
+        !ReadMeasurement(m_heightEdit, height, 1, metric ? 250 : 100) ||
+        !ReadMeasurement(m_bcsEdit, bcs, 1, 5))
         return;
     if (weight < 0 && height < 0 && bcs < 0) {
         TranslatedMessageBox(

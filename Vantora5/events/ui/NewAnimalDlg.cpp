@@ -69,8 +69,8 @@ CNewAnimalDlg::CNewAnimalDlg(CVantoraDoc* document, QWidget* parent)
     m_lactations->setRange(0, 25);
     form->addRow(m_lactationsLabel, m_lactations);
     layout->addLayout(form);
-    m_lactationsNote =
-        new QLabel("Include the number of %s for this animal which are not recorded in the herd database.", this);
+    m_lactationsNote = new QLabel(
+        "Include the number of %s for this animal which are not recorded in the herd database.", this);
     named(m_lactationsNote, 1524);
     m_lactationsNote->setWordWrap(true);
     layout->addWidget(m_lactationsNote);
@@ -92,9 +92,9 @@ bool CNewAnimalDlg::OnInitDialog() {
     (m_sex == 0 ? m_male : m_female)->setChecked(true);
     m_lactations->setValue(m_previousLactations);
     // Earlier lactations are not asked here: the details window takes them.
-    m_lactationsNote->setText(
-        Q(FormatTranslated("Include the number of %s for this animal which are not recorded in the herd database.",
-                           Translate(m_document->GetSpeciesID() == 1 ? "calvings" : "kiddings").c_str())));
+    m_lactationsNote->setText(Q(FormatTranslated(
+        "Include the number of %s for this animal which are not recorded in the herd database.",
+        Translate(m_document->GetSpeciesID() == 1 ? "calvings" : "kiddings").c_str())));
     for (QWidget* w : {static_cast<QWidget*>(m_lactationsLabel), static_cast<QWidget*>(m_lactations),
                        static_cast<QWidget*>(m_lactationsNote)})
         w->hide();

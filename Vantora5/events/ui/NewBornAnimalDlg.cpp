@@ -126,7 +126,8 @@ bool CNewBornAnimalDlg::OnInitDialog() {
 }
 
 void CNewBornAnimalDlg::ShowNumber() {
-    m_title->setText(Q(FormatTranslated("Animal #%d from dam %s", m_entered + 1, m_parentage.DamBarnName.c_str())));
+    m_title->setText(
+        Q(FormatTranslated("Animal #%d from dam %s", m_entered + 1, m_parentage.DamBarnName.c_str())));
     if (m_entered + 1 >= m_numberOfYoung)
         findChild<QPushButton*>("1")->setText(Q(Translate("OK")));
 }

@@ -56,7 +56,10 @@ struct PurposeChoice {
     const char* text;
     int code;
 };
-inline constexpr PurposeChoice kPurposeChoices[] = {
-    {"Milk Production", 1}, {"Meat", 2}, {"Heifer Raised for Customer", 3}, {"Reproduction", 4}, {"Other", 99}};
+inline constexpr PurposeChoice kPurposeChoices[] = {{"Milk Production", 1},
+                                                    {"Meat", 2},
+                                                    {"Heifer Raised for Customer", 3},
+                                                    {"Reproduction", 4},
+                                                    {"Other", 99}};
 // Fills a list with the translated purposes, none selected.
 void FillPurposeList(QComboBox* list);
