@@ -608,8 +608,14 @@ void CAddEditEventDlg::OnSelchangeEventType() {
         LoadArgumentRows();
     }
     const bool newEvent = m_mode == EventRecordMode::New && !m_reminder;
+    // One choice of type asks the breeding question once, however often the grid is rebuilt for it.
+    struct Once {
+        bool& flag;
+        ~Once() { flag = false; }
+    } once{m_followUpAsked};
     if (m_mode == EventRecordMode::New) {
         FillReminderGrid(true);
+        m_followUpAsked = true;
         if (auto* type = m_document->GetObjectList().FindByID<CEventType>(m_currentEventTypeID))
             m_cost->setText(Q(FormatCurrency(type->EventCost, "", false)));
     }
@@ -701,7 +707,7 @@ void CAddEditEventDlg::FillReminderGrid(bool allowFollowUp) {
         return;
     CEventRecordRequest request = MakeRequest();
     request.EventTypeID = m_currentEventTypeID;
-    if (allowFollowUp && m_recorder.AskBreedingFollowUp(request))
+    if (allowFollowUp && !m_followUpAsked && m_recorder.AskBreedingFollowUp(request))
         m_followUps = request.FollowUps;
     const CReminderProposal proposal = m_recorder.ProposeReminders(request);
     m_grid->BeginUpdate();

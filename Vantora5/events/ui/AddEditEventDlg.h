@@ -101,6 +101,7 @@ private:
     int m_blinkCount = 0;
     bool m_dateGuard = false;
     bool m_selectingType = false;
+    bool m_followUpAsked = false;
     bool m_usable = true;
     bool m_editedFound = true;
     // The breedings a pregnancy check asked for, written by the save.

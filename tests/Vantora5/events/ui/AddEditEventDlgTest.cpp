@@ -368,6 +368,33 @@ private slots:
                  std::string("2"));
     }
 
+    // "No breeding" is asked once for one choice of type, and Cancel then leaves the file as it was.
+    void noBreedingIsAskedOnceAndCancelWritesNothing() {
+        vttest::MessageRecorder messages;
+        CAddEditEventDlg dialog(false, -1, {kDot}, Herd());
+        dialog.show();
+        Controls c(dialog);
+        int asked = 0;
+        vttest::WhenShown<CAddBreedingEvent>([&](CAddBreedingEvent& question) {
+            ++asked;
+            QCOMPARE(Text(question, "1"), QString("OK"));
+            QVERIFY(!vttest::Child<QCheckBox>(question, "2037")->isVisible());
+            vttest::Child<QRadioButton>(question, "1285")->click();
+            QVERIFY(!vttest::Child<QLineEdit>(question, "1595")->isEnabled());
+            Click(question, "1");
+        });
+        Choose(vttest::Child<QComboBox>(dialog, "1097"), "Confirmed Pregnant");
+        QTest::qWait(100);
+        QCOMPARE(asked, 1);
+        QCOMPARE(c.grid.GetNumRows(), 0); // no breeding, no calving date
+        QVERIFY(!vttest::Child<QLabel>(dialog, "1393")->isVisible());
+        const std::string before = vttest::ReadValue(m_path, "SELECT COUNT(*) FROM Event");
+        Click(dialog, "2");
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(vttest::ReadValue(m_path, "SELECT COUNT(*) FROM Event"), before);
+        QVERIFY(messages.messages.empty());
+    }
+
     // A calving with twins opens the newborn dialog, which takes the two calves one after the other.
     void calvingWithTwinsEntersTheNewborns() {
         vttest::MessageRecorder messages;
