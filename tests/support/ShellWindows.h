@@ -51,6 +51,14 @@ template <class T> T* FindView(platform::Document& document) {
     return nullptr;
 }
 
+// Gives each test a settings folder of its own under root: settings files are cached by name.
+inline void UseNewSettingsFolder(const QString& root) {
+    static int run = 0;
+    const QString folder = root + QString("/%1").arg(++run);
+    QDir().mkpath(folder);
+    platform::Profile::SetFolderForTesting(folder.toStdString());
+}
+
 // Empties the folder and makes it the program's settings, data and home folder, so that a test
 // starts like a first start.
 inline void StartFromEmptySettings(const QString& folder) {

@@ -4,6 +4,7 @@
 #include "database/Messages.h"
 #include "model/Animal.h"
 #include "shell/VantoraDoc.h"
+#include "shell/ui/ControlId.h"
 #include "shell/ui/DialogData.h"
 #include "shell/ui/HelpButton.h"
 #include "shell/ui/VTStatic.h"
@@ -25,50 +26,40 @@ QString Q(const std::string& text) {
 CAddBreedingEvent::CAddBreedingEvent(CVantoraDoc* document, QWidget* parent)
     : CBaseDialog(IDD, parent), m_document(document) {
     setWindowTitle("Confirmed Pregnant Event");
-    auto named = [](QWidget* w, int id) {
-        w->setObjectName(QString::number(id));
-        return w;
-    };
     auto* layout = new QGridLayout(this);
-    m_prompt = new CVTStatic(
-        "No breeding event was found for %s.  Please select one of the following options:", this);
-    named(m_prompt, 1524);
+    m_prompt =
+        WithId(new CVTStatic(
+                   "No breeding event was found for %s.  Please select one of the following options:", this),
+               1524);
     m_prompt->setWordWrap(true);
     layout->addWidget(m_prompt, 0, 0, 1, 4);
-    m_add = new QRadioButton("Add a breeding event dated", this);
-    named(m_add, 1172);
-    m_days = new QLineEdit(this);
-    named(m_days, 1594);
+    m_add = WithId(new QRadioButton("Add a breeding event dated", this), 1172);
+    m_days = WithId(new QLineEdit(this), 1594);
     m_days->setMaximumWidth(60);
     layout->addWidget(m_add, 1, 0);
     layout->addWidget(m_days, 1, 1);
     layout->addWidget(new QLabel("days ago.", this), 1, 2);
-    m_registrationLabel = new QLabel("Sire Registration ID:", this);
-    named(m_registrationLabel, 1598);
-    m_registration = new QLineEdit(this);
-    named(m_registration, 1595);
-    m_registrationOptional = new QLabel("(optional)", this);
-    named(m_registrationOptional, 1600);
+    m_registrationLabel = WithId(new QLabel("Sire Registration ID:", this), 1598);
+    m_registration = WithId(new QLineEdit(this), 1595);
+    m_registrationOptional = WithId(new QLabel("(optional)", this), 1600);
     layout->addWidget(m_registrationLabel, 2, 0);
     layout->addWidget(m_registration, 2, 1, 1, 2);
     layout->addWidget(m_registrationOptional, 2, 3);
-    m_barnNameLabel = new QLabel("Sire Barn Name/Number:", this);
-    named(m_barnNameLabel, 1599);
-    m_barnName = new QComboBox(this);
-    named(m_barnName, 1596);
+    m_barnNameLabel = WithId(new QLabel("Sire Barn Name/Number:", this), 1599);
+    m_barnName = WithId(new QComboBox(this), 1596);
     m_barnName->setEditable(true);
     m_barnName->setInsertPolicy(QComboBox::NoInsert);
-    m_barnNameOptional = new QLabel("(optional)", this);
-    named(m_barnNameOptional, 1601);
+    m_barnNameOptional = WithId(new QLabel("(optional)", this), 1601);
     layout->addWidget(m_barnNameLabel, 3, 0);
     layout->addWidget(m_barnName, 3, 1, 1, 2);
     layout->addWidget(m_barnNameOptional, 3, 3);
-    m_dontAdd = new QRadioButton(
-        "Don't add a breeding event.  (Vantora will not compute a next %s date or next dry-off date.)", this);
-    named(m_dontAdd, 1285);
+    m_dontAdd = WithId(
+        new QRadioButton(
+            "Don't add a breeding event.  (Vantora will not compute a next %s date or next dry-off date.)",
+            this),
+        1285);
     layout->addWidget(m_dontAdd, 4, 0, 1, 4);
-    m_repeat = new QCheckBox("Repeat this selection for each animal.", this);
-    named(m_repeat, 2037);
+    m_repeat = WithId(new QCheckBox("Repeat this selection for each animal.", this), 2037);
     layout->addWidget(m_repeat, 5, 0, 1, 4);
     layout->addLayout(MakeButtonRow(m_help, "3"), 6, 0, 1, 4);
     m_add->setChecked(true);

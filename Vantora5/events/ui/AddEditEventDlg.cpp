@@ -14,6 +14,7 @@
 #include "model/Formatting.h"
 #include "platform/core/Text.h"
 #include "shell/VantoraDoc.h"
+#include "shell/ui/ControlId.h"
 #include "shell/ui/HelpButton.h"
 #include "shell/ui/MyCheckListBox.h"
 #include "shell/ui/TWSGrid.h"
@@ -121,40 +122,25 @@ CAddEditEventDlg::~CAddEditEventDlg() = default;
 
 void CAddEditEventDlg::Build() {
     setWindowTitle("Add (Edit) Event");
-    auto named = [](QWidget* w, int id) {
-        w->setObjectName(QString::number(id));
-        return w;
-    };
     auto* layout = new QGridLayout(this);
 
-    m_animalsGroup = new QGroupBox("Apply Event To", this);
-    named(m_animalsGroup, 1239);
-    m_animals = new CMyCheckListBox(m_animalsGroup);
-    named(m_animals, 1099);
+    m_animalsGroup = WithId(new QGroupBox("Apply Event To", this), 1239);
+    m_animals = WithId(new CMyCheckListBox(m_animalsGroup), 1099);
     (new QVBoxLayout(m_animalsGroup))->addWidget(m_animals);
     layout->addWidget(m_animalsGroup, 0, 0, 3, 1);
 
     m_basicGroup = new QGroupBox("Basic Event Information", this);
     m_basicGroup->setObjectName("BasicInformation");
     auto* basic = new QGridLayout(m_basicGroup);
-    m_dateLabel = new QLabel("Event Date:", m_basicGroup);
-    named(m_dateLabel, 1235);
-    m_date = new CVTDateCtrl(m_basicGroup);
-    named(m_date, 1095);
-    m_typeLabel = new QLabel("Event Type:", m_basicGroup);
-    named(m_typeLabel, 1236);
-    m_eventTypes = new QComboBox(m_basicGroup);
-    named(m_eventTypes, 1097);
-    m_costLabel = new QLabel("Cost:        $", m_basicGroup);
-    named(m_costLabel, 1717);
-    m_cost = new QLineEdit(m_basicGroup);
-    named(m_cost, 1718);
-    m_technicianLabel = new QLabel("Technician:", m_basicGroup);
-    named(m_technicianLabel, 1237);
-    m_technicians = new QComboBox(m_basicGroup);
-    named(m_technicians, 1096);
-    m_notes = new QLineEdit(m_basicGroup);
-    named(m_notes, 1012);
+    m_dateLabel = WithId(new QLabel("Event Date:", m_basicGroup), 1235);
+    m_date = WithId(new CVTDateCtrl(m_basicGroup), 1095);
+    m_typeLabel = WithId(new QLabel("Event Type:", m_basicGroup), 1236);
+    m_eventTypes = WithId(new QComboBox(m_basicGroup), 1097);
+    m_costLabel = WithId(new QLabel("Cost:        $", m_basicGroup), 1717);
+    m_cost = WithId(new QLineEdit(m_basicGroup), 1718);
+    m_technicianLabel = WithId(new QLabel("Technician:", m_basicGroup), 1237);
+    m_technicians = WithId(new QComboBox(m_basicGroup), 1096);
+    m_notes = WithId(new QLineEdit(m_basicGroup), 1012);
     m_notes->setMaxLength(50);
     basic->addWidget(m_dateLabel, 0, 0);
     basic->addWidget(m_date, 0, 1);
@@ -171,19 +157,15 @@ void CAddEditEventDlg::Build() {
     auto* protocolGroup = new QGroupBox("Protocol", this);
     protocolGroup->setObjectName("ProtocolGroup");
     auto* protocol = new QGridLayout(protocolGroup);
-    m_startProtocol = new QCheckBox("Start Protocol", protocolGroup);
-    named(m_startProtocol, 2030);
-    m_continueProtocol = new QCheckBox("Continue Protocol:", protocolGroup);
-    named(m_continueProtocol, 2031);
-    m_protocols = new QComboBox(protocolGroup);
-    named(m_protocols, 1984);
+    m_startProtocol = WithId(new QCheckBox("Start Protocol", protocolGroup), 2030);
+    m_continueProtocol = WithId(new QCheckBox("Continue Protocol:", protocolGroup), 2031);
+    m_protocols = WithId(new QComboBox(protocolGroup), 1984);
     protocol->addWidget(m_startProtocol, 0, 0);
     protocol->addWidget(m_continueProtocol, 1, 0);
     protocol->addWidget(m_protocols, 1, 1);
     layout->addWidget(protocolGroup, 1, 1);
 
-    m_argumentsGroup = new QGroupBox("Additional Event Information", this);
-    named(m_argumentsGroup, 1240);
+    m_argumentsGroup = WithId(new QGroupBox("Additional Event Information", this), 1240);
     auto* argumentsLayout = new QVBoxLayout(m_argumentsGroup);
     m_arguments = std::make_unique<CTWSProperty>();
     std::string error;
@@ -196,8 +178,7 @@ void CAddEditEventDlg::Build() {
     }
     layout->addWidget(m_argumentsGroup, 2, 1);
 
-    m_remindersGroup = new QGroupBox("Create These Reminders", this);
-    named(m_remindersGroup, 1234);
+    m_remindersGroup = WithId(new QGroupBox("Create These Reminders", this), 1234);
     auto* reminders = new QGridLayout(m_remindersGroup);
     m_grid = std::make_unique<CTWSGrid>();
     QString gridError;
@@ -209,27 +190,23 @@ void CAddEditEventDlg::Build() {
         m_usable = false;
         ShowMessageText(gridError.toStdString());
     }
-    m_addRow = new QPushButton("+", m_remindersGroup);
-    named(m_addRow, 1211);
-    m_removeRow = new QPushButton("-", m_remindersGroup);
-    named(m_removeRow, 1528);
-    m_notShown = new QLabel("(Calving/dry-off reminders not shown)", m_remindersGroup);
-    named(m_notShown, 1393);
+    m_addRow = WithId(new QPushButton("+", m_remindersGroup), 1211);
+    m_removeRow = WithId(new QPushButton("-", m_remindersGroup), 1528);
+    m_notShown = WithId(new QLabel("(Calving/dry-off reminders not shown)", m_remindersGroup), 1393);
     reminders->addWidget(m_addRow, 1, 0);
     reminders->addWidget(m_removeRow, 1, 1);
     reminders->addWidget(m_notShown, 1, 2);
     layout->addWidget(m_remindersGroup, 3, 0, 1, 2);
 
     QHBoxLayout* row = MakeButtonRow(m_help, "1368", "OK");
-    m_added = new CVTStatic("Event Added", this);
-    named(m_added, 2008);
+    m_added = WithId(new CVTStatic("Event Added", this), 2008);
     m_added->hide();
     row->insertWidget(1, m_added, 1);
     auto* box = findChild<QDialogButtonBox*>();
     m_ok = findChild<QPushButton*>("1");
     m_cancel = findChild<QPushButton*>("2");
     m_addNew = box->addButton("Add/New", QDialogButtonBox::ActionRole);
-    named(m_addNew, 1985);
+    WithId(m_addNew, 1985);
     m_addNew->setAutoDefault(false);
     layout->addLayout(row, 4, 0, 1, 2);
 

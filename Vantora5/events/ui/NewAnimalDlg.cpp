@@ -8,6 +8,7 @@
 #include "model/Animal.h"
 #include "shell/NewAnimalRecord.h"
 #include "shell/VantoraDoc.h"
+#include "shell/ui/ControlId.h"
 #include "shell/ui/HelpButton.h"
 #include "shell/ui/VTDateCtrl.h"
 
@@ -30,31 +31,20 @@ QString Q(const std::string& text) {
 CNewAnimalDlg::CNewAnimalDlg(CVantoraDoc* document, QWidget* parent)
     : CBaseDialog(IDD, parent), m_birthday(GetToday()), m_document(document) {
     setWindowTitle("New Animal");
-    auto named = [](QWidget* w, int id) {
-        w->setObjectName(QString::number(id));
-        return w;
-    };
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_barnNameEdit = new QLineEdit(this);
-    named(m_barnNameEdit, 1003);
+    m_barnNameEdit = WithId(new QLineEdit(this), 1003);
     form->addRow(new QLabel("Barn Name or Number:", this), m_barnNameEdit);
-    m_rfidEdit = new QLineEdit(this);
-    named(m_rfidEdit, 1004);
+    m_rfidEdit = WithId(new QLineEdit(this), 1004);
     form->addRow(new QLabel("RFID Number:", this), m_rfidEdit);
-    m_birthdayCtrl = new CVTDateCtrl(this);
-    named(m_birthdayCtrl, 1013);
+    m_birthdayCtrl = WithId(new CVTDateCtrl(this), 1013);
     form->addRow(new QLabel("Birthday:", this), m_birthdayCtrl);
-    m_breeds = new QComboBox(this);
-    named(m_breeds, 1009);
+    m_breeds = WithId(new QComboBox(this), 1009);
     form->addRow(new QLabel("Breed:", this), m_breeds);
-    m_purposes = new QComboBox(this);
-    named(m_purposes, 1844);
+    m_purposes = WithId(new QComboBox(this), 1844);
     form->addRow(new QLabel("Purpose:", this), m_purposes);
-    m_male = new QRadioButton("Male", this);
-    named(m_male, 1007);
-    m_female = new QRadioButton("Female", this);
-    named(m_female, 1008);
+    m_male = WithId(new QRadioButton("Male", this), 1007);
+    m_female = WithId(new QRadioButton("Female", this), 1008);
     auto* sexes = new QButtonGroup(this);
     sexes->addButton(m_male);
     sexes->addButton(m_female);
@@ -62,16 +52,15 @@ CNewAnimalDlg::CNewAnimalDlg(CVantoraDoc* document, QWidget* parent)
     sexRow->addWidget(m_male);
     sexRow->addWidget(m_female);
     form->addRow(new QLabel("Sex:", this), sexRow);
-    m_lactationsLabel = new QLabel("Previous Lactations:", this);
-    named(m_lactationsLabel, 1087);
-    m_lactations = new QSpinBox(this);
-    named(m_lactations, 1078);
+    m_lactationsLabel = WithId(new QLabel("Previous Lactations:", this), 1087);
+    m_lactations = WithId(new QSpinBox(this), 1078);
     m_lactations->setRange(0, 25);
     form->addRow(m_lactationsLabel, m_lactations);
     layout->addLayout(form);
-    m_lactationsNote = new QLabel(
-        "Include the number of %s for this animal which are not recorded in the herd database.", this);
-    named(m_lactationsNote, 1524);
+    m_lactationsNote = WithId(
+        new QLabel("Include the number of %s for this animal which are not recorded in the herd database.",
+                   this),
+        1524);
     m_lactationsNote->setWordWrap(true);
     layout->addWidget(m_lactationsNote);
     layout->addLayout(MakeButtonRow(m_help, "1368"));

@@ -5,6 +5,7 @@
 #include "model/GroupInfo.h"
 #include "model/HerdSettings.h"
 #include "shell/VantoraDoc.h"
+#include "shell/ui/ControlId.h"
 #include "shell/ui/HelpButton.h"
 
 #include <QButtonGroup>
@@ -45,26 +46,17 @@ void CNewBornAnimalDlg::SetKeptGroup(int groupID) {
 CNewBornAnimalDlg::CNewBornAnimalDlg(CVantoraDoc* document, CEventRecorder& recorder, QWidget* parent)
     : CBaseDialog(IDD, parent), m_document(document), m_recorder(recorder) {
     setWindowTitle("New Born Animal");
-    auto named = [](QWidget* w, int id) {
-        w->setObjectName(QString::number(id));
-        return w;
-    };
     auto* layout = new QVBoxLayout(this);
-    m_title = new QLabel(this);
-    named(m_title, 1260);
+    m_title = WithId(new QLabel(this), 1260);
     layout->addWidget(m_title);
-    m_donor = new QLabel(this);
-    named(m_donor, 1809);
+    m_donor = WithId(new QLabel(this), 1809);
     layout->addWidget(m_donor);
     auto* form = new QFormLayout;
-    m_barnName = new QLineEdit(this);
-    named(m_barnName, 1003);
+    m_barnName = WithId(new QLineEdit(this), 1003);
     m_barnName->setMaxLength(20);
     form->addRow(new QLabel("Barn Name or Number:", this), m_barnName);
-    m_female = new QRadioButton("Female", this);
-    named(m_female, 1485);
-    m_male = new QRadioButton("Male", this);
-    named(m_male, 1496);
+    m_female = WithId(new QRadioButton("Female", this), 1485);
+    m_male = WithId(new QRadioButton("Male", this), 1496);
     auto* sexes = new QButtonGroup(this);
     sexes->addButton(m_female);
     sexes->addButton(m_male);
@@ -72,22 +64,17 @@ CNewBornAnimalDlg::CNewBornAnimalDlg(CVantoraDoc* document, CEventRecorder& reco
     sexRow->addWidget(m_female);
     sexRow->addWidget(m_male);
     form->addRow(new QLabel("Sex:", this), sexRow);
-    m_groups = new QComboBox(this);
-    named(m_groups, 1199);
+    m_groups = WithId(new QComboBox(this), 1199);
     form->addRow(new QLabel("Group:", this), m_groups);
-    m_purposes = new QComboBox(this);
-    named(m_purposes, 1844);
+    m_purposes = WithId(new QComboBox(this), 1844);
     form->addRow(new QLabel("Purpose:", this), m_purposes);
-    m_weight = new QLineEdit(this);
-    named(m_weight, 1725);
-    m_weightUnit = new QLabel("Lbs", this);
-    named(m_weightUnit, 1864);
+    m_weight = WithId(new QLineEdit(this), 1725);
+    m_weightUnit = WithId(new QLabel("Lbs", this), 1864);
     auto* weightRow = new QHBoxLayout;
     weightRow->addWidget(m_weight);
     weightRow->addWidget(m_weightUnit);
     form->addRow(new QLabel("Birth Weight:", this), weightRow);
-    m_bcs = new QLineEdit(this);
-    named(m_bcs, 1734);
+    m_bcs = WithId(new QLineEdit(this), 1734);
     m_bcsLabel = new QLabel("BCS:", this);
     form->addRow(m_bcsLabel, m_bcs);
     // The body condition score is not asked at birth.

@@ -3,6 +3,7 @@
 // pregnancy check and the newborn dialog of a calving.
 #include "events/ui/AddEditEventDlg.h"
 
+#include "animaldetails/ui/AnimalDetailsView.h"
 #include "database/Globals.h"
 #include "events/ui/AddBreedingEvent.h"
 #include "events/ui/NewBornAnimalDlg.h"
@@ -117,10 +118,7 @@ class AddEditEventDlgTest : public QObject {
 
 private slots:
     void init() {
-        static int run = 0;
-        const QString folder = m_settings.path() + QString("/%1").arg(++run);
-        QDir().mkpath(folder);
-        platform::Profile::SetFolderForTesting(folder.toStdString());
+        vttest::UseNewSettingsFolder(m_settings.path());
         m_folder = std::make_unique<vttest::TempFolder>();
         m_path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", HerdSql());
         m_doc = std::make_unique<CHerdWindowDocument>();
@@ -185,6 +183,29 @@ private slots:
                        {"2", "1", "Atlas", "Sire Barn Name"},
                        {"2", "3", "", "Sire Registration ID"}}));
         QCOMPARE(vttest::ReadValue(m_path, "SELECT StrawsAvailable FROM Semen"), std::string("3"));
+    }
+
+    // The details window adds a reminder for the animal it shows.
+    void detailsWindowAddsForItsAnimal() {
+        vttest::MessageRecorder messages;
+        CAnimalDetailsView view;
+        m_doc->AddView(&view);
+        view.show();
+        view.OnInitialUpdate();
+        QVERIFY(view.ShowAnimal(kDot));
+        bool shown = false;
+        vttest::WhenShown<CAddEditEventDlg>([&](CAddEditEventDlg& dialog) {
+            shown = true;
+            QCOMPARE(dialog.windowTitle(), QString("Add Reminder"));
+            auto* animals = vttest::Child<CMyCheckListBox>(dialog, "1099");
+            QCOMPARE(animals->count(), 1);
+            QCOMPARE(animals->item(0)->text(), QString("Dot"));
+            Click(dialog, "2");
+        });
+        QVERIFY(view.ExecuteCommand(32895));
+        QVERIFY(shown);
+        m_doc->RemoveView(&view);
+        QVERIFY(messages.messages.empty());
     }
 
     // Add/New saves and clears for the next entry, keeping the animals, the date and the

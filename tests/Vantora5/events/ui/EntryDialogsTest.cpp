@@ -14,6 +14,7 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
+#include "support/TestRFIDReader.h"
 #include "support/WizardDriver.h"
 #include "testday/RFIDReader.h"
 
@@ -28,7 +29,6 @@
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
-#include <thread>
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -40,22 +40,7 @@ const char* const kHerd =
     "(1, 'Daisy', 4, 'F', 0, 'A1', NULL), (2, 'Rosie', 4, 'F', 0, 'OLD1', 20230101000000);\n"
     "INSERT INTO GroupMembership VALUES (1, 58);\n";
 
-// A reader whose tags come from a thread of its own, as a serial driver's do.
-class TestReader : public CRFIDReader {
-public:
-    bool Initialize(int, int, bool, bool) override { return true; }
-    bool Shutdown() override { return true; }
-    bool IsInitialized() override { return true; }
-    bool IsRunning() override { return true; }
-    bool Start() override { return true; }
-    bool StopThread() override { return true; }
-    bool Resume() override { return true; }
-    bool Stop() override { return true; }
-    int GetReaderType() override { return kTrovanGR251; }
-    void Read(const std::string& tag) {
-        std::thread([this, tag] { PostTag(tag); }).join();
-    }
-};
+using TestReader = vttest::TestRFIDReader;
 
 void Type(QLineEdit* edit, const QString& text) {
     edit->selectAll();
@@ -80,10 +65,7 @@ class EntryDialogsTest : public QObject {
 
 private slots:
     void init() {
-        static int run = 0;
-        const QString folder = m_settings.path() + QString("/%1").arg(++run);
-        QDir().mkpath(folder);
-        platform::Profile::SetFolderForTesting(folder.toStdString());
+        vttest::UseNewSettingsFolder(m_settings.path());
         m_folder = std::make_unique<vttest::TempFolder>();
         m_path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd);
         m_doc = std::make_unique<CHerdWindowDocument>();

@@ -292,15 +292,15 @@ private slots:
         Select(58);
         CExplorerView& view = *m_view;
         SelectRows({});
-        for (int id : {32901, 32803, 32804})
+        for (int id : {32901, 32803, 32804, 32819, 32895})
             QVERIFY2(!Enabled(view, id), qPrintable(QString::number(id)));
         QVERIFY(Enabled(view, 57642));
         QVERIFY(Enabled(view, 57607));
         SelectRows({0, 2});
-        for (int id : {32901, 32803, 32804})
+        for (int id : {32901, 32803, 32804, 32819, 32895})
             QVERIFY2(Enabled(view, id), qPrintable(QString::number(id)));
         // Windows and dialogs this version does not have: never enabled.
-        for (int id : {32842, 32802, 32867, 32805, 32939, 32819, 32895, 32851, 32863, 33030, 32903, 32906})
+        for (int id : {32842, 32802, 32867, 32805, 32939, 32851, 32863, 33030, 32903, 32906})
             QVERIFY2(!Enabled(view, id), qPrintable(QString::number(id)));
         view.ExecuteCommand(32849);
         QCOMPARE(view.GetSelectedIDs(), std::vector<int>{3});

@@ -9,6 +9,7 @@
 #include "shell/ui/HerdWindowServices.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/TestRFIDReader.h"
 #include "testday/NullReader.h"
 #include "testday/RFIDReader.h"
 
@@ -19,22 +20,7 @@
 
 namespace {
 
-// A reader whose tags come from a thread of its own, as a serial driver's do.
-class TestReader : public CRFIDReader {
-public:
-    bool Initialize(int, int, bool, bool) override { return true; }
-    bool Shutdown() override { return true; }
-    bool IsInitialized() override { return true; }
-    bool IsRunning() override { return true; }
-    bool Start() override { return true; }
-    bool StopThread() override { return true; }
-    bool Resume() override { return true; }
-    bool Stop() override { return true; }
-    int GetReaderType() override { return kTrovanGR251; }
-    void Read(const std::string& tag) {
-        std::thread([this, tag] { PostTag(tag); }).join();
-    }
-};
+using TestReader = vttest::TestRFIDReader;
 
 // A herd document over a fixture herd that records what the views ask of it.
 class FixtureHerdDoc : public platform::Document, public IHerdWindowServices {
