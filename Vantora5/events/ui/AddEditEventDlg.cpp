@@ -193,10 +193,15 @@ void CAddEditEventDlg::Build() {
     m_addRow = WithId(new QPushButton("+", m_remindersGroup), 1211);
     m_removeRow = WithId(new QPushButton("-", m_remindersGroup), 1528);
     m_notShown = WithId(new QLabel("(Calving/dry-off reminders not shown)", m_remindersGroup), 1393);
+    for (QPushButton* b : {m_addRow, m_removeRow})
+        b->setMaximumWidth(40);
+    reminders->setColumnStretch(2, 1);
     reminders->addWidget(m_addRow, 1, 0);
     reminders->addWidget(m_removeRow, 1, 1);
     reminders->addWidget(m_notShown, 1, 2);
     layout->addWidget(m_remindersGroup, 3, 0, 1, 2);
+    layout->setColumnStretch(0, 2);
+    layout->setColumnStretch(1, 3);
 
     QHBoxLayout* row = MakeButtonRow(m_help, "1368", "OK");
     m_added = WithId(new CVTStatic("Event Added", this), 2008);
