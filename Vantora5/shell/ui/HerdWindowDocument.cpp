@@ -5,6 +5,7 @@
 #include "database/Messages.h"
 #include "export/ui/ExportToSCRDlg.h"
 #include "events/ui/NewAnimalDlg.h"
+#include "export/ui/ExportToDRMSDlg.h"
 #include "export/ui/ExportToSSFDlg.h"
 #include "online/ui/BrowserView.h"
 #include "platform/core/FileException.h"
@@ -394,6 +395,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(33032, [this] { ExportParlourFile(CExportData::kDataflowFile); });
     OnCommand(33036, [this] { ExportParlourFile(CExportData::kParlourServerFile); });
     OnCommand(33010, [this] { ExportStandardSendFile(); });
+    OnCommand(32909, [this] { ExportPCDartFile(); });
     OnCommand(33008, [this] { ExportRumitagFile(); });
     OnCommand(32924, [] { OnEMailSupport(); });
     OnCommand(32920, [this] { OnManageTestDates(); });
@@ -505,6 +507,14 @@ void CHerdWindowDocument::ExportStandardSendFile() {
     CVantoraApp* app = CVantoraApp::Instance();
     CExportToSSFDlg dialog(&m_herd, app ? app->GetMainFrame() : nullptr);
     dialog.DoModal();
+    UpdateAllViews(0);
+}
+
+void CHerdWindowDocument::ExportPCDartFile() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    CExportToDRMSDlg dialog(&m_herd, app ? app->GetMainFrame() : nullptr);
+    dialog.DoModal();
+    // A run may have given animals computer numbers.
     UpdateAllViews(0);
 }
 

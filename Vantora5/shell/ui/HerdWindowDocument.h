@@ -109,6 +109,7 @@ public:
     void ExportParlourFile(int exportType);
     // The standard send file dialog, after asking about a missing herd ID.
     void ExportStandardSendFile();
+    void ExportPCDartFile();
     void ExportRumitagFile();
     // The maker's support form page in the help window (the Spanish page for a Spanish interface).
     static void OnEMailSupport();

@@ -1,0 +1,61 @@
+#include "export/ComputerNumbers.h"
+
+#include "database/AnimalSummaryQueryRS.h"
+#include "database/Globals.h"
+#include "database/Messages.h"
+#include "database/VTTransactionGuard.h"
+#include "model/Animal.h"
+#include "model/HerdDocument.h"
+
+#include <climits>
+#include <memory>
+
+namespace {
+constexpr const char* kDrawFailure = "Unable to generate new computer number (index)";
+} // namespace
+
+int GetNextComputerNumber(CHerdDocument* document) {
+    try {
+        CAnimalSummaryQueryRS rs(document->GetDatabase());
+        rs.m_strFilter = "ComputerNumber IS NOT NULL";
+        rs.m_strSort = "ComputerNumber DESC";
+        rs.Open();
+        const bool any = !rs.IsEOF();
+        const int largest = any ? rs.m_ComputerNumber : 0;
+        rs.Close();
+        if (largest == INT_MAX)
+            throw CVTDBException("Every computer number is in use");
+        return largest < 1 ? 1 : largest + 1;
+    } catch (CVTDBException& e) {
+        ReportDBException(kDrawFailure, e);
+        return -1;
+    }
+}
+
+int AssignComputerNumber(CHerdDocument* document, CAnimal& animal) {
+    CVTDatabase& db = *document->GetDatabase();
+    std::unique_ptr<CVTTransactionGuard> guard;
+    try {
+        guard = std::make_unique<CVTTransactionGuard>(db);
+    } catch (CVTDBException& e) {
+        ReportDBException(kDrawFailure, e);
+        return -1;
+    }
+    const int number = GetNextComputerNumber(document);
+    if (number == -1)
+        return -1;
+    try {
+        db.ExecuteSQL(
+            FormatText("UPDATE Animal SET ComputerNumber = %d WHERE AnimalID = %d", number, animal.GetID()));
+        guard->Commit();
+    } catch (CVTDBException& e) {
+        guard.reset();
+        ReportDBException("Cannot update animal's computer number for " +
+                              animal.GetPropertyValue("Barn Name", GetToday()),
+                          e);
+        return -1;
+    }
+    animal.InvalidatePropertyValue("Computer Number");
+    document->GetObjectList().InvalidateIndexes();
+    return number;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The dialog that prepares the PC-DART export file: the user names the status file PC-DART left
+// after the last test day and the folder for "PCD-DAT.001", and presses Export. The run happens on
+// the window's thread and runs the window's events between animals, so that Stop works; the same
+// dialog may run any number of exports.
+#include "export/AnimalStatusFile.h"
+#include "export/ui/ExportFileField.h"
+#include "platform/core/DateTime.h"
+#include "shell/ui/BaseDialog.h"
+
+#include <functional>
+
+class CHelpButton;
+class CVantoraDoc;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class CExportToDRMSDlg : public CBaseDialog {
+    Q_OBJECT
+public:
+    CExportToDRMSDlg(CVantoraDoc* document, QWidget* parent = nullptr);
+
+    // Chooses the status file; the box's text comes in, "" means cancelled. A file dialog unless a
+    // test sets another.
+    void SetFileChooser(ExportFileChooser chooser) { m_choose = std::move(chooser); }
+    // Called whenever the run lets the window's events through (tests press Stop there).
+    std::function<void()> m_duringRun;
+
+    QLineEdit* StatusFileBox() const { return m_statusFile; }
+    QLineEdit* FolderBox() const { return m_folder; }
+    QPlainTextEdit* Log() const { return m_log; }
+    QLabel* Status() const { return m_status; }
+    QPushButton* ExportButton() const { return m_export; }
+    QPushButton* StopButton() const { return m_stop; }
+    QPushButton* CloseButton() const { return m_close; }
+    // The status list of the last run: the status file's records, then the animals it identified.
+    const CAnimalStatusRecordList& GetStatusList() const { return m_statusList; }
+
+    void OnExport();
+    void reject() override;
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void OnBrowseStatusFile();
+    void OnBrowseFolder();
+    bool PumpMessages();
+    void SetRunning(bool running);
+    void SetStatus(const std::string& text);
+
+    CVantoraDoc* m_pDoc;
+    CAnimalStatusRecordList m_statusList;
+    platform::DateTime m_statusFileDate;
+    bool m_bStopRequested = false;
+    bool m_bBusy = false;
+    ExportFileChooser m_choose;
+
+    QLineEdit* m_statusFile = nullptr;
+    QLineEdit* m_folder = nullptr;
+    QLabel* m_status = nullptr;
+    QPlainTextEdit* m_log = nullptr;
+    QPushButton* m_export = nullptr;
+    QPushButton* m_stop = nullptr;
+    QPushButton* m_close = nullptr;
+    CHelpButton* m_help = nullptr;
+};
