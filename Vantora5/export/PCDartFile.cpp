@@ -6,6 +6,7 @@
 #include "database/VTDBException.h"
 #include "export/ComputerNumbers.h"
 #include "export/ExportFile.h"
+#include "export/ExportSummary.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
@@ -77,6 +78,25 @@ int CPCDartFile::Whole(CAnimal& animal, const char* name) {
 void CPCDartFile::Warn(const std::string& text) {
     if (std::find(m_warnings.begin(), m_warnings.end(), text) == m_warnings.end())
         m_warnings.push_back(text);
+}
+
+bool CPCDartFile::NumbersFit(CAnimal& animal, int number, int lactation) {
+    const std::string barnName = Value(animal, "Barn Name");
+    if (!Fits(number, 5)) {
+        Warn(FormatTranslated(
+            "Animal %s: records were left out because its computer number %d does not fit in "
+            "the 5 digits of the file.",
+            barnName.c_str(), number));
+        return false;
+    }
+    if (lactation != -1 && !Fits(lactation, 2)) {
+        Warn(FormatTranslated(
+            "Animal %s: records were left out because its lactation number %d does not fit in "
+            "the 2 digits of the file.",
+            barnName.c_str(), lactation));
+        return false;
+    }
+    return true;
 }
 
 std::string CPCDartFile::GetSireRegistrationID(CVTEvent& breeding) {
@@ -173,13 +193,8 @@ bool CPCDartFile::WriteIdentityRecords(CExportFile& out) {
                                  barnName.c_str(), number));
             continue;
         }
-        if (!Fits(lactation, 2)) {
-            Warn(FormatTranslated(
-                "Animal %s: records were left out because its lactation number %d does not fit "
-                "in the 2 digits of the file.",
-                barnName.c_str(), lactation));
+        if (!NumbersFit(*animal, number, lactation))
             continue;
-        }
         out.WriteLine("VN060023" + Number(number, 5, false) + Number(lactation, 2, false) +
                       Text(registration, 9) + std::string(1, breed) + Text(barnName, 7) + Date(birthday) +
                       Text(dam, 9) + Text(sire, 9));
@@ -219,21 +234,8 @@ bool CPCDartFile::WriteEventRecords(CExportFile& out, const char* code, std::ini
                 continue;
             const int number = ReadLeadingInteger(numberText);
             const int lactation = Whole(*animal, "Lactation");
-            const std::string barnName = Value(*animal, "Barn Name");
-            if (!Fits(number, 5)) {
-                Warn(FormatTranslated(
-                    "Animal %s: records were left out because its computer number %d does not "
-                    "fit in the 5 digits of the file.",
-                    barnName.c_str(), number));
+            if (!NumbersFit(*animal, number, lactation))
                 continue;
-            }
-            if (!Fits(lactation, 2)) {
-                Warn(FormatTranslated(
-                    "Animal %s: records were left out because its lactation number %d does not "
-                    "fit in the 2 digits of the file.",
-                    barnName.c_str(), lactation));
-                continue;
-            }
             std::string line =
                 code + Number(number, 5, false) + Number(lactation, 2, true) + Date(event->EventDate);
             if (!tail(*animal, *event, line))
@@ -322,21 +324,8 @@ bool CPCDartFile::WriteCullingRecords(CExportFile& out) {
         const int reason = Whole(*animal, "Reason Culled ID");
         const int lactation = Whole(*animal, "Lactation");
         const int number = ReadLeadingInteger(numberText);
-        const std::string barnName = Value(*animal, "Barn Name");
-        if (!Fits(number, 5)) {
-            Warn(FormatTranslated(
-                "Animal %s: records were left out because its computer number %d does not fit in "
-                "the 5 digits of the file.",
-                barnName.c_str(), number));
+        if (!NumbersFit(*animal, number, lactation))
             continue;
-        }
-        if (!Fits(lactation, 2)) {
-            Warn(FormatTranslated(
-                "Animal %s: records were left out because its lactation number %d does not fit "
-                "in the 2 digits of the file.",
-                barnName.c_str(), lactation));
-            continue;
-        }
         const char* termination = "X0";
         if (reason == 5)
             termination = lactation == 0 ? "40" : "60";
@@ -371,14 +360,8 @@ bool CPCDartFile::WriteMilkWeightRecords(CExportFile& out) {
         if (weightText == kNoDecimal)
             continue;
         const int number = ReadLeadingInteger(numberText);
-        const std::string barnName = Value(*animal, "Barn Name");
-        if (!Fits(number, 5)) {
-            Warn(FormatTranslated(
-                "Animal %s: records were left out because its computer number %d does not fit in "
-                "the 5 digits of the file.",
-                barnName.c_str(), number));
+        if (!NumbersFit(*animal, number, -1))
             continue;
-        }
         // Tenths of the herd's weight unit; the margin keeps a weight such as 32.7, which the
         // binary form holds as 32.6999..., at 327.
         const double tenths = std::floor(ReadLeadingDecimal(weightText) * 10.0 + 1e-6);
@@ -387,7 +370,7 @@ bool CPCDartFile::WriteMilkWeightRecords(CExportFile& out) {
             Warn(FormatTranslated(
                 "Animal %s: its milk weight record was left out because its milk weight %s does "
                 "not fit in the file.",
-                barnName.c_str(), weightText.c_str()));
+                Value(*animal, "Barn Name").c_str(), weightText.c_str()));
             continue;
         }
         std::string line = "VN030002" + Number(number, 5, false);
@@ -460,7 +443,7 @@ std::string CPCDartFile::Summary(const std::string& path, bool english) const {
     text += FormatTranslated("Data exported to %s", path.c_str()) + "\r\n";
     if (!english)
         return text;
-    const std::pair<int, const char*> lines[] = {
+    text += RecordCountLines({
         {m_counts.identity, "identify"},
         {m_counts.calving, "calving"},
         {m_counts.abortion, "abortion"},
@@ -470,10 +453,6 @@ std::string CPCDartFile::Summary(const std::string& path, bool english) const {
         {m_counts.heat, "heat"},
         {m_counts.pregnancy, "pregnancy diagnosis"},
         {m_counts.milkWeight, "milk weight"},
-    };
-    for (const auto& [count, kind] : lines)
-        if (count != 0)
-            text += "   " + std::to_string(count) + " " + kind + " record" + (count == 1 ? "" : "s") +
-                    " written\r\n";
+    });
     return text;
 }

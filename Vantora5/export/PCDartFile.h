@@ -80,6 +80,9 @@ private:
     CAnimal* FindAnimal(int computerNumber);
     std::string Value(CAnimal& animal, const char* name);
     int Whole(CAnimal& animal, const char* name);
+    // False, with a warning naming the animal, when its computer number or (unless -1) its
+    // lactation number is wider than its columns: the rest of the line would shift for PC-DART.
+    bool NumbersFit(CAnimal& animal, int number, int lactation);
     // Adds a warning once.
     void Warn(const std::string& text);
 

@@ -6,6 +6,7 @@
 #include "database/VTDBException.h"
 #include "export/ExportData.h"
 #include "export/ExportFile.h"
+#include "export/ExportSummary.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
@@ -259,16 +260,17 @@ std::string CStandardSendFile::Summary(const std::string& path, bool english) co
     std::string text = FormatTranslated("Data exported to %s", path.c_str()) + "\r\n";
     if (!english)
         return text;
-    const std::pair<int, const char*> lines[] = {
-        {m_counts.newAnimals, "new cow"}, {m_counts.calvings, "calving"},
-        {m_counts.abortions, "abortion"}, {m_counts.dryOffs, "dry-off"},
-        {m_counts.breedings, "breeding"}, {m_counts.pregnancies, "pregnancy diagnosis"},
-        {m_counts.heats, "heat"},         {m_counts.opens, "open"},
-        {m_counts.sold, "sold"},          {m_counts.died, "died"},
-    };
-    for (const auto& [count, kind] : lines)
-        if (count != 0)
-            text += "   " + std::to_string(count) + " " + kind + " record" + (count == 1 ? "" : "s") +
-                    " written\r\n";
+    text += RecordCountLines({
+        {m_counts.newAnimals, "new cow"},
+        {m_counts.calvings, "calving"},
+        {m_counts.abortions, "abortion"},
+        {m_counts.dryOffs, "dry-off"},
+        {m_counts.breedings, "breeding"},
+        {m_counts.pregnancies, "pregnancy diagnosis"},
+        {m_counts.heats, "heat"},
+        {m_counts.opens, "open"},
+        {m_counts.sold, "sold"},
+        {m_counts.died, "died"},
+    });
     return text;
 }

@@ -9,7 +9,6 @@
 #include "shell/ui/HelpButton.h"
 #include "shell/ui/VantoraApp.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +19,7 @@
 #include <filesystem>
 
 CExportToDRMSDlg::CExportToDRMSDlg(CVantoraDoc* document, QWidget* parent)
-    : CBaseDialog(239, parent), m_pDoc(document) {
+    : CExportRunDialog(239, parent), m_pDoc(document) {
     setWindowTitle("Export to PCDART");
     auto* grid = new QGridLayout(this);
     auto* statusPrompt =
@@ -81,8 +80,7 @@ CExportToDRMSDlg::CExportToDRMSDlg(CVantoraDoc* document, QWidget* parent)
     connect(browseFile, &QPushButton::clicked, this, [this] { OnBrowseStatusFile(); });
     connect(browseFolder, &QPushButton::clicked, this, [this] { OnBrowseFolder(); });
     connect(m_export, &QPushButton::clicked, this, [this] { OnExport(); });
-    connect(m_stop, &QPushButton::clicked, this, [this] { m_bStopRequested = true; });
-    connect(m_close, &QPushButton::clicked, this, &CExportToDRMSDlg::reject);
+    SetRunButtons(m_export, m_stop, m_close);
 }
 
 bool CExportToDRMSDlg::OnInitDialog() {
@@ -105,7 +103,7 @@ bool CExportToDRMSDlg::OnInitDialog() {
 }
 
 void CExportToDRMSDlg::OnBrowseStatusFile() {
-    if (m_bBusy)
+    if (m_bRunning)
         return;
     FileRequest request;
     request.save = false;
@@ -116,7 +114,7 @@ void CExportToDRMSDlg::OnBrowseStatusFile() {
 }
 
 void CExportToDRMSDlg::OnBrowseFolder() {
-    if (m_bBusy)
+    if (m_bRunning)
         return;
     std::string folder = m_folder->text().toStdString();
     if (BrowseForFolder(folder, Translate("Select the folder where the export file should be written.")))
@@ -129,7 +127,7 @@ void CExportToDRMSDlg::SetStatus(const std::string& text) {
 }
 
 void CExportToDRMSDlg::OnExport() {
-    if (m_bBusy)
+    if (m_bRunning)
         return;
     const std::string statusPath = m_statusFile->text().toStdString();
     std::string folder = m_folder->text().toStdString();
@@ -154,7 +152,6 @@ void CExportToDRMSDlg::OnExport() {
     m_log->clear();
     m_log->repaint();
     m_statusList.clear();
-    m_bStopRequested = false;
     SetRunning(true);
 
     SetStatus(Translate("Loading status file..."));
@@ -193,26 +190,4 @@ void CExportToDRMSDlg::OnExport() {
         break;
     }
     SetRunning(false);
-}
-
-void CExportToDRMSDlg::SetRunning(bool running) {
-    m_bBusy = running;
-    m_stop->setEnabled(running);
-    m_export->setEnabled(!running);
-    m_close->setEnabled(!running);
-}
-
-bool CExportToDRMSDlg::PumpMessages() {
-    QCoreApplication::processEvents();
-    if (m_duringRun)
-        m_duringRun();
-    return !m_bStopRequested;
-}
-
-void CExportToDRMSDlg::reject() {
-    if (m_bBusy) {
-        QApplication::beep();
-        return;
-    }
-    CBaseDialog::reject();
 }

@@ -5,10 +5,8 @@
 // dialog may run any number of exports.
 #include "export/AnimalStatusFile.h"
 #include "export/ui/ExportFileField.h"
+#include "export/ui/ExportRunDialog.h"
 #include "platform/core/DateTime.h"
-#include "shell/ui/BaseDialog.h"
-
-#include <functional>
 
 class CHelpButton;
 class CVantoraDoc;
@@ -17,7 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class CExportToDRMSDlg : public CBaseDialog {
+class CExportToDRMSDlg : public CExportRunDialog {
     Q_OBJECT
 public:
     CExportToDRMSDlg(CVantoraDoc* document, QWidget* parent = nullptr);
@@ -25,8 +23,6 @@ public:
     // Chooses the status file; the box's text comes in, "" means cancelled. A file dialog unless a
     // test sets another.
     void SetFileChooser(ExportFileChooser chooser) { m_choose = std::move(chooser); }
-    // Called whenever the run lets the window's events through (tests press Stop there).
-    std::function<void()> m_duringRun;
 
     QLineEdit* StatusFileBox() const { return m_statusFile; }
     QLineEdit* FolderBox() const { return m_folder; }
@@ -39,7 +35,6 @@ public:
     const CAnimalStatusRecordList& GetStatusList() const { return m_statusList; }
 
     void OnExport();
-    void reject() override;
 
 protected:
     bool OnInitDialog() override;
@@ -47,15 +42,11 @@ protected:
 private:
     void OnBrowseStatusFile();
     void OnBrowseFolder();
-    bool PumpMessages();
-    void SetRunning(bool running);
     void SetStatus(const std::string& text);
 
     CVantoraDoc* m_pDoc;
     CAnimalStatusRecordList m_statusList;
     platform::DateTime m_statusFileDate;
-    bool m_bStopRequested = false;
-    bool m_bBusy = false;
     ExportFileChooser m_choose;
 
     QLineEdit* m_statusFile = nullptr;

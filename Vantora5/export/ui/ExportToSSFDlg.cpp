@@ -10,7 +10,6 @@
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VantoraApp.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -25,7 +24,7 @@
 using platform::DateTime;
 
 CExportToSSFDlg::CExportToSSFDlg(CVantoraDoc* document, QWidget* parent)
-    : CBaseDialog(350, parent), m_pDoc(document) {
+    : CExportRunDialog(350, parent), m_pDoc(document) {
     const DateTime now = DateTime::Now();
     const DateTime today = DateTime::Today();
     const int lastTo = platform::Profile::GetInt("Export", "LastToDate", static_cast<int>(today.Days()) - 31);
@@ -99,8 +98,7 @@ CExportToSSFDlg::CExportToSSFDlg(CVantoraDoc* document, QWidget* parent)
     grid->addLayout(buttons, 10, 0, 1, 4);
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(m_export, &QPushButton::clicked, this, [this] { OnExport(); });
-    connect(m_stop, &QPushButton::clicked, this, [this] { m_bStopRequested = true; });
-    connect(m_close, &QPushButton::clicked, this, &CExportToSSFDlg::reject);
+    SetRunButtons(m_export, m_stop, m_close);
 }
 
 bool CExportToSSFDlg::OnInitDialog() {
@@ -164,7 +162,6 @@ void CExportToSSFDlg::OnExport() {
     }
     platform::Profile::WriteString("Export", "LastSSFFile", path);
 
-    m_bStopRequested = false;
     SetRunning(true);
     CStandardSendFile writer(m_pDoc, m_dtFrom, m_dtTo);
     writer.m_keepGoing = [this] { return PumpMessages(); };
@@ -193,26 +190,4 @@ void CExportToSSFDlg::OnExport() {
         break;
     }
     SetRunning(false);
-}
-
-void CExportToSSFDlg::SetRunning(bool running) {
-    m_bRunning = running;
-    m_stop->setEnabled(running);
-    m_export->setEnabled(!running);
-    m_close->setEnabled(!running);
-}
-
-bool CExportToSSFDlg::PumpMessages() {
-    QCoreApplication::processEvents();
-    if (m_duringRun)
-        m_duringRun();
-    return !m_bStopRequested;
-}
-
-void CExportToSSFDlg::reject() {
-    if (m_bRunning) {
-        QApplication::beep();
-        return;
-    }
-    CBaseDialog::reject();
 }

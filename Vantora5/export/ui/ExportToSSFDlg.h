@@ -3,8 +3,8 @@
 // thread and runs the window's events between animals, so that Stop works; the same dialog may run
 // any number of exports.
 #include "export/ui/ExportFileField.h"
+#include "export/ui/ExportRunDialog.h"
 #include "platform/core/DateTime.h"
-#include "shell/ui/BaseDialog.h"
 
 #include <functional>
 
@@ -18,7 +18,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-class CExportToSSFDlg : public CBaseDialog {
+class CExportToSSFDlg : public CExportRunDialog {
     Q_OBJECT
 public:
     CExportToSSFDlg(CVantoraDoc* document, QWidget* parent = nullptr);
@@ -27,8 +27,6 @@ public:
     // test sets another.
     using FileChooser = ExportFileChooser;
     void SetFileChooser(FileChooser chooser) { m_choose = std::move(chooser); }
-    // Called between animals while a run goes on (tests press Stop there).
-    std::function<void()> m_duringRun;
 
     // The range proposed: from the day after the last run's end (or 30 days back) to today.
     platform::DateTime m_dtFrom;
@@ -44,19 +42,14 @@ public:
     QPushButton* StopButton() const { return m_stop; }
 
     void OnExport();
-    void reject() override;
 
 protected:
     bool OnInitDialog() override;
 
 private:
     void OnBrowse();
-    bool PumpMessages();
-    void SetRunning(bool running);
 
     CVantoraDoc* m_pDoc;
-    bool m_bStopRequested = false;
-    bool m_bRunning = false;
     FileChooser m_choose;
 
     QLineEdit* m_file = nullptr;
