@@ -62,6 +62,17 @@ std::string Date(const DateTime& date) {
 
 } // namespace
 
+bool CPCDartFile::ForEachKnownAnimal(const std::function<void(const CAnimalStatusRecord&, CAnimal&)>& work) {
+    // By index: the identity records append to the list.
+    for (size_t i = 0; i < m_statusList.size(); ++i) {
+        if (!m_keepGoing())
+            return false;
+        if (CAnimal* animal = FindAnimal(m_statusList[i]->ComputerNumber))
+            work(*m_statusList[i], *animal);
+    }
+    return true;
+}
+
 CAnimal* CPCDartFile::FindAnimal(int computerNumber) {
     return m_pDoc->GetObjectList().FindByIndexedProperty<CAnimal>("Computer Number",
                                                                   std::to_string(computerNumber), m_today);
@@ -218,33 +229,26 @@ bool CPCDartFile::WriteIdentityRecords(CExportFile& out) {
 
 bool CPCDartFile::WriteEventRecords(CExportFile& out, const char* code, std::initializer_list<int> types,
                                     int& counter, const Tail& tail) {
-    for (size_t i = 0; i < m_statusList.size(); ++i) {
-        if (!m_keepGoing())
-            return false;
-        const CAnimalStatusRecord& record = *m_statusList[i];
-        CAnimal* animal = FindAnimal(record.ComputerNumber);
-        if (!animal)
-            continue;
-        for (const auto& event : animal->GetEvents()) {
+    return ForEachKnownAnimal([&](const CAnimalStatusRecord& record, CAnimal& animal) {
+        for (const auto& event : animal.GetEvents()) {
             if (!(event->EventDate > record.StatusDate) || event->IsFutureEvent ||
                 std::find(types.begin(), types.end(), event->EventTypeID) == types.end())
                 continue;
-            const std::string numberText = Value(*animal, "Computer Number");
+            const std::string numberText = Value(animal, "Computer Number");
             if (numberText == kNoWhole)
                 continue;
             const int number = ReadLeadingInteger(numberText);
-            const int lactation = Whole(*animal, "Lactation");
-            if (!NumbersFit(*animal, number, lactation))
+            const int lactation = Whole(animal, "Lactation");
+            if (!NumbersFit(animal, number, lactation))
                 continue;
             std::string line =
                 code + Number(number, 5, false) + Number(lactation, 2, true) + Date(event->EventDate);
-            if (!tail(*animal, *event, line))
+            if (!tail(animal, *event, line))
                 continue;
             out.WriteLine(line);
             ++counter;
         }
-    }
-    return true;
+    });
 }
 
 bool CPCDartFile::WriteCalvingRecords(CExportFile& out) {
@@ -307,25 +311,19 @@ bool CPCDartFile::WritePregnancyRecords(CExportFile& out) {
 }
 
 bool CPCDartFile::WriteCullingRecords(CExportFile& out) {
-    for (size_t i = 0; i < m_statusList.size(); ++i) {
-        if (!m_keepGoing())
-            return false;
-        const CAnimalStatusRecord& record = *m_statusList[i];
-        CAnimal* animal = FindAnimal(record.ComputerNumber);
-        if (!animal)
-            continue;
-        const std::string numberText = Value(*animal, "Computer Number");
+    return ForEachKnownAnimal([&](const CAnimalStatusRecord& record, CAnimal& animal) {
+        const std::string numberText = Value(animal, "Computer Number");
         DateTime left;
-        if (numberText == kNoWhole || !ParseDisplayDate(Value(*animal, "Date Left Herd"), left))
-            continue;
+        if (numberText == kNoWhole || !ParseDisplayDate(Value(animal, "Date Left Herd"), left))
+            return;
         // A departure on the status date itself is still new.
         if (left < record.StatusDate || !record.FromStatusFile)
-            continue;
-        const int reason = Whole(*animal, "Reason Culled ID");
-        const int lactation = Whole(*animal, "Lactation");
+            return;
+        const int reason = Whole(animal, "Reason Culled ID");
+        const int lactation = Whole(animal, "Lactation");
         const int number = ReadLeadingInteger(numberText);
-        if (!NumbersFit(*animal, number, lactation))
-            continue;
+        if (!NumbersFit(animal, number, lactation))
+            return;
         const char* termination = "X0";
         if (reason == 5)
             termination = lactation == 0 ? "40" : "60";
@@ -334,8 +332,7 @@ bool CPCDartFile::WriteCullingRecords(CExportFile& out) {
         out.WriteLine("VN060003" + Number(number, 5, false) + Number(lactation, 2, true) + Date(left) +
                       termination);
         ++m_counts.culling;
-    }
-    return true;
+    });
 }
 
 bool CPCDartFile::WriteMilkWeightRecords(CExportFile& out) {
@@ -344,24 +341,18 @@ bool CPCDartFile::WriteMilkWeightRecords(CExportFile& out) {
         milkings = 2;
     else if (milkings > 3)
         milkings = 3;
-    for (size_t i = 0; i < m_statusList.size(); ++i) {
-        if (!m_keepGoing())
-            return false;
-        const CAnimalStatusRecord& record = *m_statusList[i];
-        CAnimal* animal = FindAnimal(record.ComputerNumber);
-        if (!animal)
-            continue;
-        const std::string numberText = Value(*animal, "Computer Number");
+    return ForEachKnownAnimal([&](const CAnimalStatusRecord&, CAnimal& animal) {
+        const std::string numberText = Value(animal, "Computer Number");
         DateTime lastTest;
-        if (numberText == kNoWhole || !ParseDisplayDate(Value(*animal, "Last Test Date"), lastTest) ||
+        if (numberText == kNoWhole || !ParseDisplayDate(Value(animal, "Last Test Date"), lastTest) ||
             !(lastTest > m_statusFileDate))
-            continue;
-        const std::string weightText = Value(*animal, "Last Milk Wt");
+            return;
+        const std::string weightText = Value(animal, "Last Milk Wt");
         if (weightText == kNoDecimal)
-            continue;
+            return;
         const int number = ReadLeadingInteger(numberText);
-        if (!NumbersFit(*animal, number, -1))
-            continue;
+        if (!NumbersFit(animal, number, -1))
+            return;
         // Tenths of the herd's weight unit; the margin keeps a weight such as 32.7, which the
         // binary form holds as 32.6999..., at 327.
         const double tenths = std::floor(ReadLeadingDecimal(weightText) * 10.0 + 1e-6);
@@ -370,16 +361,15 @@ bool CPCDartFile::WriteMilkWeightRecords(CExportFile& out) {
             Warn(FormatTranslated(
                 "Animal %s: its milk weight record was left out because its milk weight %s does "
                 "not fit in the file.",
-                Value(*animal, "Barn Name").c_str(), weightText.c_str()));
-            continue;
+                Value(animal, "Barn Name").c_str(), weightText.c_str()));
+            return;
         }
         std::string line = "VN030002" + Number(number, 5, false);
         for (int m = 1; m <= 3; ++m)
             line += Number(m <= milkings ? static_cast<int>(perMilking) : 0, 4, true);
         out.WriteLine(line + "00" + "  ");
         ++m_counts.milkWeight;
-    }
-    return true;
+    });
 }
 
 CPCDartFile::Result CPCDartFile::Write(const std::string& path, std::string& error) {
@@ -396,12 +386,8 @@ CPCDartFile::Result CPCDartFile::Write(const std::string& path, std::string& err
         // back from their own rows.
         CHerdReadPass pass(m_pDoc, m_today, CHerdReadPass::Reading::OnDemand);
         m_status(Translate("Loading events..."));
-        for (size_t i = 0; i < m_statusList.size(); ++i) {
-            if (!m_keepGoing())
-                return Result::Stopped;
-            if (CAnimal* animal = FindAnimal(m_statusList[i]->ComputerNumber))
-                animal->LoadEvents();
-        }
+        if (!ForEachKnownAnimal([](const CAnimalStatusRecord&, CAnimal& animal) { animal.LoadEvents(); }))
+            return Result::Stopped;
         using Writer = bool (CPCDartFile::*)(CExportFile&);
         const std::pair<const char*, Writer> writers[] = {
             {"Writing header...", &CPCDartFile::WriteHeader},

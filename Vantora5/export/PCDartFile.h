@@ -77,6 +77,10 @@ private:
     using Tail = std::function<bool(CAnimal& animal, CVTEvent& event, std::string& line)>;
     bool WriteEventRecords(CExportFile& out, const char* code, std::initializer_list<int> types, int& counter,
                            const Tail& tail);
+    // Calls `work` for each status record, in list order, whose animal the herd has; false when the
+    // run was stopped.
+    bool ForEachKnownAnimal(const std::function<void(const CAnimalStatusRecord&, CAnimal&)>& work);
+    // The first animal whose computer number this is.
     CAnimal* FindAnimal(int computerNumber);
     std::string Value(CAnimal& animal, const char* name);
     int Whole(CAnimal& animal, const char* name);
