@@ -1,24 +1,39 @@
 #include "export/ui/ExportRunDialog.h"
 
+#include "shell/ui/HelpButton.h"
+
 #include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
-void CExportRunDialog::SetRunButtons(QPushButton* exportButton, QPushButton* stopButton,
-                                     QPushButton* closeButton) {
-    m_runExport = exportButton;
-    m_runStop = stopButton;
-    m_runClose = closeButton;
-    connect(stopButton, &QPushButton::clicked, this, [this] { m_bStopRequested = true; });
-    connect(closeButton, &QPushButton::clicked, this, &CExportRunDialog::reject);
+void CExportRunDialog::MakeRunControls(const char* statusText) {
+    m_status = new QLabel(statusText, this);
+    m_status->setObjectName("1564");
+    m_messagesLabel = new QLabel("Messages:", this);
+    m_log = new QPlainTextEdit(this);
+    m_log->setObjectName("1585");
+    m_log->setReadOnly(true);
+    m_export = new QPushButton("Export", this);
+    m_export->setObjectName("1592");
+    m_export->setDefault(true);
+    m_stop = new QPushButton("Stop", this);
+    m_stop->setObjectName("1279");
+    m_close = new QPushButton("Close", this);
+    m_close->setObjectName("2");
+    m_help = new CHelpButton(this);
+    connect(m_export, &QPushButton::clicked, this, [this] { OnExport(); });
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_bStopRequested = true; });
+    connect(m_close, &QPushButton::clicked, this, &CExportRunDialog::reject);
 }
 
 void CExportRunDialog::SetRunning(bool running) {
     if (running)
         m_bStopRequested = false;
     m_bRunning = running;
-    m_runStop->setEnabled(running);
-    m_runExport->setEnabled(!running);
-    m_runClose->setEnabled(!running);
+    m_stop->setEnabled(running);
+    m_export->setEnabled(!running);
+    m_close->setEnabled(!running);
 }
 
 bool CExportRunDialog::PumpMessages() {

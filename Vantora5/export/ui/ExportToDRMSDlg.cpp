@@ -42,21 +42,7 @@ CExportToDRMSDlg::CExportToDRMSDlg(CVantoraDoc* document, QWidget* parent)
     m_folder->setObjectName("1589");
     auto* browseFolder = new QPushButton("Browse...", this);
     browseFolder->setObjectName("1591");
-    m_status = new QLabel(this);
-    m_status->setObjectName("1564");
-    auto* messages = new QLabel("Messages:", this);
-    m_log = new QPlainTextEdit(this);
-    m_log->setObjectName("1585");
-    m_log->setReadOnly(true);
-    m_export = new QPushButton("Export", this);
-    m_export->setObjectName("1592");
-    m_export->setDefault(true);
-    m_stop = new QPushButton("Stop", this);
-    m_stop->setObjectName("1279");
-    m_close = new QPushButton("Close", this);
-    m_close->setObjectName("2");
-    m_help = new CHelpButton(this);
-    m_help->setObjectName("1368");
+    MakeRunControls("");
 
     grid->addWidget(statusPrompt, 0, 0, 1, 2);
     grid->addWidget(m_statusFile, 1, 0);
@@ -72,15 +58,13 @@ CExportToDRMSDlg::CExportToDRMSDlg(CVantoraDoc* document, QWidget* parent)
     buttons->addStretch();
     grid->addLayout(buttons, 0, 2, 4, 1);
     grid->addWidget(m_status, 4, 0, 1, 3);
-    grid->addWidget(messages, 5, 0, 1, 3);
+    grid->addWidget(m_messagesLabel, 5, 0, 1, 3);
     grid->addWidget(m_log, 6, 0, 1, 3);
     grid->setColumnStretch(0, 1);
     resize(560, 440);
 
     connect(browseFile, &QPushButton::clicked, this, [this] { OnBrowseStatusFile(); });
     connect(browseFolder, &QPushButton::clicked, this, [this] { OnBrowseFolder(); });
-    connect(m_export, &QPushButton::clicked, this, [this] { OnExport(); });
-    SetRunButtons(m_export, m_stop, m_close);
 }
 
 bool CExportToDRMSDlg::OnInitDialog() {

@@ -8,12 +8,8 @@
 #include "export/ui/ExportRunDialog.h"
 #include "platform/core/DateTime.h"
 
-class CHelpButton;
 class CVantoraDoc;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 class CExportToDRMSDlg : public CExportRunDialog {
     Q_OBJECT
@@ -26,15 +22,10 @@ public:
 
     QLineEdit* StatusFileBox() const { return m_statusFile; }
     QLineEdit* FolderBox() const { return m_folder; }
-    QPlainTextEdit* Log() const { return m_log; }
-    QLabel* Status() const { return m_status; }
-    QPushButton* ExportButton() const { return m_export; }
-    QPushButton* StopButton() const { return m_stop; }
-    QPushButton* CloseButton() const { return m_close; }
     // The status list of the last run: the status file's records, then the animals it identified.
     const CAnimalStatusRecordList& GetStatusList() const { return m_statusList; }
 
-    void OnExport();
+    void OnExport() override;
 
 protected:
     bool OnInitDialog() override;
@@ -51,10 +42,4 @@ private:
 
     QLineEdit* m_statusFile = nullptr;
     QLineEdit* m_folder = nullptr;
-    QLabel* m_status = nullptr;
-    QPlainTextEdit* m_log = nullptr;
-    QPushButton* m_export = nullptr;
-    QPushButton* m_stop = nullptr;
-    QPushButton* m_close = nullptr;
-    CHelpButton* m_help = nullptr;
 };

@@ -62,20 +62,7 @@ CExportToSSFDlg::CExportToSSFDlg(CVantoraDoc* document, QWidget* parent)
     m_numbers->setObjectName("2052");
     m_kinds = new QListWidget(this);
     m_kinds->setObjectName("1716");
-    m_status = new QLabel("Click on the Export button to begin.", this);
-    m_status->setObjectName("1564");
-    auto* messages = new QLabel("Messages:", this);
-    m_log = new QPlainTextEdit(this);
-    m_log->setObjectName("1585");
-    m_log->setReadOnly(true);
-    m_export = new QPushButton("Export", this);
-    m_export->setObjectName("1592");
-    m_export->setDefault(true);
-    m_stop = new QPushButton("Stop", this);
-    m_stop->setObjectName("1279");
-    m_close = new QPushButton("Close", this);
-    m_close->setObjectName("2");
-    m_help = new CHelpButton(this);
+    MakeRunControls("Click on the Export button to begin.");
     grid->addWidget(prompt, 0, 0, 1, 4);
     grid->addWidget(m_file, 1, 0, 1, 3);
     grid->addWidget(browse, 1, 3);
@@ -87,7 +74,7 @@ CExportToSSFDlg::CExportToSSFDlg(CVantoraDoc* document, QWidget* parent)
     grid->addWidget(m_numbers, 5, 0, 1, 4);
     grid->addWidget(m_kinds, 6, 0, 1, 4);
     grid->addWidget(m_status, 7, 0, 1, 4);
-    grid->addWidget(messages, 8, 0, 1, 4);
+    grid->addWidget(m_messagesLabel, 8, 0, 1, 4);
     grid->addWidget(m_log, 9, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -97,8 +84,6 @@ CExportToSSFDlg::CExportToSSFDlg(CVantoraDoc* document, QWidget* parent)
     buttons->addWidget(m_help);
     grid->addLayout(buttons, 10, 0, 1, 4);
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-    connect(m_export, &QPushButton::clicked, this, [this] { OnExport(); });
-    SetRunButtons(m_export, m_stop, m_close);
 }
 
 bool CExportToSSFDlg::OnInitDialog() {

@@ -8,15 +8,11 @@
 
 #include <functional>
 
-class CHelpButton;
 class CVantoraDoc;
 class QCheckBox;
 class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
 
 class CExportToSSFDlg : public CExportRunDialog {
     Q_OBJECT
@@ -36,12 +32,8 @@ public:
     QDateEdit* FromBox() const { return m_from; }
     QDateEdit* ToBox() const { return m_to; }
     QListWidget* Kinds() const { return m_kinds; }
-    QPlainTextEdit* Log() const { return m_log; }
-    QLabel* Status() const { return m_status; }
-    QPushButton* ExportButton() const { return m_export; }
-    QPushButton* StopButton() const { return m_stop; }
 
-    void OnExport();
+    void OnExport() override;
 
 protected:
     bool OnInitDialog() override;
@@ -57,10 +49,4 @@ private:
     QDateEdit* m_to = nullptr;
     QCheckBox* m_numbers = nullptr;
     QListWidget* m_kinds = nullptr;
-    QLabel* m_status = nullptr;
-    QPlainTextEdit* m_log = nullptr;
-    QPushButton* m_export = nullptr;
-    QPushButton* m_stop = nullptr;
-    QPushButton* m_close = nullptr;
-    CHelpButton* m_help = nullptr;
 };
