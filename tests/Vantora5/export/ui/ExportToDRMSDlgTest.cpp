@@ -7,6 +7,7 @@
 #include "platform/core/Profile.h"
 #include "shell/VantoraDoc.h"
 #include "shell/ui/HerdWindowDocument.h"
+#include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -37,18 +38,6 @@ const char* const kHerd = R"sql(
 const char* const kStatusFile = "PCDART HERD 12345 20240315\r\n  12302"
                                 "20240101\r\n";
 
-void Type(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
-
-std::string Bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 } // namespace
 
 class ExportToDRMSDlgTest : public QObject {
@@ -60,21 +49,11 @@ class ExportToDRMSDlgTest : public QObject {
     std::string m_export;
 
     void Run(std::function<void(CExportToDRMSDlg*)> work) {
-        bool seen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* dialog = qobject_cast<CExportToDRMSDlg*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            seen = true;
-            work(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        QVERIFY(m_doc->ExecuteCommand(32909));
-        QVERIFY(seen);
+        vttest::RunCommandDialog<CExportToDRMSDlg>(*m_doc, 32909, work);
     }
     void Fill(CExportToDRMSDlg* dialog) {
-        Type(dialog->StatusFileBox(), QString::fromStdString(m_statusPath));
-        Type(dialog->FolderBox(), QString::fromStdString(m_folder->Path("out") + "/"));
+        vttest::TypeText(dialog->StatusFileBox(), QString::fromStdString(m_statusPath));
+        vttest::TypeText(dialog->FolderBox(), QString::fromStdString(m_folder->Path("out") + "/"));
     }
 
 private slots:
@@ -100,10 +79,10 @@ private slots:
             QCOMPARE(dialog->StatusFileBox()->text(), documents + "/12345.pcd");
             QCOMPARE(dialog->FolderBox()->text(), QString());
             QVERIFY(!dialog->StopButton()->isEnabled());
-            Type(dialog->StatusFileBox(), "");
+            vttest::TypeText(dialog->StatusFileBox(), "");
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             QCOMPARE(dialog->focusWidget(), dialog->StatusFileBox());
-            Type(dialog->StatusFileBox(), "x.pcd");
+            vttest::TypeText(dialog->StatusFileBox(), "x.pcd");
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             QCOMPARE(dialog->focusWidget(), dialog->FolderBox());
         });
@@ -131,7 +110,7 @@ private slots:
             }
         });
         QVERIFY(messages.messages.empty());
-        const std::string bytes = Bytes(m_export);
+        const std::string bytes = vttest::FileContents(m_export);
         QVERIFY2(bytes.find("\r\nVN060023  124 0         HHeidi  20220506                  \r\n"
                             "VN060005  1230120240320\r\n") != std::string::npos,
                  bytes.c_str());

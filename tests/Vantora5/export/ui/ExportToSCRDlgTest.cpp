@@ -5,6 +5,7 @@
 #include "database/MiscSettingStore.h"
 #include "platform/core/Profile.h"
 #include "shell/ui/HerdWindowDocument.h"
+#include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -31,18 +32,6 @@ const char* const kHerd = R"sql(
         VALUES (1000001, 1, 'Barn Name', 9, 'Bess', 1, 0, 0, 0);
 )sql";
 
-void Type(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
-
-std::string Bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 } // namespace
 
 class ExportToSCRDlgTest : public QObject {
@@ -52,19 +41,8 @@ class ExportToSCRDlgTest : public QObject {
     std::string m_path;
     std::unique_ptr<CHerdWindowDocument> m_doc;
 
-    // Runs the herd's command and lets `work` drive the dialog it opens.
     void Run(int command, std::function<void(CExportToSCRDlg*)> work) {
-        bool seen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* dialog = qobject_cast<CExportToSCRDlg*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            seen = true;
-            work(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        QVERIFY(m_doc->ExecuteCommand(command));
-        QVERIFY(seen);
+        vttest::RunCommandDialog<CExportToSCRDlg>(*m_doc, command, work);
     }
     int Setting(const char* name) {
         return CMiscSettingStore(*m_doc->GetHerd().GetDatabase()).GetInt(name, -99);
@@ -91,17 +69,17 @@ private slots:
             QCOMPARE(dialog->FileBox()->text(), QString("VT2PS.csv"));
             QVERIFY(!dialog->SortBox(0)->isChecked() && !dialog->SortList(0)->isEnabled());
             QCOMPARE(dialog->SortList(0)->count(), 2);
-            Type(dialog->FileBox(), QString::fromStdString(file));
+            vttest::TypeText(dialog->FileBox(), QString::fromStdString(file));
             QTest::mouseClick(dialog->SortBox(0), Qt::LeftButton);
             QVERIFY(dialog->SortList(0)->isEnabled());
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             dialog->SortList(0)->setCurrentIndex(dialog->SortList(0)->findText("Sort me"));
             for (const char* count : {"", "0", "101"}) {
-                Type(dialog->SortCount(0), count);
+                vttest::TypeText(dialog->SortCount(0), count);
                 QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             }
             QVERIFY(!QFile::exists(QString::fromStdString(file)));
-            Type(dialog->SortCount(0), "100");
+            vttest::TypeText(dialog->SortCount(0), "100");
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             QCOMPARE(dialog->CancelButton()->text(), QString("Close"));
             QVERIFY(!dialog->ExportButton()->isEnabled());
@@ -111,7 +89,7 @@ private slots:
                                        "Select a list for sorting.", "Enter the number of sorts to be done.",
                                        "The number of sorts must be between 1 and 100.",
                                        "The number of sorts must be between 1 and 100."}));
-        const std::string bytes = Bytes(file);
+        const std::string bytes = vttest::FileContents(file);
         QVERIFY(bytes.find("Animal#,17,FlagSORTLeft,100,0\r\n") != std::string::npos);
         QVERIFY(bytes.find("Animal#,18,FlagSORTLeft,0,0\r\n") != std::string::npos);
         QVERIFY(bytes.find("FlagSORTRight") == std::string::npos);
@@ -142,7 +120,7 @@ private slots:
         Run(33032, [&](CExportToSCRDlg* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Export to Dataflow II"));
             QVERIFY(dialog->SortBox(0)->isHidden());
-            Type(dialog->FileBox(), QString::fromStdString(file));
+            vttest::TypeText(dialog->FileBox(), QString::fromStdString(file));
             dialog->m_duringRun = [dialog] { QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton); };
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             dialog->m_duringRun = nullptr;
@@ -154,7 +132,7 @@ private slots:
                                                        .arg(QString::fromStdString(file)));
         });
         QCOMPARE(messages.Texts(), (std::vector<std::string>{"Export cancelled by user."}));
-        QCOMPARE(Bytes(file), std::string("old file\r\n"));
+        QCOMPARE(vttest::FileContents(file), std::string("old file\r\n"));
         QCOMPARE(platform::Profile::GetString("Export", "LastSCRFile", ""), file);
     }
 };

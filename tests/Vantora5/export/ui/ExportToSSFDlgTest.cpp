@@ -4,6 +4,7 @@
 
 #include "platform/core/Profile.h"
 #include "shell/ui/HerdWindowDocument.h"
+#include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -31,18 +32,6 @@ const char* const kHerd = R"sql(
     VALUES (1, 1, 20240320000000, 0, 3000001);
 )sql";
 
-void Type(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
-
-std::string Bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 int DayNumber(const QDate& date) {
     return static_cast<int>(platform::DateTime(date.year(), date.month(), date.day()).Days());
 }
@@ -56,17 +45,7 @@ class ExportToSSFDlgTest : public QObject {
     std::unique_ptr<CHerdWindowDocument> m_doc;
 
     void Run(std::function<void(CExportToSSFDlg*)> work) {
-        bool seen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* dialog = qobject_cast<CExportToSSFDlg*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            seen = true;
-            work(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        QVERIFY(m_doc->ExecuteCommand(33010));
-        QVERIFY(seen);
+        vttest::RunCommandDialog<CExportToSSFDlg>(*m_doc, 33010, work);
     }
 
 private slots:
@@ -95,7 +74,7 @@ private slots:
             QCOMPARE(dialog->Kinds()->count(), 10);
             dialog->FromBox()->setDate(QDate(2024, 3, 1));
             dialog->ToBox()->setDate(QDate(2024, 5, 31));
-            Type(dialog->FileBox(), QString::fromStdString(m_folder->Path("herd1")));
+            vttest::TypeText(dialog->FileBox(), QString::fromStdString(m_folder->Path("herd1")));
             dialog->m_duringRun = [dialog] { QTest::mouseClick(dialog->StopButton(), Qt::LeftButton); };
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             dialog->m_duringRun = nullptr;
@@ -103,7 +82,7 @@ private slots:
             QCOMPARE(dialog->Log()->toPlainText(), QString("Operation aborted by user."));
             QCOMPARE(dialog->Status()->text(), QString("Export operation cancelled."));
             QVERIFY(dialog->ExportButton()->isEnabled() && !dialog->StopButton()->isEnabled());
-            QCOMPARE(Bytes(file), std::string("old file\r\n"));
+            QCOMPARE(vttest::FileContents(file), std::string("old file\r\n"));
             QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1), -1);
 
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
@@ -112,7 +91,7 @@ private slots:
                 QString("Data exported to %1\n   1 heat record written\n").arg(QString::fromStdString(file)));
         });
         QVERIFY(messages.messages.empty());
-        QVERIFY(Bytes(file).find("\r\nE,123,HEAT,032024\r\n") != std::string::npos);
+        QVERIFY(vttest::FileContents(file).find("\r\nE,123,HEAT,032024\r\n") != std::string::npos);
         QCOMPARE(platform::Profile::GetInt("Export", "LastFromDate", -1), DayNumber(QDate(2024, 3, 1)));
         QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1), DayNumber(QDate(2024, 5, 31)));
         QCOMPARE(platform::Profile::GetString("Export", "LastSSFFile", ""), file);
@@ -126,7 +105,7 @@ private slots:
     void anEmptyNameIsRefused() {
         vttest::MessageRecorder messages;
         Run([&](CExportToSSFDlg* dialog) {
-            Type(dialog->FileBox(), "");
+            vttest::TypeText(dialog->FileBox(), "");
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             QVERIFY(dialog->isVisible());
         });
