@@ -1,4 +1,7 @@
 #include "Conversion.h"
+#include "OldHerdStaging.h"
+#include "OldSchemaUpgrade.h"
+#include "StagedSource.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -93,6 +96,8 @@ CConversion::~CConversion() {
         std::error_code ec;
         std::filesystem::remove(m_workPath, ec);
     }
+    m_staged.reset();
+    m_staging.reset();
     m_source.Close();
 }
 
@@ -242,12 +247,49 @@ bool CConversion::OpenSourceDatabase() {
     std::string error;
     if (!m_source.Open(m_sourcePath, error))
         return FailConversion("Cannot open file " + m_sourcePath + ": " + error);
+    m_staging = std::make_unique<COldHerdStaging>();
+    if (!m_staging->Create(error))
+        return FailConversion("Cannot open file " + m_sourcePath + ": " + error);
+    const std::vector<std::string> tables = COldHerdStaging::TablesToLoad();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        m_ui.ShowProgress(static_cast<int>(i * 100 / tables.size()));
+        m_ui.Pump();
+        if (m_cancel)
+            return false;
+        switch (m_staging->LoadTable(m_source, tables[i], error)) {
+        case COldHerdStaging::Load::Loaded:
+            break;
+        case COldHerdStaging::Load::Missing:
+            m_loadErrors[tables[i]] = error;
+            break;
+        case COldHerdStaging::Load::Failed:
+            AddMessage(msgError, "Cannot process table " + tables[i] + " in source database: " + error);
+            break;
+        }
+    }
+    m_ui.ShowProgress(100);
+    m_source.Close();
+    // Reports of a range the program no longer has.
+    if (!m_loadErrors.count("ReportQueryToUse") &&
+        sqlite3_exec(m_staging->Handle(),
+                     "DELETE FROM ReportQueryToUse WHERE ReportID >= 4000001 AND ReportID <= 5000000", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
+        return FailConversion("Cannot open file " + m_sourcePath + ": " + sqlite3_errmsg(m_staging->Handle()));
     return true;
 }
 
 bool CConversion::UpgradeOldSchema() {
-    // The reader delivers the old tables in the last old form; nothing is changed in the old file.
-    return Begin("Checking version", nullptr);
+    if (!Begin("Checking version", nullptr))
+        return false;
+    COldSchemaUpgrade upgrade(m_staging->Handle(), *this, m_language);
+    if (!upgrade.Run())
+        return false;
+    m_staging->CloseHandle();
+    m_staged = std::make_unique<CStagedSource>();
+    std::string error;
+    if (!m_staged->Open(m_staging->Path(), error))
+        return FailConversion("Cannot open file " + m_sourcePath + ": " + error);
+    return true;
 }
 
 bool CConversion::CreateDestination() {
@@ -347,8 +389,10 @@ bool CConversion::CopyTable(const std::string& table) {
     AddMessage(msgInformation, "Converting table " + table + "...");
     std::vector<CSourceColumn> columns;
     std::string error;
-    if (!m_source.OpenTable(table, columns, error)) {
-        AddMessage(msgError, "Cannot process table " + table + " in source database: " + error);
+    if (!m_staged->OpenTable(table, columns, error)) {
+        const auto unread = m_loadErrors.find(table);
+        AddMessage(msgError, "Cannot process table " + table + " in source database: " +
+                                 (unread != m_loadErrors.end() ? unread->second : error));
         return true;
     }
     // A column of a type the conversion does not know would lose every row of the table: stop.
@@ -367,7 +411,7 @@ bool CConversion::CopyTable(const std::string& table) {
         m_ui.Pump();
         if (m_cancel)
             return false;
-        const int got = m_source.NextRow(row, error);
+        const int got = m_staged->NextRow(row, error);
         if (got < 0) {
             AddMessage(msgError, "Cannot process table " + table + " in source database: " + error);
             return true;
@@ -397,7 +441,7 @@ bool CConversion::FinalizeDestination() {
         return FailConversion("Cannot commit changes in new database: " + error);
     sqlite3_close_v2(m_destination);
     m_destination = nullptr;
-    m_source.Close();
+    m_staged->Close();
     // The finished file takes the destination's place in one step.
     std::error_code ec;
     std::filesystem::rename(m_workPath, m_destinationPath, ec);

@@ -3,15 +3,22 @@
 // the message area, the fatal-failure routine and cancelling. The window that shows it implements
 // CConversionUI; tests script one.
 //
+// The old herd is only read: its tables are copied into a private working copy first, and the
+// old format's version steps change that copy.
+//
 // The new file is made under a temporary name beside the destination and put in its place only
 // when every step has succeeded, so a failed or cancelled run never touches a file that stood at
 // the destination.
 #include "OldHerdSource.h"
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+class COldHerdStaging;
+class CStagedSource;
 struct sqlite3;
 
 class CConversionUI {
@@ -23,6 +30,8 @@ public:
     virtual void ShowMessages(const std::string&) {}
     // The fatal failure: shown with the error icon.
     virtual void ShowFailure(const std::string&) {}
+    // A message with an OK button and no icon.
+    virtual void ShowNotice(const std::string&) {}
     // Keeps the window alive between rows; a cancel asked for there is seen at the next check.
     virtual void Pump() {}
 };
@@ -49,6 +58,7 @@ public:
 
     void AddMessage(int type, const std::string& text);
     bool FailConversion(const std::string& text);
+    void ShowNotice(const std::string& text) { m_ui.ShowNotice(text); }
 
     int GetErrorCount() const { return m_errors; }
     int GetWarningCount() const { return m_warnings; }
@@ -73,6 +83,11 @@ private:
     std::string m_destinationPath;
     std::string m_workPath; // the new file while it is made
     IOldHerdSource& m_source;
+    // The old herd's tables are read into a working copy, where the old version steps run; the
+    // new herd file is filled from that copy.
+    std::unique_ptr<COldHerdStaging> m_staging;
+    std::unique_ptr<CStagedSource> m_staged;
+    std::map<std::string, std::string> m_loadErrors; // why a table of the old herd could not be read
     CConversionUI& m_ui;
     sqlite3* m_destination = nullptr;
     bool m_cancel = false;

@@ -105,6 +105,10 @@ void CConvertVTDBDlg::ShowFailure(const std::string& text) {
     Ask(text, platform::MsgButtons::Ok, platform::MsgIcon::Error);
 }
 
+void CConvertVTDBDlg::ShowNotice(const std::string& text) {
+    Ask(text, platform::MsgButtons::Ok, platform::MsgIcon::None);
+}
+
 void CConvertVTDBDlg::Pump() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -25,6 +25,7 @@ public:
     void ShowProgress(int percent) override;
     void ShowMessages(const std::string& text) override;
     void ShowFailure(const std::string& text) override;
+    void ShowNotice(const std::string& text) override;
     void Pump() override;
 
 public slots:

@@ -2,6 +2,7 @@
 //     ConvertVTDB <old herd> <new herd file>
 // Exit code 0 when every step succeeded (also with rows reported in the message area), else 1.
 #include "ConvertVTDBDlg.h"
+#include "MdbSource.h"
 #include "StagedSource.h"
 
 #include <QApplication>
@@ -12,26 +13,10 @@ namespace {
 
 // Old herd files are read through the reader of the Access format; a database already read into
 // SQLite is taken only when the environment asks for it (the tests' source).
-std::unique_ptr<IOldHerdSource> MakeSource();
-
-class CUnavailableSource : public IOldHerdSource {
-public:
-    bool Open(const std::string&, std::string& error) override {
-        error = "Old herd files cannot be read by this version of the conversion program.";
-        return false;
-    }
-    bool OpenTable(const std::string&, std::vector<CSourceColumn>&, std::string& error) override {
-        error = "not open";
-        return false;
-    }
-    int NextRow(std::vector<CSourceValue>&, std::string&) override { return 0; }
-    void Close() override {}
-};
-
 std::unique_ptr<IOldHerdSource> MakeSource() {
     if (qEnvironmentVariableIntValue("VT_CONVERT_STAGED_SOURCE") == 1)
         return std::make_unique<CStagedSource>();
-    return std::make_unique<CUnavailableSource>();
+    return std::make_unique<CMdbSource>();
 }
 
 } // namespace

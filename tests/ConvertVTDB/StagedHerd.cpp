@@ -4,6 +4,10 @@
 
 #include "Conversion.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace vttest {
 
 void MakeStagedOldHerd(const std::string& path) {
@@ -51,13 +55,96 @@ INSERT INTO _JetColumns VALUES ('Version', 'MajorVersionNumber', 0, 4), ('Versio
 )sql");
 }
 
-void AddMissingTables(const std::string& path) {
+void MakeEarlyOldHerd(const std::string& path) {
+    // Jet types: 1 yes/no, 4 long, 7 double, 8 date-time, 10 text.
+    const struct {
+        const char* table;
+        std::vector<std::pair<const char*, int>> columns;
+        const char* rows;
+    } tables[] = {
+        {"Settings", {{"SettingID", 4}, {"SpeciesID", 4}}, "(1, 1)"},
+        {"Breed",
+         {{"BreedID", 4}, {"SpeciesID", 4}, {"BreedName", 10}, {"IconIndex", 4}},
+         "(1, 1, 'Holstein', 1), (11, 1, 'Shorthorn of old', 12)"},
+        {"EventType",
+         {{"EventTypeID", 4}, {"EventName", 10}, {"CanDelete", 1}, {"DeleteRemindersWithin", 4}},
+         "(3000001, 'Heat', 0, 0), (3000002, 'Breeding', 0, 0), (3000006, 'Dry Off', 0, 0), "
+         "(3000012, 'Culled', 1, 0), (3000020, 'Hoof Trim', 1, 0)"},
+        {"EventTypeArg",
+         {{"EventTypeArgID", 4},
+          {"EventTypeID", 4},
+          {"SeqNbr", 4},
+          {"ArgPrompt", 10},
+          {"ArgType", 4},
+          {"ArgChoices", 10},
+          {"MinVal", 4},
+          {"MaxVal", 4},
+          {"MinValFloat", 7},
+          {"MaxValFloat", 7},
+          {"Required", 1},
+          {"CanDelete", 1}},
+         "(3, 3000001, 0, 'Sire', 0, NULL, 0, 10, 0, 0, 0, 0), (4, 3000020, 0, 'Dosage', 2, NULL, 0, 10, 0, "
+         "0, 0, 1)"},
+        {"ResultingExpectedEvent",
+         {{"EventTypeID", 4}, {"ResultingExpectedEventTypeID", 4}, {"ResultingExpectedEventDays", 4}},
+         "(3000002, 3000006, 220)"},
+        {"HerdInfo", {{"SpeciesID", 4}, {"FarmName", 10}}, "(1, 'Hill Farm')"},
+        {"Test", {{"TestID", 4}, {"TestDate", 8}, {"TestNotes", 10}}, "(1, '20050301000000', NULL)"},
+        {"Group",
+         {{"GroupID", 4}, {"GroupTypeID", 4}, {"GroupName", 10}, {"ParentGroupID", 4}, {"CanDelete", 1}},
+         "(3, 3, 'Operators', -1, 0), (5, 1, 'Culled Animals', -1, 0), (24, 4, 'Reproductive', -1, 0)"},
+        {"GroupMembership", {{"ObjectID", 4}, {"GroupID", 4}}, "(1, 5), (4000010, 5)"},
+        {"Animal",
+         {{"AnimalID", 4}, {"BarnName", 10}, {"BreedID", 4}, {"Sex", 10}, {"DoNotBreed", 1}, {"Birthday", 8}},
+         "(1, 'Daisy', 1, 'F', 0, '20010415000000')"},
+        {"Event",
+         {{"EventID", 4}, {"AnimalID", 4}, {"EventDate", 8}, {"IsFutureEvent", 1}, {"EventTypeID", 4}},
+         "(1, 1, '20050410000000', 0, 3000002)"},
+        {"Query", {{"QueryID", 4}, {"Description", 10}, {"AutoRefresh", 1}}, "(1, 'Fresh cows', 1)"},
+        {"QueryField",
+         {{"QueryID", 4}, {"SeqNbr", 4}, {"FieldName", 10}, {"OperatorCode", 4}, {"Value", 10}, {"Show", 1}},
+         "(1, 0, 'Days Open', 0, NULL, 1), (1, 1, 'Monthly Milk Wt', 0, NULL, 1), (1, 2, 'Date Culled', 0, "
+         "NULL, 1)"},
+        {"Semen", {{"SemenID", 4}, {"BarnName", 10}, {"BreedID", 4}}, "(1, 'Starbuck', 1)"},
+        {"Misc", {{"ID", 4}, {"LastBackupDate", 8}}, "(1, NULL)"},
+        {"ReportQueryToUse", {{"ReportID", 4}, {"QueryID", 4}}, "(4000005, 1)"},
+        {"ReportDataDescription", {{"ReportID", 4}, {"AnimalPropertyName", 10}}, "(4000005, 'Days Open')"},
+        {"Report", {{"ReportID", 4}, {"ReportDescription", 10}}, "(4000005, 'Old report')"},
+        {"Version",
+         {{"MajorVersionNumber", 4}, {"MinorVersionNumber", 4}, {"VersionDate", 8}, {"EditionNumber", 4}},
+         "(0, 5, '19990101000000', 0)"},
+    };
+    std::string sql =
+        "BEGIN; CREATE TABLE _JetColumns (TableName TEXT, ColumnName TEXT, Ordinal INT, JetType INT);\n";
+    for (const auto& t : tables) {
+        std::string columns;
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            columns += std::string(i ? ", " : "") + "[" + t.columns[i].first + "]";
+            sql += "INSERT INTO _JetColumns VALUES ('" + std::string(t.table) + "', '" + t.columns[i].first +
+                   "', " + std::to_string(i) + ", " + std::to_string(t.columns[i].second) + ");\n";
+        }
+        sql += "CREATE TABLE [" + std::string(t.table) + "] (" + columns + ");\n";
+        sql += "INSERT INTO [" + std::string(t.table) + "] VALUES " + t.rows + ";\n";
+    }
+    MakeDatabaseFile(path, sql + "COMMIT;");
+    // The tables that the version steps make come later.
+    AddMissingTables(path, {"Parlor", "CustomImport", "CustomImportField", "Report2", "ReportItemDescription",
+                            "BillingProfile", "PeriodicCharge", "Growth", "Customer", "Invoice", "ErrorLog",
+                            "StandardChart", "StandardChartLine", "StandardChartData", "ProtocolType",
+                            "ProtocolTypeEventType", "Protocol"});
+}
+
+void AddMissingTables(const std::string& path, const std::vector<std::string>& except) {
     std::string sql;
     for (const std::string& table : CConversion::TableList())
-        if (ReadValue(path, "SELECT COUNT(*) FROM _JetColumns WHERE TableName = '" + table + "'") == "0")
-            sql += "CREATE TABLE [" + table + "] (Placeholder INT); INSERT INTO _JetColumns VALUES ('" + table +
-                   "', 'Placeholder', 0, 4);\n";
-    MakeDatabaseFile(path, sql);
+        if (std::find(except.begin(), except.end(), table) == except.end() &&
+            ReadValue(path, "SELECT COUNT(*) FROM _JetColumns WHERE TableName = '" + table + "'") == "0") {
+            // The old reports are removed from this table by their ReportID as the old herd opens.
+            const std::string column = table == "ReportQueryToUse" ? "ReportID" : "Placeholder";
+            sql += "CREATE TABLE [" + table + "] (" + column + " INT); INSERT INTO _JetColumns VALUES ('" +
+                   table + "', '" + column + "', 0, 4);\n";
+        }
+    MakeDatabaseFile(path, "BEGIN;" + sql + "COMMIT;");
 }
 
 } // namespace vttest

@@ -1,0 +1,252 @@
+#include "MdbSource.h"
+
+// glib first: mdbtools.h would include it inside its extern "C" block, where glib's C++ parts fail.
+#include <glib.h>
+#include <mdbtools.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Text and memo values are converted into buffers of this size: a memo holds at most 65535
+// characters, each at most 3 bytes in UTF-8.
+constexpr size_t kTextBufferSize = 256 * 1024;
+
+MdbHandle* Handle(void* p) {
+    return static_cast<MdbHandle*>(p);
+}
+
+template <class T> T LittleEndian(const unsigned char* bytes) {
+    static_assert(sizeof(T) <= 8);
+    uint64_t bits = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        bits |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+    T out;
+    if constexpr (sizeof(T) == 8) {
+        std::memcpy(&out, &bits, 8);
+    } else if constexpr (sizeof(T) == 4) {
+        const uint32_t narrow = static_cast<uint32_t>(bits);
+        std::memcpy(&out, &narrow, 4);
+    } else if constexpr (sizeof(T) == 2) {
+        const uint16_t narrow = static_cast<uint16_t>(bits);
+        std::memcpy(&out, &narrow, 2);
+    } else {
+        const uint8_t narrow = static_cast<uint8_t>(bits);
+        std::memcpy(&out, &narrow, 1);
+    }
+    return out;
+}
+
+std::string TakeText(char* text) {
+    std::string out = text ? text : "";
+    g_free(text);
+    return out;
+}
+
+// Access files begin with a fixed header naming their engine.
+bool LooksLikeAccessFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header))
+        return false;
+    return std::memcmp(header + 4, "Standard Jet DB", 15) == 0 ||
+           std::memcmp(header + 4, "Standard ACE DB", 15) == 0;
+}
+
+} // namespace
+
+CMdbSource::CMdbSource() = default;
+
+CMdbSource::~CMdbSource() {
+    Close();
+}
+
+bool CMdbSource::DecodeStoredValue(int type, const unsigned char* bytes, size_t length, CSourceValue& value) {
+    auto need = [&](size_t n) { return bytes && length >= n; };
+    value.null = false;
+    switch (static_cast<JetType>(type)) {
+    case JetType::Byte:
+        if (!need(1))
+            return false;
+        value.integer = bytes[0];
+        return true;
+    case JetType::Integer:
+        if (!need(2))
+            return false;
+        value.integer = LittleEndian<int16_t>(bytes);
+        return true;
+    case JetType::Long:
+        if (!need(4))
+            return false;
+        value.integer = LittleEndian<int32_t>(bytes);
+        return true;
+    case JetType::Currency:
+        if (!need(8))
+            return false;
+        value.money = LittleEndian<int64_t>(bytes);
+        return true;
+    case JetType::Single:
+        if (!need(4))
+            return false;
+        value.real = LittleEndian<float>(bytes);
+        return true;
+    case JetType::Double:
+        if (!need(8))
+            return false;
+        value.real = LittleEndian<double>(bytes);
+        return true;
+    case JetType::DateTime:
+        if (!need(8))
+            return false;
+        value.date = platform::DateTime(LittleEndian<double>(bytes));
+        return true;
+    case JetType::Binary:
+        value.bytes.assign(bytes, bytes + (bytes ? length : 0));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMdbSource::Open(const std::string& path, std::string& error) {
+    Close();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "The file does not exist.";
+        return false;
+    }
+    // mdbtools takes any file for a database; one that is not would be misread, so it is refused here.
+    if (!LooksLikeAccessFile(path)) {
+        error = "The file is not a herd database of the old format.";
+        return false;
+    }
+    MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
+    if (!mdb) {
+        error = "The file cannot be read as a herd database of the old format.";
+        return false;
+    }
+    m_mdb = mdb;
+    mdb_set_bind_size(mdb, kTextBufferSize);
+    if (!mdb_read_catalog(mdb, MDB_TABLE)) {
+        Close();
+        error = "The file cannot be read as a herd database of the old format.";
+        return false;
+    }
+    return true;
+}
+
+bool CMdbSource::OpenTable(const std::string& table, std::vector<CSourceColumn>& columns,
+                           std::string& error) {
+    CloseTable();
+    columns.clear();
+    if (!m_mdb) {
+        error = "The database is not open.";
+        return false;
+    }
+    std::string name = table;
+    m_table = mdb_read_table_by_name(Handle(m_mdb), name.data(), MDB_TABLE);
+    if (!m_table) {
+        error = "The table " + table + " does not exist.";
+        return false;
+    }
+    if (!mdb_read_columns(m_table)) {
+        CloseTable();
+        error = "The columns of table " + table + " cannot be read.";
+        return false;
+    }
+    m_oleHeaders.assign(m_table->num_cols, {});
+    for (unsigned i = 0; i < m_table->num_cols; ++i) {
+        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, i));
+        columns.push_back({col->name, col->col_type});
+        // The reader of long binary values starts from the value's header, which it finds in a
+        // bound buffer; a row's part of such a value is never longer than a page.
+        if (col->col_type == MDB_OLE) {
+            m_oleHeaders[i].assign(2 * MDB_PGSIZE, 0);
+            mdb_bind_column(m_table, static_cast<int>(i) + 1, m_oleHeaders[i].data(), nullptr);
+        }
+    }
+    mdb_rewind_table(m_table);
+    m_tableName = table;
+    m_columns = columns;
+    return true;
+}
+
+int CMdbSource::NextRow(std::vector<CSourceValue>& row, std::string& error) {
+    if (!m_table)
+        return 0;
+    MdbHandle* mdb = Handle(m_mdb);
+    if (!mdb_fetch_row(m_table))
+        return 0;
+    row.assign(m_columns.size(), CSourceValue{});
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, i));
+        CSourceValue& v = row[i];
+        // A yes/no value lives in the row's null mask: a set bit (no length) is yes.
+        if (col->col_type == MDB_BOOL) {
+            v.null = false;
+            v.integer = col->cur_value_len ? 0 : 1;
+            continue;
+        }
+        const int start = col->cur_value_start;
+        const int length = col->cur_value_len;
+        if (length <= 0)
+            continue; // null, or an empty text, which the new herd keeps as null as well
+        if (start < 0 || static_cast<size_t>(start) + static_cast<size_t>(length) > MDB_PGSIZE) {
+            error = "A row of table " + m_tableName + " cannot be read.";
+            return -1;
+        }
+        v.null = false;
+        switch (col->col_type) {
+        case MDB_TEXT:
+        case MDB_MEMO:
+        case MDB_REPID:
+            v.text = TakeText(mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, length));
+            break;
+        case MDB_NUMERIC:
+            v.text = TakeText(mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec));
+            break;
+        case MDB_OLE: {
+            size_t size = 0;
+            void* bytes = mdb_ole_read_full(mdb, col, &size);
+            if (bytes)
+                v.bytes.assign(static_cast<unsigned char*>(bytes), static_cast<unsigned char*>(bytes) + size);
+            free(bytes);
+            break;
+        }
+        case MDB_BYTE:
+        case MDB_INT:
+        case MDB_LONGINT:
+        case MDB_MONEY:
+        case MDB_FLOAT:
+        case MDB_DOUBLE:
+        case MDB_DATETIME:
+        case MDB_BINARY:
+            if (!DecodeStoredValue(col->col_type, mdb->pg_buf + start, static_cast<size_t>(length), v)) {
+                error = "A row of table " + m_tableName + " cannot be read.";
+                return -1;
+            }
+            break;
+        default:
+            v = CSourceValue{}; // a type the conversion does not know: the run refuses its column
+            break;
+        }
+    }
+    return 1;
+}
+
+void CMdbSource::CloseTable() {
+    if (m_table)
+        mdb_free_tabledef(m_table);
+    m_table = nullptr;
+    m_columns.clear();
+    m_oleHeaders.clear();
+}
+
+void CMdbSource::Close() {
+    CloseTable();
+    if (m_mdb)
+        mdb_close(Handle(m_mdb));
+    m_mdb = nullptr;
+}
