@@ -4,6 +4,8 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,8 @@ namespace {
 // Text and memo values are converted into buffers of this size: a memo holds at most 65535
 // characters, each at most 3 bytes in UTF-8.
 constexpr size_t kTextBufferSize = 256 * 1024;
+// Long binary values of the old format are at most 1 GB; herd files hold none of any size.
+constexpr size_t kLongBinaryLimit = 64 * 1024 * 1024;
 
 MdbHandle* Handle(void* p) {
     return static_cast<MdbHandle*>(p);
@@ -36,6 +40,16 @@ template <class T> T LittleEndian(const unsigned char* bytes) {
         const uint8_t narrow = static_cast<uint8_t>(bits);
         std::memcpy(&out, &narrow, 1);
     }
+    return out;
+}
+
+// A Single as the double of its shortest decimal form: 12.1 stays 12.1, not 12.100000381469727.
+double SingleAsDouble(float value) {
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double out = value;
+    if (written.ec == std::errc())
+        std::from_chars(buffer, written.ptr, out);
     return out;
 }
 
@@ -90,7 +104,7 @@ bool CMdbSource::DecodeStoredValue(int type, const unsigned char* bytes, size_t 
     case JetType::Single:
         if (!need(4))
             return false;
-        value.real = LittleEndian<float>(bytes);
+        value.real = SingleAsDouble(LittleEndian<float>(bytes));
         return true;
     case JetType::Double:
         if (!need(8))
@@ -156,16 +170,9 @@ bool CMdbSource::OpenTable(const std::string& table, std::vector<CSourceColumn>&
         error = "The columns of table " + table + " cannot be read.";
         return false;
     }
-    m_oleHeaders.assign(m_table->num_cols, {});
     for (unsigned i = 0; i < m_table->num_cols; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, i));
         columns.push_back({col->name, col->col_type});
-        // The reader of long binary values starts from the value's header, which it finds in a
-        // bound buffer; a row's part of such a value is never longer than a page.
-        if (col->col_type == MDB_OLE) {
-            m_oleHeaders[i].assign(2 * MDB_PGSIZE, 0);
-            mdb_bind_column(m_table, static_cast<int>(i) + 1, m_oleHeaders[i].data(), nullptr);
-        }
     }
     mdb_rewind_table(m_table);
     m_tableName = table;
@@ -207,14 +214,12 @@ int CMdbSource::NextRow(std::vector<CSourceValue>& row, std::string& error) {
         case MDB_NUMERIC:
             v.text = TakeText(mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec));
             break;
-        case MDB_OLE: {
-            size_t size = 0;
-            void* bytes = mdb_ole_read_full(mdb, col, &size);
-            if (bytes)
-                v.bytes.assign(static_cast<unsigned char*>(bytes), static_cast<unsigned char*>(bytes) + size);
-            free(bytes);
+        case MDB_OLE:
+            if (!ReadLongBinary(col, v.bytes)) {
+                error = "A row of table " + m_tableName + " cannot be read.";
+                return -1;
+            }
             break;
-        }
         case MDB_BYTE:
         case MDB_INT:
         case MDB_LONGINT:
@@ -236,12 +241,37 @@ int CMdbSource::NextRow(std::vector<CSourceValue>& row, std::string& error) {
     return 1;
 }
 
+bool CMdbSource::ReadLongBinary(void* column, std::vector<unsigned char>& bytes) {
+    MdbHandle* mdb = Handle(m_mdb);
+    auto* col = static_cast<MdbColumn*>(column);
+    if (col->cur_value_len < MDB_MEMO_OVERHEAD)
+        return false;
+    // The value's header in the row tells where its parts are. Each part is copied into a buffer
+    // of two pages, bound to the column only while the parts are read, never longer than a page.
+    unsigned char header[MDB_MEMO_OVERHEAD];
+    std::memcpy(header, mdb->pg_buf + col->cur_value_start, MDB_MEMO_OVERHEAD);
+    std::vector<unsigned char> part(2 * MDB_PGSIZE);
+    col->bind_ptr = part.data();
+    size_t got = mdb_ole_read(mdb, col, header, part.size());
+    bytes.assign(part.data(), part.data() + std::min(got, part.size()));
+    bool ok = true;
+    while (got > 0 && (got = mdb_ole_read_next(mdb, col, header)) > 0) {
+        // A chain of parts that never ends belongs to a damaged file.
+        if (got > part.size() || bytes.size() > kLongBinaryLimit) {
+            ok = false;
+            break;
+        }
+        bytes.insert(bytes.end(), part.data(), part.data() + got);
+    }
+    col->bind_ptr = nullptr;
+    return ok;
+}
+
 void CMdbSource::CloseTable() {
     if (m_table)
         mdb_free_tabledef(m_table);
     m_table = nullptr;
     m_columns.clear();
-    m_oleHeaders.clear();
 }
 
 void CMdbSource::Close() {

@@ -26,10 +26,10 @@ public:
 
 private:
     void CloseTable();
+    bool ReadLongBinary(void* column, std::vector<unsigned char>& bytes);
 
     void* m_mdb = nullptr; // the MdbHandle, whose type cannot be declared ahead
     MdbTableDef* m_table = nullptr;
     std::string m_tableName;
     std::vector<CSourceColumn> m_columns;
-    std::vector<std::vector<unsigned char>> m_oleHeaders; // bound buffers of the OLE columns
 };

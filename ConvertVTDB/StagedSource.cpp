@@ -1,4 +1,5 @@
 #include "StagedSource.h"
+#include "OldHerdStaging.h"
 
 #include <sqlite3.h>
 
@@ -8,15 +9,7 @@
 
 namespace {
 
-std::string Quoted(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
+std::string Quoted(const std::string& name) { return COldHerdStaging::Quoted(name); }
 
 std::string Text(sqlite3_stmt* s, int i) {
     const unsigned char* t = sqlite3_column_text(s, i);

@@ -325,6 +325,7 @@ TEST(MdbSource, DecodesTheStoredFormsOfJetValues) {
         {JetType::Currency, {0x08, 0xE8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "money -6136"},
         {JetType::Double, {0, 0, 0, 0, 0, 0, 0x09, 0x40}, "3.125"},
         {JetType::Single, {0, 0, 0x48, 0x41}, "12.5"},
+        {JetType::Single, {0x9A, 0x99, 0x41, 0x41}, "12.1"},
         // 1 March 2014 07:05:09 is 41699.2952430555... days after 30 December 1899.
         {JetType::DateTime, {0x7F, 0x90, 0xA1, 0x72, 0x69, 0x5C, 0xE4, 0x40}, "20140301070509"},
         {JetType::Binary, {0x00, 0xAB}, "bytes 2"},
@@ -340,7 +341,7 @@ TEST(MdbSource, DecodesTheStoredFormsOfJetValues) {
                 break;
             case JetType::Single:
             case JetType::Double:
-                got = std::to_string(v.real).substr(0, std::to_string(v.real).find_last_not_of('0') + 1);
+                got = CConversion::FormatValue(v, static_cast<int>(JetType::Double), "BCS").value_or("");
                 break;
             case JetType::DateTime:
                 got = v.date.ToDBString();
