@@ -229,8 +229,12 @@ bool CConversion::Begin(const char* activity, const char* information) {
 }
 
 bool CConversion::Exec(const std::string& sql, std::string& error) {
+    return ExecuteSql(m_destination, sql, error);
+}
+
+bool CConversion::ExecuteSql(sqlite3* db, const std::string& sql, std::string& error) {
     char* message = nullptr;
-    const int rc = sqlite3_exec(m_destination, sql.c_str(), nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
     error = message ? message : (rc == SQLITE_OK ? "" : sqlite3_errstr(rc));
     sqlite3_free(message);
     return rc == SQLITE_OK;

@@ -72,6 +72,8 @@ public:
     // The SQL literal of one value of a column of that type and name; none for a type the
     // conversion does not know.
     static std::optional<std::string> FormatValue(const CSourceValue& value, int type, std::string_view column);
+    // Runs SQL on a connection; false with the reason.
+    static bool ExecuteSql(sqlite3* db, const std::string& sql, std::string& error);
     // The tables copied, in copy order.
     static const std::vector<std::string>& TableList();
 

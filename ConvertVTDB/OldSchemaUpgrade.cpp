@@ -184,11 +184,7 @@ std::string COldSchemaUpgrade::LocalizeGroupName(const std::string& english) con
 }
 
 bool COldSchemaUpgrade::Exec(const std::string& sql, std::string& error) {
-    char* message = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message);
-    error = message ? message : (rc == SQLITE_OK ? "" : sqlite3_errstr(rc));
-    sqlite3_free(message);
-    return rc == SQLITE_OK;
+    return CConversion::ExecuteSql(m_db, sql, error);
 }
 
 void COldSchemaUpgrade::ReportDaoException(const std::string& operation, const std::string& error) {

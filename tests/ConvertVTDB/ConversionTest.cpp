@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <filesystem>
 #include <fstream>
 
@@ -79,12 +78,7 @@ TEST(Conversion, ValueForms) {
 class ConversionRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
+        vttest::EnsureCoreApplication();
         old = folder.Path("Old Herd.hrd");
         target = folder.Path("Old Herd.hrdx");
         vttest::MakeStagedOldHerd(old);

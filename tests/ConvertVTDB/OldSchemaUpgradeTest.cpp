@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
 #include <filesystem>
 #include <fstream>
 
@@ -61,12 +60,7 @@ TEST(OldSchemaUpgrade, StepsChosenByTheStoredVersion) {
 class UpgradeRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
+        vttest::EnsureCoreApplication();
         copy = folder.Path("copy.db");
         vttest::MakeEarlyOldHerd(copy);
     }
@@ -279,12 +273,7 @@ TEST_F(UpgradeRun, AnUnknownOrNewerVersionIsRefused) {
 }
 
 TEST(OldHerdConversion, AnEarlyHerdIsUpgradedIntoTheNewFileAndTheOldFileIsOnlyRead) {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv);
-    }
+    vttest::EnsureCoreApplication();
     vttest::TempFolder folder;
     const std::string old = folder.Path("Early.hrd"), target = folder.Path("Early.hrdx");
     vttest::MakeEarlyOldHerd(old);

@@ -4,6 +4,8 @@
 
 #include "Conversion.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -145,6 +147,15 @@ void AddMissingTables(const std::string& path, const std::vector<std::string>& e
                    table + "', '" + column + "', 0, 4);\n";
         }
     MakeDatabaseFile(path, "BEGIN;" + sql + "COMMIT;");
+}
+
+void EnsureCoreApplication() {
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv); // lives as long as the test program
+    }
 }
 
 } // namespace vttest

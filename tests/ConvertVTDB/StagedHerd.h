@@ -18,4 +18,8 @@ void MakeEarlyOldHerd(const std::string& path);
 // Adds the tables the old herd lacks, empty, so a conversion of it reports nothing.
 void AddMissingTables(const std::string& path, const std::vector<std::string>& except = {});
 
+// The core tests read the conversion's template from the program's resources, which need an
+// application object.
+void EnsureCoreApplication();
+
 } // namespace vttest
