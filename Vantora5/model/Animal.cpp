@@ -527,7 +527,6 @@ void CAnimal::DropReadRecords() {
     m_measurementsLoaded = false;
     m_testDaysLoaded = false;
     m_testDaysResolved = false;
-    m_productionPointsDay = platform::DateTime();
     m_summariesLoaded = false;
     m_lastSessions.clear();
     m_lastSessionsLoaded = false;
@@ -572,7 +571,8 @@ void CAnimal::DropEventAges() {
 void CAnimal::InvalidateDateDependentValues() {
     // The table's own date-dependent values (never the barn name); the derived properties' below.
     m_cache.EraseIf([](int number) { return number < CountEntries() && s_propertyTable[number].dateDependent; });
-    if (m_document) {
+    // Derived values are kept under numbers beyond the table's: without any, there is none to drop.
+    if (m_document && m_cache.HoldsNumbersBeyondTable()) {
         const CDerivedAnimalPropertyList& derived = m_document->GetDerivedProperties();
         for (int i = 0; i < derived.GetCount(); ++i)
             InvalidateCachedValue(derived.GetAt(i)->Name);

@@ -196,9 +196,9 @@ private:
     // kept while the as-of date stays: the test-day, lactation and period calculations of one
     // evaluation read them once.
     struct TestDayRow {
-        int TestID = 0;
         platform::DateTime TestDate;
         double Milk = 0, Fat = 0, Protein = 0;
+        int TestID = 0;
         int SCC = 0;
         // The lactation and days in milk at the test date, worked out from the events once.
         int Lactation = 0;
@@ -209,15 +209,14 @@ private:
     std::vector<TestDayRow> m_testDays;
     bool m_testDaysResolved = false;
     // The day's milk, fat and protein at each test day from 1999 up to today, and none on each
-    // calving or dry-off day: the points the period totals interpolate between, kept like the test
-    // days. Empty when there is no test day in that time.
+    // calving or dry-off day: the points the period totals interpolate between. Worked out from the
+    // test days and events for each period rather than kept: a whole herd's would take much room.
+    // None when there is no test day in that time.
     struct ProductionPoint {
         platform::DateTime date;
         double milk = 0, fat = 0, protein = 0;
     };
-    std::vector<ProductionPoint> m_productionPoints;
-    platform::DateTime m_productionPointsDay; // the day they were built; null when not built
-    bool BuildProductionPoints();
+    bool BuildProductionPoints(std::vector<ProductionPoint>& points);
     // The test days with their lactations and days in milk; false when they cannot be read.
     bool ResolveTestDays();
     bool m_testDaysLoaded = false;

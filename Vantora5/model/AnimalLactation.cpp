@@ -172,12 +172,9 @@ bool CAnimal::GetLactationTotals(int lactation, double& milk, double& fat, doubl
     return milk > 0;
 }
 
-bool CAnimal::BuildProductionPoints() {
+bool CAnimal::BuildProductionPoints(std::vector<ProductionPoint>& points) {
     const platform::DateTime today = GetToday();
-    if (!m_productionPointsDay.IsNull() && m_productionPointsDay == today && m_testDaysLoaded)
-        return true;
-    m_productionPoints.clear();
-    m_productionPointsDay = platform::DateTime();
+    points.clear();
     LoadEvents();
     if (!LoadTestDays())
         return false;
@@ -192,29 +189,27 @@ bool CAnimal::BuildProductionPoints() {
     }
     if (!tests.empty()) {
         // A day without milk follows the tests of its own date.
-        m_productionPoints.reserve(tests.size() + m_events.size() + 1);
+        points.reserve(tests.size() + m_events.size() + 1);
         size_t next = 0;
         for (const auto& e : m_events) {
             if (!StartsOrEndsLactation(*e) || !(e->EventDate >= historyStart))
                 continue;
             for (; next < tests.size() && !(tests[next].date > e->EventDate); ++next)
-                m_productionPoints.push_back(tests[next]);
-            m_productionPoints.push_back({e->EventDate});
+                points.push_back(tests[next]);
+            points.push_back({e->EventDate});
         }
-        m_productionPoints.insert(m_productionPoints.end(), tests.begin() + static_cast<std::ptrdiff_t>(next),
-                                  tests.end());
+        points.insert(points.end(), tests.begin() + static_cast<std::ptrdiff_t>(next), tests.end());
     }
-    m_productionPointsDay = today;
     return true;
 }
 
 bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platform::DateTime& to, double& milk,
                                    double& fat, double& protein) {
     milk = fat = protein = 0;
-    if (!BuildProductionPoints() || m_productionPoints.size() < 2)
-        return false;
     using Point = ProductionPoint;
-    const std::vector<Point>& points = m_productionPoints;
+    std::vector<Point> points;
+    if (!BuildProductionPoints(points) || points.size() < 2)
+        return false;
 
     // Carry the line through the last two records on to the end of the period: one more record,
     // after the shared ones.
@@ -241,17 +236,38 @@ bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platfor
             break; // this and every later pair lie after the period
         const int n = WholeDays(q.date, r.date);
         const int first = std::max(0, WholeDays(q.date, from) - 1);
-        for (int i = first; i < n; ++i) {
-            const platform::DateTime day = q.date.AddDays(i);
-            if (to.IsValid() && day > to)
-                break;
-            if (!counts(day))
-                continue;
+        auto add = [&](int i) {
             const double t = static_cast<double>(i) / n;
             milk += BlendValues(q.milk, r.milk, t);
             fat += BlendValues(q.fat, r.fat, t);
             protein += BlendValues(q.protein, r.protein, t);
+        };
+        if (!q.date.IsValid() || !r.date.IsValid()) {
+            for (int i = first; i < n; ++i) {
+                const platform::DateTime day = q.date.AddDays(i);
+                if (to.IsValid() && day > to)
+                    break;
+                if (counts(day))
+                    add(i);
+            }
+            continue;
         }
+        // Between two valid dates the days only move forward: the period's days are one run of
+        // them, found at its two ends, and no day in between needs a date of its own.
+        auto day = [&](int i) { return q.date.AddDays(i); };
+        int low = first;
+        while (low < n && !(day(low) >= from))
+            ++low;
+        int high = n;
+        if (to.IsValid()) {
+            high = std::clamp(WholeDays(q.date, to) + 1, low, n);
+            while (high > low && day(high - 1) > to)
+                --high;
+            while (high < n && !(day(high) > to))
+                ++high;
+        }
+        for (int i = low; i < high; ++i)
+            add(i);
     }
     // The last record's own day is no pair's first day: count it here, so that a period always
     // includes its last day.

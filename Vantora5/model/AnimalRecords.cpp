@@ -255,7 +255,7 @@ bool CAnimal::LoadTestDays(const char* failureText) {
         rs.m_strSort = "TestDate, TestID";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
             m_testDays.push_back(
-                {rs.m_TestID, rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity, rs.m_ProteinQuantity, rs.m_SCC});
+                {rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity, rs.m_ProteinQuantity, rs.m_TestID, rs.m_SCC});
     } catch (CVTDBException& e) {
         m_testDays.clear();
         ReportDBException(failureText, e);

@@ -314,7 +314,11 @@ void CHerdReadPass::ReadRecords(unsigned records) {
                     CEventArgList& list = event->GetArgList(); // loaded, none yet
                     auto a = std::lower_bound(arguments.begin(), arguments.end(), rs.m_EventID,
                                               [](const Argument& x, int id) { return x.eventID < id; });
-                    for (; a != arguments.end() && a->eventID == rs.m_EventID; ++a) {
+                    auto end = a;
+                    while (end != arguments.end() && end->eventID == rs.m_EventID)
+                        ++end;
+                    list.reserve(static_cast<size_t>(end - a));
+                    for (; a != end; ++a) {
                         auto argument = std::make_unique<CEventArg>();
                         argument->EventTypeArgID = a->typeArgID;
                         argument->ArgValue = a->value;
@@ -325,7 +329,9 @@ void CHerdReadPass::ReadRecords(unsigned records) {
             }
             rs.Close();
 
+            // The lists are kept for long: no spare room.
             for (auto& [animal, list] : events) {
+                list.shrink_to_fit();
                 animal->m_events = std::move(list);
                 animal->m_eventsLoaded = true;
             }
@@ -384,6 +390,7 @@ void CHerdReadPass::ReadRecords(unsigned records) {
                 }
                 growth.Close();
                 for (auto& [id, list] : lists) {
+                    list.shrink_to_fit();
                     CAnimal* animal = animals[id];
                     animal->m_measurements = std::move(list);
                     animal->m_measurementsLoaded = true;
@@ -412,8 +419,8 @@ void CHerdReadPass::ReadRecords(unsigned records) {
                         it == animals.end() || it->second->m_testDaysLoaded ? nullptr : &testDays[currentID];
                 }
                 if (current)
-                    current->push_back({rs.m_TestID, rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity,
-                                        rs.m_ProteinQuantity, rs.m_SCC});
+                    current->push_back({rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity,
+                                        rs.m_ProteinQuantity, rs.m_TestID, rs.m_SCC});
             }
             rs.Close();
             for (auto& [id, animal] : animals) {
@@ -422,6 +429,7 @@ void CHerdReadPass::ReadRecords(unsigned records) {
                 auto found = testDays.find(id);
                 animal->m_testDays =
                     found == testDays.end() ? std::vector<CAnimal::TestDayRow>() : std::move(found->second);
+                animal->m_testDays.shrink_to_fit();
                 animal->m_testDaysLoaded = true;
             }
         } catch (CVTDBException&) {

@@ -13,7 +13,8 @@ std::optional<std::string_view> CPropertyValueCache::Find(int number) const {
         const Slice& slice = m_slices[static_cast<size_t>(number)];
         if (slice.offset == kAbsent)
             return std::nullopt;
-        return std::string_view(m_text).substr(slice.offset, slice.size);
+        if (slice.InText())
+            return std::string_view(m_text).substr(slice.offset, slice.size);
     }
     auto it = m_other.find(number);
     return it == m_other.end() ? std::nullopt : std::optional<std::string_view>(it->second);
@@ -37,27 +38,41 @@ void CPropertyValueCache::Set(int number, std::string_view value) {
         return;
     }
     Slice& slice = m_slices[static_cast<size_t>(number)];
-    if (slice.offset != kAbsent && value.size() <= slice.size) {
+    if (slice.InText() && value.size() <= slice.size) {
         // A value no longer than the one it replaces takes its place.
         m_text.replace(slice.offset, value.size(), value);
         m_unused += slice.size - value.size();
-        slice.size = static_cast<uint32_t>(value.size());
+        slice.size = static_cast<uint16_t>(value.size());
         return;
     }
-    if (slice.offset != kAbsent)
+    if (slice.InText())
         m_unused += slice.size;
-    if (m_unused > 4096 && m_unused > m_text.size() / 2) {
-        slice = Slice();
+    else if (slice.offset == kElsewhere)
+        m_other.erase(number);
+    slice = Slice();
+    if (m_unused > 4096 && m_unused > m_text.size() / 2)
         Compact();
+    if (m_text.size() > kLastOffset || value.size() > UINT16_MAX) {
+        m_other[number].assign(value);
+        slice.offset = kElsewhere;
+        return;
     }
-    slice.offset = static_cast<uint32_t>(m_text.size());
-    slice.size = static_cast<uint32_t>(value.size());
+    slice.offset = static_cast<uint16_t>(m_text.size());
+    slice.size = static_cast<uint16_t>(value.size());
+    // Grown by a quarter at a time rather than doubled: a whole herd's texts are kept for long.
+    if (m_text.size() + value.size() > m_text.capacity()) {
+        std::string grown;
+        grown.reserve(m_text.size() + std::max(value.size(), m_text.size() / 4));
+        grown.append(m_text);
+        m_text.swap(grown);
+    }
     m_text.append(value);
 }
 
 bool CPropertyValueCache::Erase(int number) {
     if (!IsSliced()) {
-        auto it = std::find_if(m_short.begin(), m_short.end(), [number](const auto& e) { return e.first == number; });
+        auto it = std::find_if(m_short.begin(), m_short.end(),
+                               [number](const auto& e) { return e.first == number; });
         if (it == m_short.end())
             return false;
         m_short.erase(it);
@@ -68,7 +83,10 @@ bool CPropertyValueCache::Erase(int number) {
     Slice& slice = m_slices[static_cast<size_t>(number)];
     if (slice.offset == kAbsent)
         return false;
-    m_unused += slice.size;
+    if (slice.InText())
+        m_unused += slice.size;
+    else
+        m_other.erase(number);
     slice = Slice();
     return true;
 }
@@ -93,6 +111,12 @@ bool CPropertyValueCache::IsEmpty() const {
     return true;
 }
 
+bool CPropertyValueCache::HoldsNumbersBeyondTable() const {
+    auto beyond = [this](const auto& entry) { return !InTable(entry.first); };
+    return IsSliced() ? std::any_of(m_other.begin(), m_other.end(), beyond)
+                      : std::any_of(m_short.begin(), m_short.end(), beyond);
+}
+
 void CPropertyValueCache::MakeSliced() {
     m_slices = std::make_unique<Slice[]>(static_cast<size_t>(m_tableSize));
     std::vector<std::pair<int, std::string>> entries;
@@ -111,9 +135,14 @@ void CPropertyValueCache::Compact() {
     text.reserve(m_text.size() - m_unused + 256);
     for (int n = 0; n < m_tableSize; ++n) {
         Slice& slice = m_slices[static_cast<size_t>(n)];
-        if (slice.offset == kAbsent)
+        if (!slice.InText())
             continue;
-        const uint32_t offset = static_cast<uint32_t>(text.size());
+        if (text.size() > kLastOffset) {
+            m_other[n].assign(m_text, slice.offset, slice.size);
+            slice.offset = kElsewhere;
+            continue;
+        }
+        const uint16_t offset = static_cast<uint16_t>(text.size());
         text.append(m_text, slice.offset, slice.size);
         slice.offset = offset;
     }

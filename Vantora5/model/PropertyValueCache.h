@@ -3,7 +3,8 @@
 // values, one evaluated for every property of a report or chart holds some 270: the cache starts as
 // a short list and, once that fills, keeps the property table's values as slices of one text, found
 // by number (other names stay in a map). A whole herd's values then take a few allocations per
-// animal and about as many bytes as their texts.
+// animal and about as many bytes as their texts. A slice takes four bytes; the rare value that lies
+// beyond what they reach (a text of the animal's values passing 64 KB) is kept in the map.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,13 +27,18 @@ public:
     template <class Pred> void EraseIf(Pred pred);
     void Clear();
     bool IsEmpty() const;
+    // True when a value is stored under a number beyond the table's.
+    bool HoldsNumbersBeyondTable() const;
 
 private:
     static constexpr size_t kShortList = 24;
-    static constexpr uint32_t kAbsent = UINT32_MAX;
+    static constexpr uint16_t kAbsent = UINT16_MAX;
+    static constexpr uint16_t kElsewhere = UINT16_MAX - 1; // the value is in m_other
+    static constexpr size_t kLastOffset = UINT16_MAX - 2;
     struct Slice {
-        uint32_t offset = kAbsent; // into m_text; kAbsent when no value is stored
-        uint32_t size = 0;
+        uint16_t offset = kAbsent; // into m_text, or kAbsent or kElsewhere
+        uint16_t size = 0;
+        bool InText() const { return offset < kElsewhere; }
     };
     bool IsSliced() const { return m_slices != nullptr; }
     bool InTable(int number) const { return number >= 0 && number < m_tableSize; }
@@ -42,9 +48,9 @@ private:
     int m_tableSize;
     std::vector<std::pair<int, std::string>> m_short;
     std::unique_ptr<Slice[]> m_slices;
-    std::string m_text;      // the table's values one after another
-    size_t m_unused = 0;     // bytes of m_text no slice refers to any more
-    std::unordered_map<int, std::string> m_other;
+    std::string m_text;                           // the table's values one after another
+    size_t m_unused = 0;                          // bytes of m_text no slice refers to any more
+    std::unordered_map<int, std::string> m_other; // names outside the table, and values elsewhere
 };
 
 template <class Pred> void CPropertyValueCache::EraseIf(Pred pred) {
@@ -55,8 +61,9 @@ template <class Pred> void CPropertyValueCache::EraseIf(Pred pred) {
     for (int n = 0; n < m_tableSize; ++n) {
         Slice& slice = m_slices[static_cast<size_t>(n)];
         if (slice.offset != kAbsent && pred(n)) {
-            m_unused += slice.size;
-            slice = Slice();
+            if (slice.InText())
+                m_unused += slice.size;
+            slice = Slice(); // a value kept elsewhere goes with the map's below
         }
     }
     std::erase_if(m_other, [&](const auto& entry) { return pred(entry.first); });

@@ -22,15 +22,21 @@ public:
     CVTEvent(CHerdDocument* document, const CVantoraObject& animal, int eventID);
     CVTEvent(CHerdDocument* document, int animalID, int eventID);
 
+    // The members are ordered to leave no gaps: a herd holds a great many events.
     int EventID;
     int AnimalID;
     int EventTypeID = -1;
     int OperatorID = -1; // -1 when none
-    platform::DateTime EventDate;
+    int ProtocolID = -1;
     bool IsFutureEvent = false; // a reminder
+
+private:
+    bool m_argsLoaded = false;
+
+public:
+    platform::DateTime EventDate;
     std::string EventNotes;
     platform::Currency EventCost;
-    int ProtocolID = -1;
 
     const std::string& GetNotes() const { return EventNotes; }
     // Marks the arguments as loaded and gives the list to fill or read.
@@ -51,7 +57,6 @@ public:
 private:
     CHerdDocument* m_document;
     CEventArgList m_args;
-    bool m_argsLoaded = false;
 };
 using CEventList = std::vector<std::unique_ptr<CVTEvent>>;
 

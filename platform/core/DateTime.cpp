@@ -166,14 +166,7 @@ DateTime DateTime::DateOnly() const {
 }
 
 namespace {
-// Serial values before the epoch keep their time of day as a positive fraction; these turn them
-// into a plain signed day count and back.
-double Linearise(double serial) {
-    if (serial >= 0)
-        return serial;
-    const double whole = std::ceil(serial); // towards zero for negatives
-    return whole + std::fabs(serial - whole);
-}
+// The signed day count of Linearise back to a serial value.
 double Serialise(double linear) {
     if (linear >= 0)
         return linear;
@@ -198,24 +191,6 @@ double DateTime::DaysSince(const DateTime& other) const {
 int DateTime::WholeDaysBetween(const DateTime& from, const DateTime& to) {
     const double diff = to.DaysSince(from);
     return static_cast<int>(diff >= 0 ? std::floor(diff + kTolerance) : -std::floor(-diff + kTolerance));
-}
-
-bool DateTime::operator==(const DateTime& o) const {
-    if (m_status != valid || o.m_status != valid)
-        return m_status == o.m_status;
-    return std::fabs(Linearise(m_days) - Linearise(o.m_days)) < kTolerance;
-}
-
-bool DateTime::operator<(const DateTime& o) const {
-    if (m_status != valid || o.m_status != valid)
-        return false;
-    return Linearise(m_days) < Linearise(o.m_days) - kTolerance;
-}
-
-bool DateTime::operator<=(const DateTime& o) const {
-    if (m_status != valid || o.m_status != valid)
-        return false;
-    return *this < o || *this == o;
 }
 
 std::string DateTime::ToDBString() const {

@@ -3,6 +3,7 @@
 // the herd data needs: a valid date, an invalid one (a date that does not exist) and no date at all.
 // Two valid dates less than half a second apart are the same date.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,11 +65,24 @@ public:
 
     // Comparisons: valid dates compare with the tolerance; a null or invalid date is equal only to
     // one of the same state and is neither before nor after any date.
-    bool operator==(const DateTime& o) const;
+    // They are inline: record walks over a whole herd compare dates millions of times.
+    bool operator==(const DateTime& o) const {
+        if (m_status != valid || o.m_status != valid)
+            return m_status == o.m_status;
+        return std::fabs(Linearise(m_days) - Linearise(o.m_days)) < kTolerance;
+    }
     bool operator!=(const DateTime& o) const { return !(*this == o); }
-    bool operator<(const DateTime& o) const;
+    bool operator<(const DateTime& o) const {
+        if (m_status != valid || o.m_status != valid)
+            return false;
+        return Linearise(m_days) < Linearise(o.m_days) - kTolerance;
+    }
     bool operator>(const DateTime& o) const { return o < *this; }
-    bool operator<=(const DateTime& o) const;
+    bool operator<=(const DateTime& o) const {
+        if (m_status != valid || o.m_status != valid)
+            return false;
+        return *this < o || *this == o;
+    }
     bool operator>=(const DateTime& o) const { return o <= *this; }
 
     // The 14-digit stored form YYYYMMDDhhmmss; empty for a date that is not valid.
@@ -82,6 +96,14 @@ public:
     QDateTime ToQDateTime() const; // invalid QDateTime when not valid
 
 private:
+    // Serial values before the epoch keep their time of day as a positive fraction; this turns them
+    // into a plain signed day count.
+    static double Linearise(double serial) {
+        if (serial >= 0)
+            return serial;
+        const double whole = std::ceil(serial); // towards zero for negatives
+        return whole + std::fabs(serial - whole);
+    }
     struct Parts {
         int year, month, day, hour, minute, second;
     };

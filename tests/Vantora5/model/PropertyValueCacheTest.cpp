@@ -46,10 +46,44 @@ TEST(PropertyValueCache, RewrittenValuesSurviveCompaction) {
     std::map<int, std::string> expected;
     for (int round = 0; round < 200; ++round)
         for (int n = 0; n < 270; n += 3) {
-            const std::string value(static_cast<size_t>((n + round * 7) % 40), static_cast<char>('a' + round % 26));
+            const std::string value(static_cast<size_t>((n + round * 7) % 40),
+                                    static_cast<char>('a' + round % 26));
             cache.Set(n, value);
             expected[n] = value;
         }
     for (const auto& [n, value] : expected)
         EXPECT_EQ(cache.Find(n), std::optional<std::string_view>(value)) << n;
+}
+
+// Long texts (notes of tens of kilobytes) fill the animal's text past what a slice reaches: every
+// value still reads back, through rewrites, removals and compaction.
+TEST(PropertyValueCache, LongValuesBeyondTheSlicesReach) {
+    CPropertyValueCache cache(270);
+    std::map<int, std::string> expected;
+    auto set = [&](int n, std::string value) {
+        cache.Set(n, value);
+        expected[n] = std::move(value);
+    };
+    for (int n = 0; n < 30; ++n)
+        set(n, std::to_string(n));
+    for (int round = 0; round < 6; ++round) {
+        for (int n = 30; n < 40; ++n)
+            set(n, std::string(static_cast<size_t>(9000 + 1000 * ((n + round) % 4)),
+                               static_cast<char>('a' + n % 26)));
+        set(40 + round, std::string(70000, 'z')); // longer than a slice can say
+        set(round, "short " + std::to_string(round));
+        EXPECT_TRUE(cache.Erase(31 + round % 3));
+        expected.erase(31 + round % 3);
+    }
+    cache.EraseIf([](int n) { return n == 41 || n == 36; });
+    expected.erase(41);
+    expected.erase(36);
+    for (int n = 0; n < 270; ++n) {
+        const std::optional<std::string_view> found = cache.Find(n);
+        auto it = expected.find(n);
+        ASSERT_EQ(found.has_value(), it != expected.end()) << n;
+        if (found) {
+            EXPECT_EQ(*found, it->second) << n;
+        }
+    }
 }
