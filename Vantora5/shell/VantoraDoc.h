@@ -180,6 +180,8 @@ public:
     bool ShowLogView();
     // Activates the open view of the chart or opens one.
     bool ShowChartView(int chartID);
+    // Activates the open view of the check list or opens one.
+    bool ShowCheckListView(int queryID);
     bool ShowQuickSearchView();
 
     // --- CHerdDocument ---

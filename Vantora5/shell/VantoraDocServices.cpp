@@ -9,7 +9,6 @@
 #include "database/MiscRS.h"
 #include "database/StandardChartRS.h"
 #include "database/TestRS.h"
-#include "testday/TestDates.h"
 #include "database/TranslationMap.h"
 #include "database/VTDatabase.h"
 #include "database/VTRecordSet.h"
@@ -22,6 +21,7 @@
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
 #include "reports/HtmlText.h"
+#include "testday/TestDates.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -596,6 +596,16 @@ bool CVantoraDoc::ShowChartView(int chartID) {
     HerdViewRequest request;
     request.objectID = chartID;
     return m_viewFrame->OpenView(HerdViewKind::Chart, request);
+}
+
+bool CVantoraDoc::ShowCheckListView(int queryID) {
+    if (queryID == -1 || !m_viewFrame)
+        return false;
+    if (m_viewFrame->ActivateView(HerdViewKind::CheckList, queryID, false))
+        return true;
+    HerdViewRequest request;
+    request.objectID = queryID;
+    return m_viewFrame->OpenView(HerdViewKind::CheckList, request);
 }
 
 bool CVantoraDoc::ShowLogView() {

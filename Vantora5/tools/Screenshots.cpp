@@ -12,6 +12,7 @@
 #include "online/ui/BrowserView.h"
 #include "platform/core/MessageSink.h"
 #include "reports/ui/ChartView.h"
+#include "reports/ui/QueryView.h"
 #include "setup/ui/HerdInfoPropertySheet.h"
 #include "setup/ui/NewHerdWizard.h"
 #include "shell/ui/ExplorerView.h"
@@ -195,6 +196,40 @@ bool AddGrowthChart(const QString& herd) {
     }
 }
 
+// Nor check lists: the picture's "Cows in Milk" shows the fresh cows of the herd with their lactation,
+// days in milk and last test, sorted by days in milk, with the averages below.
+constexpr int kCowsInMilkID = 1000014;
+
+bool AddCowsInMilkList(const QString& herd) {
+    try {
+        CVTDatabase database;
+        database.Open(herd.toStdString(), true);
+        const std::string list = std::to_string(kCowsInMilkID);
+        database.ExecuteSQL("DELETE FROM QueryField WHERE QueryID = " + list);
+        database.ExecuteSQL("DELETE FROM Query WHERE QueryID = " + list);
+        database.ExecuteSQL("INSERT INTO Query (QueryID, Description, AutoRefresh, SummaryData) VALUES (" +
+                            list + ", 'Cows in Milk', 1, 2 + 4 + 8)");
+        const char* conditions[] = {
+            "0, 'Barn Name', 0, '', 1, 0",    "1, 'Lactation Status', 1, 'Fresh', 0, 0",
+            "2, 'In Herd', 1, 'Yes', 0, 0",   "3, 'Lactation', 0, '', 1, 0",
+            "4, 'DIM', 0, '', 1, 1",          "5, 'Last Test Date', 0, '', 1, 0",
+            "6, 'Last Milk Wt', 0, '', 1, 0", "7, 'Last SCC', 0, '', 1, 0"};
+        for (const char* condition : conditions)
+            database.ExecuteSQL(
+                "INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, "
+                "SortCode, ORInd, IncludeInHotSynch) VALUES (" +
+                list + ", " + condition + ", 0, 0)");
+        database.ExecuteSQL("DELETE FROM GroupMembership WHERE ObjectID = " + list);
+        database.ExecuteSQL("INSERT INTO GroupMembership SELECT " + list +
+                            ", GroupID FROM [Group] WHERE GroupTypeID = 2 AND ParentGroupID = -1");
+        database.Close();
+        return true;
+    } catch (CVTDBException& e) {
+        std::fprintf(stderr, "cannot add the check list: %s\n", e.what());
+        return false;
+    }
+}
+
 void ChartWindow(CVantoraApp& app) {
     CMainFrame* frame = app.GetMainFrame();
     CExplorerView* explorer = nullptr;
@@ -222,6 +257,22 @@ CHerdWindowDocument* OpenHerd(CVantoraApp& app) {
         if (auto* explorer = qobject_cast<CExplorerView*>(sub->widget()))
             return dynamic_cast<CHerdWindowDocument*>(explorer->GetDocument());
     return nullptr;
+}
+
+void CheckListWindow(CVantoraApp& app) {
+    CHerdWindowDocument* herd = OpenHerd(app);
+    if (!herd || !herd->GetHerd().ShowCheckListView(kCowsInMilkID)) {
+        std::fprintf(stderr, "cannot open the check list window\n");
+        ++g_failures;
+        return;
+    }
+    for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
+        if (qobject_cast<CQueryView*>(sub->widget())) {
+            sub->resize(900, 640);
+            Settle();
+            Save(sub, "check-list");
+            sub->close();
+        }
 }
 
 // The details window of the herd's first cow in milk.
@@ -341,6 +392,8 @@ int main(int argc, char** argv) {
 
     if (!AddGrowthChart(herd))
         ++g_failures;
+    if (!AddCowsInMilkList(herd))
+        ++g_failures;
 
     CVantoraApp::Options options;
     options.showSplash = false;
@@ -357,6 +410,7 @@ int main(int argc, char** argv) {
     OptionsSheet(app);
     MainWindow(app, "light");
     ChartWindow(app);
+    CheckListWindow(app);
     AnimalDetailsWindow(app);
     TestDayDialogs(app);
     AddEventDialog(app);

@@ -10,8 +10,8 @@
 #include "events/ProtocolType.h"
 #include "events/ui/AddEditEventDlg.h"
 #include "model/Animal.h"
-#include "model/HerdReadPass.h"
 #include "model/EventType.h"
+#include "model/HerdReadPass.h"
 #include "model/Semen.h"
 #include "model/ui/EventTypeEditDlg.h"
 #include "model/ui/SemenInventoryDlg.h"
@@ -484,7 +484,8 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
         // group lets its few animals read their own.
         size_t animals = 0;
         int cursor = -1;
-        for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor))
+        for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a;
+             a = objects.FindNextOfKind<CAnimal>(cursor))
             ++animals;
         if (members.size() >= 50 && members.size() * 10 >= animals)
             readPass = std::make_unique<CHerdReadPass>(herd, today);
@@ -672,6 +673,7 @@ void CExplorerView::RegisterCommands() {
         u.Enable(GetSelectionCount() == 1 &&
                  ((category == kGroupAnimals && windowAvailable(HerdViewKind::AnimalDetails)) ||
                   (category == kGroupCharts && windowAvailable(HerdViewKind::Chart)) ||
+                  (category == kGroupCheckLists && windowAvailable(HerdViewKind::CheckList)) ||
                   category == kGroupEventTypes || category == kGroupSemen || category == kGroupCustomers ||
                   category == kGroupTechnicians));
     });
@@ -768,6 +770,12 @@ void CExplorerView::OnOpenObject() {
             navigation.push_back(RowID(m_list, r));
         if (!herd->OpenAnimalDetails(id, &navigation))
             ShowUntranslatedMessage("Cannot create animal details window.");
+        break;
+    }
+    case kGroupCheckLists: {
+        WaitCursor wait;
+        if (!herd->ShowCheckListView(id))
+            ShowUntranslatedMessage("Can't create list view.");
         break;
     }
     case kGroupCharts: {
@@ -912,47 +920,8 @@ void CExplorerView::OnPrintList() {
 void CExplorerView::OnPrintAnimalDetails() {
     CHerdWindowDocument* windows = HerdWindows();
     const std::vector<int> ids = GetSelectedIDs();
-    if (!windows || ids.empty())
-        return;
-    CVTWebPage page;
-    if (!page.OpenTemporary("Animal")) {
-        TranslatedMessageBox(
-            FormatTranslated("Unable to create temporary HTML file %s", platform::TemporaryFolder().c_str()));
-        return;
-    }
-    const std::string path = page.GetFilePath();
-    try {
-        WaitCursor wait;
-        page.WriteString("<html>\n<head>\n<meta charset=\"utf-8\">\n<style>\n");
-        for (const char* selector : {"body\n", "td\n"})
-            page.WriteString(
-                std::string(selector) +
-                "{\n   font-family: verdana, arial;\n   font-size: small;\n   color: #000000;\n}\n");
-        page.WriteString(
-            "h3\n{\n   font-family: verdana, arial;\n   font-size: large;\n   color: #000000;\n}\n");
-        page.WriteString("</style>\n<title>" + EscapeHTML(Translate("Animal Details")) +
-                         "</title>\n </head>\n");
-        page.WriteString(" <body bgcolor=\"#FFFFFF\" text=\"#000000\">\n");
-        page.WriteString(windows->GetHerd().FormatReportHeader(GetToday()));
-        CVantoraObjectList& objects = windows->GetHerd().GetObjectList();
-        for (size_t i = 0; i < ids.size(); ++i) {
-            auto* animal = objects.FindByID<CAnimal>(ids[i]);
-            if (!animal)
-                continue;
-            if (i > 0)
-                page.WriteString("<hr>\n");
-            if (!animal->WriteDetailsReport(page)) {
-                TranslatedMessageBox(FormatTranslated("Cannot write to HTML file %s", path.c_str()));
-                return;
-            }
-        }
-        page.WriteString(" </body>\n</html>\n");
-        page.Close();
-    } catch (const platform::FileException&) {
-        TranslatedMessageBox(FormatTranslated("Cannot write to HTML file %s", path.c_str()));
-        return;
-    }
-    windows->ShowPage(page.TakeTemporaryFile());
+    if (windows && !ids.empty())
+        windows->PrintAnimalDetails(ids);
 }
 
 // --- Multi-user reload ---

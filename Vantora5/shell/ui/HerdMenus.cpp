@@ -4,6 +4,7 @@
 
 #include "platform/ui/CommandRouter.h"
 #include "reports/ui/ChartView.h"
+#include "reports/ui/QueryView.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/CommandIcons.h"
 #include "shell/ui/ExplorerView.h"
@@ -75,6 +76,9 @@ void RegisterHerdTemplates(CVantoraApp& app) {
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
     app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
         kChartWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CChartView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+    app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kCheckListWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CQueryView); },
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
     app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
         kAnimalDetailsWindow,

@@ -2,18 +2,28 @@
 
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "backup/ui/BackupWizard.h"
+#include "database/Globals.h"
 #include "database/Messages.h"
 #include "export/ui/ExportToSCRDlg.h"
 #include "events/ui/NewAnimalDlg.h"
 #include "export/ui/ExportToDRMSDlg.h"
 #include "export/ui/ExportToSSFDlg.h"
+#include "model/Animal.h"
 #include "online/ui/BrowserView.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandRouter.h"
+#include "reports/HerdPrintouts.h"
+#include "reports/HtmlText.h"
+#include "reports/ListPage.h"
+#include "reports/Query.h"
 #include "reports/StandardChart.h"
+#include "reports/VTWebPage.h"
 #include "reports/ui/ChartView.h"
+#include "reports/ui/QueryView.h"
+#include "setup/ui/BreedsDlg.h"
+#include "setup/ui/HerdInfoPropertySheet.h"
 #include "setup/ui/NewHerdWizard.h"
 #include "shell/HerdExports.h"
 #include "shell/NewAnimalRecord.h"
@@ -21,11 +31,9 @@
 #include "shell/ui/LogView.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
+#include "shell/ui/WaitCursor.h"
 #include "testday/ui/TestDatesDlg.h"
 #include "testday/ui/TrovanGR251SetupDlg.h"
-#include "setup/ui/BreedsDlg.h"
-#include "setup/ui/HerdInfoPropertySheet.h"
-#include "model/Animal.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -41,6 +49,11 @@ namespace {
 CHerdWindowDocument::PageShower& Shower() {
     static CHerdWindowDocument::PageShower shower;
     return shower;
+}
+
+CHerdWindowDocument::EventDialogRunner& EventDialog() {
+    static CHerdWindowDocument::EventDialogRunner runner;
+    return runner;
 }
 
 FileChooser& Chooser() {
@@ -186,6 +199,101 @@ bool CHerdWindowDocument::ShowPage(platform::TemporaryFile page) {
     return true;
 }
 
+void CHerdWindowDocument::SetAddEventDialogRunner(EventDialogRunner runner) {
+    EventDialog() = std::move(runner);
+}
+
+IHerdWindowServices::Result CHerdWindowDocument::RunAddEventDialog(const std::vector<int>& animalIDs,
+                                                                   int eventTypeID, bool reminder,
+                                                                   QWidget* parent) {
+    if (!EventDialog())
+        return Result::NotAvailable;
+    return EventDialog()(*this, animalIDs, eventTypeID, reminder, parent);
+}
+
+bool CHerdWindowDocument::PrintAnimalDetails(const std::vector<int>& animalIDs) {
+    CVTWebPage page;
+    if (!page.OpenTemporary("Animal")) {
+        ShowMessageText(
+            FormatTranslated("Unable to create temporary HTML file %s", platform::TemporaryFolder().c_str()));
+        return false;
+    }
+    const std::string path = page.GetFilePath();
+    try {
+        CWaitCursor wait;
+        page.WriteString("<html>\n<head>\n<meta charset=\"utf-8\">\n<style>\n");
+        for (const char* selector : {"body\n", "td\n"})
+            page.WriteString(
+                std::string(selector) +
+                "{\n   font-family: verdana, arial;\n   font-size: small;\n   color: #000000;\n}\n");
+        page.WriteString(
+            "h3\n{\n   font-family: verdana, arial;\n   font-size: large;\n   color: #000000;\n}\n");
+        page.WriteString("</style>\n<title>" + EscapeHTML(Translate("Animal Details")) +
+                         "</title>\n </head>\n");
+        page.WriteString(" <body bgcolor=\"#FFFFFF\" text=\"#000000\">\n");
+        page.WriteString(m_herd.FormatReportHeader(GetToday()));
+        CVantoraObjectList& objects = m_herd.GetObjectList();
+        for (size_t i = 0; i < animalIDs.size(); ++i) {
+            auto* animal = objects.FindByID<CAnimal>(animalIDs[i]);
+            if (!animal)
+                continue;
+            if (i > 0)
+                page.WriteString("<hr>\n");
+            if (!animal->WriteDetailsReport(page)) {
+                ShowMessageText(FormatTranslated("Cannot write to HTML file %s", path.c_str()));
+                return false;
+            }
+        }
+        page.WriteString(" </body>\n</html>\n");
+        page.Close();
+    } catch (const platform::FileException&) {
+        ShowMessageText(FormatTranslated("Cannot write to HTML file %s", path.c_str()));
+        return false;
+    }
+    return ShowPage(page.TakeTemporaryFile());
+}
+
+void CHerdWindowDocument::OnSemenInventorySummary() {
+    CVTWebPage page;
+    if (!page.OpenTemporary("Semen")) {
+        ShowMessageText(Translate("Unable to create temporary HTML file ") + platform::TemporaryFolder());
+        return;
+    }
+    try {
+        CWaitCursor wait;
+        const platform::DateTime today = GetToday();
+        WriteSemenInventoryPage(page, &m_herd, m_herd.FormatReportHeader(today), today,
+                                CListPageOptions::Read().gridLines);
+        page.Close();
+    } catch (const platform::FileException&) {
+        TranslatedMessageBox("Unable to write temporary HTML file.");
+        return;
+    }
+    ShowPage(page.TakeTemporaryFile());
+}
+
+void CHerdWindowDocument::OnTechnicianPerformanceReport() {
+    CVTWebPage page;
+    if (!page.OpenTemporary("Technician")) {
+        ShowMessageText(Translate("Unable to create temporary HTML file ") + platform::TemporaryFolder());
+        return;
+    }
+    try {
+        CWaitCursor wait;
+        const platform::DateTime today = GetToday();
+        std::vector<CTechnician> technicians;
+        for (const auto& technician : m_herd.GetOperators())
+            technicians.push_back({technician->OperatorID, technician->OperatorName});
+        WriteTechnicianPage(page, &m_herd, technicians, m_herd.FormatReportHeader(today), today,
+                            CListPageOptions::Read().gridLines);
+        page.Close();
+    } catch (const platform::FileException&) {
+        TranslatedMessageBox("Unable to write temporary HTML file.");
+        return;
+    }
+    ShowPage(page.TakeTemporaryFile());
+}
+
 // --- Windows of the herd ---
 
 namespace {
@@ -197,6 +305,8 @@ const char* TemplateOf(HerdViewKind kind) {
         return kLogWindow;
     case HerdViewKind::Chart:
         return kChartWindow;
+    case HerdViewKind::CheckList:
+        return kCheckListWindow;
     case HerdViewKind::AnimalDetails:
         return kAnimalDetailsWindow;
     default:
@@ -222,6 +332,13 @@ platform::View* CHerdWindowDocument::FindViewOfKind(HerdViewKind kind) const {
 }
 
 bool CHerdWindowDocument::ActivateView(HerdViewKind kind, int objectID, bool) {
+    if (kind == HerdViewKind::CheckList) {
+        for (platform::View* view : GetViews())
+            if (auto* list = dynamic_cast<CQueryView*>(view);
+                list && list->GetFormID() == CQueryView::kFormID && list->GetObjectID() == objectID)
+                return platform::Document::ActivateView(view);
+        return false;
+    }
     if (kind == HerdViewKind::Chart) {
         for (platform::View* view : GetViews())
             if (dynamic_cast<CChartView*>(view) && (objectID == -1 || view->GetObjectID() == objectID))
@@ -257,6 +374,17 @@ bool CHerdWindowDocument::OpenView(HerdViewKind kind, const HerdViewRequest& req
             chart->Load();
         }
         chartView->GenerateChart();
+    }
+    if (auto* listView = dynamic_cast<CQueryView*>(view)) {
+        listView->SetQuery(m_herd.GetObjectList().FindByID<CQuery>(request.objectID));
+        if (!listView->GetQuery() || !listView->LoadQuery()) {
+            // The failure is reported here; the window goes again.
+            if (QMdiSubWindow* frame = listView->GetParentFrame())
+                frame->deleteLater();
+            TranslatedMessageBox("Unable to load list from database.");
+            return true;
+        }
+        listView->GenerateList();
     }
     if (auto* details = dynamic_cast<CAnimalDetailsView*>(view)) {
         details->SetAnimalList(request.animalIDs);
@@ -402,6 +530,8 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(33021, [this] { OnConfigureRFIDReader(); });
     OnCommand(32779, [this] { OnOptionsAndSetup(); });
     OnCommand(32932, [this] { OnManageBreeds(); });
+    OnCommand(32918, [this] { OnSemenInventorySummary(); });
+    OnCommand(33039, [this] { OnTechnicianPerformanceReport(); });
 }
 
 void CHerdWindowDocument::OnManageTestDates() {

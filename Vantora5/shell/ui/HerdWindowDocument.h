@@ -62,6 +62,19 @@ public:
     using PageShower = std::function<bool(platform::TemporaryFile)>;
     static void SetPageShower(PageShower shower);
 
+    // The details report of each animal, one after the other on one page; false after the failure
+    // was shown.
+    bool PrintAnimalDetails(const std::vector<int>& animalIDs);
+
+    // The add and edit event dialog for a new event (or reminder) of the animals, the event type
+    // preselected (-1 none). Done when the user saved it; NotAvailable until the dialog is installed.
+    using EventDialogRunner =
+        std::function<Result(CHerdWindowDocument& herd, const std::vector<int>& animalIDs, int eventTypeID,
+                             bool reminder, QWidget* parent)>;
+    static void SetAddEventDialogRunner(EventDialogRunner runner);
+    Result RunAddEventDialog(const std::vector<int>& animalIDs, int eventTypeID, bool reminder,
+                             QWidget* parent);
+
     // Closing: the herd's last window draws the backup reminder before its view is asked; Exit asks
     // the reminder of every open herd.
     bool CanCloseFrame(platform::View* view) override;
@@ -111,6 +124,9 @@ public:
     void ExportStandardSendFile();
     void ExportPCDartFile();
     void ExportRumitagFile();
+    // The printed semen inventory and technician performance pages.
+    void OnSemenInventorySummary();
+    void OnTechnicianPerformanceReport();
     // The maker's support form page in the help window (the Spanish page for a Spanish interface).
     static void OnEMailSupport();
     static std::string SupportPage(int language);

@@ -28,6 +28,7 @@ inline constexpr const char* kHelpPageWindow = "help";
 inline constexpr const char* kWelcomeWindow = "welcome";
 inline constexpr const char* kLogWindow = "log";
 inline constexpr const char* kChartWindow = "chart";
+inline constexpr const char* kCheckListWindow = "check list";
 inline constexpr const char* kAnimalDetailsWindow = "animal details";
 
 class CVantoraApp : public QObject, public platform::CommandTarget {

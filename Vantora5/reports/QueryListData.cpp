@@ -1,0 +1,213 @@
+#include "reports/QueryListData.h"
+
+#include "database/Messages.h"
+#include "model/Animal.h"
+#include "model/Formatting.h"
+#include "model/HerdDocument.h"
+#include "model/HerdReadPass.h"
+#include "model/HerdSettings.h"
+#include "model/VantoraObject.h"
+#include "platform/core/Text.h"
+#include "reports/Query.h"
+#include "reports/SummaryStatistics.h"
+#include "testday/TestDayDataReport.h"
+
+#include <memory>
+
+namespace {
+
+enum ColumnType { kWhole = 0, kNumberThenText = 1, kDecimal = 2, kNone = -1 };
+
+std::string Whole(int value) {
+    return std::to_string(value);
+}
+
+// The text of one additional figure of an animal's record.
+std::string AdditionalValue(int bit, CIndividualTestDayData& record, CAnimal& animal, double milkPrice) {
+    switch (bit) {
+    case 1:
+        return FormatDecimal(animal.ToHerdWeight(record.Milk), 2);
+    case 2:
+        return FormatDecimal(animal.ToHerdWeight(record.Milk) / 100 * milkPrice, 2);
+    case 4:
+        return FormatDecimal(animal.ToHerdWeight(record.GetManagementLevelMilk()), 2);
+    case 8:
+        return FormatDecimal(animal.ToHerdWeight(record.GetECM()), 2);
+    case 16:
+        return FormatDecimal(animal.ToHerdWeight(record.GetFCM()), 2);
+    case 32:
+        return FormatDecimal(animal.ToHerdWeight(record.Fat), 2);
+    case 64:
+        return FormatDecimal(animal.ToHerdWeight(record.Protein), 2);
+    case 128:
+        return FormatDecimal(record.Milk > 0 ? record.GetFatPercent() : 0.0, 2);
+    case 256:
+        return FormatDecimal(record.Milk > 0 ? record.GetProteinPercent() : 0.0, 2);
+    case 512:
+        return FormatDecimal(record.GetProteinFatRatio(), 2);
+    case 1024:
+        return Whole(record.SCC);
+    case 2048:
+        return Whole(record.GetDIM());
+    case 0x8000:
+        return FormatDecimal(animal.ToHerdWeight(record.MilkingMilk), 2);
+    case 0x10000:
+        return Whole(record.MilkingTime);
+    case 0x20000:
+        return FormatDecimal(record.PeakTemperature, 1) + "\u00B0F";
+    case 0x40000:
+        return record.TemperatureFlag;
+    case 0x80000:
+        return record.SCCIndication;
+    case 0x100000:
+        return Whole(record.Conductivity);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+const std::vector<CAdditionalDataColumn>& GetAdditionalDataColumns() {
+    static const std::vector<CAdditionalDataColumn> columns = {
+        {1, "Milk Wt", kDecimal},
+        {2, "Milk Val", kDecimal},
+        {4, "ML Milk", kDecimal},
+        {8, "EC Milk", kDecimal},
+        {16, "FC Milk", kDecimal},
+        {32, "Fat Wt", kDecimal},
+        {64, "Pro Wt", kDecimal},
+        {128, "Fat %", kDecimal},
+        {256, "Pro %", kDecimal},
+        {512, "Fat:Pro", kDecimal},
+        {1024, "SCC", kWhole},
+        {2048, "DIM", kWhole},
+        {0x8000, "Milk Wt", kDecimal},
+        {0x10000, "Milking Time", kWhole},
+        {0x20000, "Peak Temp", kDecimal},
+        {0x40000, "Temp Flag", kNumberThenText},
+        {0x80000, "SCC Indicator", kNumberThenText},
+        {0x100000, "Conductivity", kWhole},
+    };
+    return columns;
+}
+
+bool GenerateQueryList(CHerdDocument* document, CQuery& list, const platform::DateTime& asOf,
+                       CListTable& table, const std::function<void(int percent)>& progress) {
+    table = CListTable();
+    std::unique_ptr<CHerdReadPass> pass;
+    if (!document->GetReadPass())
+        pass = std::make_unique<CHerdReadPass>(document, asOf, CHerdReadPass::Reading::OnDemand);
+    if (!list.Run(table.animalIDs, asOf)) {
+        table.animalIDs.clear();
+        return false;
+    }
+
+    // Columns of the shown conditions.
+    std::vector<CQueryField*> shown;
+    for (int i = 0; i < list.GetFieldCount(); ++i) {
+        CQueryField* condition = list.GetField(i);
+        if (!condition->Show)
+            continue;
+        const CQueryFieldDef* definition = condition->GetDefinition();
+        CListColumn column;
+        column.heading = condition->GetDisplayName();
+        if (!definition->Units.empty())
+            column.heading += " (" + definition->Units + ")";
+        column.type = definition->Type;
+        column.rightAligned = definition->Type == kPropWhole || definition->Type == kPropDecimal ||
+                              definition->Type == kPropDate;
+        if (table.sortColumn < 0 && condition->SortCode != 0) {
+            table.sortColumn = static_cast<int>(shown.size());
+            table.sortDescending = condition->SortCode < 0;
+        }
+        table.columns.push_back(column);
+        shown.push_back(condition);
+    }
+    const bool lastShownRight = !table.columns.empty() && table.columns.back().rightAligned;
+
+    // Columns of the test-day or per-milking figures of the period before the as-of date.
+    CTestDayDataReport report(document);
+    std::vector<int> bits;
+    bool additional = false;
+    if (list.AdditionalData != 0) {
+        const platform::DateTime from = asOf.AddDays(-list.AdditionalDataMonths);
+        const bool testDays = (list.AdditionalData & kTestDayDataBits) != 0;
+        for (const CAdditionalDataColumn& column : GetAdditionalDataColumns())
+            if ((list.AdditionalData & column.bit) != 0 && ((column.bit & kTestDayDataBits) != 0) == testDays)
+                bits.push_back(column.bit);
+        // A failed load was reported by the loader; the list then goes without these columns.
+        additional = (testDays ? report.LoadTestData(from, asOf) : report.LoadParlorData(from, asOf)) &&
+                     report.GetCount() > 0 && !bits.empty();
+        for (int g = 0; additional && g < report.GetCount(); ++g) {
+            const CTestDayData* group = report.GetAt(g);
+            std::string date = FormatDisplayDate(group->TestDate);
+            if (!testDays)
+                date += " (" + std::to_string(group->Milking) + ")";
+            for (int bit : bits)
+                for (const CAdditionalDataColumn& column : GetAdditionalDataColumns())
+                    if (column.bit == bit)
+                        table.columns.push_back({date + " " + Translate(column.heading), column.type, true});
+        }
+    }
+    if (lastShownRight || additional)
+        table.columns.push_back({"", kNone, false});
+
+    // One row per animal of the herd that the evaluation returned.
+    const double milkPrice = document->GetHerdSettings().MilkPrice;
+    const auto n = static_cast<long long>(table.animalIDs.size());
+    for (long long index = 0; index < n; ++index) {
+        const int id = table.animalIDs[static_cast<size_t>(index)];
+        auto* animal = document->GetObjectList().FindByID<CAnimal>(id);
+        if (animal && !shown.empty()) {
+            CListRow row;
+            row.animalID = id;
+            row.cells.reserve(table.columns.size());
+            for (CQueryField* condition : shown) {
+                std::string value = animal->GetPropertyValue(condition->GetFieldName(), asOf);
+                const short type = condition->GetDefinition()->Type;
+                const bool missing = (value == kNoWhole && (type == kPropWhole || type == kPropChoice)) ||
+                                     (value == kNoDecimal && type == kPropDecimal) ||
+                                     (value == kNoDate && type == kPropDate);
+                row.cells.push_back(missing ? std::string() : std::move(value));
+            }
+            if (additional)
+                for (int g = 0; g < report.GetCount(); ++g) {
+                    CIndividualTestDayData* record = report.GetAt(g)->FindAnimalData(id);
+                    for (int bit : bits)
+                        row.cells.push_back(record ? AdditionalValue(bit, *record, *animal, milkPrice)
+                                                   : std::string());
+                }
+            row.cells.resize(table.columns.size());
+            table.rows.push_back(std::move(row));
+        }
+        if (progress)
+            progress(static_cast<int>((index * 100 + 100) / n));
+    }
+    AddSummaryRows(table, list.SummaryData);
+    return true;
+}
+
+void AddSummaryRows(CListTable& table, int summaryData) {
+    table.summary.clear();
+    for (const CSummaryRowKind& kind : GetSummaryRowKinds()) {
+        if ((summaryData & kind.bit) == 0)
+            continue;
+        CListSummaryRow row;
+        row.label = platform::ToUpper(Translate(kind.label));
+        row.cells.resize(table.columns.size());
+        if (!row.cells.empty())
+            row.cells[0] = row.label;
+        for (size_t c = 1; c < table.columns.size(); ++c) {
+            const int type = table.columns[c].type;
+            if (type != kWhole && type != kDecimal)
+                continue;
+            std::vector<std::string> texts;
+            texts.reserve(table.rows.size());
+            for (const CListRow& r : table.rows)
+                texts.push_back(r.cells[c]);
+            row.cells[c] = FormatSummaryCell(kind.bit, texts);
+        }
+        table.summary.push_back(std::move(row));
+    }
+}

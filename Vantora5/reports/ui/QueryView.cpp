@@ -1,0 +1,684 @@
+#include "reports/ui/QueryView.h"
+
+#include "database/Globals.h"
+#include "database/Messages.h"
+#include "export/ExportFile.h"
+#include "model/Animal.h"
+#include "model/ui/GroupDialog.h"
+#include "platform/core/FileException.h"
+#include "platform/core/TempFiles.h"
+#include "platform/core/Text.h"
+#include "platform/ui/CommandRouter.h"
+#include "reports/ListExport.h"
+#include "reports/Query.h"
+#include "reports/VTWebPage.h"
+#include "shell/ui/ChildFrame.h"
+#include "shell/ui/HerdWindowDocument.h"
+#include "shell/ui/VTListCtrl.h"
+#include "shell/ui/WaitCursor.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+CQueryView::DesignRunner& Runner() {
+    static CQueryView::DesignRunner runner;
+    return runner;
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+void ShowFailure(const char* text) {
+    ShowUntranslatedMessage(text);
+}
+
+} // namespace
+
+// --- Progress panel ---
+
+CQueryDateDlg::CQueryDateDlg(QWidget* parent) : QWidget(parent) {
+    setObjectName("172");
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 4, 10, 4);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName("1280");
+    m_progress->setRange(0, 100);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedWidth(150);
+    m_progress->setMaximumHeight(12);
+    layout->addWidget(m_progress);
+}
+
+// --- View ---
+
+void CQueryView::SetDesignRunner(DesignRunner runner) {
+    Runner() = std::move(runner);
+}
+
+CQueryView::CQueryView(QWidget* parent, int formId) : CBaseView(formId, parent), m_asOf(GetToday()) {
+    setObjectName("QueryView");
+    m_helpTopic = "ListView";
+    m_helpTitle = Translate("List View");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    // Text buttons for now; the program's toolbar pictures replace them where they exist.
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName("132");
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(m_toolbar);
+    m_status = new QLabel(Q(Translate("Animals")), this);
+    m_status->setObjectName("1450");
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_status);
+    m_list = new CVTListCtrl(this);
+    m_list->setObjectName("1001");
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(m_list, 1);
+    m_summary = new CVTListCtrl(this);
+    m_summary->setObjectName("1073");
+    m_summary->setHeaderHidden(true);
+    m_summary->setSelectionMode(QAbstractItemView::NoSelection);
+    m_summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_summary->hide();
+    layout->addWidget(m_summary);
+    // The status line shows counts and progress texts of its own.
+    ExcludeFromTranslation(std::string("1450"));
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnShowDetails(); });
+    connect(m_list, &QWidget::customContextMenuRequested, this, &CQueryView::ShowContextMenu);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { RefreshToolBar(); });
+    RegisterCommands();
+}
+
+CHerdWindowDocument* CQueryView::HerdWindows() const {
+    return dynamic_cast<CHerdWindowDocument*>(GetDocument());
+}
+
+CVantoraDoc* CQueryView::Herd() const {
+    CHerdWindowDocument* windows = HerdWindows();
+    return windows ? &windows->GetHerd() : nullptr;
+}
+
+int CQueryView::SelectedCount() const {
+    return static_cast<int>(m_list->selectedItems().size());
+}
+
+std::vector<int> CQueryView::GetSelectedIDs() const {
+    std::vector<int> ids;
+    for (QTreeWidgetItem* item : m_list->selectedItems())
+        ids.push_back(static_cast<int>(m_list->GetItemData(m_list->indexOfTopLevelItem(item))));
+    return ids;
+}
+
+std::vector<int> CQueryView::GetDisplayedIDs() const {
+    std::vector<int> ids;
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
+        ids.push_back(static_cast<int>(m_list->GetItemData(row)));
+    return ids;
+}
+
+void CQueryView::RegisterCommands() {
+    auto always = [](platform::CommandUpdate& u) { u.Enable(true); };
+    auto one = [this](platform::CommandUpdate& u) { u.Enable(SelectedCount() == 1); };
+    auto any = [this](platform::CommandUpdate& u) { u.Enable(SelectedCount() >= 1); };
+
+    OnCommand(32836, [this] { OnRefresh(); });
+    OnUpdateCommand(32836, always);
+    OnCommand(32893, [this] { OnDesign(); });
+    OnUpdateCommand(32893, always);
+    OnCommand(32837, [this] {
+        if (SaveQuery())
+            m_designChanged = false;
+        RefreshToolBar();
+    });
+    OnUpdateCommand(32837, [this](platform::CommandUpdate& u) { u.Enable(m_designChanged); });
+    OnCommand(32917, [this] { OnExport(); });
+    OnUpdateCommand(32917, [this](platform::CommandUpdate& u) { u.Enable(m_generated); });
+    OnCommand(57607, [this] { PrintList(); });
+    OnUpdateCommand(57607, [this](platform::CommandUpdate& u) { u.Enable(!m_list->isHidden()); });
+    OnCommand(32946, [this] {
+        if (QMdiSubWindow* frame = GetParentFrame())
+            frame->close();
+    });
+    OnUpdateCommand(32946, always);
+
+    for (int id : {32842, 32801}) {
+        OnCommand(id, [this] { OnShowDetails(); });
+        OnUpdateCommand(id, one);
+    }
+    OnCommand(32802, [this] {
+        if (CVantoraDoc* herd = Herd(); herd && !herd->ShowEventsView(GetSelectedIDs()))
+            ShowFailure("Can't create events view.");
+    });
+    OnUpdateCommand(32802, any);
+    OnCommand(32867, [this] {
+        if (CVantoraDoc* herd = Herd(); herd && !herd->ShowRemindersView(GetSelectedIDs(), false))
+            ShowFailure("Can't create reminders view.");
+    });
+    OnUpdateCommand(32867, any);
+    for (bool progeny : {false, true}) {
+        const int id = progeny ? 32939 : 32805;
+        OnCommand(id, [this, progeny] {
+            const std::vector<int> ids = GetSelectedIDs();
+            CVantoraDoc* herd = Herd();
+            if (!ids.empty() && herd && !herd->ShowPedigreeView(ids.front(), progeny))
+                ShowFailure(progeny ? "Cannot create progeny window." : "Cannot create pedigree window.");
+        });
+        OnUpdateCommand(id, one);
+    }
+    OnCommand(32819, [this] { OnAddEvent(false); });
+    OnUpdateCommand(32819, any);
+    OnCommand(32895, [this] { OnAddEvent(true); });
+    OnUpdateCommand(32895, any);
+    OnCommand(32906, [this] { OnMoveSelected(); });
+    OnUpdateCommand(32906, any);
+    // Returning heifers and the transfer file come with their own parts of the program.
+    for (int id : {32925, 33030}) {
+        OnCommand(id, [] { ShowNotAvailable(); });
+        OnUpdateCommand(id, any);
+    }
+    OnCommand(32901, [this] { OnPrintDetails(); });
+    OnUpdateCommand(32901, any);
+    OnCommand(57642, [this] { m_list->selectAll(); });
+    for (int id : {32803, 32804, 32787}) {
+        OnCommand(id, [] { ShowUntranslatedMessage("Not yet implemented."); });
+        OnUpdateCommand(id, any);
+    }
+
+    struct Button {
+        int id;
+        const char* tip;
+    };
+    const Button buttons[] = {{32836, "Refresh"}, {32893, "Design"}, {0, nullptr}, {32837, "Save"},
+                              {32917, "Export"},  {57607, "Print"},  {0, nullptr}, {32946, "Close"}};
+    for (const Button& b : buttons) {
+        if (b.id == 0) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        QAction* action = m_toolbar->addAction(Q(Translate(b.tip)));
+        action->setData(b.id);
+        action->setToolTip(Q(Translate(b.id == 32946 ? "Close this window" : b.tip)));
+        const int id = b.id;
+        connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    }
+    m_panel = new CQueryDateDlg(m_toolbar);
+    m_toolbar->addWidget(m_panel);
+    RefreshToolBar();
+}
+
+void CQueryView::RefreshToolBar() {
+    for (QAction* action : m_toolbar->actions()) {
+        if (action->isSeparator() || action->data().toInt() == 0)
+            continue;
+        platform::CommandUpdate update;
+        update.id = action->data().toInt();
+        if (UpdateCommand(update))
+            action->setEnabled(update.enabled);
+    }
+}
+
+void CQueryView::ShowContextMenu(const QPoint& at) {
+    struct Item {
+        int id;
+        const char* text;
+    };
+    const Item items[] = {{32842, "Detai&ls"},
+                          {32802, "Show &Events"},
+                          {32867, "Show &Reminders"},
+                          {32805, "Show Pe&digree"},
+                          {32939, "Show Pro&geny"},
+                          {0, nullptr},
+                          {32819, "&Add Event..."},
+                          {32895, "Add R&eminder..."},
+                          {32906, "&Move Selected Animals..."},
+                          {32925, "Ret&urn Selected Animals to Customer..."},
+                          {0, nullptr},
+                          {32901, "&Print Details for Selected Animals"},
+                          {33030, "E&xport Selected Animals..."},
+                          {32917, "E&xport..."}};
+    QMenu menu(this);
+    menu.setObjectName("200");
+    for (const Item& item : items) {
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(Q(Translate(item.text)));
+        action->setData(item.id);
+        platform::CommandUpdate update;
+        update.id = item.id;
+        action->setEnabled(UpdateCommand(update) && update.enabled);
+    }
+    if (QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(at)))
+        ExecuteCommand(chosen->data().toInt());
+}
+
+void CQueryView::OnInitialUpdate() {
+    CBaseView::OnInitialUpdate();
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_summary->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SetFrameTitle();
+    m_panel->GetProgress()->setValue(0);
+    m_panel->hide();
+    m_initialised = true;
+    RepositionControls();
+    RefreshToolBar();
+}
+
+void CQueryView::SetFrameTitle() {
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+        frame->SetFrameTitle(m_query ? FormatTranslated("Check List - %s", m_query->GetName().c_str())
+                                     : Translate("Check List"));
+}
+
+void CQueryView::OnUpdate(platform::View*, long) {
+    GenerateList();
+}
+
+int CQueryView::GetObjectID() const {
+    return m_query ? m_query->GetID() : -1;
+}
+
+bool CQueryView::LoadQuery() {
+    if (!m_query)
+        return true;
+    if (!m_query->Load()) {
+        TranslatedMessageBox("Unable to load query from database.");
+        return false;
+    }
+    m_asOf = GetToday();
+    m_loaded = true;
+    return true;
+}
+
+void CQueryView::GenerateList() {
+    if (GetFormID() == kFormID) {
+        if (!m_loaded || !m_query)
+            return;
+        SetFrameTitle();
+    }
+    if (!m_query)
+        return;
+    if (!m_forcedRefresh && !m_query->AutoRefresh) {
+        m_status->setText(Q(Translate("Press Refresh to update the list.")));
+        return;
+    }
+    CVantoraDoc* herd = Herd();
+    if (!herd)
+        return;
+    CWaitCursor wait;
+    m_list->DeleteAllItems();
+    m_list->DeleteAllColumns();
+    m_summary->DeleteAllItems();
+    m_summary->DeleteAllColumns();
+    m_status->setText(Q(Translate("Generating List. Please Wait...")));
+    m_status->repaint();
+    QProgressBar* progress = m_panel->GetProgress();
+    progress->setValue(0);
+    m_panel->show();
+    const bool done = GenerateQueryList(herd, *m_query, m_asOf, m_table, [progress](int percent) {
+        progress->setValue(percent);
+        progress->repaint();
+    });
+    if (!done) {
+        m_panel->hide();
+        progress->setValue(0);
+        TranslatedMessageBox("Cannot create animal list.");
+        m_status->setText(Q(Translate("Press Refresh to update the list.")));
+        return;
+    }
+    FillLists();
+    m_status->setText(
+        Q(FormatTranslated("Animals (%d selected)", static_cast<int>(m_table.animalIDs.size()))));
+    m_panel->hide();
+    progress->setValue(0);
+    m_generated = true;
+    RefreshToolBar();
+}
+
+void CQueryView::FillLists() {
+    const std::vector<CListColumn>& columns = m_table.columns;
+    for (const CListColumn& column : columns) {
+        m_list->InsertColumn(m_list->GetColumnCount(), column.heading, column.type);
+        m_summary->InsertColumn(m_summary->GetColumnCount(), "", column.type);
+    }
+    // Rows stand in the order of their first cells, animals with equal first cells in the order the
+    // evaluation gave them; then the list's own sort applies.
+    std::vector<const CListRow*> rows;
+    for (const CListRow& row : m_table.rows)
+        rows.push_back(&row);
+    if (!columns.empty()) {
+        const int type = columns.front().type;
+        std::stable_sort(rows.begin(), rows.end(), [type](const CListRow* a, const CListRow* b) {
+            return CVTListCtrl::CompareCells(a->cells.front(), b->cells.front(), type) < 0;
+        });
+    }
+    auto align = [&columns](QTreeWidgetItem* item) {
+        for (size_t c = 0; c < columns.size(); ++c)
+            item->setTextAlignment(static_cast<int>(c),
+                                   (columns[c].rightAligned ? Qt::AlignRight : Qt::AlignLeft) |
+                                       Qt::AlignVCenter);
+    };
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const CListRow* row : rows) {
+        auto* item = new QTreeWidgetItem;
+        for (size_t c = 0; c < row->cells.size(); ++c)
+            item->setText(static_cast<int>(c), Q(row->cells[c]));
+        align(item);
+        items.push_back(item);
+    }
+    m_list->addTopLevelItems(items);
+    for (size_t r = 0; r < rows.size(); ++r)
+        m_list->SetItemData(static_cast<int>(r), static_cast<quintptr>(rows[r]->animalID));
+    for (const CListSummaryRow& row : m_table.summary) {
+        const int at =
+            m_summary->InsertItem(m_summary->GetItemCount(), row.cells.empty() ? "" : row.cells[0]);
+        for (size_t c = 1; c < row.cells.size(); ++c)
+            m_summary->SetItemText(at, static_cast<int>(c), row.cells[c]);
+        align(m_summary->topLevelItem(at));
+    }
+    for (int c = 0; c < m_list->GetColumnCount(); ++c) {
+        m_list->resizeColumnToContents(c);
+        m_summary->setColumnWidth(c, m_list->columnWidth(c));
+    }
+    RepositionControls();
+    if (m_table.sortColumn >= 0)
+        m_list->SortByColumn(m_table.sortColumn, m_table.sortDescending);
+}
+
+void CQueryView::RepositionControls() {
+    if (m_summary->GetItemCount() == 0) {
+        m_summary->hide();
+        m_list->SetPartnerList(nullptr);
+        return;
+    }
+    int height = 2 * m_summary->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int row = 0; row < m_summary->GetItemCount(); ++row)
+        height += m_summary->visualItemRect(m_summary->topLevelItem(row)).height();
+    if (m_summary->GetItemCount() > 0 && height <= 2 * m_summary->frameWidth())
+        height += m_summary->GetItemCount() * fontMetrics().height();
+    m_summary->setFixedHeight(height);
+    m_list->SetPartnerList(m_summary);
+    m_summary->SetPartnerList(m_list);
+    m_summary->show();
+}
+
+void CQueryView::resizeEvent(QResizeEvent* event) {
+    CBaseView::resizeEvent(event);
+    if (m_initialised)
+        RepositionControls();
+}
+
+void CQueryView::OnRefresh() {
+    m_forcedRefresh = true;
+    OnUpdate(nullptr, 0);
+    m_forcedRefresh = false;
+}
+
+void CQueryView::OnDesign() {
+    if (!m_query)
+        return;
+    if (!Runner()) {
+        ShowNotAvailable();
+        return;
+    }
+    const bool newList = m_query->GetName() == Translate("New Check List");
+    if (!Runner()(*this, *m_query, newList))
+        return;
+    m_designChanged = true;
+    RefreshToolBar();
+}
+
+bool CQueryView::SaveQuery() {
+    SetFrameTitle();
+    CVantoraDoc* herd = Herd();
+    if (!m_query || !herd)
+        return false;
+    if (m_query->GetName().empty()) {
+        TranslatedMessageBox("You have not provided a name for the list.");
+        return false;
+    }
+    int cursor = 0;
+    CVantoraObjectList& objects = herd->GetObjectList();
+    for (CQuery* other = objects.FindFirstOfKind<CQuery>(cursor); other;
+         other = objects.FindNextOfKind<CQuery>(cursor))
+        if (other->GetID() != m_query->GetID() &&
+            platform::EqualsNoCase(other->GetName(), m_query->GetName())) {
+            TranslatedMessageBox("This list name is already in use.");
+            return false;
+        }
+    bool saved = false;
+    {
+        CWaitCursor wait;
+        saved = m_query->Save();
+    }
+    if (!saved) {
+        TranslatedMessageBox("Unable to save list to database.");
+        return false;
+    }
+    if (platform::Document* document = GetDocument())
+        document->UpdateAllViews(this, 0);
+    return true;
+}
+
+bool CQueryView::CanCloseView() {
+    if (!m_designChanged || !m_query)
+        return true;
+    const int answer = ShowMessageText(
+        m_query->GetName() + ": " +
+            Translate("You have made changes to the design of this check list but you have not "
+                      "saved the changes.  Do you want to save the changes before closing this "
+                      "list?"),
+        platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question);
+    if (answer == platform::IDNO) {
+        m_query->Unload();
+        return true;
+    }
+    if (answer != platform::IDYES)
+        return false;
+    CWaitCursor wait;
+    if (!SaveQuery())
+        return false;
+    m_designChanged = false;
+    return true;
+}
+
+// --- Commands on the selected animals ---
+
+void CQueryView::OnShowDetails() {
+    const std::vector<int> selected = GetSelectedIDs();
+    CVantoraDoc* herd = Herd();
+    if (selected.size() != 1 || !herd)
+        return;
+    CWaitCursor wait;
+    const std::vector<int> all = GetDisplayedIDs();
+    if (!herd->OpenAnimalDetails(selected.front(), &all))
+        ShowFailure("Can't create animal detail view.");
+}
+
+void CQueryView::OnAddEvent(bool reminder) {
+    CHerdWindowDocument* windows = HerdWindows();
+    const std::vector<int> selected = GetSelectedIDs();
+    if (!windows || !m_query || selected.empty())
+        return;
+    switch (
+        windows->RunAddEventDialog(selected, reminder ? -1 : m_query->DefaultEventTypeID, reminder, this)) {
+    case IHerdWindowServices::Result::Done:
+        windows->UpdateAllViews(0);
+        break;
+    case IHerdWindowServices::Result::NotAvailable:
+        ShowNotAvailable();
+        break;
+    case IHerdWindowServices::Result::Cancelled:
+        break;
+    }
+}
+
+void CQueryView::OnMoveSelected() {
+    CHerdWindowDocument* windows = HerdWindows();
+    const std::vector<int> selected = GetSelectedIDs();
+    if (!windows || selected.empty())
+        return;
+    CGroupDialog dialog(&windows->GetHerd(), selected, this);
+    if (dialog.DoModal() == QDialog::Accepted)
+        windows->UpdateAllViews(0);
+}
+
+void CQueryView::OnPrintDetails() {
+    CHerdWindowDocument* windows = HerdWindows();
+    const std::vector<int> selected = GetSelectedIDs();
+    if (windows && !selected.empty())
+        windows->PrintAnimalDetails(selected);
+}
+
+// --- Printing ---
+
+CListPageContent CQueryView::GetPageContent() const {
+    CListPageContent content;
+    if (m_query)
+        content.title = m_query->GetName();
+    if (m_asOf != GetToday())
+        content.asOf = m_asOf;
+    for (int c = 0; c < m_list->GetColumnCount(); ++c)
+        content.headings.push_back(m_list->GetColumnHeading(c));
+    auto rowsOf = [](const CVTListCtrl* list) {
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+            std::vector<std::string> cells;
+            for (int c = 0; c < list->GetColumnCount(); ++c)
+                cells.push_back(list->GetItemText(r, c));
+            rows.push_back(std::move(cells));
+        }
+        return rows;
+    };
+    content.rows = rowsOf(m_list);
+    content.summaryRows = rowsOf(m_summary);
+    return content;
+}
+
+bool CQueryView::PrintList() {
+    CHerdWindowDocument* windows = HerdWindows();
+    if (!windows)
+        return false;
+    CVTWebPage page;
+    if (!page.OpenTemporary("List")) {
+        ShowMessageText(Translate("Unable to create temporary HTML file ") + platform::TemporaryFolder());
+        return false;
+    }
+    try {
+        CWaitCursor wait;
+        WriteListPage(page, windows->GetHerd().FormatReportHeader(GetToday()), GetPageContent(),
+                      CListPageOptions::Read());
+        page.Close();
+    } catch (const platform::FileException&) {
+        TranslatedMessageBox("Unable to write temporary HTML file.");
+        return false;
+    }
+    return windows->ShowPage(page.TakeTemporaryFile());
+}
+
+// --- Exports ---
+
+void CQueryView::OnExport() {
+    FileRequest request;
+    request.defaultSuffix = "csv";
+    request.descriptions = {"Comma Separated Files", "I.D.ology Data Files", "All Files"};
+    request.patterns = {"*.csv", "*.txt", "*.*"};
+    int filter = 0; // from 1; the second is the I.D.ology filter
+    const std::string path = CHerdWindowDocument::ChooseFile(request, &filter);
+    if (!path.empty())
+        ExportToFile(path, filter == 2);
+}
+
+void CQueryView::ExportToFile(const std::string& path, bool idologyFilterChosen) {
+    CVantoraDoc* herd = Herd();
+    if (!herd || !m_query)
+        return;
+    bool append = false;
+    if (QFileInfo::exists(Q(path))) {
+        const int answer = ShowMessageText(
+            FormatTranslated("The file %s already exists.  Do you want to overwrite the file?  (Click No to "
+                             "append to the file.)",
+                             path.c_str()),
+            platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question);
+        if (answer == platform::IDCANCEL || (answer != platform::IDYES && answer != platform::IDNO))
+            return;
+        append = answer == platform::IDNO;
+    }
+    if (ChooseListExportFormat(path, idologyFilterChosen) == ListExportFormat::IDology) {
+        CIDologyExportResult result;
+        {
+            CWaitCursor wait;
+            result = ExportIDologyFile(herd, GetDisplayedIDs(), m_query->RFIDNote, path, append);
+        }
+        switch (result.outcome) {
+        case CIDologyExportResult::Written:
+            ShowMessageText(
+                FormatTranslated("List data exported to I.D.ology-formatted file %s", path.c_str()),
+                platform::MsgButtons::Ok, platform::MsgIcon::Information);
+            break;
+        case CIDologyExportResult::MissingRFID:
+            TranslatedMessageBox("One or more animals does not have an RFID number.");
+            break;
+        case CIDologyExportResult::CommaInValue:
+            ShowMessageText(
+                FormatTranslated("The value %s holds a comma, which an I.D.ology file cannot carry. "
+                                 "Nothing was exported.",
+                                 result.detail.c_str()));
+            break;
+        case CIDologyExportResult::CannotOpen:
+            ShowMessageText(
+                FormatTranslated("Vantora is unable to create or open the file %s", path.c_str()));
+            break;
+        case CIDologyExportResult::WriteError:
+            ShowMessageText(
+                FormatTranslated("There was an error exporting to the file: %s", result.detail.c_str()));
+            break;
+        }
+        return;
+    }
+    QByteArray text;
+    {
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::WriteOnly);
+        if (!m_list->ExportToFile(buffer, false, true)) {
+            TranslatedMessageBox("Unable to export to file.");
+            return;
+        }
+    }
+    CExportFile file(path);
+    std::string error;
+    if (!(append ? file.OpenForAppend(&error) : file.Open())) {
+        ShowMessageText(FormatTranslated("Unable to create file %s", path.c_str()));
+        return;
+    }
+    try {
+        CWaitCursor wait;
+        file.WriteBytes(text);
+        file.Commit();
+    } catch (const platform::FileException& e) {
+        ShowMessageText(
+            FormatTranslated("There was an error exporting to the file: %s", e.GetErrorMessage().c_str()));
+        return;
+    }
+    ShowMessageText(FormatTranslated("List data exported to %s", path.c_str()), platform::MsgButtons::Ok,
+                    platform::MsgIcon::Information);
+}
