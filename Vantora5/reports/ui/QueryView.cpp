@@ -219,7 +219,7 @@ void CQueryView::RegisterCommands() {
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
     }
     m_panel = new CQueryDateDlg(m_toolbar);
-    m_toolbar->addWidget(m_panel);
+    m_panelAction = m_toolbar->addWidget(m_panel);
     RefreshToolBar();
 }
 
@@ -275,11 +275,15 @@ void CQueryView::OnInitialUpdate() {
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_summary->setSelectionBehavior(QAbstractItemView::SelectRows);
     SetFrameTitle();
-    m_panel->GetProgress()->setValue(0);
-    m_panel->hide();
+    ShowProgress(false);
     m_initialised = true;
     RepositionControls();
     RefreshToolBar();
+}
+
+void CQueryView::ShowProgress(bool show) {
+    m_panel->GetProgress()->setValue(0);
+    m_panelAction->setVisible(show);
 }
 
 void CQueryView::SetFrameTitle() {
@@ -331,15 +335,13 @@ void CQueryView::GenerateList() {
     m_status->setText(Q(Translate("Generating List. Please Wait...")));
     m_status->repaint();
     QProgressBar* progress = m_panel->GetProgress();
-    progress->setValue(0);
-    m_panel->show();
+    ShowProgress(true);
     const bool done = GenerateQueryList(herd, *m_query, m_asOf, m_table, [progress](int percent) {
         progress->setValue(percent);
         progress->repaint();
     });
     if (!done) {
-        m_panel->hide();
-        progress->setValue(0);
+        ShowProgress(false);
         TranslatedMessageBox("Cannot create animal list.");
         m_status->setText(Q(Translate("Press Refresh to update the list.")));
         return;
@@ -347,8 +349,7 @@ void CQueryView::GenerateList() {
     FillLists();
     m_status->setText(
         Q(FormatTranslated("Animals (%d selected)", static_cast<int>(m_table.animalIDs.size()))));
-    m_panel->hide();
-    progress->setValue(0);
+    ShowProgress(false);
     m_generated = true;
     RefreshToolBar();
 }

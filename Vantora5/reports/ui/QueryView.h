@@ -17,6 +17,7 @@ class CHerdWindowDocument;
 class CQuery;
 class CVTListCtrl;
 class CVantoraDoc;
+class QAction;
 class QLabel;
 class QProgressBar;
 class QToolBar;
@@ -110,9 +111,11 @@ private:
     void OnMoveSelected();
     void OnPrintDetails();
     int SelectedCount() const;
+    void ShowProgress(bool show);
 
     QToolBar* m_toolbar = nullptr;
     CQueryDateDlg* m_panel = nullptr;
+    QAction* m_panelAction = nullptr; // the panel's place in the toolbar, which shows and hides it
     QLabel* m_status = nullptr;
     CVTListCtrl* m_list = nullptr;
     CVTListCtrl* m_summary = nullptr;

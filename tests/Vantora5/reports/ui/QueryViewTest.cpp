@@ -108,6 +108,7 @@ class QueryViewTest : public QObject {
     std::unique_ptr<CHerdWindowDocument> m_doc;
     std::unique_ptr<CQueryView> m_view;
     std::vector<std::string> m_pages;
+    std::vector<std::string> m_pagePaths;
 
     CQuery* List(int id) { return m_doc->GetHerd().GetObjectList().FindByID<CQuery>(id); }
     void Show(int listID) {
@@ -142,8 +143,10 @@ private slots:
         m_doc = std::make_unique<CHerdWindowDocument>();
         QVERIFY(m_doc->Open(m_path));
         m_pages.clear();
+        m_pagePaths.clear();
         CHerdWindowDocument::SetPageShower([this](platform::TemporaryFile page) {
             m_pages.push_back(ReadAll(page.Path()));
+            m_pagePaths.push_back(page.Path());
             return true;
         });
     }
@@ -212,7 +215,7 @@ private slots:
         QVERIFY(!summary->isHidden());
         QCOMPARE(Column(summary, 0), (QStringList{"AVG", "STD DEV"}));
         QCOMPARE(Column(summary, 1), (QStringList{"0.50", "0.71"}));
-        QVERIFY(m_view->GetProgressPanel()->isHidden());
+        QTRY_VERIFY(m_view->GetProgressPanel()->isHidden()); // the toolbar lays it out again
         QVERIFY(Enabled(*m_view, 32917));
         QVERIFY(!Enabled(*m_view, 32837));
         QVERIFY(messages.Texts().empty());
