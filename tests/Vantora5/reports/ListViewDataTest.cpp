@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 
 using platform::DateTime;
@@ -169,6 +170,34 @@ TEST_F(ListGeneration, CowsInMilkWithTestDayColumnsAndSummary) {
     EXPECT_EQ(table.summary[1].cells, (std::vector<std::string>{"AVG", "0.50", "65.25", "160.00", ""}));
     EXPECT_EQ(table.summary[2].cells, (std::vector<std::string>{"STD DEV", "0.71", "6.72", "56.57", ""}));
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(ListGeneration, PerMilkingColumnsNameTheMilking) {
+    doc->GetDatabase()->ExecuteSQL(
+        "INSERT INTO Parlor (AnimalID, TestID, Milking, MilkQuantity, PeakTemperature, "
+        "TemperatureFlag) VALUES (2, 2, 1, 30.25, 101.46, 1), (2, 2, 2, 28, NULL, NULL)");
+    list->AdditionalData = 0x8000 + 0x20000 + 0x40000;
+    list->SummaryData = 32;
+    CListTable table;
+    ASSERT_TRUE(GenerateQueryList(doc.get(), *list, asOf, table));
+    std::vector<std::string> headings;
+    for (const CListColumn& c : table.columns)
+        headings.push_back(c.heading);
+    EXPECT_EQ(headings,
+              (std::vector<std::string>{"Barn Name", "Previous Lactations", "Mar 1, 2024 (1) Milk Wt",
+                                        "Mar 1, 2024 (1) Peak Temp", "Mar 1, 2024 (1) Temp Flag",
+                                        "Mar 1, 2024 (2) Milk Wt", "Mar 1, 2024 (2) Peak Temp",
+                                        "Mar 1, 2024 (2) Temp Flag", ""}));
+    std::map<int, std::vector<std::string>> rows;
+    for (const CListRow& r : table.rows)
+        rows[r.animalID] = r.cells;
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"Clover", "0", "30.25", "101.5\u00B0F", "Alarm", "28.00",
+                                                 "0.0\u00B0F", "", ""}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"Daisy", "1", "", "", "", "", "", "", ""}));
+    // Counted are the animals with a figure; text columns get no summary.
+    ASSERT_EQ(table.summary.size(), 1u);
+    EXPECT_EQ(table.summary[0].cells,
+              (std::vector<std::string>{"COUNT", "2", "1", "1", "", "1", "1", "", ""}));
 }
 
 TEST_F(ListGeneration, IDologyFileIsAllOrNothing) {
