@@ -15,6 +15,7 @@
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VTListCtrl.h"
+#include "shell/ui/ViewToolBar.h"
 #include "shell/ui/WaitCursor.h"
 
 #include <QBuffer>
@@ -201,37 +202,22 @@ void CQueryView::RegisterCommands() {
         OnUpdateCommand(id, any);
     }
 
-    struct Button {
-        int id;
-        const char* tip;
-    };
-    const Button buttons[] = {{32836, "Refresh"}, {32893, "Design"}, {0, nullptr}, {32837, "Save"},
-                              {32917, "Export"},  {57607, "Print"},  {0, nullptr}, {32946, "Close"}};
-    for (const Button& b : buttons) {
-        if (b.id == 0) {
-            m_toolbar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolbar->addAction(Q(Translate(b.tip)));
-        action->setData(b.id);
-        action->setToolTip(Q(Translate(b.id == 32946 ? "Close this window" : b.tip)));
-        const int id = b.id;
-        connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
-    }
+    AddViewToolButtons(m_toolbar, *this,
+                       {{32836, nullptr, "Refresh"},
+                        {32893, nullptr, "Design"},
+                        {0},
+                        {32837, nullptr, "Save"},
+                        {32917, nullptr, "Export"},
+                        {57607, nullptr, "Print"},
+                        {0},
+                        {32946, "Close this window", "Close"}});
     m_panel = new CQueryDateDlg(m_toolbar);
     m_panelAction = m_toolbar->addWidget(m_panel);
     RefreshToolBar();
 }
 
 void CQueryView::RefreshToolBar() {
-    for (QAction* action : m_toolbar->actions()) {
-        if (action->isSeparator() || action->data().toInt() == 0)
-            continue;
-        platform::CommandUpdate update;
-        update.id = action->data().toInt();
-        if (UpdateCommand(update))
-            action->setEnabled(update.enabled);
-    }
+    RefreshViewToolBar(m_toolbar, *this);
 }
 
 void CQueryView::ShowContextMenu(const QPoint& at) {
