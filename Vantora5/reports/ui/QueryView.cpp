@@ -6,7 +6,6 @@
 #include "model/Animal.h"
 #include "model/ui/GroupDialog.h"
 #include "platform/core/FileException.h"
-#include "platform/core/TempFiles.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandRouter.h"
 #include "reports/ListExport.h"
@@ -565,21 +564,10 @@ bool CQueryView::PrintList() {
     CHerdWindowDocument* windows = HerdWindows();
     if (!windows)
         return false;
-    CVTWebPage page;
-    if (!page.OpenTemporary("List")) {
-        ShowMessageText(Translate("Unable to create temporary HTML file ") + platform::TemporaryFolder());
-        return false;
-    }
-    try {
-        CWaitCursor wait;
+    return windows->ShowPrintedPage("List", [this, windows](CVTWebPage& page) {
         WriteListPage(page, windows->GetHerd().FormatReportHeader(GetToday()), GetPageContent(),
                       CListPageOptions::Read());
-        page.Close();
-    } catch (const platform::FileException&) {
-        TranslatedMessageBox("Unable to write temporary HTML file.");
-        return false;
-    }
-    return windows->ShowPage(page.TakeTemporaryFile());
+    });
 }
 
 // --- Exports ---

@@ -253,45 +253,41 @@ bool CHerdWindowDocument::PrintAnimalDetails(const std::vector<int>& animalIDs) 
     return ShowPage(page.TakeTemporaryFile());
 }
 
-void CHerdWindowDocument::OnSemenInventorySummary() {
+bool CHerdWindowDocument::ShowPrintedPage(std::string_view prefix,
+                                          const std::function<void(CVTWebPage&)>& write) {
     CVTWebPage page;
-    if (!page.OpenTemporary("Semen")) {
+    if (!page.OpenTemporary(prefix)) {
         ShowMessageText(Translate("Unable to create temporary HTML file ") + platform::TemporaryFolder());
-        return;
+        return false;
     }
     try {
         CWaitCursor wait;
-        const platform::DateTime today = GetToday();
-        WriteSemenInventoryPage(page, &m_herd, m_herd.FormatReportHeader(today), today,
-                                CListPageOptions::Read().gridLines);
+        write(page);
         page.Close();
     } catch (const platform::FileException&) {
         TranslatedMessageBox("Unable to write temporary HTML file.");
-        return;
+        return false;
     }
-    ShowPage(page.TakeTemporaryFile());
+    return ShowPage(page.TakeTemporaryFile());
+}
+
+void CHerdWindowDocument::OnSemenInventorySummary() {
+    ShowPrintedPage("Semen", [this](CVTWebPage& page) {
+        const platform::DateTime today = GetToday();
+        WriteSemenInventoryPage(page, &m_herd, m_herd.FormatReportHeader(today), today,
+                                CListPageOptions::Read().gridLines);
+    });
 }
 
 void CHerdWindowDocument::OnTechnicianPerformanceReport() {
-    CVTWebPage page;
-    if (!page.OpenTemporary("Technician")) {
-        ShowMessageText(Translate("Unable to create temporary HTML file ") + platform::TemporaryFolder());
-        return;
-    }
-    try {
-        CWaitCursor wait;
+    ShowPrintedPage("Technician", [this](CVTWebPage& page) {
         const platform::DateTime today = GetToday();
         std::vector<CTechnician> technicians;
         for (const auto& technician : m_herd.GetOperators())
             technicians.push_back({technician->OperatorID, technician->OperatorName});
         WriteTechnicianPage(page, &m_herd, technicians, m_herd.FormatReportHeader(today), today,
                             CListPageOptions::Read().gridLines);
-        page.Close();
-    } catch (const platform::FileException&) {
-        TranslatedMessageBox("Unable to write temporary HTML file.");
-        return;
-    }
-    ShowPage(page.TakeTemporaryFile());
+    });
 }
 
 // --- Windows of the herd ---

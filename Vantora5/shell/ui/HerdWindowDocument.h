@@ -15,7 +15,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
+class CVTWebPage;
 class QMdiArea;
 class CExplorerView;
 
@@ -61,6 +63,10 @@ public:
     bool ShowPage(platform::TemporaryFile page);
     using PageShower = std::function<bool(platform::TemporaryFile)>;
     static void SetPageShower(PageShower shower);
+
+    // A printed page: a new temporary file that `write` fills (it throws platform::FileException on a
+    // failed write), shown in a page window; false after the failure was shown.
+    bool ShowPrintedPage(std::string_view prefix, const std::function<void(CVTWebPage&)>& write);
 
     // The details report of each animal, one after the other on one page; false after the failure
     // was shown.
