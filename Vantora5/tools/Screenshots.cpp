@@ -4,9 +4,11 @@
 // scripts/screenshots runs it with a private home, so the user's settings are not touched. A window
 // added to the program adds its picture here.
 #include "animaldetails/ui/AnimalDetailsView.h"
+#include "animaldetails/ui/PedigreeView.h"
 #include "database/Globals.h"
 #include "database/VTDatabase.h"
 #include "events/ui/AddEditEventDlg.h"
+#include "events/ui/CalendarView.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "online/ui/BrowserView.h"
@@ -24,6 +26,10 @@
 #include "testday/ui/TestDatesDlg.h"
 #include "testday/ui/TrovanGR251SetupDlg.h"
 #include <QComboBox>
+#include <QEventLoop>
+#include <QWebEngineView>
+#include <cstdlib>
+#include <functional>
 
 #include <QApplication>
 #include <QDir>
@@ -301,6 +307,62 @@ void AnimalDetailsWindow(CVantoraApp& app) {
     }
 }
 
+// Waits until the web view has shown its page.
+void WaitForPage(QWebEngineView* web) {
+    QEventLoop loop;
+    QObject::connect(web, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    Settle();
+}
+
+// The page window that shows `view`: grabbed once its page is in.
+template <class View>
+void SavePageWindow(CVantoraApp& app, const QString& name, const std::function<bool()>& open) {
+    if (!open()) {
+        std::fprintf(stderr, "cannot open the %s window\n", qPrintable(name));
+        ++g_failures;
+        return;
+    }
+    for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
+        if (auto* view = qobject_cast<View*>(sub->widget());
+            view && sub == app.GetMainFrame()->GetMdiArea()->activeSubWindow()) {
+            sub->resize(900, 620);
+            WaitForPage(view->GetWebView());
+            Save(sub, name);
+            sub->close();
+            return;
+        }
+    std::fprintf(stderr, "no %s window\n", qPrintable(name));
+    ++g_failures;
+}
+
+// The pedigree of the first cow whose dam and sire are known, and the progeny of that dam; the
+// calendar of this month.
+void PedigreeAndCalendarWindows(CVantoraApp& app) {
+    CHerdWindowDocument* herd = OpenHerd(app);
+    if (!herd)
+        return;
+    CVantoraObjectList& objects = herd->GetHerd().GetObjectList();
+    const platform::DateTime today = GetToday();
+    for (int i = 0; i < objects.GetCount(); ++i) {
+        auto* cow = dynamic_cast<CAnimal*>(objects.GetAt(i));
+        if (!cow || cow->GetPropertyValue("Dam ID", today) == kNoWhole ||
+            cow->GetPropertyValue("Sire ID", today) == kNoWhole)
+            continue;
+        const int dam = std::atoi(cow->GetPropertyValue("Dam ID", today).c_str());
+        SavePageWindow<CPedigreeView>(app, "pedigree",
+                                      [&] { return herd->GetHerd().ShowPedigreeView(cow->GetID(), false); });
+        SavePageWindow<CPedigreeView>(app, "progeny",
+                                      [&] { return herd->GetHerd().ShowPedigreeView(dam, true); });
+        break;
+    }
+    SavePageWindow<CCalendarView>(app, "calendar", [&] {
+        herd->OnShowCalendar();
+        return true;
+    });
+}
+
 // The test dates of the herd, the RFID reader set-up, and one cow's test-day entry on the newest
 // of them.
 void TestDayDialogs(CVantoraApp& app) {
@@ -412,6 +474,7 @@ int main(int argc, char** argv) {
     ChartWindow(app);
     CheckListWindow(app);
     AnimalDetailsWindow(app);
+    PedigreeAndCalendarWindows(app);
     TestDayDialogs(app);
     AddEventDialog(app);
     QApplication::setPalette(DarkPalette());

@@ -341,8 +341,15 @@ CAnimalDetailsView::CAnimalDetailsView(QWidget* parent) : CBaseView(111, parent)
             if (CVantoraDoc* herd = GetHerd(); herd && m_currentAnimal != -1)
                 AddEventsForAnimals(herd, {m_currentAnimal}, reminder, this);
         });
-    for (int id : {32802, 32867, 32805, 32939})
+    for (int id : {32802, 32867})
         OnCommand(id, [] { ShowNotAvailable(); });
+    for (bool progeny : {false, true})
+        OnCommand(progeny ? 32939 : 32805, [this, progeny] {
+            CVantoraDoc* herd = GetHerd();
+            if (herd && !herd->ShowPedigreeView(m_currentAnimal, progeny))
+                ShowUntranslatedMessage(progeny ? "Cannot create progeny window."
+                                                : "Cannot create pedigree window.");
+        });
     OnCommand(32889, [this] {
         if (SaveChanges(true))
             if (QMdiSubWindow* frame = GetParentFrame())

@@ -20,8 +20,8 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
-#include <QWebEngineSettings>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -30,10 +30,10 @@
 
 namespace {
 
-// A page that asks the view before it follows a link.
+// A page that asks its owner before it follows a link.
 class Page : public QWebEnginePage {
 public:
-    Page(CBrowserView* view, QObject* parent) : QWebEnginePage(parent), m_view(view) {}
+    explicit Page(QObject* parent) : QWebEnginePage(parent) {}
     std::function<bool(const QUrl&)> handler;
 
 protected:
@@ -45,16 +45,15 @@ protected:
             return false;
         return url.scheme() != kVantoraScheme;
     }
-
-private:
-    CBrowserView* m_view;
 };
 
 // "vt:" addresses are commands, never pages: a request that gets past the views is refused.
 class CommandSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
 };
 
 void InstallCommandSchemeHandler(QWebEngineProfile* profile) {
@@ -76,17 +75,23 @@ void RegisterVantoraUrlScheme() {
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
+QWebEngineView* CreatePageWebView(QWidget* parent, std::function<bool(const QUrl&)> handler) {
+    auto* web = new QWebEngineView(parent);
+    auto* page = new Page(web);
+    InstallCommandSchemeHandler(page->profile());
+    page->handler = std::move(handler);
+    web->setPage(page);
+    web->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    web->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    return web;
+}
+
 CBrowserView::CBrowserView(QWidget* parent) : QWidget(parent) {
     setObjectName("BrowserView");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_web = new QWebEngineView(this);
-    auto* page = new Page(this, m_web);
-    InstallCommandSchemeHandler(page->profile());
-    m_web->setPage(page);
-    m_web->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    m_web->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    m_web = CreatePageWebView(this, [this](const QUrl& url) { return m_linkHandler && m_linkHandler(url); });
     layout->addWidget(m_web, 1);
 
     m_toolbar = new QToolBar(this);
@@ -125,11 +130,11 @@ CBrowserView::CBrowserView(QWidget* parent) : QWidget(parent) {
     });
     OnCommand(ID_EDIT_SELECT_ALL, [this] { m_web->triggerPageAction(QWebEnginePage::SelectAll); });
     OnCommand(ID_HELP_HOME_PAGE, [this] {
-        const std::string host = platform::Profile::GetString("Settings", "WebSite", "www.tarnwellsoftware.com");
+        const std::string host =
+            platform::Profile::GetString("Settings", "WebSite", "www.tarnwellsoftware.com");
         m_web->setUrl(QUrl("https://" + QString::fromStdString(host) + "/VT"));
     });
 
-    page->handler = [this](const QUrl& url) { return m_linkHandler && m_linkHandler(url); };
     connect(m_web, &QWebEngineView::urlChanged, this, [this] { UpdateNavigationState(); });
     connect(m_web, &QWebEngineView::loadFinished, this, [this](bool ok) {
         UpdateNavigationState();
@@ -213,8 +218,8 @@ void CBrowserView::SaveAsHtml() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::error_code error;
     const bool copied = !m_strFile.empty() &&
-                        std::filesystem::copy_file(m_strFile, target, std::filesystem::copy_options::overwrite_existing,
-                                                   error) &&
+                        std::filesystem::copy_file(
+                            m_strFile, target, std::filesystem::copy_options::overwrite_existing, error) &&
                         !error;
     QApplication::restoreOverrideCursor();
     if (!copied)
@@ -222,14 +227,20 @@ void CBrowserView::SaveAsHtml() {
 }
 
 void CBrowserView::Print() {
+    PrintWebView(m_web, this);
+}
+
+bool PrintWebView(QWebEngineView* web, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
-        return;
+        return false;
+    web->setFocus();
     QEventLoop loop;
-    connect(m_web, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
-    m_web->print(&printer);
+    QObject::connect(web, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
+    web->print(&printer);
     loop.exec();
+    return true;
 }
 
 void CBrowserView::PrintPreview() {
@@ -246,11 +257,12 @@ void CBrowserView::PrintPreview() {
 
 void CBrowserView::PrintToPdf(const std::string& path, std::function<void(bool)> done) {
     auto* page = m_web->page();
-    connect(page, &QWebEnginePage::pdfPrintingFinished, this,
-            [done = std::move(done)](const QString&, bool ok) {
-                if (done)
-                    done(ok);
-            },
-            Qt::SingleShotConnection);
+    connect(
+        page, &QWebEnginePage::pdfPrintingFinished, this,
+        [done = std::move(done)](const QString&, bool ok) {
+            if (done)
+                done(ok);
+        },
+        Qt::SingleShotConnection);
     page->printToPdf(QString::fromStdString(path));
 }

@@ -33,6 +33,13 @@ inline constexpr const char* kVantoraScheme = "vt";
 // Registers the scheme with the web engine; called once before the application object exists.
 void RegisterVantoraUrlScheme();
 
+// A web view for the program's own pages: JavaScript off, no remote loads from local pages, "vt:"
+// links never followed, and every link the user follows offered to the handler first (true: the
+// handler took it and the view stays where it is).
+QWebEngineView* CreatePageWebView(QWidget* parent, std::function<bool(const QUrl&)> handler);
+// Prints the view's page through the print dialog; false when the user cancelled it.
+bool PrintWebView(QWebEngineView* web, QWidget* parent);
+
 class CBrowserView : public QWidget, public platform::View {
     Q_OBJECT
 public:

@@ -1,6 +1,8 @@
 #include "shell/ui/HerdMenus.h"
 
 #include "animaldetails/ui/AnimalDetailsView.h"
+#include "animaldetails/ui/PedigreeView.h"
+#include "events/ui/CalendarView.h"
 
 #include "platform/ui/CommandRouter.h"
 #include "reports/ui/ChartView.h"
@@ -83,6 +85,12 @@ void RegisterHerdTemplates(CVantoraApp& app) {
     app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
         kAnimalDetailsWindow,
         [](platform::Document&) { return std::unique_ptr<QWidget>(new CAnimalDetailsView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+    app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kPedigreeWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CPedigreeView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+    app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kCalendarWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CCalendarView); },
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
 }
 

@@ -1,9 +1,11 @@
 #include "shell/ui/HerdWindowDocument.h"
 
 #include "animaldetails/ui/AnimalDetailsView.h"
+#include "animaldetails/ui/PedigreeView.h"
 #include "backup/ui/BackupWizard.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "events/ui/CalendarView.h"
 #include "export/ui/ExportToSCRDlg.h"
 #include "events/ui/NewAnimalDlg.h"
 #include "export/ui/ExportToDRMSDlg.h"
@@ -305,6 +307,10 @@ const char* TemplateOf(HerdViewKind kind) {
         return kCheckListWindow;
     case HerdViewKind::AnimalDetails:
         return kAnimalDetailsWindow;
+    case HerdViewKind::Pedigree:
+        return kPedigreeWindow;
+    case HerdViewKind::Calendar:
+        return kCalendarWindow;
     default:
         return nullptr; // the other windows come with their own parts of the program
     }
@@ -323,15 +329,24 @@ platform::View* CHerdWindowDocument::FindViewOfKind(HerdViewKind kind) const {
             return view;
         if (kind == HerdViewKind::Log && dynamic_cast<CLogView*>(view))
             return view;
+        if (kind == HerdViewKind::Calendar && dynamic_cast<CCalendarView*>(view))
+            return view;
     }
     return nullptr;
 }
 
-bool CHerdWindowDocument::ActivateView(HerdViewKind kind, int objectID, bool) {
+bool CHerdWindowDocument::ActivateView(HerdViewKind kind, int objectID, bool progeny) {
     if (kind == HerdViewKind::CheckList) {
         for (platform::View* view : GetViews())
             if (auto* list = dynamic_cast<CQueryView*>(view);
                 list && list->GetFormID() == CQueryView::kFormID && list->GetObjectID() == objectID)
+                return platform::Document::ActivateView(view);
+        return false;
+    }
+    if (kind == HerdViewKind::Pedigree) {
+        for (platform::View* view : GetViews())
+            if (auto* pedigree = dynamic_cast<CPedigreeView*>(view);
+                pedigree && pedigree->GetObjectID() == objectID && pedigree->IsProgenyMode() == progeny)
                 return platform::Document::ActivateView(view);
         return false;
     }
@@ -385,6 +400,10 @@ bool CHerdWindowDocument::OpenView(HerdViewKind kind, const HerdViewRequest& req
     if (auto* details = dynamic_cast<CAnimalDetailsView*>(view)) {
         details->SetAnimalList(request.animalIDs);
         details->ShowAnimal(request.objectID);
+    }
+    if (auto* pedigree = dynamic_cast<CPedigreeView*>(view)) {
+        pedigree->SetProgenyMode(request.progeny);
+        return pedigree->ShowAnimal(request.objectID);
     }
     return true;
 }
@@ -513,6 +532,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnUpdateCommand(32866, [](platform::CommandUpdate& u) { u.Enable(false); });
     OnCommand(32861, [this] { OnShowExplorer(); });
     OnCommand(32937, [this] { OnShowMessageLog(); });
+    OnCommand(33002, [this] { OnShowCalendar(); });
     OnCommand(32898, [this] { OnCompactDatabase(); });
     OnCommand(32897, [this] { m_herd.RunBackupWizard(); });
     OnCommand(33017, [this] { ExportAICTagFile(); });
@@ -586,6 +606,13 @@ void CHerdWindowDocument::OnShowExplorer() {
         return;
     if (!OpenView(HerdViewKind::Explorer, {}))
         ShowUntranslatedMessage("Can't create explorer view.");
+}
+
+void CHerdWindowDocument::OnShowCalendar() {
+    if (ActivateView(HerdViewKind::Calendar, -1, false))
+        return;
+    if (!OpenView(HerdViewKind::Calendar, {}))
+        ShowUntranslatedMessage("Can't create calendar view.");
 }
 
 void CHerdWindowDocument::OnShowMessageLog() {

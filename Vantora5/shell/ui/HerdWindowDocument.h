@@ -119,6 +119,8 @@ public:
     // --- Commands on the whole herd ---
     void OnShowExplorer();
     void OnShowMessageLog();
+    // Activates the herd's calendar, or opens one.
+    void OnShowCalendar();
     void OnCompactDatabase();
     // The herd's test dates; the views are updated when any changed.
     void OnManageTestDates();

@@ -30,6 +30,8 @@ inline constexpr const char* kLogWindow = "log";
 inline constexpr const char* kChartWindow = "chart";
 inline constexpr const char* kCheckListWindow = "check list";
 inline constexpr const char* kAnimalDetailsWindow = "animal details";
+inline constexpr const char* kPedigreeWindow = "pedigree";
+inline constexpr const char* kCalendarWindow = "calendar";
 
 class CVantoraApp : public QObject, public platform::CommandTarget {
     Q_OBJECT
