@@ -236,6 +236,32 @@ bool AddCowsInMilkList(const QString& herd) {
     }
 }
 
+// The sample herd records no parents: a family of three generations is written into it first, an
+// older cow the dam of a younger one (sired by the herd's bull), whose two youngest heifers are
+// sired by the first semen record.
+bool AddFamily(const QString& herd) {
+    try {
+        CVTDatabase database;
+        database.Open(herd.toStdString(), true);
+        const std::string female =
+            "(SELECT AnimalID FROM Animal WHERE Sex = 'F' ORDER BY Birthday LIMIT 1 OFFSET ";
+        database.ExecuteSQL("UPDATE Animal SET DamID = " + female +
+                            "0), SireID = (SELECT MIN(AnimalID) FROM "
+                            "Animal WHERE Sex = 'M') WHERE AnimalID = " +
+                            female + "40)");
+        database.ExecuteSQL(
+            "UPDATE Animal SET DamID = " + female +
+            "40), SireID = (SELECT MIN(SemenID) FROM Semen) "
+            "WHERE AnimalID IN (SELECT AnimalID FROM Animal WHERE Sex = 'F' ORDER BY Birthday DESC "
+            "LIMIT 2)");
+        database.Close();
+        return true;
+    } catch (CVTDBException& e) {
+        std::fprintf(stderr, "cannot add the family: %s\n", e.what());
+        return false;
+    }
+}
+
 void ChartWindow(CVantoraApp& app) {
     CMainFrame* frame = app.GetMainFrame();
     CExplorerView* explorer = nullptr;
@@ -313,7 +339,12 @@ void WaitForPage(QWebEngineView* web) {
     QObject::connect(web, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
-    Settle();
+    // The engine paints a while after the load.
+    for (int i = 0; i < 10; ++i) {
+        QTimer::singleShot(150, &loop, &QEventLoop::quit);
+        loop.exec();
+        Settle();
+    }
 }
 
 // The page window that shows `view`: grabbed once its page is in.
@@ -345,17 +376,26 @@ void PedigreeAndCalendarWindows(CVantoraApp& app) {
         return;
     CVantoraObjectList& objects = herd->GetHerd().GetObjectList();
     const platform::DateTime today = GetToday();
-    for (int i = 0; i < objects.GetCount(); ++i) {
-        auto* cow = dynamic_cast<CAnimal*>(objects.GetAt(i));
-        if (!cow || cow->GetPropertyValue("Dam ID", today) == kNoWhole ||
-            cow->GetPropertyValue("Sire ID", today) == kNoWhole)
+    auto damOf = [&](CVantoraObject* animal) {
+        return animal
+                   ? objects.FindByID<CAnimal>(std::atoi(animal->GetPropertyValue("Dam ID", today).c_str()))
+                   : nullptr;
+    };
+    bool found = false;
+    for (int i = 0; i < objects.GetCount() && !found; ++i) {
+        auto* calf = dynamic_cast<CAnimal*>(objects.GetAt(i));
+        CAnimal* grandDam = damOf(damOf(calf));
+        if (!grandDam)
             continue;
-        const int dam = std::atoi(cow->GetPropertyValue("Dam ID", today).c_str());
+        found = true;
         SavePageWindow<CPedigreeView>(app, "pedigree",
-                                      [&] { return herd->GetHerd().ShowPedigreeView(cow->GetID(), false); });
-        SavePageWindow<CPedigreeView>(app, "progeny",
-                                      [&] { return herd->GetHerd().ShowPedigreeView(dam, true); });
-        break;
+                                      [&] { return herd->GetHerd().ShowPedigreeView(calf->GetID(), false); });
+        SavePageWindow<CPedigreeView>(
+            app, "progeny", [&] { return herd->GetHerd().ShowPedigreeView(grandDam->GetID(), true); });
+    }
+    if (!found) {
+        std::fprintf(stderr, "no animal with a known grand-dam\n");
+        ++g_failures;
     }
     SavePageWindow<CCalendarView>(app, "calendar", [&] {
         herd->OnShowCalendar();
@@ -452,7 +492,7 @@ int main(int argc, char** argv) {
     const QPalette light = QApplication::style()->standardPalette();
     QApplication::setPalette(light);
 
-    if (!AddGrowthChart(herd))
+    if (!AddGrowthChart(herd) || !AddFamily(herd))
         ++g_failures;
     if (!AddCowsInMilkList(herd))
         ++g_failures;
