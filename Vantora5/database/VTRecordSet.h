@@ -45,6 +45,10 @@ inline constexpr double kNullDouble = -9.123e19;
 // "No reference to another object" is written as -1 by most of the program and as NULL where a
 // foreign key refuses -1. Both forms mean none.
 bool IsNoReference(int id);
+// The identifier a whole-number column holds, -1 for NULL.
+inline int OrMinusOne(int id) {
+    return id == kNullLong ? -1 : id;
+}
 // The filter that finds "no reference" in either form: "(<column> IS NULL OR <column> = -1)".
 std::string NoReferenceFilter(std::string_view column);
 

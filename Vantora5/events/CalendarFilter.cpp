@@ -15,10 +15,6 @@
 
 namespace {
 
-int OrMinusOne(int value) {
-    return value == kNullLong ? -1 : value;
-}
-
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
 const char* const kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

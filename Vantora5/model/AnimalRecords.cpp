@@ -16,7 +16,6 @@
 #include "model/Semen.h"
 
 namespace {
-int OrMinusOne(int v) { return v == kNullLong ? -1 : v; }
 double OrZero(double v) { return v == kNullDouble ? 0.0 : v; }
 int OrZero(int v) { return v == kNullLong ? 0 : v; }
 double Measured(double v) { return v == kNullDouble ? -1.0 : v; }

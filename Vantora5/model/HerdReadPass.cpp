@@ -27,9 +27,6 @@ namespace {
 double Measured(double v) {
     return v == kNullDouble ? -1.0 : v;
 }
-int OrMinusOne(int v) {
-    return v == kNullLong ? -1 : v;
-}
 double OrZero(double v) {
     return v == kNullDouble ? 0.0 : v;
 }

@@ -76,6 +76,14 @@ inline void StartFromEmptySettings(const QString& folder) {
     QStandardPaths::setTestModeEnabled(true);
 }
 
+// Settings of a first start that opens neither the welcome page nor a last herd: the program then
+// shows only the herds a test opens.
+inline void StartWithoutWelcome(const QString& folder) {
+    StartFromEmptySettings(folder);
+    platform::Profile::WriteInt("Startup", "FirstTime", 0);
+    platform::Profile::WriteInt("Settings", "Startup", 2);
+}
+
 // A window of the herd that refuses to close while it holds unsaved work; counts the questions.
 class EditingView : public QWidget, public platform::View {
 public:

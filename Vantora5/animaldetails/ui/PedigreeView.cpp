@@ -9,29 +9,17 @@
 #include "platform/core/FileException.h"
 #include "reports/VTWebPage.h"
 #include "shell/VantoraDoc.h"
-#include "shell/ui/ChildFrame.h"
-#include "shell/ui/CommandIcons.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/WaitCursor.h"
 
-#include <QAction>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QTimer>
-#include <QToolBar>
 #include <QUrl>
-#include <QVBoxLayout>
-#include <QWebEngineView>
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // The number after the last "/" of a link, or 0.
 int LinkedID(const QUrl& url) {
@@ -43,62 +31,26 @@ int LinkedID(const QUrl& url) {
     return error == std::errc() && end == last.data() + last.size() ? id : 0;
 }
 
-std::string PictureIfPresent(const char* name) {
-    const QString path = QCoreApplication::applicationDirPath() + "/" + name;
-    return QFileInfo::exists(path) ? path.toStdString() : std::string();
-}
-
 } // namespace
 
-CPedigreeView::CPedigreeView(QWidget* parent) : CBaseView(278, parent) {
+CPedigreeView::CPedigreeView(QWidget* parent)
+    : CPageView(278, "279",
+                {{32926, "Change the pedigree view settings", "Setup"},
+                 {32927, "Save the page as an HTML file", "Export"},
+                 {57607, "Print the active view", "Print"},
+                 {32947, "Close this window", "Close"}},
+                parent) {
     setObjectName("PedigreeView");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_web = CreatePageWebView(this, [this](const QUrl& url) { return OnLink(url); });
-    m_web->setObjectName("1327");
-    layout->addWidget(m_web, 1);
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName("279");
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    layout->addWidget(m_toolbar);
-
     OnCommand(32926, [this] { OnSetup(); });
     OnCommand(32927, [this] { OnExport(); });
-    OnUpdateCommand(32927, [this](platform::CommandUpdate& u) { u.Enable(m_page.IsValid()); });
+    OnUpdateCommand(32927, [this](platform::CommandUpdate& u) { u.Enable(HasPage()); });
     OnCommand(57607, [this] { OnPrint(); });
-    OnUpdateCommand(57607, [this](platform::CommandUpdate& u) { u.Enable(m_page.IsValid()); });
+    OnUpdateCommand(57607, [this](platform::CommandUpdate& u) { u.Enable(HasPage()); });
     OnCommand(32947, [this] {
         if (QMdiSubWindow* frame = GetParentFrame())
             frame->close();
     });
-    const struct {
-        int id;
-        const char* prompt;
-    } buttons[] = {{32926, "Change the pedigree view settings\nSetup"},
-                   {32927, "Save the page as an HTML file\nExport"},
-                   {57607, "Print the active view\nPrint"},
-                   {32947, "Close this window\nClose"}};
-    for (const auto& b : buttons) {
-        QAction* action = m_toolbar->addAction(Q(CChildFrame::ToolTipText(b.prompt)));
-        action->setData(b.id);
-        action->setObjectName(QString::number(b.id));
-        CChildFrame::ApplyPrompt(action, b.prompt);
-        SetCommandIcon(action);
-        connect(action, &QAction::triggered, this, [this, id = b.id] { ExecuteCommand(id); });
-    }
     SetProgenyMode(false);
-}
-
-CPedigreeView::~CPedigreeView() {
-    // The page goes first, so that nothing holds the file when it is removed.
-    delete m_web;
-    m_web = nullptr;
-}
-
-CVantoraDoc* CPedigreeView::GetHerd() const {
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
-    return windows ? &windows->GetHerd() : nullptr;
 }
 
 void CPedigreeView::SetHelp() {
@@ -112,22 +64,13 @@ void CPedigreeView::SetProgenyMode(bool progeny) {
     m_options = PedigreeOptions::Load(progeny);
 }
 
-void CPedigreeView::SetTitle(const std::string& title) {
-    if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
-        frame->SetFrameTitle(title);
-    else if (QMdiSubWindow* other = GetParentFrame())
-        other->setWindowTitle(Q(title));
-    else
-        setWindowTitle(Q(title));
-}
-
 void CPedigreeView::OnInitialUpdate() {
     SetHelp();
     CBaseView::OnInitialUpdate();
-    SetTitle(m_progeny ? "Progeny View" : "Pedigree View");
-    m_femaleImage = PictureIfPresent("Female.svg");
-    m_maleImage = PictureIfPresent("Male.svg");
-    RefreshToolBar();
+    SetFrameTitle(m_progeny ? "Progeny View" : "Pedigree View");
+    m_femaleImage = ProgramPicture("Female.svg");
+    m_maleImage = ProgramPicture("Male.svg");
+    UpdateToolBar();
 }
 
 void CPedigreeView::OnUpdate(platform::View*, long) {
@@ -139,31 +82,22 @@ bool CPedigreeView::ShowAnimal(int animalID) {
     return Generate();
 }
 
-void CPedigreeView::RefreshToolBar() {
-    for (QAction* action : m_toolbar->actions()) {
-        platform::CommandUpdate update;
-        update.id = action->data().toInt();
-        if (UpdateCommand(update))
-            action->setEnabled(update.enabled);
-    }
-}
-
 bool CPedigreeView::Generate() {
     CVantoraDoc* herd = GetHerd();
     CVantoraObject* animal = herd && m_animal > 0 ? herd->GetObjectList().FindByID(m_animal) : nullptr;
     if (!animal || !(dynamic_cast<CAnimal*>(animal) || dynamic_cast<CSemen*>(animal))) {
         // The page of an animal that left the herd in memory stays as it was.
-        SetTitle(m_progeny ? "Progeny View" : "Pedigree View");
+        SetFrameTitle(m_progeny ? "Progeny View" : "Pedigree View");
         return false;
     }
-    SetTitle(FormatTranslated(m_progeny ? "Progeny View - %s" : "Pedigree View - %s",
-                              animal->GetPropertyValue("Barn Name", platform::DateTime::Today()).c_str()));
+    SetFrameTitle(
+        FormatTranslated(m_progeny ? "Progeny View - %s" : "Pedigree View - %s",
+                         animal->GetPropertyValue("Barn Name", platform::DateTime::Today()).c_str()));
     CVTWebPage page;
     std::string error;
     if (!page.OpenTemporary("Ped", &error)) {
         ShowUntranslatedMessage(Translate("Unable to create temporary HTML file") + " " + error);
-        m_page = platform::TemporaryFile();
-        RefreshToolBar();
+        ShowPage(platform::TemporaryFile());
         return false;
     }
     try {
@@ -178,9 +112,7 @@ bool CPedigreeView::Generate() {
         return false;
     }
     // The page shown before goes once the new one is in its place.
-    m_page = page.TakeTemporaryFile();
-    m_web->setUrl(QUrl::fromLocalFile(Q(m_page.Path())));
-    RefreshToolBar();
+    ShowPage(page.TakeTemporaryFile());
     return true;
 }
 
@@ -207,7 +139,7 @@ void CPedigreeView::OnSetup() {
 }
 
 void CPedigreeView::OnExport() {
-    if (!m_page.IsValid())
+    if (!HasPage())
         return;
     FileRequest request;
     request.defaultSuffix = "html";
@@ -218,14 +150,14 @@ void CPedigreeView::OnExport() {
         return;
     CWaitCursor wait;
     std::error_code error;
-    std::filesystem::copy_file(m_page.Path(), path, std::filesystem::copy_options::overwrite_existing, error);
+    std::filesystem::copy_file(GetPageFile(), path, std::filesystem::copy_options::overwrite_existing, error);
     if (error)
         TranslatedMessageBox("Unable to copy HTML file.");
 }
 
 void CPedigreeView::OnPrint() {
-    if (m_page.IsValid())
-        PrintWebView(m_web, this);
+    if (HasPage())
+        PrintWebView(GetWebView(), this);
 }
 
 bool CPedigreeView::OnLink(const QUrl& url) {

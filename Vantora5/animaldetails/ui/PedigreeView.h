@@ -4,19 +4,12 @@
 // details of an animal or the inventory of a semen record; the page can be set up, exported and
 // printed. Every change of the herd writes the page again.
 #include "animaldetails/PedigreePage.h"
-#include "platform/core/TempFiles.h"
-#include "shell/ui/BaseView.h"
+#include "shell/ui/PageView.h"
 
-class CVantoraDoc;
-class QToolBar;
-class QUrl;
-class QWebEngineView;
-
-class CPedigreeView : public CBaseView {
+class CPedigreeView : public CPageView {
     Q_OBJECT
 public:
     explicit CPedigreeView(QWidget* parent = nullptr);
-    ~CPedigreeView() override;
 
     void OnInitialUpdate() override;
     void OnUpdate(platform::View* sender, long hint) override;
@@ -31,24 +24,14 @@ public:
     void OnSetup();
     void OnExport();
     void OnPrint();
-    // A link the user followed on the page; true when the view took it.
-    bool OnLink(const QUrl& url);
+    bool OnLink(const QUrl& url) override;
 
-    const std::string& GetPageFile() const { return m_page.Path(); }
     const PedigreeOptions& GetOptions() const { return m_options; }
-    QWebEngineView* GetWebView() const { return m_web; }
-    QToolBar* GetToolBar() const { return m_toolbar; }
 
 private:
-    CVantoraDoc* GetHerd() const;
     void SetHelp();
-    void SetTitle(const std::string& title);
     bool Generate();
-    void RefreshToolBar();
 
-    QWebEngineView* m_web = nullptr;
-    QToolBar* m_toolbar = nullptr;
-    platform::TemporaryFile m_page;
     int m_animal = -1;
     bool m_progeny = false;
     PedigreeOptions m_options;

@@ -6,103 +6,39 @@
 #include "platform/core/FileException.h"
 #include "reports/VTWebPage.h"
 #include "shell/VantoraDoc.h"
-#include "shell/ui/ChildFrame.h"
-#include "shell/ui/CommandIcons.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/WaitCursor.h"
 
-#include <QAction>
-#include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QMdiSubWindow>
 #include <QTimer>
-#include <QToolBar>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-std::string PictureIfPresent(const char* name) {
-    const QString path = QCoreApplication::applicationDirPath() + "/" + name;
-    return QFileInfo::exists(path) ? path.toStdString() : std::string();
-}
-
-} // namespace
-
-CCalendarView::CCalendarView(QWidget* parent) : CBaseView(339, parent) {
+CCalendarView::CCalendarView(QWidget* parent)
+    : CPageView(339, "44449",
+                {{33003, "Show Events", "Events", true},
+                 {33004, "Show Reminders", "Reminders", true},
+                 {},
+                 {57603, "Save the active document", "Save"},
+                 {},
+                 {57607, "Print the active view", "Print"}},
+                parent) {
     setObjectName("CalendarView");
     m_helpTopic = "CalendarView";
     m_helpTitle = Translate("Calendar View");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_web = CreatePageWebView(this, [this](const QUrl& url) { return OnLink(url); });
-    m_web->setObjectName("1327");
-    layout->addWidget(m_web, 1);
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName("44449");
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    layout->addWidget(m_toolbar);
-
     OnCommand(33003, [this] { SetMode(0); });
     OnUpdateCommand(33003, [this](platform::CommandUpdate& u) { u.SetCheck(m_reminders == 0); });
     OnCommand(33004, [this] { SetMode(1); });
     OnUpdateCommand(33004, [this](platform::CommandUpdate& u) { u.SetCheck(m_reminders == 1); });
     OnCommand(57603, [this] { OnSave(); });
-    OnUpdateCommand(57603, [this](platform::CommandUpdate& u) { u.Enable(m_page.IsValid()); });
+    OnUpdateCommand(57603, [this](platform::CommandUpdate& u) { u.Enable(HasPage()); });
     OnCommand(57607, [this] { OnPrint(); });
-    OnUpdateCommand(57607, [this](platform::CommandUpdate& u) { u.Enable(m_page.IsValid()); });
-    const struct {
-        int id;
-        const char* prompt;
-        bool checkable;
-    } buttons[] = {{33003, "Show Events\nEvents", true},
-                   {33004, "Show Reminders\nReminders", true},
-                   {0, nullptr, false},
-                   {57603, "Save the active document\nSave", false},
-                   {0, nullptr, false},
-                   {57607, "Print the active view\nPrint", false}};
-    for (const auto& b : buttons) {
-        if (!b.prompt) {
-            m_toolbar->addSeparator();
-            continue;
-        }
-        QAction* action = m_toolbar->addAction(Q(CChildFrame::ToolTipText(b.prompt)));
-        action->setData(b.id);
-        action->setObjectName(QString::number(b.id));
-        action->setCheckable(b.checkable);
-        CChildFrame::ApplyPrompt(action, b.prompt);
-        SetCommandIcon(action);
-        connect(action, &QAction::triggered, this, [this, id = b.id] { ExecuteCommand(id); });
-    }
-}
-
-CCalendarView::~CCalendarView() {
-    // The page goes first, so that nothing holds the file when it is removed.
-    delete m_web;
-    m_web = nullptr;
-}
-
-CVantoraDoc* CCalendarView::GetHerd() const {
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
-    return windows ? &windows->GetHerd() : nullptr;
+    OnUpdateCommand(57607, [this](platform::CommandUpdate& u) { u.Enable(HasPage()); });
 }
 
 void CCalendarView::SetTitle() {
-    const std::string title = m_reminders ? "Calendar View -- Reminders" : "Calendar View -- Events";
-    if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
-        frame->SetFrameTitle(title);
-    else if (QMdiSubWindow* other = GetParentFrame())
-        other->setWindowTitle(Q(title));
-    else
-        setWindowTitle(Q(title));
+    SetFrameTitle(m_reminders ? "Calendar View -- Reminders" : "Calendar View -- Events");
 }
 
 CCalendarPage::Pictures CCalendarView::Pictures() const {
@@ -115,29 +51,15 @@ void CCalendarView::OnInitialUpdate() {
     m_filter = std::make_unique<CCalendarFilter>(GetHerd());
     m_filter->SetMode(m_reminders);
     // JavaScript shows the rest of a crowded day.
-    m_web->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    m_previousPicture = PictureIfPresent("Previous.svg");
-    m_nextPicture = PictureIfPresent("Next.svg");
-    m_morePicture = PictureIfPresent("More.svg");
+    GetWebView()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    m_previousPicture = ProgramPicture("Previous.svg");
+    m_nextPicture = ProgramPicture("Next.svg");
+    m_morePicture = ProgramPicture("More.svg");
     Refresh();
 }
 
 void CCalendarView::OnUpdate(platform::View*, long) {
     Refresh();
-}
-
-void CCalendarView::RefreshToolBar() {
-    for (QAction* action : m_toolbar->actions()) {
-        if (action->isSeparator())
-            continue;
-        platform::CommandUpdate update;
-        update.id = action->data().toInt();
-        if (UpdateCommand(update)) {
-            action->setEnabled(update.enabled);
-            if (action->isCheckable())
-                action->setChecked(update.checked);
-        }
-    }
 }
 
 void CCalendarView::SetMode(int reminders) {
@@ -155,12 +77,11 @@ void CCalendarView::Refresh() {
     std::string error;
     if (!page.OpenTemporary("VTCal", &error)) {
         ShowUntranslatedMessage(Translate("Unable to create temporary HTML file") + " " + error);
-        m_page = platform::TemporaryFile();
-        RefreshToolBar();
+        ShowPage(platform::TemporaryFile());
         return;
     }
     if (!m_filter->LoadEvents()) {
-        RefreshToolBar();
+        UpdateToolBar();
         return; // the load said why; the page shown stays
     }
     try {
@@ -170,17 +91,15 @@ void CCalendarView::Refresh() {
     } catch (const platform::FileException& e) {
         ShowUntranslatedMessage(
             FormatText("Unable to write to temporary HTML file: %s", e.GetErrorMessage().c_str()));
-        RefreshToolBar();
+        UpdateToolBar();
         return;
     }
-    m_page = page.TakeTemporaryFile();
-    m_web->setUrl(QUrl::fromLocalFile(Q(m_page.Path())));
-    RefreshToolBar();
+    ShowPage(page.TakeTemporaryFile());
     emit pageShown();
 }
 
 void CCalendarView::OnSave() {
-    if (!m_filter || !m_page.IsValid())
+    if (!m_filter || !HasPage())
         return;
     FileRequest request;
     request.defaultSuffix = "html";
@@ -216,18 +135,18 @@ void CCalendarView::OnPrint() {
     // The printed page lists every event of each day as text.
     bool loaded = false;
     QEventLoop loop;
-    auto finished = connect(m_web, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
+    auto finished = connect(GetWebView(), &QWebEngineView::loadFinished, &loop, [&](bool ok) {
         loaded = ok;
         loop.quit();
     });
     Refresh();
-    if (m_page.IsValid()) {
+    if (HasPage()) {
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         loop.exec();
     }
     disconnect(finished);
     if (loaded)
-        PrintWebView(m_web, this);
+        PrintWebView(GetWebView(), this);
     m_printing = false;
 }
 
