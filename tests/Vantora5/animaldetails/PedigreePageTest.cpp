@@ -93,6 +93,14 @@ TEST_F(PedigreePageTest, OneGeneration) {
     EXPECT_EQ(Count(table, "Not A Property"), 0);
     EXPECT_NE(table.find("<b>Barn Name&nbsp;</b>"), std::string::npos);
     EXPECT_EQ(table.find("Max"), std::string::npos);
+
+    // A semen record (the explorer's semen list) has its own pedigree and progeny.
+    const std::string semen = Page(5000001, false, Options(1));
+    EXPECT_NE(semen.find("Pedigree for Goldwyn Regal</b>"), std::string::npos);
+    EXPECT_NE(semen.find("<img src=\"file:///pics/Male.svg\">SS-1"), std::string::npos);
+    const std::string daughters = Page(5000001, true, Options(4));
+    EXPECT_EQ(Links(daughters.substr(daughters.find("bgcolor=\"#FFEEEE\""))),
+              (std::vector<std::string>{"5000001", "1"}));
 }
 
 // Four generations: the bracket keeps its full shape (2 + 4 + 8 + 16 cells) whatever is known; the
