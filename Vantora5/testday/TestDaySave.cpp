@@ -7,8 +7,10 @@
 #include "database/VTTransactionGuard.h"
 #include "model/Animal.h"
 #include "model/HerdDocument.h"
+#include "platform/core/Text.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -87,6 +89,15 @@ int LactationNumberOn(CAnimal& animal, const platform::DateTime& testDate) {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     return error == std::errc() && end == text.data() + text.size() && number > 0 ? number : 0;
+}
+
+bool ListedBefore(const std::string& name, const std::string& other, bool byNumbers) {
+    if (byNumbers) {
+        const long a = std::atol(name.c_str()), b = std::atol(other.c_str());
+        if (a != 0 && b != 0)
+            return a < b;
+    }
+    return platform::CompareNoCase(name, other) < 0;
 }
 
 double EstimateFromAverage(double average, int percent, bool subtract) {

@@ -41,6 +41,10 @@ double PoundsToWeight(double pounds, bool metric);
 // The animal's lactation number on the test date; 0 when none can be worked out (the entry is then
 // refused).
 int LactationNumberOn(CAnimal& animal, const platform::DateTime& testDate);
+// The order of the test-day entry lists: true when barn name `name` comes before `other`. In a herd
+// shown by animal numbers two names that both start with a non-zero number go by that number (9
+// before 10); otherwise by the names without regard to letter case.
+bool ListedBefore(const std::string& name, const std::string& other, bool byNumbers);
 // The estimate of a missing milking from the average of the other milkings: the average raised or
 // lowered by the percentage.
 double EstimateFromAverage(double average, int percent, bool subtract);

@@ -99,30 +99,13 @@ void CBaseView::OnRFIDTagRead(int readerType) {
 }
 
 void CBaseView::AddAnimalWithTag(const std::string& tag) {
-    using Result = IHerdWindowServices::Result;
     IHerdWindowServices* services = GetHerdServices();
-    CVTDatabase* herd = services ? services->GetHerdDatabase() : nullptr;
-    CNewAnimalRecord animal;
-    animal.rfid = tag;
-    const Result asked = herd ? services->AskNewAnimal(tag, animal) : Result::NotAvailable;
-    if (asked == Result::NotAvailable)
-        ShowNotAvailable();
-    if (asked != Result::Done)
+    const int id = ::AddAnimalWithTag(services, tag);
+    if (id == -1)
         return;
-    int id = -1;
-    try {
-        id = animal.Write(*herd);
-    } catch (CVTDBException& e) {
-        ReportDBException("Error creating new animal record", e);
-        return;
-    }
-    if (services->AddAnimalToHerd(id) == Result::NotAvailable) {
-        ShowNotAvailable();
-        return;
-    }
     if (platform::Document* document = GetDocument())
         document->UpdateAllViews(this, 0);
-    if (services->OpenAnimalDetails(id) == Result::NotAvailable)
+    if (services->OpenAnimalDetails(id) == IHerdWindowServices::Result::NotAvailable)
         ShowNotAvailable();
 }
 

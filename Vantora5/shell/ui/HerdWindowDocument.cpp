@@ -31,6 +31,7 @@
 #include "shell/NewAnimalRecord.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/LogView.h"
+#include "testday/ui/EnterTestDataDlg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
 #include "shell/ui/WaitCursor.h"
@@ -543,11 +544,19 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(33008, [this] { ExportRumitagFile(); });
     OnCommand(32924, [] { OnEMailSupport(); });
     OnCommand(32920, [this] { OnManageTestDates(); });
+    OnCommand(32835, [this] { OnEnterTestData(); });
     OnCommand(33021, [this] { OnConfigureRFIDReader(); });
     OnCommand(32779, [this] { OnOptionsAndSetup(); });
     OnCommand(32932, [this] { OnManageBreeds(); });
     OnCommand(32918, [this] { OnSemenInventorySummary(); });
     OnCommand(33039, [this] { OnTechnicianPerformanceReport(); });
+}
+
+void CHerdWindowDocument::OnEnterTestData() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    CEnterTestDataDlg dialog(&m_herd, this, app ? app->GetMainFrame() : nullptr);
+    dialog.DoModal();
+    UpdateAllViews(0);
 }
 
 void CHerdWindowDocument::OnManageTestDates() {

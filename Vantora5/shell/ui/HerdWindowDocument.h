@@ -124,6 +124,7 @@ public:
     void OnCompactDatabase();
     // The herd's test dates; the views are updated when any changed.
     void OnManageTestDates();
+    void OnEnterTestData();
     void OnConfigureRFIDReader();
     void ExportAICTagFile();
     // The parlour export dialog for the Dataflow II status file or the Parlour Server file.

@@ -22,3 +22,8 @@ public:
     // "Animals" group.
     virtual Result AddAnimalToHerd(int animalId) = 0;
 };
+
+// Adds the animal that carries an unknown tag as the user describes it in the new-animal dialog:
+// its row, then the herd in memory. The new AnimalID, or -1 when the user cancelled or after the
+// failure was shown ("not available" when the herd cannot ask).
+int AddAnimalWithTag(IHerdWindowServices* services, const std::string& tag);

@@ -1,0 +1,341 @@
+// The test-day entry grid and the entry dialog for many animals, driven as a user would.
+#include "database/Messages.h"
+#include "model/Animal.h"
+#include "platform/core/Profile.h"
+#include "shell/NewAnimalRecord.h"
+#include "shell/ui/HerdWindowDocument.h"
+#include "shell/ui/HerdWindowServices.h"
+#include "shell/ui/TWSGrid.h"
+#include "shell/ui/VTListCtrl.h"
+#include "support/HerdFixture.h"
+#include "support/MessageRecorder.h"
+#include "support/TestHerdDocument.h"
+#include "testday/ui/ConfirmationSound.h"
+#include "testday/ui/EnterTestDataDlg.h"
+#include "testday/ui/TestDayDataEntryDlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Fresh cows Daisy (1), 9 (3), 10 (4) and "Bel, "B"" (6) calved in January 2024; Dry (2) was dried
+// off on 10 March; Max (5) is a bull. Test 1 (1 March) keeps milkings combined and holds a row of
+// cell count only for 9 and one of no milk but fat for 10; test 2 (15 March) records milkings.
+const char* const kHerd = R"sql(
+INSERT INTO Animal (AnimalID, BarnName, BreedID, DoNotBreed, Sex, PreviousLactations, Birthday) VALUES
+    (1, 'Daisy', 4, 0, 'F', 0, 20210101000000), (2, 'Dry', 4, 0, 'F', 1, 20200101000000),
+    (3, '9', 4, 0, 'F', 0, 20210101000000), (4, '10', 4, 0, 'F', 0, 20210101000000),
+    (5, 'Max', 4, 0, 'M', 0, 20210101000000), (6, 'Bel, "B"', 4, 0, 'F', 0, 20210101000000);
+INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES
+    (1, 1, 20240110000000, 0, 3000006), (2, 2, 20230601000000, 0, 3000006), (3, 2, 20240310000000, 0, 3000007),
+    (4, 3, 20240112000000, 0, 3000006), (5, 4, 20240113000000, 0, 3000006), (6, 6, 20240114000000, 0, 3000006);
+INSERT INTO Test (TestID, TestDate, TestNotes, TestType, UseIndividualMilkings) VALUES
+    (1, 20240301000000, 'March', NULL, 0), (2, 20240315000000, '', NULL, 1);
+INSERT INTO Lactation (AnimalID, TestID, Lactation, MilkQuantity, FatQuantity, SCC) VALUES
+    (3, 1, 1, 0, NULL, 200), (4, 1, 1, 0, 1.0, NULL);
+)sql";
+
+// The herd's services for a tag no animal carries: the user describes the animal as Newbie.
+class Services : public IHerdWindowServices {
+public:
+    explicit Services(vttest::TestHerdDocument& doc) : m_doc(doc) {}
+    CVTDatabase* GetHerdDatabase() override { return m_doc.GetDatabase(); }
+    Result OpenAnimalDetails(int) override { return Result::Done; }
+    Result AskNewAnimal(const std::string& tag, CNewAnimalRecord& animal) override {
+        asked = tag;
+        animal.barnName = "Newbie";
+        animal.rfid = tag;
+        return Result::Done;
+    }
+    Result AddAnimalToHerd(int animalId) override {
+        m_doc.GetObjectList().AddObject(std::make_unique<CAnimal>(animalId, &m_doc));
+        return Result::Done;
+    }
+    std::string asked;
+
+private:
+    vttest::TestHerdDocument& m_doc;
+};
+
+// A small reader of comma-separated text: quoted fields with doubled quotes.
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows(1);
+    std::string field;
+    bool quoted = false, wasQuoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"') {
+            quoted = wasQuoted = true;
+        } else if (c == ',') {
+            rows.back().push_back(field);
+            field.clear();
+        } else if (c == '\n') {
+            rows.back().push_back(field);
+            field.clear();
+            rows.emplace_back();
+        } else {
+            field += c;
+        }
+    }
+    if (rows.back().empty())
+        rows.pop_back();
+    (void)wasQuoted;
+    return rows;
+}
+
+} // namespace
+
+class TestDayEntryTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<vttest::TempFolder> m_folder;
+    std::string m_path;
+    std::unique_ptr<vttest::TestHerdDocument> m_doc;
+    std::unique_ptr<Services> m_services;
+    int m_sounds = 0;
+
+    std::string Value(const std::string& sql) { return vttest::ReadValue(m_path, sql); }
+    Rows Read(const std::string& sql) { return vttest::ReadRows(m_path, sql); }
+
+    std::unique_ptr<CTestDayDataEntryDlg> Grid(int testID, int milking, bool percent) {
+        auto dialog = std::make_unique<CTestDayDataEntryDlg>(m_doc.get(), m_services.get());
+        dialog->m_testID = testID;
+        dialog->m_milking = milking;
+        dialog->m_percentMode = percent;
+        dialog->show();
+        dialog->activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(dialog.get())); }();
+        return dialog;
+    }
+    QStringList Names(CTestDayDataEntryDlg& dialog) {
+        QStringList names;
+        for (int row = 0; row < dialog.GetGrid().GetNumRows(); ++row)
+            names << dialog.GetGrid().GetValue(row, 0).toString();
+        return names;
+    }
+    // Types into a cell's editor as a user does; an empty text clears the cell.
+    void TypeCell(CTestDayDataEntryDlg& dialog, int animalID, int column, const QString& text) {
+        const int row = dialog.FindRow(animalID);
+        QVERIFY(row >= 0);
+        dialog.GetGrid().SetActiveCell(row, column);
+        QWidget* editor = QApplication::focusWidget();
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(box->findText(text));
+            emit box->activated(box->currentIndex());
+            return;
+        }
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        QVERIFY2(edit, "the cell has a text editor");
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+    }
+    QString Cell(CTestDayDataEntryDlg& dialog, int animalID, int column) {
+        return dialog.GetGrid().GetValue(dialog.FindRow(animalID), column).toString();
+    }
+
+private slots:
+    void init() {
+        m_folder = std::make_unique<vttest::TempFolder>();
+        platform::Profile::SetFolderForTesting(m_folder->Path("settings"));
+        m_path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd);
+        m_doc = std::make_unique<vttest::TestHerdDocument>(m_path);
+        m_doc->LoadAnimals();
+        m_services = std::make_unique<Services>(*m_doc);
+        m_sounds = 0;
+        SetConfirmationSoundPlayer([this] { ++m_sounds; });
+    }
+    void cleanup() {
+        SetConfirmationSoundPlayer({});
+        CHerdWindowDocument::SetFileChooser({});
+        m_doc.reset();
+    }
+
+    // Only fresh cows are listed, in barn name order (9 before 10 only when the herd goes by
+    // numbers); a row of cell count only shows its count and is saved again, a row without milk
+    // shows no percentage.
+    void gridListsFreshCowsAndKeepsCellCountRows() {
+        vttest::MessageRecorder messages;
+        auto grid = Grid(1, -1, true);
+        // Dry was dried off after this test.
+        QCOMPARE(Names(*grid), QStringList({"10", "9", "Bel, \"B\"", "Daisy", "Dry"}));
+        QCOMPARE(grid->GetTitle()->text().section('\n', 1), QString("NOTES: March"));
+        QCOMPARE(Cell(*grid, 3, 4), QString("200"));
+        QCOMPARE(Cell(*grid, 3, 1), QString());
+        QCOMPARE(Cell(*grid, 4, 2), QString()); // no milk: no percentage
+        TypeCell(*grid, 3, 4, "250");
+        grid->accept();
+        QCOMPARE(grid->result(), int(QDialog::Accepted));
+        QCOMPARE(Value("SELECT SCC FROM Lactation WHERE AnimalID = 3 AND TestID = 1"), std::string("250"));
+        QVERIFY(messages.Texts().empty());
+
+        m_doc->settings.UseAnimalNumbers = true;
+        auto byNumber = Grid(1, -1, true);
+        QCOMPARE(Names(*byNumber).mid(0, 2), QStringList({"9", "10"}));
+    }
+
+    // The checks of OK, each on its cell: fat beyond 40 %, fat without milk, and the question for a
+    // large milk weight asked once for all rows.
+    void gridChecksItsRows() {
+        struct Case {
+            QString milk, fat;
+            int answer;
+            std::string message; // empty: saved
+        };
+        const std::vector<Case> cases = {
+            {"40", "50", platform::IDYES, "The value is out of range."},
+            {"40", "40", platform::IDYES, ""},
+            {"40", "0.009", platform::IDYES, "The value is out of range."},
+            {"", "3.5", platform::IDYES,
+             "No milk weight was found.  Enter a milk weight or remove the other values for this animal."},
+            {"301", "3.5", platform::IDNO,
+             "The milk weight you entered seems unusually large. Are you sure you want to continue?"},
+        };
+        for (const Case& c : cases) {
+            vttest::MessageRecorder messages;
+            messages.answers = {c.answer};
+            auto grid = Grid(1, -1, true);
+            TypeCell(*grid, 1, 1, c.milk);
+            TypeCell(*grid, 1, 2, c.fat);
+            TypeCell(*grid, 6, 1, "305");
+            grid->accept();
+            if (c.message.empty()) {
+                QCOMPARE(grid->result(), int(QDialog::Accepted));
+                QCOMPARE(messages.Texts(), std::vector<std::string>{
+                                               "The milk weight you entered seems unusually large. Are you "
+                                               "sure you want to continue?"});
+            } else {
+                QVERIFY2(!messages.Texts().empty() && messages.Texts().back() == c.message, qPrintable(c.fat));
+                QVERIFY(grid->isVisible());
+            }
+        }
+        // 40 lb with 3.5 % fat stores 1.4 lb of fat.
+        QCOMPARE(Value("SELECT FatQuantity FROM Lactation WHERE AnimalID = 1 AND TestID = 1"), std::string("16.0"));
+    }
+
+    // Milkings through the grid: each milking's row, the day as their sums, a cleared milking gone;
+    // the parlour readings stored; the percent mode's share of the milk.
+    void gridMilkingsKeepTheDayTotals() {
+        vttest::MessageRecorder messages;
+        {
+            auto grid = Grid(2, 1, false);
+            TypeCell(*grid, 1, 1, "30");
+            TypeCell(*grid, 1, 2, "1.1");
+            TypeCell(*grid, 1, 6, "Alarm");
+            TypeCell(*grid, 1, 8, "Caution");
+            grid->accept();
+            QCOMPARE(grid->result(), int(QDialog::Accepted));
+        }
+        {
+            auto grid = Grid(2, 2, false);
+            TypeCell(*grid, 1, 1, "28");
+            grid->accept();
+        }
+        QCOMPARE(Read("SELECT MilkQuantity, FatQuantity FROM Lactation WHERE AnimalID = 1 AND TestID = 2"),
+                 (Rows{{"58.0", "1.1"}})); // the day is the sum of its milkings' values
+        QCOMPARE(Read("SELECT Milking, TemperatureFlag, IFNULL(SCCIndication, '') FROM Parlor WHERE AnimalID = 1 "
+                      "ORDER BY Milking"),
+                 (Rows{{"1", "1", "Caution"}, {"2", "NULL", ""}}));
+        {
+            auto grid = Grid(2, 2, false);
+            QCOMPARE(Cell(*grid, 1, 1), QString("28"));
+            TypeCell(*grid, 1, 1, "");
+            grid->accept();
+        }
+        QCOMPARE(Read("SELECT MilkQuantity, FatQuantity FROM Lactation WHERE AnimalID = 1 AND TestID = 2"),
+                 (Rows{{"30.0", "1.1"}}));
+        {
+            auto grid = Grid(1, -1, true);
+            TypeCell(*grid, 6, 1, "40");
+            TypeCell(*grid, 6, 2, "3.5");
+            grid->accept();
+        }
+        QCOMPARE(Value("SELECT FatQuantity FROM Lactation WHERE AnimalID = 6 AND TestID = 1"), std::string("1.4"));
+        QVERIFY(messages.Texts().empty());
+    }
+
+    // Export writes the first five columns; a barn name with a comma and quotes reads back whole.
+    void gridExportReadsBack() {
+        vttest::MessageRecorder messages;
+        const std::string path = m_folder->Path("grid.csv");
+        CHerdWindowDocument::SetFileChooser([path](const FileRequest& request) {
+            return request.defaultSuffix == "csv" ? path : std::string();
+        });
+        auto grid = Grid(1, -1, false);
+        TypeCell(*grid, 6, 1, "40");
+        TypeCell(*grid, 6, 2, "1.5");
+        grid->findChild<QPushButton*>("1592")->click();
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto rows = ParseCsv(file.readAll().toStdString());
+        QCOMPARE(rows.size(), size_t(6));
+        QCOMPARE(rows[0], (std::vector<std::string>{"Barn Name/Number", "Milk (lbs)", "Fat (lbs)", "Pro (lbs)", "SCC"}));
+        QCOMPARE(rows[3], (std::vector<std::string>{"Bel, \"B\"", "40.00", "1.50", "", ""}));
+        QCOMPARE(rows[2], (std::vector<std::string>{"9", "", "", "", "200"}));
+        QVERIFY(messages.Texts().empty());
+    }
+
+    // The dialog for many animals: a date, an entry added (with its sound), overwritten after the
+    // question, shown in the list, deleted; an animal not in milk refused.
+    void manyAnimalsAddOverwriteAndDelete() {
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES, platform::IDYES};
+        CEnterTestDataDlg dialog(m_doc.get(), m_services.get());
+        dialog.show();
+        QComboBox* dates = dialog.GetDateList();
+        dates->setCurrentIndex(dates->findData(1));
+        emit dates->activated(dates->currentIndex());
+        QCOMPARE(dialog.GetEntries()->GetItemCount(), 2);
+        QVERIFY(dialog.GetBarnNames()->findText("Max") < 0);
+        auto add = [&](const QString& name, const QString& milk, const QString& fat) {
+            dialog.GetBarnNames()->setEditText(name);
+            dialog.GetMilkEdit()->setText(milk);
+            dialog.GetFatEdit()->setText(fat);
+            dialog.findChild<QPushButton*>("1172")->click();
+        };
+        dialog.GetPercentButton()->setChecked(true);
+        add("daisy", "40", "3.5");
+        QCOMPARE(Read("SELECT MilkQuantity, FatQuantity FROM Lactation WHERE AnimalID = 1 AND TestID = 1"),
+                 (Rows{{"40.0", "1.4"}}));
+        QCOMPARE(m_sounds, 1);
+        QCOMPARE(dialog.GetEntries()->GetItemCount(), 3);
+        add("Daisy", "41", "");
+        QCOMPARE(messages.Texts().back(),
+                 std::string("There is already test data for this animal.  Do you want to overwrite this data?"));
+        QCOMPARE(Value("SELECT MilkQuantity FROM Lactation WHERE AnimalID = 1 AND TestID = 1"), std::string("41.0"));
+        QCOMPARE(dialog.GetEntries()->GetItemCount(), 3);
+        add("Dry", "20", ""); // dried off after this test
+        QCOMPARE(dialog.GetEntries()->GetItemCount(), 4);
+        add("Nobody", "20", "");
+        QCOMPARE(messages.Texts().back(), std::string("Select a barn name or number from the list."));
+        CVTListCtrl* list = dialog.GetEntries();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row, 0) == "Daisy")
+                list->setCurrentItem(list->topLevelItem(row));
+        messages.answers = {platform::IDYES};
+        dialog.findChild<QPushButton*>("1173")->click();
+        QCOMPARE(Value("SELECT COUNT(*) FROM Lactation WHERE AnimalID = 1"), std::string("0"));
+        QCOMPARE(dialog.GetEntries()->GetItemCount(), 3);
+        dialog.reject();
+    }
+};
+
+QTEST_MAIN(TestDayEntryTest)
+#include "TestDayEntryTest.moc"
