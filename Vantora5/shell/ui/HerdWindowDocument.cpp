@@ -7,6 +7,7 @@
 #include "database/Messages.h"
 #include "events/ui/CalendarView.h"
 #include "export/ui/ExportToSCRDlg.h"
+#include "events/ui/AddEditEventDlg.h"
 #include "events/ui/NewAnimalDlg.h"
 #include "export/ui/ExportToDRMSDlg.h"
 #include "export/ui/ExportToSSFDlg.h"
@@ -209,9 +210,12 @@ void CHerdWindowDocument::SetAddEventDialogRunner(EventDialogRunner runner) {
 IHerdWindowServices::Result CHerdWindowDocument::RunAddEventDialog(const std::vector<int>& animalIDs,
                                                                    int eventTypeID, bool reminder,
                                                                    QWidget* parent) {
-    if (!EventDialog())
-        return Result::NotAvailable;
-    return EventDialog()(*this, animalIDs, eventTypeID, reminder, parent);
+    if (EventDialog())
+        return EventDialog()(*this, animalIDs, eventTypeID, reminder, parent);
+    // The dialog brings the herd's windows up to date itself when it recorded something, so the
+    // caller has nothing more to do either way.
+    AddEventsForAnimals(&m_herd, animalIDs, reminder, parent, eventTypeID);
+    return Result::Cancelled;
 }
 
 bool CHerdWindowDocument::PrintAnimalDetails(const std::vector<int>& animalIDs) {

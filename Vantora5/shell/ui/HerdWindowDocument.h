@@ -73,7 +73,8 @@ public:
     bool PrintAnimalDetails(const std::vector<int>& animalIDs);
 
     // The add and edit event dialog for a new event (or reminder) of the animals, the event type
-    // preselected (-1 none). Done when the user saved it; NotAvailable until the dialog is installed.
+    // preselected (-1 none). The program's own dialog updates the windows itself and answers
+    // Cancelled; a runner a test installs answers Done when the caller should update them.
     using EventDialogRunner =
         std::function<Result(CHerdWindowDocument& herd, const std::vector<int>& animalIDs, int eventTypeID,
                              bool reminder, QWidget* parent)>;
