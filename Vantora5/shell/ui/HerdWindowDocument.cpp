@@ -13,6 +13,7 @@
 #include "export/ui/ExportToSSFDlg.h"
 #include "model/Animal.h"
 #include "online/ui/BrowserView.h"
+#include "online/ui/VTUbiqoSynchWizard.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
@@ -540,6 +541,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(33002, [this] { OnShowCalendar(); });
     OnCommand(32898, [this] { OnCompactDatabase(); });
     OnCommand(32897, [this] { m_herd.RunBackupWizard(); });
+    OnCommand(32996, [this] { OnSynchronize(); });
     OnCommand(33017, [this] { ExportAICTagFile(); });
     OnCommand(33032, [this] { ExportParlourFile(CExportData::kDataflowFile); });
     OnCommand(33036, [this] { ExportParlourFile(CExportData::kParlourServerFile); });
@@ -560,6 +562,14 @@ void CHerdWindowDocument::OnEnterTestData() {
     CVantoraApp* app = CVantoraApp::Instance();
     CEnterTestDataDlg dialog(&m_herd, this, app ? app->GetMainFrame() : nullptr);
     dialog.DoModal();
+    UpdateAllViews(0);
+}
+
+void CHerdWindowDocument::OnSynchronize() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    CVTUbiqoSynchWizard wizard(m_herd, app ? app->GetMainFrame() : QApplication::activeWindow());
+    wizard.DoModal();
+    // Downloaded animals and events may have changed anything a window shows.
     UpdateAllViews(0);
 }
 

@@ -124,6 +124,7 @@ public:
     void OnShowCalendar();
     void OnCompactDatabase();
     // The herd's test dates; the views are updated when any changed.
+    void OnSynchronize();
     void OnManageTestDates();
     void OnEnterTestData();
     void OnConfigureRFIDReader();

@@ -94,6 +94,15 @@ void CWizardSheet::SetFinishText(const std::string& text) {
     m_finish->setText(QString::fromStdString(text));
 }
 
+void CWizardSheet::SetActivePage(int index) {
+    if (index >= 0 && index < GetPageCount())
+        Activate(index);
+}
+
+void CWizardSheet::ShowCancelButton(bool show) {
+    m_cancel->setVisible(show);
+}
+
 bool CWizardSheet::OnInitDialog() {
     CBaseDialog::OnInitDialog();
     if (!m_pages.empty())

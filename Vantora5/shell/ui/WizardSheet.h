@@ -37,6 +37,9 @@ public:
 
     void SetWizardButtons(int buttons);
     void SetFinishText(const std::string& text);
+    // Makes a page current without the checks of the page in front (a wizard that skips pages).
+    void SetActivePage(int index);
+    void ShowCancelButton(bool show);
 
     // The sheet a page is shown in, or none.
     static CWizardSheet* Of(QWidget* page);
