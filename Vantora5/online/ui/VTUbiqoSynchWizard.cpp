@@ -579,12 +579,12 @@ void CVTUbiqoSynchWizard::reject() {
 CCompanionListSetupDlg::CCompanionListSetupDlg(CVantoraDoc* document, QWidget* parent)
     : CBaseDialog(288, parent), m_document(document) {
     setWindowTitle("Vantora Synchronization List Setup");
-    m_listName = Named(new QLabel("(list name)", this), 1391);
+    m_listName = Named(new QLabel(this), 1391);
     m_listName->setAlignment(Qt::AlignCenter);
     m_listName->setTextFormat(Qt::PlainText);
     m_abbreviated = Named(new QLineEdit(this), 1837);
     m_abbreviated->setMaxLength(kAbbreviatedLength);
-    auto* limit = Named(new QLabel("(24 characters max)", this), 1843);
+    auto* limit = Named(new QLabel(this), 1843);
     auto* explanation =
         new QLabel("Check each column that you want to be included in the synchronization. Up to "
                    "five columns may be included.",
