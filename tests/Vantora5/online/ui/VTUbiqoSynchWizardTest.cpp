@@ -154,6 +154,33 @@ private slots:
         QCOMPARE(platform::Profile::GetString("VTUbiqo", "Password", "none"), std::string("none"));
     }
 
+    // Cancel pressed while an event type is being sent: the wizard stays open, the request ends, the
+    // rest is skipped, the finish is not sent and the run ends as cancelled.
+    void cancelDuringTheUploads() {
+        Open();
+        vttest::MessageRecorder messages;
+        CVTUbiqoSynchWizard wizard(m_doc->GetHerd());
+        wizard.show();
+        m_companion->service.onRequest = [&](int code) {
+            if (code == 8)
+                Child<QPushButton>(wizard, "2")->click();
+        };
+        Login(wizard, "farm", "secret", false);
+        Next(wizard);
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard.m_progressPage->m_bRunning && !Heading(wizard).contains("Progress"),
+                                 20000);
+        QVERIFY(wizard.isVisible());
+        QCOMPARE(Heading(wizard), QString("Synchronization cancelled"));
+        QCOMPARE(m_companion->service.Count(8), 1);
+        QCOMPARE(m_companion->service.Count(12), 0);
+        QCOMPARE(m_companion->service.Count(10), 0);
+        auto* list = Child<QListWidget>(wizard, "1924");
+        QCOMPARE(list->item(list->count() - 1)->text(), QString("Synchronization cancelled"));
+        QCOMPARE(list->item(list->count() - 1)->data(Qt::UserRole).toInt(), 1);
+        QVERIFY(messages.messages.empty());
+        QVERIFY(!Child<QPushButton>(wizard, "2")->isVisible());
+    }
+
     // An empty user name, a wrong password, and an address without https: the page stays and the
     // password never leaves over plain http.
     void loginChecks() {
