@@ -12,6 +12,7 @@
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "online/ui/BrowserView.h"
+#include "online/ui/VTUbiqoSynchWizard.h"
 #include "platform/core/MessageSink.h"
 #include "reports/ui/ChartView.h"
 #include "reports/ui/QueryView.h"
@@ -129,6 +130,25 @@ void OptionsSheet(CVantoraApp& app) {
     sheet.GetTabs()->setCurrentIndex(sheet.GetPageCount() - 1);
     Save(&sheet, "options-and-setup-explorer");
     sheet.reject();
+}
+
+// The synchronisation wizard's login and options pages; nothing is sent or stored.
+void SynchronizeWizard(CVantoraApp& app) {
+    auto* herd =
+        app.GetDocuments().empty() ? nullptr : dynamic_cast<CHerdWindowDocument*>(app.GetDocuments().front());
+    if (!herd) {
+        std::fprintf(stderr, "no herd for the synchronisation wizard\n");
+        ++g_failures;
+        return;
+    }
+    CVTUbiqoSynchWizard wizard(herd->GetHerd());
+    wizard.show();
+    wizard.findChild<QLineEdit*>("1032")->setText("sunnyhill");
+    wizard.findChild<QLineEdit*>("1939")->setText("password");
+    Save(&wizard, "synchronize-wizard-login");
+    wizard.SetActivePage(CVTUbiqoSynchWizard::pageOptions);
+    Save(&wizard, "synchronize-wizard-options");
+    wizard.reject();
 }
 
 void MainWindow(CVantoraApp& app, const char* name) {
@@ -510,6 +530,7 @@ int main(int argc, char** argv) {
 
     NewHerdWizardPages(QDir::homePath() + "/Documents/Herds");
     OptionsSheet(app);
+    SynchronizeWizard(app);
     MainWindow(app, "light");
     ChartWindow(app);
     CheckListWindow(app);

@@ -130,6 +130,17 @@ CVTUbiqoSynchWelcomePage::CVTUbiqoSynchWelcomePage(CVTUbiqoSynchWizard* wizard)
             [] { OpenServicePage("/Ubiqo/RequestAccount.aspx"); });
 }
 
+bool CVTUbiqoSynchWelcomePage::OnInitDialog() {
+    CVTUbiqoSynchBasePropertyPage::OnInitDialog();
+    // The two links are the only labels that are not plain text.
+    for (const char* id : {"2010", "1363"}) {
+        auto* link = findChild<QLabel*>(id);
+        link->setTextFormat(Qt::RichText);
+        link->setCursor(Qt::PointingHandCursor);
+    }
+    return true;
+}
+
 void CVTUbiqoSynchWelcomePage::OpenServicePage(const char* path) {
     if (!QDesktopServices::openUrl(QUrl(Q(CompanionServicePage(path)))))
         TranslatedMessageBox("Vantora is unable to open a browser window.");

@@ -43,6 +43,9 @@ public:
     bool OnSetActive() override;
     bool OnKillActive() override; // the login
 
+protected:
+    bool OnInitDialog() override;
+
 private:
     void OnRevealPassword();
     static void OpenServicePage(const char* path);
