@@ -298,8 +298,8 @@ private slots:
         QVERIFY(m_pages.back().find("<title>Animal Details</title>") != std::string::npos);
     }
 
-    // Add Event goes to the event window with the list's event type; the commands whose windows are
-    // not part of this version say so.
+    // Add Event goes to the event dialog with the list's selected animals and event type; the
+    // commands whose windows are not part of this version say so.
     void commandsOnSelectedAnimals() {
         Show(1000014);
         vttest::MessageRecorder messages;
@@ -308,9 +308,6 @@ private slots:
         m_view->GetMainList()->topLevelItem(0)->setSelected(true);
         QVERIFY(Enabled(*m_view, 32819));
         QVERIFY(!Enabled(*m_view, 32805));
-        m_view->ExecuteCommand(32819);
-        QCOMPARE(messages.Texts(),
-                 (std::vector<std::string>{"This function is not available in this version."}));
         std::vector<int> animals;
         int type = 0;
         CHerdWindowDocument::SetAddEventDialogRunner(
