@@ -3,11 +3,14 @@
 #include "database/AnimalSummaryQueryRS.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "database/VTDBException.h"
 #include "database/VTTransactionGuard.h"
 #include "model/Animal.h"
 #include "model/HerdDocument.h"
+#include "reports/Query.h"
 
 #include <climits>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -55,7 +58,25 @@ int AssignComputerNumber(CHerdDocument* document, CAnimal& animal) {
                           e);
         return -1;
     }
+    // The animal's value is set rather than read again: a whole-herd read in progress would
+    // still serve the old row.
     animal.InvalidatePropertyValue("Computer Number");
+    animal.CachePropertyValue("Computer Number", std::to_string(number));
     document->GetObjectList().InvalidateIndexes();
     return number;
+}
+
+int GetComputerNumber(CAnimal& animal, bool assign) {
+    const std::string stored = animal.GetPropertyValue("Computer Number", GetToday());
+    if (stored != kNoWhole)
+        return ReadLeadingInteger(stored);
+    return assign ? AssignComputerNumber(animal.GetDocument(), animal) : -1;
+}
+
+std::optional<std::string> FitNumber(long long value, int width) {
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%0*lld", width, value);
+    if (length < 0 || length > width)
+        return std::nullopt;
+    return std::string(text, static_cast<size_t>(length));
 }

@@ -170,15 +170,9 @@ bool CPCDartFile::WriteIdentityRecords(CExportFile& out) {
         if (!m_keepGoing())
             return false;
         // Every animal gets a number, so that PC-DART can know it by one from now on.
-        const std::string numberText = Value(*animal, "Computer Number");
-        int number = 0;
-        if (numberText == kNoWhole) {
-            number = AssignComputerNumber(m_pDoc, *animal);
-            if (number == -1)
-                continue;
-        } else {
-            number = ReadLeadingInteger(numberText);
-        }
+        const int number = GetComputerNumber(*animal, true);
+        if (number == -1)
+            continue;
         if (known.count(number) || Value(*animal, "In Herd") == no || Value(*animal, "Gender") != female)
             continue;
         animal->LoadEvents();

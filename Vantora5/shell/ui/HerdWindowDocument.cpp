@@ -6,10 +6,11 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "events/ui/CalendarView.h"
-#include "export/ui/ExportToSCRDlg.h"
 #include "events/ui/AddEditEventDlg.h"
 #include "events/ui/NewAnimalDlg.h"
+#include "export/ui/ExportToDIIDlg.h"
 #include "export/ui/ExportToDRMSDlg.h"
+#include "export/ui/ExportToSCRDlg.h"
 #include "export/ui/ExportToSSFDlg.h"
 #include "model/Animal.h"
 #include "online/ui/BrowserView.h"
@@ -547,6 +548,10 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(33036, [this] { ExportParlourFile(CExportData::kParlourServerFile); });
     OnCommand(33010, [this] { ExportStandardSendFile(); });
     OnCommand(32909, [this] { ExportPCDartFile(); });
+    OnCommand(32919, [this] { ExportToDII("SPEAR", 0); });
+    OnCommand(32929, [this] { ExportToDII("Dairyplan", 0); });
+    OnCommand(32981, [this] { ExportToDII("DHIA Provo", 1); });
+    OnCommand(32971, [this] { ExportToDII(Translate("Printed Report"), 2); });
     OnCommand(33008, [this] { ExportRumitagFile(); });
     OnCommand(32924, [] { OnEMailSupport(); });
     OnCommand(32920, [this] { OnManageTestDates(); });
@@ -692,6 +697,22 @@ void CHerdWindowDocument::ExportPCDartFile() {
     dialog.DoModal();
     // A run may have given animals computer numbers.
     UpdateAllViews(0);
+}
+
+void CHerdWindowDocument::ExportToDII(const std::string& name, int kind) {
+    // SPEAR knows the herd only by its ID.
+    if (name == "SPEAR" && m_herd.GetHerdID().empty()) {
+        TranslatedMessageBox("No herd ID has been setup for this herd database.  Click OK and go to the Options "
+                             "dialog (under the View menu) and go to the Farm Information tab to enter your herd ID.");
+        return;
+    }
+    CVantoraApp* app = CVantoraApp::Instance();
+    CExportToDIIDlg dialog(&m_herd, name, kind, app ? app->GetMainFrame() : nullptr);
+    dialog.DoModal();
+    // Computer numbers may have been given.
+    UpdateAllViews(0);
+    if (platform::TemporaryFile report = dialog.TakeReport(); report.IsValid())
+        ShowPage(std::move(report));
 }
 
 void CHerdWindowDocument::ExportAICTagFile() {

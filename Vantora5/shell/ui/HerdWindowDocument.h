@@ -134,6 +134,9 @@ public:
     // The standard send file dialog, after asking about a missing herd ID.
     void ExportStandardSendFile();
     void ExportPCDartFile();
+    // The DII export dialog: kind 0 the DII file (SPEAR, Dairyplan), 1 the Provo file, 2 the printed
+    // test-day report, shown once the dialog has closed.
+    void ExportToDII(const std::string& name, int kind);
     void ExportRumitagFile();
     // The printed semen inventory and technician performance pages.
     void OnSemenInventorySummary();
