@@ -468,9 +468,11 @@ int CDIIExportFile::GetCalvingEase(int eventID) {
             // The calving's difficulty: its prompt as the herd recorded it, or its fixed argument.
             if (rs.m_EventTypeArgID != kDifficultyArg && !platform::EqualsNoCase(rs.m_ArgPromptDuplicate, prompt))
                 continue;
+            // The value in the interface language, or in English (a herd made in English).
             const std::pair<const char*, int> levels[] = {{"Easy", 1}, {"Moderate", 3}, {"Difficult", 5}};
             for (const auto& [level, ease] : levels)
-                if (platform::EqualsNoCase(rs.m_ArgValue, Translate(level)))
+                if (platform::EqualsNoCase(rs.m_ArgValue, Translate(level)) ||
+                    platform::EqualsNoCase(rs.m_ArgValue, level))
                     return ease;
             return -1;
         }
