@@ -77,11 +77,17 @@ std::string Fit(std::string_view text, size_t width) {
     return fitted;
 }
 
-std::string Blanks(size_t width) { return std::string(width, ' '); }
+std::string Blanks(size_t width) {
+    return std::string(width, ' ');
+}
 
-std::string Left(std::string_view text, size_t width) { return platform::TruncateChars(text, width); }
+std::string Left(std::string_view text, size_t width) {
+    return platform::TruncateChars(text, width);
+}
 
-std::string Html(std::string_view text) { return EscapeHTML(text); }
+std::string Html(std::string_view text) {
+    return EscapeHTML(text);
+}
 
 std::string FirstNonEmpty(CVantoraObject& object, std::initializer_list<const char*> names) {
     for (const char* name : names) {
@@ -161,7 +167,9 @@ std::string CDIIExportFile::DateField(const DateTime& date) const {
     return FormatText("%04d%02d%02d", date.GetYear(), date.GetMonth(), date.GetDay());
 }
 
-std::string CDIIExportFile::CellDate(const DateTime& date) const { return Html(FormatDisplayDate(date)); }
+std::string CDIIExportFile::CellDate(const DateTime& date) const {
+    return Html(FormatDisplayDate(date));
+}
 
 void CDIIExportFile::BeginTable(const char* title, std::initializer_list<const char*> columns) {
     m_page->BeginCenteredDiv(2);
@@ -267,9 +275,9 @@ bool CDIIExportFile::WriteSection(int section) {
     default:
         switch (section) {
         case kNewCows:
-            BeginTable(text.reportTitle,
-                       {"Barn Name", "Computer #", "Reg #", "Birthday", "Date Acquired", "Breed", "Sire Reg #",
-                        "Sire Barn Name", "Dam Reg #", "Dam Barn Name", "Lact #", "Visible ID"});
+            BeginTable(text.reportTitle, {"Barn Name", "Computer #", "Reg #", "Birthday", "Date Acquired",
+                                          "Breed", "Sire Reg #", "Sire Barn Name", "Dam Reg #",
+                                          "Dam Barn Name", "Lact #", "Visible ID"});
             break;
         case kLeftHerd:
             BeginTable(text.reportTitle, {"Barn Name", "Date", "Reason"});
@@ -331,8 +339,9 @@ bool CDIIExportFile::WriteSection(int section) {
     } else {
         const auto fitted = FitNumber(count, 4);
         if (!fitted)
-            m_refused.push_back(FormatTranslated("The section %s has more records than its end line can count.",
-                                                 Translate(text.reportTitle).c_str()));
+            m_refused.push_back(
+                FormatTranslated("The section %s has more records than its end line can count.",
+                                 Translate(text.reportTitle).c_str()));
         Line("E:" + fitted.value_or("9999"), true);
     }
     int* counters[] = {&m_counts.newCows,   &m_counts.calvings,    &m_counts.dryOffs, &m_counts.abortions,
@@ -372,15 +381,15 @@ void CDIIExportFile::NewCowRecord(CAnimal& animal) {
 
     if (m_nKind == kPrintedReport) {
         Row({Html(Left(barnName, 7)), ccn, Html(Left(registration, 12)), CellDate(birthday), "--", "",
-             Html(Left(sireReg, 10)), Html(Left(sireName, 10)), Html(Left(damReg, 10)), Html(Left(damName, 10)),
-             std::to_string(lactation), Html(Left(tag, 4))});
+             Html(Left(sireReg, 10)), Html(Left(sireName, 10)), Html(Left(damReg, 10)),
+             Html(Left(damName, 10)), std::to_string(lactation), Html(Left(tag, 4))});
         return;
     }
     const std::string lactNo = Number(lactation, 2, barnName, "Lactation");
     if (m_nKind == kDIILayout) {
-        Line(ccn + Blanks(2) + Fit(tag, 9) + DateField(birthday) + Fit(sireReg, 10) + Fit(sireName, 10) + " " +
-                 Fit(damReg, 10) + Fit(damName, 10) + " " + lactNo + " " + Blanks(5) + "0" + Fit(barnName, 7) +
-                 Fit(registration, 12) + Fit(tag, 4),
+        Line(ccn + Blanks(2) + Fit(tag, 9) + DateField(birthday) + Fit(sireReg, 10) + Fit(sireName, 10) +
+                 " " + Fit(damReg, 10) + Fit(damName, 10) + " " + lactNo + " " + Blanks(5) + "0" +
+                 Fit(barnName, 7) + Fit(registration, 12) + Fit(tag, 4),
              true);
         return;
     }
@@ -428,7 +437,8 @@ std::vector<CDIIExportFile::Calf> CDIIExportFile::ReadCalves(CAnimal& cow, const
     std::vector<Calf> calves;
     try {
         CAnimalRS rs(m_pDoc->GetDatabase());
-        rs.m_strFilter = "DamID = " + std::to_string(cow.GetID()) + " AND Birthday = '" + date.ToDBString() + "'";
+        rs.m_strFilter =
+            "DamID = " + std::to_string(cow.GetID()) + " AND Birthday = '" + date.ToDBString() + "'";
         rs.m_strSort = "AnimalID";
         for (rs.Open(); !rs.IsEOF() && calves.size() < 2; rs.MoveNext()) {
             Calf calf;
@@ -466,7 +476,8 @@ int CDIIExportFile::GetCalvingEase(int eventID) {
         rs.m_strFilter = "EventID = " + std::to_string(eventID);
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
             // The calving's difficulty: its prompt as the herd recorded it, or its fixed argument.
-            if (rs.m_EventTypeArgID != kDifficultyArg && !platform::EqualsNoCase(rs.m_ArgPromptDuplicate, prompt))
+            if (rs.m_EventTypeArgID != kDifficultyArg &&
+                !platform::EqualsNoCase(rs.m_ArgPromptDuplicate, prompt))
                 continue;
             // The value in the interface language, or in English (a herd made in English).
             const std::pair<const char*, int> levels[] = {{"Easy", 1}, {"Moderate", 3}, {"Difficult", 5}};
@@ -495,8 +506,12 @@ void CDIIExportFile::CalvingRecord(CAnimal& cow, const DateTime& date, int event
         std::vector<std::string> cells(6 * 2);
         for (size_t i = 0; i < calves.size(); ++i) {
             const Calf& calf = calves[i];
-            const std::string calfCells[] = {Html(calf.sex),           calf.number, Html(Left(calf.barnName, 8)),
-                                             Html(Left(calf.registration, 9)), Html(Left(calf.tag, 4)), ease};
+            const std::string calfCells[] = {Html(calf.sex),
+                                             calf.number,
+                                             Html(Left(calf.barnName, 8)),
+                                             Html(Left(calf.registration, 9)),
+                                             Html(Left(calf.tag, 4)),
+                                             ease};
             std::copy(std::begin(calfCells), std::end(calfCells), cells.begin() + static_cast<long>(i * 6));
         }
         Row({Html(Value(cow, "Barn Name")), CellDate(date), cells[0], cells[1], cells[2], cells[3], cells[4],
@@ -527,7 +542,8 @@ void CDIIExportFile::CalvingRecord(CAnimal& cow, const DateTime& date, int event
         if (i > 0 && name.empty())
             continue;
         const std::string sex = i < calves.size() ? calves[i].sex : std::string();
-        Line(" " + ccn + status + DateField(date) + Fit(name.empty() ? "UNKNOWN" : name, 9) + Fit(sex, 1) + rest,
+        Line(" " + ccn + status + DateField(date) + Fit(name.empty() ? "UNKNOWN" : name, 9) + Fit(sex, 1) +
+                 rest,
              false);
     }
 }
@@ -544,17 +560,20 @@ std::string CDIIExportFile::GetSireRegistrationID(int eventID) {
     std::string result;
     try {
         CEventArgRS rs(m_pDoc->GetDatabase());
-        rs.m_strFilter = "EventID = " + std::to_string(eventID) + " AND (EventTypeArgID = " +
-                         std::to_string(kSireBarnNameArg) + " OR EventTypeArgID = " +
-                         std::to_string(kSireRegistrationArg) + ")";
+        rs.m_strFilter = "EventID = " + std::to_string(eventID) +
+                         " AND (EventTypeArgID = " + std::to_string(kSireBarnNameArg) +
+                         " OR EventTypeArgID = " + std::to_string(kSireRegistrationArg) + ")";
         CVantoraObjectList& objects = m_pDoc->GetObjectList();
         for (rs.Open(); !rs.IsEOF() && result.empty(); rs.MoveNext()) {
             if (rs.m_EventTypeArgID == kSireRegistrationArg) {
                 result = rs.m_ArgValue;
-            } else if (CAnimal* sire = objects.FindByIndexedProperty<CAnimal>("Barn Name", rs.m_ArgValue, m_today)) {
+            } else if (CAnimal* sire =
+                           objects.FindByIndexedProperty<CAnimal>("Barn Name", rs.m_ArgValue, m_today)) {
                 result = sire->GetPropertyValue("Registration Number", m_today);
-            } else if (CSemen* semen = objects.FindByIndexedProperty<CSemen>("Barn Name", rs.m_ArgValue, m_today)) {
-                result = FirstNonEmpty(*semen, {"NAAB Code", "Registration Number", "Registered Name", "Barn Name"});
+            } else if (CSemen* semen =
+                           objects.FindByIndexedProperty<CSemen>("Barn Name", rs.m_ArgValue, m_today)) {
+                result = FirstNonEmpty(*semen,
+                                       {"NAAB Code", "Registration Number", "Registered Name", "Barn Name"});
             }
         }
     } catch (const CVTDBException& e) {
@@ -589,10 +608,12 @@ void CDIIExportFile::PregnancyRecord(CAnimal& animal, const DateTime& date, bool
         Line(ccn + DateField(date) + (pregnant ? "1" : "0"), true);
         break;
     case kProvoLayout:
-        Line(" " + ccn + DateField(date) + (pregnant ? "P" : "O") + " " + Blanks(8) + Blanks(5) + Blanks(5), false);
+        Line(" " + ccn + DateField(date) + (pregnant ? "P" : "O") + " " + Blanks(8) + Blanks(5) + Blanks(5),
+             false);
         break;
     default:
-        Row({Html(Value(animal, "Barn Name")), CellDate(date), Html(Translate(pregnant ? "Pregnant" : "Open"))});
+        Row({Html(Value(animal, "Barn Name")), CellDate(date),
+             Html(Translate(pregnant ? "Pregnant" : "Open"))});
         break;
     }
 }
@@ -664,9 +685,9 @@ CDIIExportFile::Result CDIIExportFile::WriteReport(CVTWebPage& page, const std::
     page.WriteString(Html(title));
     page.EndHeading();
     page.BeginParagraph(2);
-    std::string range = "<br>" + FormatTranslated("%d/%d/%d to %d/%d/%d", m_dtFrom.GetMonth(), m_dtFrom.GetDay(),
-                                                  m_dtFrom.GetYear(), m_dtTo.GetMonth(), m_dtTo.GetDay(),
-                                                  m_dtTo.GetYear());
+    std::string range =
+        "<br>" + FormatTranslated("%d/%d/%d to %d/%d/%d", m_dtFrom.GetMonth(), m_dtFrom.GetDay(),
+                                  m_dtFrom.GetYear(), m_dtTo.GetMonth(), m_dtTo.GetDay(), m_dtTo.GetYear());
     const std::string farm = m_pDoc->GetHerdName();
     if (!farm.empty())
         range += "<br>" + Html(farm);
@@ -701,7 +722,7 @@ std::string CDIIExportFile::Summary(const std::string& path, bool english) const
     if (!english)
         return text;
     const std::pair<int, const char*> lines[] = {
-        {m_counts.newCows, "new cow"},   {m_counts.calvings, "calving"},
+        {m_counts.newCows, "new cow"},    {m_counts.calvings, "calving"},
         {m_counts.abortions, "abortion"}, {m_counts.dryOffs, "dry-off"},
         {m_counts.breedings, "breeding"}, {m_counts.pregnancies, "pregnancy diagnosis"},
         {m_counts.culls, "cull"},

@@ -39,7 +39,8 @@ bool CExportToDIIDlg::OnInitDialog() {
     if (file.empty() && !herdID.empty() && !documents.empty())
         file = (std::filesystem::path(documents) / (herdID + ".dii")).string();
     m_file->setText(QString::fromStdString(file));
-    m_help->SetHelpTopic(m_nKind == CDIIExportFile::kPrintedReport ? "ExportToPrintedReport" : "ExportToSPEARDlg");
+    m_help->SetHelpTopic(m_nKind == CDIIExportFile::kPrintedReport ? "ExportToPrintedReport"
+                                                                   : "ExportToSPEARDlg");
     AddKinds({{"Cows Added to Herd", CDIIExportFile::kNewCows},
               {"Animals that Left the Herd", CDIIExportFile::kLeftHerd},
               {"Calvings", CDIIExportFile::kCalvings},
@@ -50,8 +51,8 @@ bool CExportToDIIDlg::OnInitDialog() {
     if (m_nKind == CDIIExportFile::kPrintedReport) {
         m_file->hide();
         m_browse->hide();
-        m_prompt->setText(QString::fromStdString(
-            Translate("This will show a report that you can print and give to your field technician on test day.")));
+        m_prompt->setText(QString::fromStdString(Translate(
+            "This will show a report that you can print and give to your field technician on test day.")));
     }
     return true;
 }
@@ -68,6 +69,8 @@ void CExportToDIIDlg::OnExport() {
     CVTWebPage page;
     std::string path;
     if (report) {
+        // Only the last run's page is shown.
+        m_report = platform::TemporaryFile();
         std::string error;
         if (!page.OpenTemporary("ExportTo", &error)) {
             ShowMessageText(FormatTranslated("Unable to create temporary HTML file %s",

@@ -548,7 +548,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(33036, [this] { ExportParlourFile(CExportData::kParlourServerFile); });
     OnCommand(33010, [this] { ExportStandardSendFile(); });
     OnCommand(32909, [this] { ExportPCDartFile(); });
-    OnCommand(32919, [this] { ExportToDII("SPEAR", 0); });
+    OnCommand(32919, [this] { ExportToDII("SPEAR", 0, true); });
     OnCommand(32929, [this] { ExportToDII("Dairyplan", 0); });
     OnCommand(32981, [this] { ExportToDII("DHIA Provo", 1); });
     OnCommand(32971, [this] { ExportToDII(Translate("Printed Report"), 2); });
@@ -699,11 +699,11 @@ void CHerdWindowDocument::ExportPCDartFile() {
     UpdateAllViews(0);
 }
 
-void CHerdWindowDocument::ExportToDII(const std::string& name, int kind) {
-    // SPEAR knows the herd only by its ID.
-    if (name == "SPEAR" && m_herd.GetHerdID().empty()) {
-        TranslatedMessageBox("No herd ID has been setup for this herd database.  Click OK and go to the Options "
-                             "dialog (under the View menu) and go to the Farm Information tab to enter your herd ID.");
+void CHerdWindowDocument::ExportToDII(const std::string& name, int kind, bool needsHerdID) {
+    if (needsHerdID && m_herd.GetHerdID().empty()) {
+        TranslatedMessageBox(
+            "No herd ID has been setup for this herd database.  Click OK and go to the Options "
+            "dialog (under the View menu) and go to the Farm Information tab to enter your herd ID.");
         return;
     }
     CVantoraApp* app = CVantoraApp::Instance();

@@ -135,8 +135,9 @@ public:
     void ExportStandardSendFile();
     void ExportPCDartFile();
     // The DII export dialog: kind 0 the DII file (SPEAR, Dairyplan), 1 the Provo file, 2 the printed
-    // test-day report, shown once the dialog has closed.
-    void ExportToDII(const std::string& name, int kind);
+    // test-day report, shown once the dialog has closed. SPEAR knows a herd only by its ID: without
+    // one the dialog does not open.
+    void ExportToDII(const std::string& name, int kind, bool needsHerdID = false);
     void ExportRumitagFile();
     // The printed semen inventory and technician performance pages.
     void OnSemenInventorySummary();

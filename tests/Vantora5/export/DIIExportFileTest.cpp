@@ -47,9 +47,9 @@ const char* const kHerd = R"sql(
            (2, 1, 'Bull', 'Sire Barn Name'), (5, 3, '7HO12345678', 'Sire Registration ID');
 )sql";
 
-const std::vector<int> kAllSections = {CDIIExportFile::kNewCows,   CDIIExportFile::kLeftHerd,
-                                       CDIIExportFile::kCalvings,  CDIIExportFile::kDryOffs,
-                                       CDIIExportFile::kAbortions, CDIIExportFile::kBreedings,
+const std::vector<int> kAllSections = {CDIIExportFile::kNewCows,    CDIIExportFile::kLeftHerd,
+                                       CDIIExportFile::kCalvings,   CDIIExportFile::kDryOffs,
+                                       CDIIExportFile::kAbortions,  CDIIExportFile::kBreedings,
                                        CDIIExportFile::kPregnancies};
 
 class DIIExportFileTest : public vttest::DocumentTestBase {
@@ -81,45 +81,51 @@ protected:
 
 TEST_F(DIIExportFileTest, DIILayoutIsByteExact) {
     EXPECT_EQ(Export(CDIIExportFile::kDIILayout),
-        "C:Version 1.02 of the Vantora to DII data Export\r\n"
-        "H:TRNWSW50000001234" + Today() + "lb0000\r\n"
-        "C:New Cows\r\n"
-        "D:ccn\\5,PSTR\\2,tag\\9,BIRDAT\\8,SIRE\\10,sireid\\10,sirebrd\\1,DAM\\10,damid\\10,dambrd\\1,LACTNO\\2,breed\\1,listnum\\5,twin\\1,barnname\\7,registr\\12,visid\\4;6\r\n"
-        "00077  NB1      20210203HOBULL0001Bull       HO84000300Rosa       01      0Ren\xE9" "e  HO-NEW      NB1 1\r\n"
-        "E:00010\r\n"
-        "C:Left herd cows\r\n"
-        "D:ccn\\5,LHDAT\\8,lhreason\\2;1\r\n"
-        "0005520240301  0\r\n"
-        "E:00010\r\n"
-        "C:Fresh cows.  Status Code\r\n"
-        "D:ccn\\5,CLVDAT\\8,cf1sex\\1,cf1ccn\\5,cf1name\\8,cf1tag\\9,cf1vid\\4,cf1ease\\1,cf2sex\\1,cf2ccn\\5,cf2name\\8,cf2tag\\9,cf2vid\\4,cf2ease\\1,cfsire\\10;3\r\n"
-        "0012320240305F00200Twinone C1REG    C1T 3M     Twintwo              3HOBULL00016\r\n"
-        "E:00010\r\n"
-        "C:Dry Cows\r\n"
-        "D:ccn\\5,DRYDAT\\8;6\r\n"
-        "00123202405317\r\n"
-        "E:00010\r\n"
-        "C:Abort\r\n"
-        "D:ccn\\5,abrtdt\\8;1\r\n"
-        "     202404163\r\n"
-        "E:00010\r\n"
-        "C:Breeding info block\r\n"
-        "D:ccn\\5,SRVDAT\\8,SRVSIRE\\10,SRVTECH\\4,tbrd\\2;4\r\n"
-        "0012320240401HOBULL000     018\r\n"
-        "     202404027HO123456     010\r\n"
-        "E:00021\r\n"
-        "C:Verified 1: Pregnant, 0: Open\r\n"
-        "D:ccn\\5,PRGDAT\\8,PRGDIAG\\1;5\r\n"
-        "001232024051013\r\n"
-        "     2024052007\r\n"
-        "E:00021\r\n");
+              "C:Version 1.02 of the Vantora to DII data Export\r\n"
+              "H:TRNWSW50000001234" +
+                  Today() +
+                  "lb0000\r\n"
+                  "C:New Cows\r\n"
+                  "D:ccn\\5,PSTR\\2,tag\\9,BIRDAT\\8,SIRE\\10,sireid\\10,sirebrd\\1,DAM\\10,damid\\10,"
+                  "dambrd\\1,LACTNO\\2,breed\\1,listnum\\5,twin\\1,barnname\\7,registr\\12,visid\\4;6\r\n"
+                  "00077  NB1      20210203HOBULL0001Bull       HO84000300Rosa       01      0Ren\xE9"
+                  "e  HO-NEW      NB1 1\r\n"
+                  "E:00010\r\n"
+                  "C:Left herd cows\r\n"
+                  "D:ccn\\5,LHDAT\\8,lhreason\\2;1\r\n"
+                  "0005520240301  0\r\n"
+                  "E:00010\r\n"
+                  "C:Fresh cows.  Status Code\r\n"
+                  "D:ccn\\5,CLVDAT\\8,cf1sex\\1,cf1ccn\\5,cf1name\\8,cf1tag\\9,cf1vid\\4,cf1ease\\1,"
+                  "cf2sex\\1,cf2ccn\\5,cf2name\\8,cf2tag\\9,cf2vid\\4,cf2ease\\1,cfsire\\10;3\r\n"
+                  "0012320240305F00200Twinone C1REG    C1T 3M     Twintwo              3HOBULL00016\r\n"
+                  "E:00010\r\n"
+                  "C:Dry Cows\r\n"
+                  "D:ccn\\5,DRYDAT\\8;6\r\n"
+                  "00123202405317\r\n"
+                  "E:00010\r\n"
+                  "C:Abort\r\n"
+                  "D:ccn\\5,abrtdt\\8;1\r\n"
+                  "     202404163\r\n"
+                  "E:00010\r\n"
+                  "C:Breeding info block\r\n"
+                  "D:ccn\\5,SRVDAT\\8,SRVSIRE\\10,SRVTECH\\4,tbrd\\2;4\r\n"
+                  "0012320240401HOBULL000     018\r\n"
+                  "     202404027HO123456     010\r\n"
+                  "E:00021\r\n"
+                  "C:Verified 1: Pregnant, 0: Open\r\n"
+                  "D:ccn\\5,PRGDAT\\8,PRGDIAG\\1;5\r\n"
+                  "001232024051013\r\n"
+                  "     2024052007\r\n"
+                  "E:00021\r\n");
     EXPECT_EQ(counts.newCows, 1);
     EXPECT_EQ(counts.culls, 1);
     EXPECT_EQ(counts.breedings, 2);
     CDIIExportFile writer(doc.get(), CDIIExportFile::kDIILayout, "SPEAR", from, to);
     std::string error;
-    ASSERT_EQ(writer.Write(folder.Path("a.dii"), {CDIIExportFile::kPregnancies, CDIIExportFile::kLeftHerd}, error),
-              CDIIExportFile::Result::Done);
+    ASSERT_EQ(
+        writer.Write(folder.Path("a.dii"), {CDIIExportFile::kPregnancies, CDIIExportFile::kLeftHerd}, error),
+        CDIIExportFile::Result::Done);
     EXPECT_EQ(writer.Summary("a.dii", true), "Data exported to a.dii\r\n"
                                              "   2 pregnancy diagnosis records written\r\n"
                                              "   1 cull record written\r\n");
@@ -130,45 +136,51 @@ TEST_F(DIIExportFileTest, DIILayoutIsByteExact) {
 TEST_F(DIIExportFileTest, ProvoLayoutIsByteExact) {
     // The Provo file has no abortions section.
     EXPECT_EQ(Export(CDIIExportFile::kProvoLayout),
-        "C:Version 1.02 of the Vantora to DII data Export\r\n"
-        "H:TRNWSW50000001234" + Today() + "lb0000\r\n"
-        "C:10Inventory and Identification;\r\n"
-        "D:ctlh\\1,COW\\5,BIRDAT\\8,cowidc\\1,NAME\\7,REGIS\\9,bd\\1,sirebn\\8,SIRE\\9,sirebrd\\1,dambn\\7,DAM\\9,dambrd\\1,sex\\1,damctl\\5,LACTNO\\2,CLVDAT\\8,pcar\\1,tcar\\1,nct\\1,oldctl\\5,pstrng\\2,tstrng\\2;\r\n"
-        "H0007720210203 Ren\xE9" "e  HO-NEW   HBull    HOBULL000 Rosa   HO8400030 F0012301          N         \r\n"
-        "E:00010\r\n"
-        "C:06Cows leaving the herd;\r\n"
-        "D:ctlh\\1,COW\\5,LHDAT\\8,lfthsts\\1,lfthrsn\\1;\r\n"
-        " 000552024030175\r\n"
-        "E:00010\r\n"
-        "C:05Calving dates;\r\n"
-        "D:ctlh\\1,COW\\5,status\\1,CLVDAT\\8,calfid\\9,calfsex\\1,calfsre\\9,calfsrbd\\1,cpcar\\1,LACTNO\\2;\r\n"
-        " 00123120240305Twinone  FHOBULL000H 02\r\n"
-        " 00123120240305Twintwo  MHOBULL000H 02\r\n"
-        "E:00010\r\n"
-        "C:04Dry Dates;\r\n"
-        "D:COW\\5,DRYDAT\\8;\r\n"
-        "0012320240531\r\n"
-        "E:00010\r\n"
-        "C:02Breeding Records;\r\n"
-        "D:ctlh\\1,COW\\5,SRVSIRE\\9,SRVDAT\\8,SRVTECH\\1;\r\n"
-        " 00123HOBULL00020240401 \r\n"
-        "      7HO12345620240402 \r\n"
-        "E:00021\r\n"
-        "C:03Pregnancy Exam Results;\r\n"
-        "D:ctlh\\1,COW\\5,PRGDAT\\8,PRGDIAG\\1,vckokb\\1,vckokdt\\8,BDWT\\5,bodyc\\5;\r\n"
-        " 0012320240510P                   \r\n"
-        "      20240520O                   \r\n"
-        "E:00021\r\n");
+              "C:Version 1.02 of the Vantora to DII data Export\r\n"
+              "H:TRNWSW50000001234" +
+                  Today() +
+                  "lb0000\r\n"
+                  "C:10Inventory and Identification;\r\n"
+                  "D:ctlh\\1,COW\\5,BIRDAT\\8,cowidc\\1,NAME\\7,REGIS\\9,bd\\1,sirebn\\8,SIRE\\9,sirebrd\\1,"
+                  "dambn\\7,DAM\\9,dambrd\\1,sex\\1,damctl\\5,LACTNO\\2,CLVDAT\\8,pcar\\1,tcar\\1,nct\\1,"
+                  "oldctl\\5,pstrng\\2,tstrng\\2;\r\n"
+                  "H0007720210203 Ren\xE9"
+                  "e  HO-NEW   HBull    HOBULL000 Rosa   HO8400030 F0012301          N         \r\n"
+                  "E:00010\r\n"
+                  "C:06Cows leaving the herd;\r\n"
+                  "D:ctlh\\1,COW\\5,LHDAT\\8,lfthsts\\1,lfthrsn\\1;\r\n"
+                  " 000552024030175\r\n"
+                  "E:00010\r\n"
+                  "C:05Calving dates;\r\n"
+                  "D:ctlh\\1,COW\\5,status\\1,CLVDAT\\8,calfid\\9,calfsex\\1,calfsre\\9,calfsrbd\\1,cpcar\\1,"
+                  "LACTNO\\2;\r\n"
+                  " 00123120240305Twinone  FHOBULL000H 02\r\n"
+                  " 00123120240305Twintwo  MHOBULL000H 02\r\n"
+                  "E:00010\r\n"
+                  "C:04Dry Dates;\r\n"
+                  "D:COW\\5,DRYDAT\\8;\r\n"
+                  "0012320240531\r\n"
+                  "E:00010\r\n"
+                  "C:02Breeding Records;\r\n"
+                  "D:ctlh\\1,COW\\5,SRVSIRE\\9,SRVDAT\\8,SRVTECH\\1;\r\n"
+                  " 00123HOBULL00020240401 \r\n"
+                  "      7HO12345620240402 \r\n"
+                  "E:00021\r\n"
+                  "C:03Pregnancy Exam Results;\r\n"
+                  "D:ctlh\\1,COW\\5,PRGDAT\\8,PRGDIAG\\1,vckokb\\1,vckokdt\\8,BDWT\\5,bodyc\\5;\r\n"
+                  " 0012320240510P                   \r\n"
+                  "      20240520O                   \r\n"
+                  "E:00021\r\n");
     EXPECT_EQ(counts.abortions, 0);
     EXPECT_EQ(counts.calvings, 1);
 }
 
 TEST_F(DIIExportFileTest, CheckDigitIsTakenFromTheEightBitFormAndNeverNegative) {
     const std::pair<const char*, int> cases[] = {
-        {"E:0003", 2},        // 69 + 58 + 48 + 48 + 48 + 51 = 322
-        {"\xC3\xA9", 3},      // e acute is the byte 233
+        {"E:0003", 2},                   // 69 + 58 + 48 + 48 + 48 + 51 = 322
+        {"\xC3\xA9", 3},                 // e acute is the byte 233
         {"\xC3\xBF\xC3\xBF\xC3\xBF", 5}, // 3 x 255
-        {"\xE2\x82\xAC", 8}, // the euro sign is the byte 128
+        {"\xE2\x82\xAC", 8},             // the euro sign is the byte 128
         {"", 0},
     };
     for (const auto& [line, digit] : cases)
@@ -207,8 +219,10 @@ TEST_F(DIIExportFileTest, ANumberWiderThanItsColumnIsRefusedAndTheFileKept) {
         EXPECT_EQ(writer.Write(path, kAllSections, error), CDIIExportFile::Result::Failed);
         // Rosa's number stands in the calvings, the dry-offs, the breedings and the pregnancy checks,
         // and as the dam of Renée in the Provo file.
-        const std::string line = "\nRosa: Computer Number 123456 does not fit the 5 characters of its column.";
-        EXPECT_EQ(error.rfind("The file was not written: these values do not fit the file's columns.", 0), 0u);
+        const std::string line =
+            "\nRosa: Computer Number 123456 does not fit the 5 characters of its column.";
+        EXPECT_EQ(error.rfind("The file was not written: these values do not fit the file's columns.", 0),
+                  0u);
         size_t times = 0;
         for (size_t at = error.find(line); at != std::string::npos; at = error.find(line, at + 1))
             ++times;
@@ -248,8 +262,15 @@ TEST_F(DIIExportFileTest, PrintedReportHoldsOneTablePerSectionWithRecords) {
     // The sections in their order, each a heading and a table.
     size_t at = page.find("<h1 align=\"center\">\nPrinted Report Report</h1>");
     ASSERT_NE(at, std::string::npos);
-    const char* expected[] = {"<br>3/1/2024 to 5/31/2024<br>Hill Farm<br>1234", "<br><br>", "Animals Acquired",
-                              "Cullings/Deaths", "Freshenings", "Dried Off", "Abortions", "Breedings", "Preg Checks",
+    const char* expected[] = {"<br>3/1/2024 to 5/31/2024<br>Hill Farm<br>1234",
+                              "<br><br>",
+                              "Animals Acquired",
+                              "Cullings/Deaths",
+                              "Freshenings",
+                              "Dried Off",
+                              "Abortions",
+                              "Breedings",
+                              "Preg Checks",
                               "</body>\n</html>\n"};
     for (const char* text : expected) {
         const size_t next = page.find(text, at);
@@ -262,8 +283,10 @@ TEST_F(DIIExportFileTest, PrintedReportHoldsOneTablePerSectionWithRecords) {
             ++n;
         return n;
     };
-    EXPECT_EQ(count("<table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" width=\"90%\" bordercolor=\"#888888\">"),
-              7u);
+    EXPECT_EQ(
+        count(
+            "<table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" width=\"90%\" bordercolor=\"#888888\">"),
+        7u);
     EXPECT_EQ(count("<h3 align=\"center\">"), 7u);
     // The report header's row, a title row per table and a row per record.
     EXPECT_EQ(count("<tr"), 1u + 7u + 9u);
@@ -283,8 +306,8 @@ TEST_F(DIIExportFileTest, PrintedReportHoldsOneTablePerSectionWithRecords) {
 }
 
 TEST_F(DIIExportFileTest, HeaderLineFillsOrCutsTheHerdID) {
-    const std::pair<const char*, const char*> cases[] = {{"", "00000000"}, {"123", "00000123"},
-                                                         {"1234567890", "12345678"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "00000000"}, {"123", "00000123"}, {"1234567890", "12345678"}};
     for (const auto& [id, field] : cases) {
         messages.messages.clear();
         doc->GetDatabase()->ExecuteSQL(std::string("UPDATE HerdInfo SET HerdID = '") + id + "'");

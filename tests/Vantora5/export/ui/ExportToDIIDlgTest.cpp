@@ -6,7 +6,9 @@
 #include "database/VTDatabase.h"
 #include "platform/core/Profile.h"
 #include "shell/ui/HerdWindowDocument.h"
+#include "support/BackupFixtures.h"
 #include "support/DatabaseFiles.h"
+#include "support/ExportDialogs.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 
@@ -19,11 +21,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -35,22 +35,6 @@ const char* const kHerd = R"sql(
     VALUES (1, 1, 20240320000000, 0, 3000007);
 )sql";
 
-void Type(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
-
-std::string Bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-int DayNumber(const QDate& date) {
-    return static_cast<int>(platform::DateTime(date.year(), date.month(), date.day()).Days());
-}
-
 } // namespace
 
 class ExportToDIIDlgTest : public QObject {
@@ -59,23 +43,8 @@ class ExportToDIIDlgTest : public QObject {
     std::unique_ptr<vttest::TempFolder> m_folder;
     std::unique_ptr<CHerdWindowDocument> m_doc;
 
-    bool Run(int command, std::function<void(CExportToDIIDlg*)> work) {
-        bool seen = false;
-        // Owned here, so that a command that opens no dialog leaves no timer behind.
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<CExportToDIIDlg*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            seen = true;
-            work(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        timer.start(0);
-        m_doc->ExecuteCommand(command);
-        return seen;
+    bool Run(int command, std::function<void(CExportToDIIDlg*)> steps) {
+        return vttest::RunCommandDialog<CExportToDIIDlg>(*m_doc, command, steps);
     }
 
 private slots:
@@ -106,7 +75,7 @@ private slots:
             QVERIFY(!dialog->NumbersBox()->isChecked());
             dialog->FromBox()->setDate(QDate(2024, 3, 1));
             dialog->ToBox()->setDate(QDate(2024, 3, 20));
-            Type(dialog->FileBox(), QString::fromStdString(file));
+            vttest::TypeInto(dialog->FileBox(), QString::fromStdString(file));
             dialog->m_duringRun = [dialog] { QTest::mouseClick(dialog->StopButton(), Qt::LeftButton); };
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             dialog->m_duringRun = nullptr;
@@ -119,13 +88,17 @@ private slots:
 
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             QCOMPARE(dialog->Log()->toPlainText(),
-                     QString("Data exported to %1.dii\n   1 dry-off record written\n").arg(QString::fromStdString(file)));
+                     QString("Data exported to %1.dii\n   1 dry-off record written\n")
+                         .arg(QString::fromStdString(file)));
         }));
         QVERIFY(messages.messages.empty());
-        QVERIFY(Bytes(file + ".dii").find("\r\nC:04Dry Dates;\r\nD:COW\\5,DRYDAT\\8;\r\n0012320240320\r\nE:00010\r\n") !=
+        QVERIFY(vttest::ReadFileBytes(file + ".dii")
+                    .find("\r\nC:04Dry Dates;\r\nD:COW\\5,DRYDAT\\8;\r\n0012320240320\r\nE:00010\r\n") !=
                 std::string::npos);
-        QCOMPARE(platform::Profile::GetInt("Export", "LastFromDate", -1), DayNumber(QDate(2024, 3, 1)));
-        QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1), DayNumber(QDate(2024, 3, 20)));
+        QCOMPARE(platform::Profile::GetInt("Export", "LastFromDate", -1),
+                 vttest::DayNumber(QDate(2024, 3, 1)));
+        QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1),
+                 vttest::DayNumber(QDate(2024, 3, 20)));
         QCOMPARE(platform::Profile::GetString("Export", "LastDIIFile", ""), file + ".dii");
 
         // The next export of either kind starts the day after.
@@ -140,10 +113,11 @@ private slots:
         vttest::MessageRecorder messages;
         m_doc->GetHerd().GetDatabase()->ExecuteSQL("UPDATE HerdInfo SET HerdID = ''");
         QVERIFY(!Run(32919, [](CExportToDIIDlg*) {}));
-        QCOMPARE(messages.Texts(),
-                 (std::vector<std::string>{
-                     "No herd ID has been setup for this herd database.  Click OK and go to the Options dialog "
-                     "(under the View menu) and go to the Farm Information tab to enter your herd ID."}));
+        QCOMPARE(
+            messages.Texts(),
+            (std::vector<std::string>{
+                "No herd ID has been setup for this herd database.  Click OK and go to the Options dialog "
+                "(under the View menu) and go to the Farm Information tab to enter your herd ID."}));
         // Dairyplan goes on without one.
         QVERIFY(Run(32929, [](CExportToDIIDlg* dialog) { QVERIFY(dialog->FileBox()->text().isEmpty()); }));
     }
@@ -152,7 +126,7 @@ private slots:
         vttest::MessageRecorder messages;
         std::string shown;
         CHerdWindowDocument::SetPageShower([&](platform::TemporaryFile page) {
-            shown = Bytes(page.Path());
+            shown = vttest::ReadFileBytes(page.Path());
             return true;
         });
         QVERIFY(Run(32971, [&](CExportToDIIDlg* dialog) {

@@ -4,8 +4,9 @@
 
 #include "platform/core/Profile.h"
 #include "shell/ui/HerdWindowDocument.h"
-#include "support/CommandDialogs.h"
+#include "support/BackupFixtures.h"
 #include "support/DatabaseFiles.h"
+#include "support/ExportDialogs.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <fstream>
@@ -32,10 +32,6 @@ const char* const kHerd = R"sql(
     VALUES (1, 1, 20240320000000, 0, 3000001);
 )sql";
 
-int DayNumber(const QDate& date) {
-    return static_cast<int>(platform::DateTime(date.year(), date.month(), date.day()).Days());
-}
-
 } // namespace
 
 class ExportToSSFDlgTest : public QObject {
@@ -44,8 +40,8 @@ class ExportToSSFDlgTest : public QObject {
     std::unique_ptr<vttest::TempFolder> m_folder;
     std::unique_ptr<CHerdWindowDocument> m_doc;
 
-    void Run(std::function<void(CExportToSSFDlg*)> work) {
-        vttest::RunCommandDialog<CExportToSSFDlg>(*m_doc, 33010, work);
+    void Run(std::function<void(CExportToSSFDlg*)> steps) {
+        QVERIFY(vttest::RunCommandDialog<CExportToSSFDlg>(*m_doc, 33010, steps));
     }
 
 private slots:
@@ -74,7 +70,7 @@ private slots:
             QCOMPARE(dialog->Kinds()->count(), 10);
             dialog->FromBox()->setDate(QDate(2024, 3, 1));
             dialog->ToBox()->setDate(QDate(2024, 5, 31));
-            vttest::TypeText(dialog->FileBox(), QString::fromStdString(m_folder->Path("herd1")));
+            vttest::TypeInto(dialog->FileBox(), QString::fromStdString(m_folder->Path("herd1")));
             dialog->m_duringRun = [dialog] { QTest::mouseClick(dialog->StopButton(), Qt::LeftButton); };
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             dialog->m_duringRun = nullptr;
@@ -82,7 +78,7 @@ private slots:
             QCOMPARE(dialog->Log()->toPlainText(), QString("Operation aborted by user."));
             QCOMPARE(dialog->Status()->text(), QString("Export operation cancelled."));
             QVERIFY(dialog->ExportButton()->isEnabled() && !dialog->StopButton()->isEnabled());
-            QCOMPARE(vttest::FileContents(file), std::string("old file\r\n"));
+            QCOMPARE(vttest::ReadFileBytes(file), std::string("old file\r\n"));
             QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1), -1);
 
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
@@ -91,9 +87,11 @@ private slots:
                 QString("Data exported to %1\n   1 heat record written\n").arg(QString::fromStdString(file)));
         });
         QVERIFY(messages.messages.empty());
-        QVERIFY(vttest::FileContents(file).find("\r\nE,123,HEAT,032024\r\n") != std::string::npos);
-        QCOMPARE(platform::Profile::GetInt("Export", "LastFromDate", -1), DayNumber(QDate(2024, 3, 1)));
-        QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1), DayNumber(QDate(2024, 5, 31)));
+        QVERIFY(vttest::ReadFileBytes(file).find("\r\nE,123,HEAT,032024\r\n") != std::string::npos);
+        QCOMPARE(platform::Profile::GetInt("Export", "LastFromDate", -1),
+                 vttest::DayNumber(QDate(2024, 3, 1)));
+        QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1),
+                 vttest::DayNumber(QDate(2024, 5, 31)));
         QCOMPARE(platform::Profile::GetString("Export", "LastSSFFile", ""), file);
 
         Run([&](CExportToSSFDlg* dialog) {
@@ -105,7 +103,7 @@ private slots:
     void anEmptyNameIsRefused() {
         vttest::MessageRecorder messages;
         Run([&](CExportToSSFDlg* dialog) {
-            vttest::TypeText(dialog->FileBox(), "");
+            vttest::TypeInto(dialog->FileBox(), "");
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             QVERIFY(dialog->isVisible());
         });
