@@ -401,9 +401,9 @@ void CDIIExportFile::NewCowRecord(CAnimal& animal) {
     DateTime fresh;
     if (!ParseDisplayDate(Value(animal, "Fresh Date"), fresh))
         fresh = DateTime();
-    // A group named "String <n>" is the animal's milking string.
+    // A group named "String <n>" is the animal's milking string, wherever it stands in the tree.
     std::string milkingString = Blanks(2);
-    const std::string group = platform::ToUpper(Value(animal, "Group"));
+    const std::string group = platform::ToUpper(Value(animal, "Simple Group Name"));
     if (group.size() > 6 && group.compare(0, 6, "STRING") == 0)
         milkingString = Number(ReadLeadingInteger(group.substr(6)), 2, barnName, "Group");
     Line("H" + ccn + DateField(birthday) + " " + Fit(barnName, 7) + Fit(registration, 9) +

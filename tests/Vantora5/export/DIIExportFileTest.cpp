@@ -19,7 +19,7 @@ using vttest::FileBytes;
 // The range is March to May 2024. 1 Rosa: twins on 5 March (moderate), a breeding to Bull, a
 // pregnancy check and a dry-off on the last day. 2 Heidi: no computer number, a breeding named by
 // registration, found open. 3 Sold: left on the first day. 4 Gone: left the day before. 5 Renée:
-// acquired on the last day, daughter of Rosa and Bull. 6 Homebred: born into the herd. 7 Bull. 8
+// acquired on the last day, daughter of Rosa and Bull, in the milking string 3. 6 Homebred: born into the herd. 7 Bull. 8
 // and 9: Rosa's twins. 10 Late: acquired the day after.
 const char* const kHerd = R"sql(
     UPDATE HerdInfo SET FarmName = 'Hill Farm', HerdID = '1234';
@@ -42,6 +42,8 @@ const char* const kHerd = R"sql(
            (5, 2, 20240402000000, 0, 3000002), (6, 2, 20240520000000, 0, 3000005),
            (7, 1, 20240229000000, 0, 3000007), (8, 2, 20240601000000, 0, 3000005),
            (9, 2, 20240415000000, 1, 3000003), (10, 2, 20240416000000, 0, 3000012);
+    INSERT INTO [Group] VALUES (990, 1, 'String 3', 0, 1, NULL, -1);
+    INSERT INTO GroupMembership VALUES (5, 990);
     INSERT INTO EventArg (EventID, EventTypeArgID, ArgValue, ArgPromptDuplicate)
     VALUES (1, 2, '2', 'Number of Live Young'), (1, 59, 'Moderate', 'Difficulty Level'),
            (2, 1, 'Bull', 'Sire Barn Name'), (5, 3, '7HO12345678', 'Sire Registration ID');
@@ -145,7 +147,7 @@ TEST_F(DIIExportFileTest, ProvoLayoutIsByteExact) {
                   "dambn\\7,DAM\\9,dambrd\\1,sex\\1,damctl\\5,LACTNO\\2,CLVDAT\\8,pcar\\1,tcar\\1,nct\\1,"
                   "oldctl\\5,pstrng\\2,tstrng\\2;\r\n"
                   "H0007720210203 Ren\xE9"
-                  "e  HO-NEW   HBull    HOBULL000 Rosa   HO8400030 F0012301          N         \r\n"
+                  "e  HO-NEW   HBull    HOBULL000 Rosa   HO8400030 F0012301          N       03\r\n"
                   "E:00010\r\n"
                   "C:06Cows leaving the herd;\r\n"
                   "D:ctlh\\1,COW\\5,LHDAT\\8,lfthsts\\1,lfthrsn\\1;\r\n"
