@@ -19,8 +19,8 @@ using vttest::FileBytes;
 // The range is March to May 2024. 1 Rosa: twins on 5 March (moderate), a breeding to Bull, a
 // pregnancy check and a dry-off on the last day. 2 Heidi: no computer number, a breeding named by
 // registration, found open. 3 Sold: left on the first day. 4 Gone: left the day before. 5 Renée:
-// acquired on the last day, daughter of Rosa and Bull, in the milking string 3. 6 Homebred: born into the herd. 7 Bull. 8
-// and 9: Rosa's twins. 10 Late: acquired the day after.
+// acquired on the last day, daughter of Rosa and Bull, in the milking string 3. 6 Homebred: born into the
+// herd. 7 Bull. 8 and 9: Rosa's twins. 10 Late: acquired the day after.
 const char* const kHerd = R"sql(
     UPDATE HerdInfo SET FarmName = 'Hill Farm', HerdID = '1234';
     INSERT INTO Animal (AnimalID, BarnName, ComputerNumber, BreedID, Sex, DoNotBreed, PreviousLactations, ExitDate,
