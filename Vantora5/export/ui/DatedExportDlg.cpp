@@ -124,9 +124,15 @@ std::string CDatedExportDlg::FileName(const char* extension) {
     return path;
 }
 
-void CDatedExportDlg::Browse(FileRequest request) {
-    if (!m_bRunning)
-        BrowseForExportFile(m_file, m_choose, std::move(request));
+void CDatedExportDlg::SetBrowseFilter(const char* suffix, const char* description, const char* pattern) {
+    FileRequest request;
+    request.defaultSuffix = suffix;
+    request.descriptions = {description, "All Files"};
+    request.patterns = {pattern, "*"};
+    connect(m_browse, &QPushButton::clicked, this, [this, request] {
+        if (!m_bRunning)
+            BrowseForExportFile(m_file, m_choose, request);
+    });
 }
 
 void CDatedExportDlg::SetRunning(bool running) {

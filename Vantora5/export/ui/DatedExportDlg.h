@@ -62,7 +62,8 @@ protected:
     // The file field's name, with the extension added when it has no "." at all; empty after the
     // message that asks for one.
     std::string FileName(const char* extension);
-    void Browse(FileRequest request);
+    // Browse offers files of one kind ("ssf", "Standard Send Files", "*.ssf") and all files.
+    void SetBrowseFilter(const char* suffix, const char* description, const char* pattern);
     bool PumpMessages();
     void SetRunning(bool running);
 

@@ -20,13 +20,7 @@
 CExportToDIIDlg::CExportToDIIDlg(CVantoraDoc* document, const std::string& name, int kind, QWidget* parent)
     : CDatedExportDlg(256, document, parent), m_strName(name), m_nKind(kind) {
     setWindowTitle("Export to SPEAR");
-    connect(m_browse, &QPushButton::clicked, this, [this] {
-        FileRequest request;
-        request.defaultSuffix = "dii";
-        request.descriptions = {"Dairy Information Interchange Files", "All Files"};
-        request.patterns = {"*.dii", "*"};
-        Browse(request);
-    });
+    SetBrowseFilter("dii", "Dairy Information Interchange Files", "*.dii");
 }
 
 bool CExportToDIIDlg::OnInitDialog() {

@@ -20,13 +20,7 @@
 CExportToSSFDlg::CExportToSSFDlg(CVantoraDoc* document, QWidget* parent)
     : CDatedExportDlg(350, document, parent) {
     setWindowTitle("Export to Standard Send File");
-    connect(m_browse, &QPushButton::clicked, this, [this] {
-        FileRequest request;
-        request.defaultSuffix = "ssf";
-        request.descriptions = {"Standard Send Files", "All Files"};
-        request.patterns = {"*.ssf", "*"};
-        Browse(request);
-    });
+    SetBrowseFilter("ssf", "Standard Send Files", "*.ssf");
 }
 
 bool CExportToSSFDlg::OnInitDialog() {
@@ -36,8 +30,9 @@ bool CExportToSSFDlg::OnInitDialog() {
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
     if (file.empty() && !documents.empty()) {
         std::string herdID = m_pDoc->GetHerdID();
-        while (platform::CharCount(herdID) < 8)
-            herdID.insert(0, "0");
+        const size_t length = platform::CharCount(herdID);
+        if (length < 8)
+            herdID = std::string(8 - length, '0') + herdID;
         file = (std::filesystem::path(documents) / (herdID + ".ssf")).string();
     }
     m_file->setText(QString::fromStdString(file));
