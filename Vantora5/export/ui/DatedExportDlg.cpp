@@ -89,8 +89,13 @@ CDatedExportDlg::CDatedExportDlg(int templateId, CVantoraDoc* document, QWidget*
     m_to->setDate(QDate(m_dtTo.GetYear(), m_dtTo.GetMonth(), m_dtTo.GetDay()));
 }
 
-ExportRange CDatedExportDlg::PickedRange() const {
-    return ExportRangeOfDays(DateTime::FromQDate(m_from->date()), DateTime::FromQDate(m_to->date()));
+ExportRange CDatedExportDlg::TakePickedRange() {
+    const ExportRange range =
+        ExportRangeOfDays(DateTime::FromQDate(m_from->date()), DateTime::FromQDate(m_to->date()));
+    m_dtFrom = range.from;
+    m_dtTo = range.to;
+    m_log->clear();
+    return range;
 }
 
 void CDatedExportDlg::AddKinds(const std::vector<std::pair<const char*, int>>& kinds) {

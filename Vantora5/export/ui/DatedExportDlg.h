@@ -53,8 +53,9 @@ public:
 protected:
     CDatedExportDlg(int templateId, CVantoraDoc* document, QWidget* parent);
 
-    // The range of the two pickers, as whole days.
-    ExportRange PickedRange() const;
+    // The start of a run: the range of the two pickers, as whole days, taken into m_dtFrom and
+    // m_dtTo; the message field emptied.
+    ExportRange TakePickedRange();
     // Fills the list: each text translated, its code as item data, checked.
     void AddKinds(const std::vector<std::pair<const char*, int>>& kinds);
     // The codes of the checked kinds, in list order.

@@ -54,10 +54,7 @@ bool CExportToDIIDlg::OnInitDialog() {
 void CExportToDIIDlg::OnExport() {
     if (m_bRunning)
         return;
-    const ExportRange range = PickedRange();
-    m_dtFrom = range.from;
-    m_dtTo = range.to;
-    m_log->clear();
+    const ExportRange range = TakePickedRange();
 
     const bool report = m_nKind == CDIIExportFile::kPrintedReport;
     CVTWebPage page;

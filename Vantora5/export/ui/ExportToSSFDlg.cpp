@@ -54,10 +54,7 @@ bool CExportToSSFDlg::OnInitDialog() {
 void CExportToSSFDlg::OnExport() {
     if (m_bRunning)
         return;
-    const ExportRange range = PickedRange();
-    m_dtFrom = range.from;
-    m_dtTo = range.to;
-    m_log->clear();
+    const ExportRange range = TakePickedRange();
     const std::string path = FileName(".ssf");
     if (path.empty())
         return;
