@@ -1,17 +1,16 @@
 #pragma once
 // Driving a modal dialog that a herd command opens, as a user would: type into its fields, run the
 // command and work on the dialog while it is shown.
-#include "shell/ui/HerdWindowDocument.h"
+#include "platform/core/DateTime.h"
+#include "platform/ui/CommandTarget.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <string>
 
 namespace vttest {
 
@@ -23,27 +22,31 @@ inline void TypeText(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
-// A file's bytes; empty when it cannot be read.
-inline std::string FileContents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+// The day number the profile remembers for a date.
+inline int DayNumber(const QDate& date) {
+    return static_cast<int>(platform::DateTime(date.year(), date.month(), date.day()).Days());
 }
 
-// Runs the herd's command, which must open a modal dialog of type T, and lets `work` drive it;
-// the dialog is closed afterwards unless `work` closed it.
+// Runs the command; when it opens a modal dialog of type T, `work` drives it and the dialog is then
+// closed unless `work` closed it. False when the command was not handled or opened no such dialog.
 template <class T>
-void RunCommandDialog(CHerdWindowDocument& doc, int command, const std::function<void(T*)>& work) {
+bool RunCommandDialog(platform::CommandTarget& target, int command, const std::function<void(T*)>& work) {
     bool seen = false;
-    QTimer::singleShot(0, &doc, [&] {
+    // Owned here, so that a command that opens no dialog leaves no timer behind.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
+        if (!dialog)
+            return;
         seen = true;
         work(dialog);
         if (dialog->isVisible())
             dialog->reject();
     });
-    QVERIFY(doc.ExecuteCommand(command));
-    QVERIFY(seen);
+    timer.start(0);
+    const bool handled = target.ExecuteCommand(command);
+    return handled && seen;
 }
 
 } // namespace vttest

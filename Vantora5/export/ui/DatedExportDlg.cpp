@@ -3,7 +3,6 @@
 #include "database/Messages.h"
 #include "shell/ui/HelpButton.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -16,7 +15,7 @@
 using platform::DateTime;
 
 CDatedExportDlg::CDatedExportDlg(int templateId, CVantoraDoc* document, QWidget* parent)
-    : CBaseDialog(templateId, parent), m_pDoc(document) {
+    : CExportRunDialog(templateId, parent), m_pDoc(document) {
     const ExportRange proposed = ProposedExportRange();
     m_dtFrom = proposed.from;
     m_dtTo = proposed.to;
@@ -47,20 +46,7 @@ CDatedExportDlg::CDatedExportDlg(int templateId, CVantoraDoc* document, QWidget*
     m_numbers->setObjectName("2052");
     m_kinds = new QListWidget(this);
     m_kinds->setObjectName("1716");
-    m_status = new QLabel("Click on the Export button to begin.", this);
-    m_status->setObjectName("1564");
-    auto* messages = new QLabel("Messages:", this);
-    m_log = new QPlainTextEdit(this);
-    m_log->setObjectName("1585");
-    m_log->setReadOnly(true);
-    m_export = new QPushButton("Export", this);
-    m_export->setObjectName("1592");
-    m_export->setDefault(true);
-    m_stop = new QPushButton("Stop", this);
-    m_stop->setObjectName("1279");
-    m_close = new QPushButton("Close", this);
-    m_close->setObjectName("2");
-    m_help = new CHelpButton(this);
+    MakeRunControls("Click on the Export button to begin.");
     grid->addWidget(m_prompt, 0, 0, 1, 4);
     grid->addWidget(m_file, 1, 0, 1, 3);
     grid->addWidget(m_browse, 1, 3);
@@ -72,7 +58,7 @@ CDatedExportDlg::CDatedExportDlg(int templateId, CVantoraDoc* document, QWidget*
     grid->addWidget(m_numbers, 5, 0, 1, 4);
     grid->addWidget(m_kinds, 6, 0, 1, 4);
     grid->addWidget(m_status, 7, 0, 1, 4);
-    grid->addWidget(messages, 8, 0, 1, 4);
+    grid->addWidget(m_messagesLabel, 8, 0, 1, 4);
     grid->addWidget(m_log, 9, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -81,9 +67,6 @@ CDatedExportDlg::CDatedExportDlg(int templateId, CVantoraDoc* document, QWidget*
     buttons->addWidget(m_close);
     buttons->addWidget(m_help);
     grid->addLayout(buttons, 10, 0, 1, 4);
-    connect(m_export, &QPushButton::clicked, this, [this] { OnExport(); });
-    connect(m_stop, &QPushButton::clicked, this, [this] { m_bStopRequested = true; });
-    connect(m_close, &QPushButton::clicked, this, &CDatedExportDlg::reject);
     m_stop->setEnabled(false);
     m_from->setDate(QDate(m_dtFrom.GetYear(), m_dtFrom.GetMonth(), m_dtFrom.GetDay()));
     m_to->setDate(QDate(m_dtTo.GetYear(), m_dtTo.GetMonth(), m_dtTo.GetDay()));
@@ -141,25 +124,6 @@ void CDatedExportDlg::SetBrowseFilter(const char* suffix, const char* descriptio
 }
 
 void CDatedExportDlg::SetRunning(bool running) {
-    m_bRunning = running;
-    m_stop->setEnabled(running);
-    m_export->setEnabled(!running);
-    m_close->setEnabled(!running);
-    // The choices hold for the whole run.
+    CExportRunDialog::SetRunning(running);
     m_numbers->setEnabled(!running);
-}
-
-bool CDatedExportDlg::PumpMessages() {
-    QCoreApplication::processEvents();
-    if (m_duringRun)
-        m_duringRun();
-    return !m_bStopRequested;
-}
-
-void CDatedExportDlg::reject() {
-    if (m_bRunning) {
-        QApplication::beep();
-        return;
-    }
-    CBaseDialog::reject();
 }

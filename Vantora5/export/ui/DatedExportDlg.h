@@ -1,35 +1,29 @@
 #pragma once
 // The window shared by the exports of a date range (the standard send file, the DII and Provo
 // files, the printed test-day report): a file field with Browse, the range, the kinds of
-// information as a check list, a status line, a message field, and Export, Stop and Close. A run
-// happens on the window's thread and runs the window's events between its steps, so that Stop
-// works; the same window may run any number of exports.
+// information as a check list, and the run's controls of the export run dialog; the same window
+// may run any number of exports.
 #include "export/ExportRange.h"
 #include "export/ui/ExportFileField.h"
-#include "shell/ui/BaseDialog.h"
+#include "export/ui/ExportRunDialog.h"
 
-#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
-class CHelpButton;
 class CVantoraDoc;
 class QCheckBox;
 class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
 
-class CDatedExportDlg : public CBaseDialog {
+class CDatedExportDlg : public CExportRunDialog {
     Q_OBJECT
 public:
     // Chooses the file to write; the box's text comes in, "" means cancelled. A file dialog unless a
     // test sets another.
     using FileChooser = ExportFileChooser;
     void SetFileChooser(FileChooser chooser) { m_choose = std::move(chooser); }
-    // Called between the steps of a run (tests press Stop there).
-    std::function<void()> m_duringRun;
 
     // The range proposed: from the day after the last complete run's end (or 30 days back) to today.
     platform::DateTime m_dtFrom;
@@ -40,15 +34,6 @@ public:
     QDateEdit* ToBox() const { return m_to; }
     QListWidget* Kinds() const { return m_kinds; }
     QCheckBox* NumbersBox() const { return m_numbers; }
-    QPlainTextEdit* Log() const { return m_log; }
-    QLabel* Status() const { return m_status; }
-    QPushButton* ExportButton() const { return m_export; }
-    QPushButton* StopButton() const { return m_stop; }
-    QPushButton* CloseButton() const { return m_close; }
-
-    virtual void OnExport() = 0;
-    // Close and Esc: only a beep while a run goes on.
-    void reject() override;
 
 protected:
     CDatedExportDlg(int templateId, CVantoraDoc* document, QWidget* parent);
@@ -65,12 +50,10 @@ protected:
     std::string FileName(const char* extension);
     // Browse offers files of one kind ("ssf", "Standard Send Files", "*.ssf") and all files.
     void SetBrowseFilter(const char* suffix, const char* description, const char* pattern);
-    bool PumpMessages();
+    // The run's buttons, and the choices, which hold for the whole run.
     void SetRunning(bool running);
 
     CVantoraDoc* m_pDoc;
-    bool m_bStopRequested = false;
-    bool m_bRunning = false;
     FileChooser m_choose;
 
     QLabel* m_prompt = nullptr;
@@ -80,10 +63,4 @@ protected:
     QDateEdit* m_to = nullptr;
     QCheckBox* m_numbers = nullptr;
     QListWidget* m_kinds = nullptr;
-    QLabel* m_status = nullptr;
-    QPlainTextEdit* m_log = nullptr;
-    QPushButton* m_export = nullptr;
-    QPushButton* m_stop = nullptr;
-    QPushButton* m_close = nullptr;
-    CHelpButton* m_help = nullptr;
 };

@@ -76,7 +76,6 @@ void CExportToDIIDlg::OnExport() {
         platform::Profile::WriteString("Export", "LastDIIFile", path);
     }
 
-    m_bStopRequested = false;
     SetRunning(true);
     CDIIExportFile writer(m_pDoc, m_nKind, m_strName, m_dtFrom, m_dtTo);
     writer.m_generateNumbers = m_numbers->isChecked();

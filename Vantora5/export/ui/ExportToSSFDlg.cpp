@@ -60,7 +60,6 @@ void CExportToSSFDlg::OnExport() {
         return;
     platform::Profile::WriteString("Export", "LastSSFFile", path);
 
-    m_bStopRequested = false;
     SetRunning(true);
     CStandardSendFile writer(m_pDoc, m_dtFrom, m_dtTo);
     writer.m_keepGoing = [this] { return PumpMessages(); };

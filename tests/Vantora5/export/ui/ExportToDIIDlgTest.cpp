@@ -7,8 +7,8 @@
 #include "platform/core/Profile.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "support/BackupFixtures.h"
+#include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"
-#include "support/ExportDialogs.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 
@@ -75,7 +75,7 @@ private slots:
             QVERIFY(!dialog->NumbersBox()->isChecked());
             dialog->FromBox()->setDate(QDate(2024, 3, 1));
             dialog->ToBox()->setDate(QDate(2024, 3, 20));
-            vttest::TypeInto(dialog->FileBox(), QString::fromStdString(file));
+            vttest::TypeText(dialog->FileBox(), QString::fromStdString(file));
             dialog->m_duringRun = [dialog] { QTest::mouseClick(dialog->StopButton(), Qt::LeftButton); };
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             dialog->m_duringRun = nullptr;

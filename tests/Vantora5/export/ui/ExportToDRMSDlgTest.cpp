@@ -7,6 +7,7 @@
 #include "platform/core/Profile.h"
 #include "shell/VantoraDoc.h"
 #include "shell/ui/HerdWindowDocument.h"
+#include "support/BackupFixtures.h"
 #include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
@@ -49,7 +50,7 @@ class ExportToDRMSDlgTest : public QObject {
     std::string m_export;
 
     void Run(std::function<void(CExportToDRMSDlg*)> work) {
-        vttest::RunCommandDialog<CExportToDRMSDlg>(*m_doc, 32909, work);
+        QVERIFY(vttest::RunCommandDialog<CExportToDRMSDlg>(*m_doc, 32909, work));
     }
     void Fill(CExportToDRMSDlg* dialog) {
         vttest::TypeText(dialog->StatusFileBox(), QString::fromStdString(m_statusPath));
@@ -110,7 +111,7 @@ private slots:
             }
         });
         QVERIFY(messages.messages.empty());
-        const std::string bytes = vttest::FileContents(m_export);
+        const std::string bytes = vttest::ReadFileBytes(m_export);
         QVERIFY2(bytes.find("\r\nVN060023  124 0         HHeidi  20220506                  \r\n"
                             "VN060005  1230120240320\r\n") != std::string::npos,
                  bytes.c_str());

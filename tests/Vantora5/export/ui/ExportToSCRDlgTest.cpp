@@ -5,6 +5,7 @@
 #include "database/MiscSettingStore.h"
 #include "platform/core/Profile.h"
 #include "shell/ui/HerdWindowDocument.h"
+#include "support/BackupFixtures.h"
 #include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
@@ -42,7 +43,7 @@ class ExportToSCRDlgTest : public QObject {
     std::unique_ptr<CHerdWindowDocument> m_doc;
 
     void Run(int command, std::function<void(CExportToSCRDlg*)> work) {
-        vttest::RunCommandDialog<CExportToSCRDlg>(*m_doc, command, work);
+        QVERIFY(vttest::RunCommandDialog<CExportToSCRDlg>(*m_doc, command, work));
     }
     int Setting(const char* name) {
         return CMiscSettingStore(*m_doc->GetHerd().GetDatabase()).GetInt(name, -99);
@@ -89,7 +90,7 @@ private slots:
                                        "Select a list for sorting.", "Enter the number of sorts to be done.",
                                        "The number of sorts must be between 1 and 100.",
                                        "The number of sorts must be between 1 and 100."}));
-        const std::string bytes = vttest::FileContents(file);
+        const std::string bytes = vttest::ReadFileBytes(file);
         QVERIFY(bytes.find("Animal#,17,FlagSORTLeft,100,0\r\n") != std::string::npos);
         QVERIFY(bytes.find("Animal#,18,FlagSORTLeft,0,0\r\n") != std::string::npos);
         QVERIFY(bytes.find("FlagSORTRight") == std::string::npos);
@@ -132,7 +133,7 @@ private slots:
                                                        .arg(QString::fromStdString(file)));
         });
         QCOMPARE(messages.Texts(), (std::vector<std::string>{"Export cancelled by user."}));
-        QCOMPARE(vttest::FileContents(file), std::string("old file\r\n"));
+        QCOMPARE(vttest::ReadFileBytes(file), std::string("old file\r\n"));
         QCOMPARE(platform::Profile::GetString("Export", "LastSCRFile", ""), file);
     }
 };

@@ -5,8 +5,8 @@
 #include "platform/core/Profile.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "support/BackupFixtures.h"
+#include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"
-#include "support/ExportDialogs.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 
@@ -70,7 +70,7 @@ private slots:
             QCOMPARE(dialog->Kinds()->count(), 10);
             dialog->FromBox()->setDate(QDate(2024, 3, 1));
             dialog->ToBox()->setDate(QDate(2024, 5, 31));
-            vttest::TypeInto(dialog->FileBox(), QString::fromStdString(m_folder->Path("herd1")));
+            vttest::TypeText(dialog->FileBox(), QString::fromStdString(m_folder->Path("herd1")));
             dialog->m_duringRun = [dialog] { QTest::mouseClick(dialog->StopButton(), Qt::LeftButton); };
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             dialog->m_duringRun = nullptr;
@@ -103,7 +103,7 @@ private slots:
     void anEmptyNameIsRefused() {
         vttest::MessageRecorder messages;
         Run([&](CExportToSSFDlg* dialog) {
-            vttest::TypeInto(dialog->FileBox(), "");
+            vttest::TypeText(dialog->FileBox(), "");
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             QVERIFY(dialog->isVisible());
         });
