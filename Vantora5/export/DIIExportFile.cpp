@@ -8,6 +8,7 @@
 #include "database/VTDBException.h"
 #include "export/ComputerNumbers.h"
 #include "export/ExportFile.h"
+#include "export/ExportSummary.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
@@ -721,15 +722,14 @@ std::string CDIIExportFile::Summary(const std::string& path, bool english) const
     text += "\r\n";
     if (!english)
         return text;
-    const std::pair<int, const char*> lines[] = {
-        {m_counts.newCows, "new cow"},    {m_counts.calvings, "calving"},
-        {m_counts.abortions, "abortion"}, {m_counts.dryOffs, "dry-off"},
-        {m_counts.breedings, "breeding"}, {m_counts.pregnancies, "pregnancy diagnosis"},
+    text += RecordCountLines({
+        {m_counts.newCows, "new cow"},
+        {m_counts.calvings, "calving"},
+        {m_counts.abortions, "abortion"},
+        {m_counts.dryOffs, "dry-off"},
+        {m_counts.breedings, "breeding"},
+        {m_counts.pregnancies, "pregnancy diagnosis"},
         {m_counts.culls, "cull"},
-    };
-    for (const auto& [count, kind] : lines)
-        if (count != 0)
-            text += "   " + std::to_string(count) + " " + kind + " record" + (count == 1 ? "" : "s") +
-                    " written\r\n";
+    });
     return text;
 }
