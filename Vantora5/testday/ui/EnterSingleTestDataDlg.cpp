@@ -14,6 +14,7 @@
 #include "testday/TestDaySave.h"
 #include "testday/ui/ConfirmationSound.h"
 #include "testday/ui/NewTestDateDlg.h"
+#include "testday/ui/TestDayEntryFields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,16 +32,6 @@ int s_lastMilking = -1;
 
 QString Number(double v) {
     return QString::fromStdString(FormatText("%.2f", v));
-}
-
-// An optional number: empty reads as -1 (not given).
-bool ReadOptional(QLineEdit* edit, double& value) {
-    value = -1;
-    return edit->text().trimmed().isEmpty() || ReadDecimalNumber(edit, value);
-}
-bool ReadOptional(QLineEdit* edit, int& value) {
-    value = -1;
-    return edit->text().trimmed().isEmpty() || ReadWholeNumber(edit, value);
 }
 
 QLineEdit* AddEdit(QGridLayout* grid, QWidget* parent, int row, const char* label, const char* id) {
@@ -303,58 +294,13 @@ void CEnterSingleTestDataDlg::accept() {
         return;
     }
     const bool milking = IsMilkingMode();
-    // An empty milk weight is none: a cell count may be entered alone.
-    double milk = 0;
-    if (!m_milk->text().trimmed().isEmpty() && !ReadDecimalNumber(m_milk, milk))
+    TestDayEntry entry;
+    if (!ReadTestDayFields(m_milk, m_fat, m_protein, m_scc, m_time, milking, entry))
         return;
-    double fat = -1, protein = -1;
-    int scc = -1, time = -1;
-    if (!ReadOptional(m_fat, fat) || !ReadOptional(m_protein, protein) ||
-        (!milking && !ReadOptional(m_scc, scc)) || (milking && !ReadOptional(m_time, time)))
+    const int lactation = ConfirmTestDayEntry(*m_document, testID, *m_animal, entry, milking, m_milk);
+    if (lactation == 0)
         return;
-    if (const char* refusal = CheckTestDayEntry(milk, fat, protein, scc, milking)) {
-        TranslatedMessageBox(refusal);
-        FocusControl(m_milk);
-        return;
-    }
-    const bool metric = IsMetric();
-    if (IsUnusuallyLargeMilk(milk, metric) &&
-        TranslatedMessageBox(
-            "The milk weight you entered seems unusually large. Are you sure you want to continue?",
-            platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
-        return;
-    TestDateInfo info;
-    try {
-        if (!ReadTestDate(*m_document->GetDatabase(), testID, info)) {
-            TranslatedMessageBox("Error getting test date information!  Record not found!");
-            return;
-        }
-    } catch (CVTDBException& e) {
-        ReportDBException("Error getting test date information", e);
-        return;
-    }
-    if (m_animal->GetDaysInMilk(info.TestDate, false) == -1) {
-        ShowMessageText(
-            FormatTranslated("This animal was not in milk on %s.", FormatDisplayDate(info.TestDate).c_str()));
-        return;
-    }
-    const int lactation = LactationNumberOn(*m_animal, info.TestDate);
-    if (lactation == 0) {
-        TranslatedMessageBox("A lactation number could not be computed for this animal.");
-        return;
-    }
-    if (m_mode == 1) {
-        if (fat > 0)
-            fat = fat * milk / 100;
-        if (protein > 0)
-            protein = protein * milk / 100;
-    }
-    TestDayValues values;
-    values.Milk = WeightToPounds(milk, metric);
-    values.Fat = fat > 0 ? WeightToPounds(fat, metric) : -1;
-    values.Protein = protein > 0 ? WeightToPounds(protein, metric) : -1;
-    values.SCC = scc;
-    values.MilkingTime = time;
+    const TestDayValues values = StoredTestDayValues(entry, m_mode == 1, IsMetric());
     CTestDaySave save(m_document);
     try {
         if (milking)

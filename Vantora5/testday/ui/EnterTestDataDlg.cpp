@@ -23,6 +23,7 @@
 #include "testday/ui/NewTestDateDlg.h"
 #include "testday/ui/TestDatesDlg.h"
 #include "testday/ui/TestDayDataEntryDlg.h"
+#include "testday/ui/TestDayEntryFields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,16 +44,6 @@ QString Q(const std::string& text) {
 
 std::string Weight(double v) {
     return v > 0 ? FormatText("%5.2f", v) : std::string("-");
-}
-
-// An optional entry field: empty reads as -1.
-bool ReadOptional(QLineEdit* edit, double& value) {
-    value = -1;
-    return edit->text().trimmed().isEmpty() || ReadDecimalNumber(edit, value);
-}
-bool ReadOptional(QLineEdit* edit, int& value) {
-    value = -1;
-    return edit->text().trimmed().isEmpty() || ReadWholeNumber(edit, value);
 }
 
 QPushButton* Button(QWidget* parent, const char* text, int id) {
@@ -383,48 +374,19 @@ void CEnterTestDataDlg::OnAdd() {
         return;
     }
     const bool milking = IsMilkingMode();
-    double milk = 0, fat = -1, protein = -1;
-    int scc = -1, time = -1;
-    if ((!m_milk->text().trimmed().isEmpty() && !ReadDecimalNumber(m_milk, milk)) || !ReadOptional(m_fat, fat) ||
-        !ReadOptional(m_protein, protein) || (!milking && !ReadOptional(m_scc, scc)) ||
-        (milking && !ReadOptional(m_time, time)))
+    TestDayEntry entry;
+    if (!ReadTestDayFields(m_milk, m_fat, m_protein, m_scc, m_time, milking, entry))
         return;
-    if (const char* refusal = CheckTestDayEntry(milk, fat, protein, scc, milking)) {
-        TranslatedMessageBox(refusal);
-        FocusControl(m_milk);
+    const int lactation = ConfirmTestDayEntry(*m_document, testID, *cow, entry, milking, m_milk);
+    if (lactation == 0)
         return;
-    }
-    const bool metric = IsMetric();
-    if (IsUnusuallyLargeMilk(milk, metric) &&
-        TranslatedMessageBox("The milk weight you entered seems unusually large. Are you sure you want to continue?",
-                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
-        return;
-    TestDateInfo info;
-    try {
-        if (!ReadTestDate(*m_document->GetDatabase(), testID, info)) {
-            TranslatedMessageBox("Error getting test date information!  Record not found!");
-            return;
-        }
-    } catch (CVTDBException& e) {
-        ReportDBException("Error getting test date information", e);
-        return;
-    }
-    if (cow->GetDaysInMilk(info.TestDate, false) == -1) {
-        ShowMessageText(FormatTranslated("This animal was not in milk on %s.", FormatDisplayDate(info.TestDate).c_str()));
-        return;
-    }
-    const int lactation = LactationNumberOn(*cow, info.TestDate);
-    if (lactation == 0) {
-        TranslatedMessageBox("A lactation number could not be computed for this animal.");
-        return;
-    }
     const bool percent = m_percent->isChecked();
-    if (percent) {
-        if (fat > 0)
-            fat = fat * milk / 100;
-        if (protein > 0)
-            protein = protein * milk / 100;
-    }
+    TestDayValues values = StoredTestDayValues(entry, percent, IsMetric());
+    // A cell count or milking time of 0 is none.
+    if (values.SCC <= 0)
+        values.SCC = -1;
+    if (values.MilkingTime <= 0)
+        values.MilkingTime = -1;
     CTestDaySave save(m_document);
     bool saved = false;
     try {
@@ -436,12 +398,6 @@ void CEnterTestDataDlg::OnAdd() {
                       "data?"
                     : "There is already test data for this animal.  Do you want to overwrite this data?";
         if (!exists || TranslatedMessageBox(question, platform::MsgButtons::YesNo) == platform::IDYES) {
-            TestDayValues values;
-            values.Milk = WeightToPounds(milk, metric);
-            values.Fat = fat > 0 ? WeightToPounds(fat, metric) : -1;
-            values.Protein = protein > 0 ? WeightToPounds(protein, metric) : -1;
-            values.SCC = scc > 0 ? scc : -1;
-            values.MilkingTime = time > 0 ? time : -1;
             if (milking)
                 save.SaveMilking(*cow, testID, SelectedMilking(), values, lactation);
             else
@@ -458,11 +414,12 @@ void CEnterTestDataDlg::OnAdd() {
                 break;
             }
         const int item = InsertListItem(cow->GetPropertyValue("Barn Name", GetToday()), cow->GetID());
-        m_list->SetItemText(item, 1, Weight(milk));
-        m_list->SetItemText(item, 2, Weight(fat));
-        m_list->SetItemText(item, 3, Weight(protein));
-        m_list->SetItemText(item, 4, scc > 0 ? FormatText("%d", scc) : "-");
-        m_list->SetItemText(item, 5, time > 0 ? FormatText("%d", time) : "-");
+        const bool metric = IsMetric();
+        m_list->SetItemText(item, 1, Weight(entry.milk));
+        m_list->SetItemText(item, 2, Weight(values.Fat > 0 ? PoundsToWeight(values.Fat, metric) : -1));
+        m_list->SetItemText(item, 3, Weight(values.Protein > 0 ? PoundsToWeight(values.Protein, metric) : -1));
+        m_list->SetItemText(item, 4, values.SCC > 0 ? FormatText("%d", values.SCC) : "-");
+        m_list->SetItemText(item, 5, values.MilkingTime > 0 ? FormatText("%d", values.MilkingTime) : "-");
         m_list->setCurrentItem(m_list->topLevelItem(item));
         m_list->scrollToItem(m_list->topLevelItem(item));
         if (m_sound->isChecked())

@@ -1,0 +1,81 @@
+#include "testday/ui/TestDayEntryFields.h"
+
+#include "database/Messages.h"
+#include "database/VTDBException.h"
+#include "model/Animal.h"
+#include "model/Formatting.h"
+#include "model/HerdDocument.h"
+#include "model/HerdSettings.h"
+#include "shell/ui/BaseDialog.h"
+#include "shell/ui/DialogData.h"
+#include "testday/TestDates.h"
+
+#include <QLineEdit>
+
+namespace {
+// An optional number: empty reads as -1 (not given).
+bool ReadOptional(QLineEdit* edit, double& value) {
+    value = -1;
+    return edit->text().trimmed().isEmpty() || ReadDecimalNumber(edit, value);
+}
+bool ReadOptional(QLineEdit* edit, int& value) {
+    value = -1;
+    return edit->text().trimmed().isEmpty() || ReadWholeNumber(edit, value);
+}
+} // namespace
+
+bool ReadTestDayFields(QLineEdit* milk, QLineEdit* fat, QLineEdit* protein, QLineEdit* scc, QLineEdit* time,
+                       bool milking, TestDayEntry& entry) {
+    entry = TestDayEntry();
+    // An empty milk weight is none: a cell count may be entered alone.
+    if (!milk->text().trimmed().isEmpty() && !ReadDecimalNumber(milk, entry.milk))
+        return false;
+    return ReadOptional(fat, entry.fat) && ReadOptional(protein, entry.protein) &&
+           (milking || ReadOptional(scc, entry.scc)) && (!milking || ReadOptional(time, entry.time));
+}
+
+int ConfirmTestDayEntry(CHerdDocument& document, int testID, CAnimal& cow, const TestDayEntry& entry,
+                        bool milking, QLineEdit* milkField) {
+    if (const char* refusal = CheckTestDayEntry(entry.milk, entry.fat, entry.protein, entry.scc, milking)) {
+        TranslatedMessageBox(refusal);
+        FocusControl(milkField);
+        return 0;
+    }
+    if (IsUnusuallyLargeMilk(entry.milk, document.GetHerdSettings().UseMetricMeasurements) &&
+        TranslatedMessageBox("The milk weight you entered seems unusually large. Are you sure you want to continue?",
+                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+        return 0;
+    TestDateInfo info;
+    try {
+        if (!ReadTestDate(*document.GetDatabase(), testID, info)) {
+            TranslatedMessageBox("Error getting test date information!  Record not found!");
+            return 0;
+        }
+    } catch (CVTDBException& e) {
+        ReportDBException("Error getting test date information", e);
+        return 0;
+    }
+    if (cow.GetDaysInMilk(info.TestDate, false) == -1) {
+        ShowMessageText(FormatTranslated("This animal was not in milk on %s.", FormatDisplayDate(info.TestDate).c_str()));
+        return 0;
+    }
+    const int lactation = LactationNumberOn(cow, info.TestDate);
+    if (lactation == 0)
+        TranslatedMessageBox("A lactation number could not be computed for this animal.");
+    return lactation;
+}
+
+TestDayValues StoredTestDayValues(const TestDayEntry& entry, bool percent, bool metric) {
+    auto weight = [&](double typed) {
+        if (typed <= 0)
+            return -1.0;
+        return WeightToPounds(percent ? typed * entry.milk / 100 : typed, metric);
+    };
+    TestDayValues values;
+    values.Milk = WeightToPounds(entry.milk, metric);
+    values.Fat = weight(entry.fat);
+    values.Protein = weight(entry.protein);
+    values.SCC = entry.scc;
+    values.MilkingTime = entry.time;
+    return values;
+}
