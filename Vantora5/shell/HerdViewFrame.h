@@ -23,6 +23,7 @@ struct HerdViewRequest {
     std::vector<int> animalIDs; // details: the animals stepped through; events: the animals listed
     bool reminders = false;     // events view in reminders mode
     bool wholeHerd = false;     // reminders of the whole herd
+    bool allDates = false;      // events view over every date, without its range panel
     bool progeny = false;       // pedigree view in progeny mode
 };
 

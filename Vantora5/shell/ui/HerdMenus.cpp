@@ -3,6 +3,7 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "animaldetails/ui/PedigreeView.h"
 #include "events/ui/CalendarView.h"
+#include "animaldetails/ui/AnimalEventView.h"
 
 #include "platform/ui/CommandRouter.h"
 #include "reports/ui/ChartView.h"
@@ -92,6 +93,9 @@ void RegisterHerdTemplates(CVantoraApp& app) {
     app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
         kCalendarWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CCalendarView); },
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+    app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kEventsWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CAnimalEventView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
 }
 
 void AddHerdMenus(CMainFrame& frame) {
@@ -156,6 +160,19 @@ void AddHerdMenus(CMainFrame& frame) {
               {0, ""},
               {32894, "&Show Children Group Members"},
               {-2, ""}});
+
+    // The commands of an events and reminders window (its Add is the Object menu's).
+    auto* events = new QMenu("Eve&nt", bar);
+    events->setObjectName("Event");
+    bar->insertMenu(tools ? tools->menuAction() : nullptr, events);
+    AddItems(frame, events,
+             {{32902, "Re&fresh"},
+              {32820, "&Remove"},
+              {32821, "&Edit"},
+              {32825, "&Convert Reminder to Event..."},
+              {0, ""},
+              {33037, "E&xport..."},
+              {32829, "Fi&lter..."}});
 
     if (view) {
         QAction* options = nullptr;

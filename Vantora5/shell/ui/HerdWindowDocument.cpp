@@ -2,6 +2,7 @@
 
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "animaldetails/ui/PedigreeView.h"
+#include "animaldetails/ui/AnimalEventView.h"
 #include "backup/ui/BackupWizard.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
@@ -318,6 +319,8 @@ const char* TemplateOf(HerdViewKind kind) {
         return kPedigreeWindow;
     case HerdViewKind::Calendar:
         return kCalendarWindow;
+    case HerdViewKind::Events:
+        return kEventsWindow;
     default:
         return nullptr; // the other windows come with their own parts of the program
     }
@@ -403,6 +406,13 @@ bool CHerdWindowDocument::OpenView(HerdViewKind kind, const HerdViewRequest& req
             return true;
         }
         listView->GenerateList();
+    }
+    if (auto* events = dynamic_cast<CAnimalEventView*>(view)) {
+        events->SetEventsMode(!request.reminders);
+        events->SetAllAnimals(request.wholeHerd);
+        events->SetAllDates(request.allDates);
+        events->AddAnimals(request.animalIDs);
+        events->ShowList();
     }
     if (auto* details = dynamic_cast<CAnimalDetailsView*>(view)) {
         details->SetAnimalList(request.animalIDs);
@@ -530,6 +540,20 @@ IHerdWindowServices::Result CHerdWindowDocument::AddAnimalToHerd(int animalId) {
 
 // --- Commands on the whole herd ---
 
+void CHerdWindowDocument::OnShowHerdReminders() {
+    // The reminders of every animal still in the herd.
+    std::vector<int> animals;
+    const platform::DateTime today = GetToday();
+    int cursor = -1;
+    CVantoraObjectList& objects = m_herd.GetObjectList();
+    for (auto* animal = objects.FindFirstOfKind<CAnimal>(cursor); animal;
+         animal = objects.FindNextOfKind<CAnimal>(cursor))
+        if (animal->GetPropertyValue("Date Left Herd", today) == kNoDate)
+            animals.push_back(animal->GetID());
+    if (!m_herd.ShowRemindersView(animals, true))
+        ShowUntranslatedMessage("Can't create animal events view.");
+}
+
 void CHerdWindowDocument::RegisterCommands() {
     // Commands whose dialogs and windows are not part of this version have no handler here, so the
     // menus show them disabled.
@@ -540,6 +564,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(32861, [this] { OnShowExplorer(); });
     OnCommand(32937, [this] { OnShowMessageLog(); });
     OnCommand(33002, [this] { OnShowCalendar(); });
+    OnCommand(32941, [this] { OnShowHerdReminders(); });
     OnCommand(32898, [this] { OnCompactDatabase(); });
     OnCommand(32897, [this] { m_herd.RunBackupWizard(); });
     OnCommand(32996, [this] { OnSynchronize(); });

@@ -122,6 +122,8 @@ public:
     void OnShowMessageLog();
     // Activates the herd's calendar, or opens one.
     void OnShowCalendar();
+    // The reminders of the whole herd (asked for after a herd opens when the option is on).
+    void OnShowHerdReminders();
     void OnCompactDatabase();
     // The herd's test dates; the views are updated when any changed.
     void OnSynchronize();

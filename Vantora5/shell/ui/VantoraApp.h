@@ -32,6 +32,7 @@ inline constexpr const char* kCheckListWindow = "check list";
 inline constexpr const char* kAnimalDetailsWindow = "animal details";
 inline constexpr const char* kPedigreeWindow = "pedigree";
 inline constexpr const char* kCalendarWindow = "calendar";
+inline constexpr const char* kEventsWindow = "events";
 
 class CVantoraApp : public QObject, public platform::CommandTarget {
     Q_OBJECT
