@@ -1,5 +1,7 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
 
+#include "animaldetails/ui/AnimalDetailsEventsPage.h"
+
 #include "animaldetails/PicturePage.h"
 
 #include "billing/BillingProfile.h"
@@ -341,8 +343,17 @@ CAnimalDetailsView::CAnimalDetailsView(QWidget* parent) : CBaseView(111, parent)
             if (CVantoraDoc* herd = GetHerd(); herd && m_currentAnimal != -1)
                 AddEventsForAnimals(herd, {m_currentAnimal}, reminder, this);
         });
-    for (int id : {32802, 32867})
-        OnCommand(id, [] { ShowNotAvailable(); });
+    for (bool reminders : {false, true})
+        OnCommand(reminders ? 32867 : 32802, [this, reminders] {
+            CVantoraDoc* herd = GetHerd();
+            if (!herd || m_currentAnimal == -1)
+                return;
+            const bool shown = reminders ? herd->ShowRemindersView({m_currentAnimal}, false)
+                                         : herd->ShowEventsView({m_currentAnimal});
+            if (!shown)
+                ShowMessageText(reminders ? "Can't create animal reminders view."
+                                          : "Can't create animal events view.");
+        });
     for (bool progeny : {false, true})
         OnCommand(progeny ? 32939 : 32805, [this, progeny] {
             CVantoraDoc* herd = GetHerd();
@@ -384,7 +395,8 @@ void CAnimalDetailsView::OnInitialUpdate() {
     m_sheet->addTab(m_general, m_general->GetTitle());
     for (CAnimalDetailsBasePage* page : std::initializer_list<CAnimalDetailsBasePage*>{
              new CAnimalDetailsBirthPage(*this), new CAnimalDetailsDescPage(*this),
-             new CAnimalDetailsInOutPage(*this)})
+             new CAnimalDetailsInOutPage(*this), new CAnimalDetailsEventsPage(*this, true),
+             new CAnimalDetailsEventsPage(*this, false)})
         m_sheet->addTab(page, page->GetTitle());
     m_sheet->hide();
     auto* layout = new QVBoxLayout(this);

@@ -193,7 +193,9 @@ private slots:
         vttest::MessageRecorder messages;
         Show(1);
         QTabWidget* sheet = m_view->GetSheet();
-        QCOMPARE(sheet->count(), 4);
+        QCOMPARE(sheet->count(), 6);
+        QCOMPARE(sheet->tabText(4), QString("Events"));
+        QCOMPARE(sheet->tabText(5), QString("Reminders"));
         sheet->setCurrentIndex(1);
         QVERIFY(m_view->findChild<QRadioButton*>("1888")->isChecked());
         m_view->findChild<QRadioButton*>("1888")->click();

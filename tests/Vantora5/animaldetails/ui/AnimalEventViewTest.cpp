@@ -2,15 +2,21 @@
 // conversion of reminders, the printout and the comma-separated export, on a small fixture herd.
 #include "animaldetails/ui/AnimalEventView.h"
 
+#include "animaldetails/ui/AnimalDetailsEventsPage.h"
+#include "model/Animal.h"
+#include "shell/VantoraDoc.h"
+
 #include "database/Globals.h"
 #include "events/ui/AddEditEventDlg.h"
 #include "model/Formatting.h"
 #include "platform/core/Profile.h"
+#include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MyCheckListBox.h"
 #include "shell/ui/VTDateCtrl.h"
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VTStatic.h"
+#include "shell/ui/VantoraApp.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -19,6 +25,7 @@
 
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -279,6 +286,96 @@ private slots:
         messages.answers = {platform::IDYES};
         QVERIFY(m_view->ExecuteCommand(33037));
         QCOMPARE(ParseCsv(ReadAll(csv)), once);
+    }
+
+    // In the program: the herd's reminders at opening when the option asks for them, and the
+    // explorer's Show Events and the details window's Show Reminders open windows of their own.
+    void openedInTheProgram() {
+        vttest::MessageRecorder messages;
+        vttest::StartFromEmptySettings(m_settings.path() + "/app");
+        platform::Profile::WriteInt("Startup", "FirstTime", 0);
+        platform::Profile::WriteInt("Settings", "Startup", 2);
+        platform::Profile::WriteInt("Settings", "ShowRemindersOnOpen", 1);
+        auto app = vttest::StartProgram();
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
+        QVERIFY(herd);
+        auto eventViews = [herd] {
+            std::vector<CAnimalEventView*> views;
+            for (platform::View* view : herd->GetViews())
+                if (auto* events = dynamic_cast<CAnimalEventView*>(view))
+                    views.push_back(events);
+            return views;
+        };
+        QTRY_COMPARE(eventViews().size(), size_t(1));
+        CAnimalEventView* all = eventViews().front();
+        QCOMPARE(all->GetParentFrame()->windowTitle(), QString("Reminders - All Animals"));
+        QCOMPARE(all->GetList()->GetItemCount(), 3); // Ann's two, Bea's one
+
+        CExplorerView* explorer = vttest::FindView<CExplorerView>(*herd);
+        QVERIFY(explorer && explorer->SelectGroup(58));
+        CVTListCtrl* list = explorer->GetList();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            list->topLevelItem(row)->setSelected(list->GetItemText(row, 0) == "Bea");
+        QVERIFY(explorer->ExecuteCommand(32802));
+        QCOMPARE(eventViews().size(), size_t(2));
+        QCOMPARE(eventViews().back()->GetTitle(), std::string("Events - Bea"));
+
+        QVERIFY(herd->GetHerd().OpenAnimalDetails(1, nullptr));
+        CAnimalDetailsView* details = vttest::FindView<CAnimalDetailsView>(*herd);
+        QVERIFY(details && details->ExecuteCommand(32867));
+        QCOMPARE(eventViews().size(), size_t(3));
+        QCOMPARE(eventViews().back()->GetTitle(), std::string("Reminders - Ann"));
+        QVERIFY(!eventViews().back()->IsEventsMode());
+        app->ExitInstance();
+    }
+
+    // The details window's Events and Reminders pages: days ago, days to go or "***", the printout
+    // without the blank column, and Remove taking the pending reminder along.
+    void detailsPages() {
+        vttest::MessageRecorder messages;
+        m_doc->GetHerd().GetDatabase()->ExecuteSQL(
+            "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, "
+            "EventTypeID) VALUES (9, 1, " +
+            Day(-2) + ", 1, 3000001)");
+        m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(1)->ResetEvents();
+        platform::Profile::WriteInt("Settings", "IncludeExtraBlankColumn", 0);
+        CAnimalDetailsView view;
+        m_doc->AddView(&view);
+        view.resize(900, 600);
+        view.show();
+        view.OnInitialUpdate();
+        QVERIFY(view.ShowAnimal(1));
+        auto* events = view.findChild<CAnimalDetailsEventsPage*>("EventsPage");
+        auto* reminders = view.findChild<CAnimalDetailsEventsPage*>("RemindersPage");
+        QVERIFY(events && reminders);
+        view.GetSheet()->setCurrentWidget(reminders);
+        QVERIFY(reminders->IsInitialized());
+        auto column = [](CVTListCtrl* list, int c) {
+            QStringList texts;
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                texts << QString::fromStdString(list->GetItemText(row, c));
+            return texts;
+        };
+        QCOMPARE(QString::fromStdString(reminders->GetList()->GetColumnHeading(1)), QString("Days from Now"));
+        QCOMPARE(column(reminders->GetList(), 1), (QStringList{"***", "5", "30"}));
+        QVERIFY(reminders->GetList()->GetItemCount() == 3);
+
+        QTest::mouseClick(vttest::Child<QPushButton>(*reminders, "1557"), Qt::LeftButton);
+        QVERIFY(m_page.find("  <title>Reminders for Ann</title>\n") != std::string::npos);
+        QVERIFY(m_page.find("width=\"25%\"") == std::string::npos);
+
+        view.GetSheet()->setCurrentWidget(events);
+        QCOMPARE(column(events->GetList(), 1), (QStringList{"3", "10"}));
+        QCOMPARE(column(events->GetList(), 2), (QStringList{"Breeding", "Heat"}));
+        events->GetList()->topLevelItem(0)->setSelected(true);
+        QVERIFY(vttest::Child<QPushButton>(*events, "1176")->isEnabled());
+        messages.answers = {platform::IDYES};
+        QTest::mouseClick(vttest::Child<QPushButton>(*events, "1505"), Qt::LeftButton);
+        QCOMPARE(Read("SELECT EventID FROM Event WHERE AnimalID = 1 ORDER BY EventID"),
+                 (Rows{{"1"}, {"4"}, {"5"}, {"9"}}));
+        QCOMPARE(column(events->GetList(), 2), (QStringList{"Heat"}));
+        QCOMPARE(column(reminders->GetList(), 1), (QStringList{"***", "5"}));
+        m_doc->RemoveView(&view);
     }
 };
 
