@@ -1,5 +1,7 @@
 #include "animaldetails/ui/AnimalDetailsEventsPage.h"
 
+#include "animaldetails/ui/AnimalEventView.h"
+
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
@@ -139,11 +141,7 @@ void CAnimalDetailsEventsPage::FillList() {
 }
 
 std::vector<int> CAnimalDetailsEventsPage::SelectedRows() const {
-    std::vector<int> rows;
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-        if (m_list->topLevelItem(row)->isSelected())
-            rows.push_back(row);
-    return rows;
+    return SelectedListRows(*m_list);
 }
 
 bool CAnimalDetailsEventsPage::IsReserved(int eventID) {
@@ -183,20 +181,8 @@ void CAnimalDetailsEventsPage::OnEdit() {
 void CAnimalDetailsEventsPage::OnRemove() {
     CVantoraDoc* herd = m_view.GetHerd();
     const std::vector<int> rows = SelectedRows();
-    if (!herd || rows.empty())
-        return;
-    if (TranslatedMessageBox("Are you sure you want to delete the selected event(s)?",
-                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
-        return;
-    std::vector<int> eventIDs;
-    for (int row : rows)
-        eventIDs.push_back(static_cast<int>(m_list->GetItemData(row)));
-    try {
-        DeleteEventsWithReminders(*herd, eventIDs);
-    } catch (const CVTDBException& e) {
-        ReportDBException("Error deleting event record", e);
-    }
-    herd->UpdateAllViews(0);
+    if (herd && !rows.empty())
+        RemoveListedEvents(*herd, *m_list, rows);
 }
 
 void CAnimalDetailsEventsPage::OnPrint() {
@@ -205,34 +191,15 @@ void CAnimalDetailsEventsPage::OnPrint() {
         windows ? windows->GetHerd().GetObjectList().FindByID<CAnimal>(m_view.GetObjectID()) : nullptr;
     if (!animal)
         return;
-    CVTWebPage page;
-    if (!page.OpenTemporary("Events")) {
-        TranslatedMessageBox(Translate("Unable to create temporary HTML file ") +
-                             platform::TemporaryFolder());
-        return;
-    }
-    const DateTime today = GetToday();
     CEventListPrintout printout;
-    const std::string barnName = animal->GetPropertyValue("Barn Name", today);
+    const std::string barnName = animal->GetPropertyValue("Barn Name", GetToday());
     printout.Title = FormatTranslated(m_events ? "Events for %s" : "Reminders for %s", barnName.c_str());
-    printout.ReportHeader = windows->GetHerd().FormatReportHeader(today);
-    printout.Today = FormatDisplayDate(today);
-    printout.GridLines = platform::Profile::GetInt("Settings", "ShowGridLinesInPrintedLists", 1) != 0;
-    printout.ExtraBlankColumn = platform::Profile::GetInt("Settings", "IncludeExtraBlankColumn", 1) != 0;
     for (const char* heading : {"Date", "Event", "Notes", "Event Info"})
         printout.Headings.push_back(Translate(heading));
     for (int row = 0; row < m_list->GetItemCount(); ++row)
         printout.Rows.push_back({m_list->GetItemText(row, 0), m_list->GetItemText(row, 2),
                                  m_list->GetItemText(row, 3), m_list->GetItemText(row, 4)});
-    try {
-        CWaitCursor wait;
-        WriteEventListPage(page, printout);
-        page.Close();
-    } catch (const platform::FileException&) {
-        TranslatedMessageBox("Unable to write temporary HTML file.");
-        return;
-    }
-    windows->ShowPage(page.TakeTemporaryFile());
+    PrintEventList(*windows, std::move(printout));
 }
 
 void CAnimalDetailsEventsPage::OnShowInWindow() {

@@ -416,12 +416,55 @@ void CAnimalEventView::FillList() {
     RefreshToolBar();
 }
 
-std::vector<int> CAnimalEventView::SelectedRows() const {
+std::vector<int> SelectedListRows(const CVTListCtrl& list) {
     std::vector<int> rows;
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-        if (m_list->topLevelItem(row)->isSelected())
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (list.topLevelItem(row)->isSelected())
             rows.push_back(row);
     return rows;
+}
+
+bool RemoveListedEvents(CVantoraDoc& herd, const CVTListCtrl& list, const std::vector<int>& rows) {
+    if (TranslatedMessageBox("Are you sure you want to delete the selected event(s)?",
+                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+        return false;
+    std::vector<int> eventIDs;
+    for (int row : rows)
+        eventIDs.push_back(static_cast<int>(list.GetItemData(row)));
+    try {
+        DeleteEventsWithReminders(herd, eventIDs);
+    } catch (const CVTDBException& e) {
+        ReportDBException("Error deleting event record", e);
+    }
+    herd.UpdateAllViews(0);
+    return true;
+}
+
+void PrintEventList(CHerdWindowDocument& windows, CEventListPrintout printout) {
+    CVTWebPage page;
+    if (!page.OpenTemporary("Events")) {
+        TranslatedMessageBox(Translate("Unable to create temporary HTML file ") +
+                             platform::TemporaryFolder());
+        return;
+    }
+    const DateTime today = GetToday();
+    printout.ReportHeader = windows.GetHerd().FormatReportHeader(today);
+    printout.Today = FormatDisplayDate(today);
+    printout.GridLines = platform::Profile::GetInt("Settings", "ShowGridLinesInPrintedLists", 1) != 0;
+    printout.ExtraBlankColumn = platform::Profile::GetInt("Settings", "IncludeExtraBlankColumn", 1) != 0;
+    try {
+        CWaitCursor wait;
+        WriteEventListPage(page, printout);
+        page.Close();
+    } catch (const platform::FileException&) {
+        TranslatedMessageBox("Unable to write temporary HTML file.");
+        return;
+    }
+    windows.ShowPage(page.TakeTemporaryFile());
+}
+
+std::vector<int> CAnimalEventView::SelectedRows() const {
+    return SelectedListRows(*m_list);
 }
 
 bool CAnimalEventView::CanEdit() const {
@@ -458,21 +501,8 @@ void CAnimalEventView::OnEdit(bool firstSelected) {
 void CAnimalEventView::OnRemove() {
     CVantoraDoc* herd = GetHerd();
     const std::vector<int> rows = SelectedRows();
-    if (!herd || rows.empty())
-        return;
-    if (TranslatedMessageBox("Are you sure you want to delete the selected event(s)?",
-                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
-        return;
-    std::vector<int> eventIDs;
-    for (int row : rows)
-        eventIDs.push_back(static_cast<int>(m_list->GetItemData(row)));
-    try {
-        DeleteEventsWithReminders(*herd, eventIDs);
-    } catch (const CVTDBException& e) {
-        ReportDBException("Error deleting event record", e);
-    }
-    herd->UpdateAllViews(0);
-    ShowList();
+    if (herd && !rows.empty() && RemoveListedEvents(*herd, *m_list, rows))
+        ShowList();
 }
 
 void CAnimalEventView::OnConvert() {
@@ -510,21 +540,11 @@ void CAnimalEventView::OnConvert() {
 }
 
 void CAnimalEventView::OnPrint() {
-    CHerdWindowDocument* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
+    auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
     if (!windows || m_animals.empty())
         return;
-    CVTWebPage page;
-    if (!page.OpenTemporary("Events")) {
-        TranslatedMessageBox(Translate("Unable to create temporary HTML file ") +
-                             platform::TemporaryFolder());
-        return;
-    }
     CEventListPrintout printout;
     printout.Title = m_title;
-    printout.ReportHeader = windows->GetHerd().FormatReportHeader(GetToday());
-    printout.Today = FormatDisplayDate(GetToday());
-    printout.GridLines = platform::Profile::GetInt("Settings", "ShowGridLinesInPrintedLists", 1) != 0;
-    printout.ExtraBlankColumn = platform::Profile::GetInt("Settings", "IncludeExtraBlankColumn", 1) != 0;
     for (int c = 0; c < m_list->GetColumnCount(); ++c)
         printout.Headings.push_back(m_list->GetColumnHeading(c));
     for (int row = 0; row < m_list->GetItemCount(); ++row) {
@@ -533,15 +553,7 @@ void CAnimalEventView::OnPrint() {
             cells.push_back(m_list->GetItemText(row, c));
         printout.Rows.push_back(std::move(cells));
     }
-    try {
-        CWaitCursor wait;
-        WriteEventListPage(page, printout);
-        page.Close();
-    } catch (const platform::FileException&) {
-        TranslatedMessageBox("Unable to write temporary HTML file.");
-        return;
-    }
-    windows->ShowPage(page.TakeTemporaryFile());
+    PrintEventList(*windows, std::move(printout));
 }
 
 void CAnimalEventView::OnExport() {

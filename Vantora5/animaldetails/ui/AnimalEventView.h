@@ -11,6 +11,7 @@
 #include <vector>
 
 class CAnimalEventView;
+class CHerdWindowDocument;
 class CMyCheckListBox;
 class CVantoraDoc;
 class CVTDateCtrl;
@@ -128,3 +129,13 @@ private:
     bool m_columns = false;
     std::string m_title;
 };
+
+// What the events window and the details pages share.
+// The selected rows of a list, in list order.
+std::vector<int> SelectedListRows(const CVTListCtrl& list);
+// Asks, then deletes the events of the rows (whose data is the EventID) with their pending reminders
+// and updates all views; false when the user said No.
+bool RemoveListedEvents(CVantoraDoc& herd, const CVTListCtrl& list, const std::vector<int>& rows);
+// Completes the printout with the herd's header, today's date and the user's list settings, writes
+// it into a temporary page and shows that in a page window.
+void PrintEventList(CHerdWindowDocument& windows, CEventListPrintout printout);

@@ -17,6 +17,7 @@
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VTStatic.h"
 #include "shell/ui/VantoraApp.h"
+#include "support/CsvReader.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -67,40 +68,6 @@ std::string ReadAll(const std::string& path) {
     QFile f(QString::fromStdString(path));
     f.open(QIODevice::ReadOnly);
     return f.readAll().toStdString();
-}
-
-// A comma-separated reader: quoted fields with doubled quotes.
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string field;
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            row.push_back(field);
-            field.clear();
-        } else if (c == '\n') {
-            row.push_back(field);
-            field.clear();
-            rows.push_back(row);
-            row.clear();
-        } else if (c != '\r') {
-            field += c;
-        }
-    }
-    return rows;
 }
 
 } // namespace
@@ -270,7 +237,7 @@ private slots:
         });
         QVERIFY(m_view->ExecuteCommand(33037));
         QCOMPARE(messages.Texts().back(), "Event data exported to " + csv);
-        const Rows once = ParseCsv(ReadAll(csv));
+        const Rows once = vttest::ParseCsv(ReadAll(csv));
         QCOMPARE(once.size(), size_t(2));
         QCOMPARE(once[0],
                  (std::vector<std::string>{"Barn Name/Number", "Date", "Event", "Notes", "Event Info"}));
@@ -279,13 +246,13 @@ private slots:
 
         messages.answers = {platform::IDNO};
         QVERIFY(m_view->ExecuteCommand(33037));
-        QCOMPARE(ParseCsv(ReadAll(csv)).size(), size_t(4));
+        QCOMPARE(vttest::ParseCsv(ReadAll(csv)).size(), size_t(4));
         messages.answers = {platform::IDCANCEL};
         QVERIFY(m_view->ExecuteCommand(33037));
-        QCOMPARE(ParseCsv(ReadAll(csv)).size(), size_t(4));
+        QCOMPARE(vttest::ParseCsv(ReadAll(csv)).size(), size_t(4));
         messages.answers = {platform::IDYES};
         QVERIFY(m_view->ExecuteCommand(33037));
-        QCOMPARE(ParseCsv(ReadAll(csv)), once);
+        QCOMPARE(vttest::ParseCsv(ReadAll(csv)), once);
     }
 
     // In the program: the herd's reminders at opening when the option asks for them, and the

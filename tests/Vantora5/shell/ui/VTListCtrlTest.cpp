@@ -2,6 +2,8 @@
 // clicks, the partner list and the delimited export.
 #include "shell/ui/VTListCtrl.h"
 
+#include "support/CsvReader.h"
+
 #include <QBuffer>
 #include <QHeaderView>
 #include <QRandomGenerator>
@@ -29,48 +31,6 @@ bool ReadEnglishDate(std::string_view text, platform::DateTime& date) {
         }
     }
     return false;
-}
-
-// A reader of comma-separated text as RFC 4180 has it: quoted fields with doubled quotes, line
-// breaks inside quotes.
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text, char separator = ',') {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string field;
-    bool quoted = false, fieldStarted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"' && !fieldStarted) {
-            quoted = fieldStarted = true;
-        } else if (c == separator) {
-            row.push_back(field);
-            field.clear();
-            fieldStarted = false;
-        } else if (c == '\n') {
-            row.push_back(field);
-            rows.push_back(row);
-            row.clear();
-            field.clear();
-            fieldStarted = false;
-        } else {
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    if (fieldStarted || !row.empty()) {
-        row.push_back(field);
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 std::vector<std::string> Column(const CVTListCtrl& list, int column) {
@@ -388,7 +348,7 @@ private slots:
             list.SetItemText(int(i), 2, names[names.size() - 1 - i]);
         }
         for (bool tab : {false, true}) {
-            const auto rows = ParseCsv(Export(list, tab, true), tab ? '\t' : ',');
+            const auto rows = vttest::ParseCsv(Export(list, tab, true), tab ? '\t' : ',');
             QCOMPARE(rows.size(), names.size() + 1);
             QCOMPARE(rows[0], (std::vector<std::string>{"Barn \"Name\", first", "Count", "Notes"}));
             for (size_t i = 0; i < names.size(); ++i) {
