@@ -5,6 +5,7 @@
 // added to the program adds its picture here.
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "animaldetails/ui/PedigreeView.h"
+#include "animaldetails/ui/AnimalEventView.h"
 #include "database/Globals.h"
 #include "database/VTDatabase.h"
 #include "events/ui/AddEditEventDlg.h"
@@ -423,6 +424,24 @@ void PedigreeAndCalendarWindows(CVantoraApp& app) {
     });
 }
 
+// The reminders of the whole herd, as a herd can show them when it opens.
+void RemindersWindow(CVantoraApp& app) {
+    CHerdWindowDocument* herd = OpenHerd(app);
+    if (!herd)
+        return;
+    herd->OnShowHerdReminders();
+    for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
+        if (qobject_cast<CAnimalEventView*>(sub->widget())) {
+            sub->resize(900, 480);
+            Settle();
+            Save(sub, "herd-reminders");
+            sub->close();
+            return;
+        }
+    std::fprintf(stderr, "cannot open the reminders window\n");
+    ++g_failures;
+}
+
 // The test dates of the herd, the RFID reader set-up, and one cow's test-day entry on the newest
 // of them.
 void TestDayDialogs(CVantoraApp& app) {
@@ -536,6 +555,7 @@ int main(int argc, char** argv) {
     CheckListWindow(app);
     AnimalDetailsWindow(app);
     PedigreeAndCalendarWindows(app);
+    RemindersWindow(app);
     TestDayDialogs(app);
     AddEventDialog(app);
     QApplication::setPalette(DarkPalette());
