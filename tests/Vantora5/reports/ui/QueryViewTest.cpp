@@ -8,6 +8,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VantoraApp.h"
+#include "support/CsvReader.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -60,43 +61,6 @@ std::string ReadAll(const std::string& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
-// Records as a CSV reader reads them: fields between quotes may hold separators and doubled quotes.
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
-    std::vector<std::vector<std::string>> records(1);
-    std::string field;
-    bool quoted = false;
-    bool fieldStarted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-            fieldStarted = true;
-        } else if (c == ',') {
-            records.back().push_back(field);
-            field.clear();
-        } else if (c == '\n') {
-            records.back().push_back(field);
-            field.clear();
-            records.emplace_back();
-        } else {
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    (void)fieldStarted;
-    if (records.back().empty())
-        records.pop_back();
-    return records;
-}
 
 } // namespace
 
@@ -253,7 +217,7 @@ private slots:
         const std::vector<std::vector<std::string>> cows = {{"Daisy", "1"}, {"Clo, \"Big\" Ver", "0"}};
         std::vector<std::vector<std::string>> expected = header;
         expected.insert(expected.end(), cows.begin(), cows.end());
-        QCOMPARE(ParseCsv(ReadAll(path)), expected);
+        QCOMPARE(vttest::ParseCsv(ReadAll(path)), expected);
 
         messages.messages.clear();
         messages.answers = {platform::IDNO, platform::IDOK};
@@ -261,11 +225,11 @@ private slots:
         QCOMPARE(messages.messages.size(), size_t(2));
         expected.insert(expected.end(), header.begin(), header.end());
         expected.insert(expected.end(), cows.begin(), cows.end());
-        QCOMPARE(ParseCsv(ReadAll(path)), expected);
+        QCOMPARE(vttest::ParseCsv(ReadAll(path)), expected);
 
         messages.answers = {platform::IDCANCEL};
         m_view->ExportToFile(path, false);
-        QCOMPARE(ParseCsv(ReadAll(path)), expected);
+        QCOMPARE(vttest::ParseCsv(ReadAll(path)), expected);
     }
 
     // The I.D.ology file goes by the file's own extension; an animal without an RFID number stops it.
