@@ -295,7 +295,8 @@ DateTime FirstOfMonth(int year, int month) {
 
 DateTime LastOfMonth(int year, int month) {
     const DateTime first = FirstOfMonth(year, month);
-    return DateTime(first.GetYear(), first.GetMonth(), platform::DaysInMonth(first.GetYear(), first.GetMonth()));
+    return DateTime(first.GetYear(), first.GetMonth(),
+                    platform::DaysInMonth(first.GetYear(), first.GetMonth()));
 }
 
 bool Valid(const DateTime& d) {
@@ -362,7 +363,8 @@ CReportPeriod ReportPeriodAt(int organization, const DateTime& start) {
     return period;
 }
 
-std::vector<CReportPeriod> CollectReportPeriods(int organization, const DateTime& begin, const DateTime& end) {
+std::vector<CReportPeriod> CollectReportPeriods(int organization, const DateTime& begin,
+                                                const DateTime& end) {
     std::vector<CReportPeriod> periods;
     if (!Valid(begin) || !Valid(end))
         return periods;
@@ -430,7 +432,8 @@ bool CReportItemDescription::ComputeValue(const std::vector<int>& animalIDs, con
                 continue;
             int type = animal->GetPropertyTypeByName(PropertyName);
             if (type == kPropNone) {
-                const CDerivedAnimalProperty* derived = m_document->GetDerivedProperties().FindByName(PropertyName);
+                const CDerivedAnimalProperty* derived =
+                    m_document->GetDerivedProperties().FindByName(PropertyName);
                 if (!derived)
                     continue;
                 type = derived->ValueType;
@@ -481,8 +484,9 @@ bool CReportItemDescription::ComputeValue(const std::vector<int>& animalIDs, con
 
 namespace {
 
-constexpr std::uint32_t kLineColours[] = {0xFF0000, 0x0000FF, 0x008000, 0x000000, 0xFF00FF, 0x008080, 0x800000,
-                                          0x000080, 0x800080, 0x808000, 0x00FF00, 0xFFFF00, 0x808080, 0xC0C0C0};
+constexpr std::uint32_t kLineColours[] = {0xFF0000, 0x0000FF, 0x008000, 0x000000, 0xFF00FF,
+                                          0x008080, 0x800000, 0x000080, 0x800080, 0x808000,
+                                          0x00FF00, 0xFFFF00, 0x808080, 0xC0C0C0};
 
 std::string FormatValue(const CReportItemDescription& item) {
     if (item.GetValueType() == kPropWhole)
@@ -509,12 +513,13 @@ void CReport2::WriteCsvField(std::ostream& csv, const std::string& text, bool ne
     csv << quoted << "\"";
 }
 
-bool CReport2::Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph, const CReportProgress& progress) {
+bool CReport2::Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph,
+                        const CReportProgress& progress) {
     return Generate(page, csv, graph, progress, GetToday());
 }
 
-bool CReport2::Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph, const CReportProgress& progress,
-                        const DateTime& today) {
+bool CReport2::Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph,
+                        const CReportProgress& progress, const DateTime& today) {
     auto status = [&](const char* text) {
         if (progress.status)
             progress.status(Translate(text));
@@ -587,8 +592,10 @@ bool CReport2::Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph
 
         NormaliseReportRange(ReportDateRange, m_today, BeginDate, EndDate);
         static const short kDateFormats[] = {1, 2, 3, 4, 1};
-        graph.SetDateFormat(ReportOrganization >= 0 && ReportOrganization <= 4 ? kDateFormats[ReportOrganization] : 2);
-        const std::vector<CReportPeriod> periods = CollectReportPeriods(ReportOrganization, BeginDate, EndDate);
+        graph.SetDateFormat(
+            ReportOrganization >= 0 && ReportOrganization <= 4 ? kDateFormats[ReportOrganization] : 2);
+        const std::vector<CReportPeriod> periods =
+            CollectReportPeriods(ReportOrganization, BeginDate, EndDate);
         status("Generating report data...");
 
         const int periodCount = static_cast<int>(periods.size());
@@ -613,7 +620,8 @@ bool CReport2::Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph
                 if (item.IsVisible()) {
                     std::string text;
                     if (item.m_valueValid) {
-                        graph.AddDataPointDate(lineOfItem[static_cast<size_t>(i)], window.first, item.m_value);
+                        graph.AddDataPointDate(lineOfItem[static_cast<size_t>(i)], window.first,
+                                               item.m_value);
                         text = FormatValue(item);
                     }
                     page.BeginCell(2, 0, -1, 1, 1, {}, cssClass);
@@ -677,7 +685,8 @@ int CReport2::GetSeriesCount() {
 std::string CReport2::GetSeriesName(int index) {
     switch (GroupBy) {
     case 1:
-        return index < 6 ? FormatTranslated("%d to %d DIM", index * 50 + 1, index * 50 + 50) : Translate("301+ DIM");
+        return index < 6 ? FormatTranslated("%d to %d DIM", index * 50 + 1, index * 50 + 50)
+                         : Translate("301+ DIM");
     case 2: {
         static const char* const kNames[] = {"1st Lactation", "2nd Lactation", "3rd & Later Lactation"};
         return Translate(kNames[std::clamp(index, 0, 2)]);
@@ -777,8 +786,8 @@ bool CReport2::GenerateScatter(std::ostream& csv, CReportGraph& graph, const CRe
     graph.SetXAxisLabel(xLabel);
     const int seriesCount = GetSeriesCount();
     for (int s = 0; s < seriesCount; ++s)
-        m_lines.push_back(graph.AddLine(GetSeriesName(s), 3,
-                                        kLineColours[static_cast<size_t>(s) % std::size(kLineColours)], 0, scale));
+        m_lines.push_back(graph.AddLine(
+            GetSeriesName(s), 3, kLineColours[static_cast<size_t>(s) % std::size(kLineColours)], 0, scale));
     graph.SetShowLegend(!(seriesCount == 1 && GetSeriesName(0).empty()));
 
     WriteCsvField(csv, Translate("Barn Name"), true);
@@ -793,7 +802,8 @@ bool CReport2::GenerateScatter(std::ostream& csv, CReportGraph& graph, const CRe
     for (long long j = 0; j < n; ++j) {
         if (progress.percent)
             progress.percent(static_cast<int>(j * 100 / n));
-        auto* animal = m_document->GetObjectList().FindByID<CAnimal>(m_scatterAnimals[static_cast<size_t>(j)]);
+        auto* animal =
+            m_document->GetObjectList().FindByID<CAnimal>(m_scatterAnimals[static_cast<size_t>(j)]);
         if (!animal)
             continue;
         const std::string x = animal->GetPropertyValue(XAxisPropertyName, asOf);
@@ -804,8 +814,9 @@ bool CReport2::GenerateScatter(std::ostream& csv, CReportGraph& graph, const CRe
         if (series < 0 || series >= static_cast<int>(m_lines.size()))
             continue;
         const std::string barnName = animal->GetPropertyValue("Barn Name", asOf);
-        graph.AddScatterPoint(m_lines[static_cast<size_t>(series)], static_cast<std::int32_t>(platform::LeadingWhole(x)),
-                              platform::LeadingDecimal(y), animal->GetID(), showBarnNames ? barnName : std::string());
+        graph.AddScatterPoint(
+            m_lines[static_cast<size_t>(series)], static_cast<std::int32_t>(platform::LeadingWhole(x)),
+            platform::LeadingDecimal(y), animal->GetID(), showBarnNames ? barnName : std::string());
         WriteCsvField(csv, barnName, true);
         WriteCsvField(csv, y, false);
         WriteCsvField(csv, x, false);

@@ -28,8 +28,8 @@ public:
     virtual void SetDateFormat(short format) = 0;
     virtual std::int32_t AddYScale(const std::string& label) = 0;
     virtual bool DeleteYScale(std::int32_t id) = 0;
-    virtual std::int32_t AddLine(const std::string& label, short lineType, std::uint32_t colour, std::int32_t style,
-                                 std::int32_t yScaleId) = 0;
+    virtual std::int32_t AddLine(const std::string& label, short lineType, std::uint32_t colour,
+                                 std::int32_t style, std::int32_t yScaleId) = 0;
     virtual bool DeleteLine(std::int32_t id) = 0;
     virtual bool AddDataPointDate(std::int32_t lineId, const platform::DateTime& x, double y) = 0;
     // An empty label adds a point without one.
@@ -140,7 +140,8 @@ public:
 
     // Writes the report body into the page (after its head), its rows into the CSV text and builds
     // the graph, as of `today`; false when writing failed or a scatter graph could not be made.
-    bool Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph, const CReportProgress& progress = {});
+    bool Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph,
+                  const CReportProgress& progress = {});
     bool Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph, const CReportProgress& progress,
                   const platform::DateTime& today);
     // One CSV field, quoted, quote characters inside doubled.
@@ -160,7 +161,8 @@ public:
 private:
     bool GenerateScatter(std::ostream& csv, CReportGraph& graph, const CReportProgress& progress,
                          const platform::DateTime& today);
-    const std::vector<std::string>& DistinctNames(std::vector<std::string>& names, bool& built, const char* property);
+    const std::vector<std::string>& DistinctNames(std::vector<std::string>& names, bool& built,
+                                                  const char* property);
 
     std::vector<std::unique_ptr<CReportItemDescription>> m_items;
     bool m_itemsLoaded = false;

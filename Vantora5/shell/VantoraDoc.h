@@ -182,6 +182,8 @@ public:
     bool ShowChartView(int chartID);
     // Activates the open view of the check list or opens one.
     bool ShowCheckListView(int queryID);
+    // Activates the open view of the report or opens one.
+    bool ShowReportView(int reportID);
     bool ShowQuickSearchView();
 
     // --- CHerdDocument ---

@@ -608,6 +608,16 @@ bool CVantoraDoc::ShowCheckListView(int queryID) {
     return m_viewFrame->OpenView(HerdViewKind::CheckList, request);
 }
 
+bool CVantoraDoc::ShowReportView(int reportID) {
+    if (reportID == -1 || !m_viewFrame)
+        return false;
+    if (m_viewFrame->ActivateView(HerdViewKind::Report, reportID, false))
+        return true;
+    HerdViewRequest request;
+    request.objectID = reportID;
+    return m_viewFrame->OpenView(HerdViewKind::Report, request);
+}
+
 bool CVantoraDoc::ShowLogView() {
     if (!m_viewFrame)
         return false;

@@ -673,6 +673,7 @@ void CExplorerView::RegisterCommands() {
         u.Enable(GetSelectionCount() == 1 &&
                  ((category == kGroupAnimals && windowAvailable(HerdViewKind::AnimalDetails)) ||
                   (category == kGroupCharts && windowAvailable(HerdViewKind::Chart)) ||
+                  (category == kGroupReports && windowAvailable(HerdViewKind::Report)) ||
                   (category == kGroupCheckLists && windowAvailable(HerdViewKind::CheckList)) ||
                   category == kGroupEventTypes || category == kGroupSemen || category == kGroupCustomers ||
                   category == kGroupTechnicians));
@@ -776,6 +777,12 @@ void CExplorerView::OnOpenObject() {
         WaitCursor wait;
         if (!herd->ShowCheckListView(id))
             ShowUntranslatedMessage("Can't create list view.");
+        break;
+    }
+    case kGroupReports: {
+        WaitCursor wait;
+        if (!herd->ShowReportView(id))
+            ShowUntranslatedMessage("Cannot create report window.");
         break;
     }
     case kGroupCharts: {

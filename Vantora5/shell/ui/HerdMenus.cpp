@@ -8,6 +8,7 @@
 #include "platform/ui/CommandRouter.h"
 #include "reports/ui/ChartView.h"
 #include "reports/ui/QueryView.h"
+#include "reports/ui/ReportView.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/CommandIcons.h"
 #include "shell/ui/ExplorerView.h"
@@ -82,6 +83,9 @@ void RegisterHerdTemplates(CVantoraApp& app) {
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
     app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
         kCheckListWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CQueryView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+    app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kReportWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CReportView); },
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
     app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
         kAnimalDetailsWindow,

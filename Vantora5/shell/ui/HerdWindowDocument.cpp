@@ -24,10 +24,12 @@
 #include "reports/HtmlText.h"
 #include "reports/ListPage.h"
 #include "reports/Query.h"
+#include "reports/Report2.h"
 #include "reports/StandardChart.h"
 #include "reports/VTWebPage.h"
 #include "reports/ui/ChartView.h"
 #include "reports/ui/QueryView.h"
+#include "reports/ui/ReportView.h"
 #include "setup/ui/BreedsDlg.h"
 #include "setup/ui/HerdInfoPropertySheet.h"
 #include "setup/ui/NewHerdWizard.h"
@@ -313,6 +315,8 @@ const char* TemplateOf(HerdViewKind kind) {
         return kChartWindow;
     case HerdViewKind::CheckList:
         return kCheckListWindow;
+    case HerdViewKind::Report:
+        return kReportWindow;
     case HerdViewKind::AnimalDetails:
         return kAnimalDetailsWindow;
     case HerdViewKind::Pedigree:
@@ -366,6 +370,12 @@ bool CHerdWindowDocument::ActivateView(HerdViewKind kind, int objectID, bool pro
                 return platform::Document::ActivateView(view);
         return false;
     }
+    if (kind == HerdViewKind::Report) {
+        for (platform::View* view : GetViews())
+            if (dynamic_cast<CReportView*>(view) && view->GetObjectID() == objectID)
+                return platform::Document::ActivateView(view);
+        return false;
+    }
     if (kind == HerdViewKind::AnimalDetails) {
         for (platform::View* view : GetViews())
             if (dynamic_cast<CAnimalDetailsView*>(view) && view->GetObjectID() == objectID)
@@ -413,6 +423,23 @@ bool CHerdWindowDocument::OpenView(HerdViewKind kind, const HerdViewRequest& req
         events->SetAllDates(request.allDates);
         events->AddAnimals(request.animalIDs);
         events->ShowList();
+    }
+    if (auto* reportView = dynamic_cast<CReportView*>(view)) {
+        // The view shows the herd's own report object, read afresh now.
+        auto* report = m_herd.GetObjectList().FindByID<CReport2>(request.objectID);
+        bool loaded = false;
+        try {
+            loaded = report && report->Load();
+        } catch (CVTDBException& e) {
+            ReportDBException("Cannot read report setup from database", e);
+        }
+        if (!loaded) {
+            if (QMdiSubWindow* frame = reportView->GetParentFrame())
+                frame->deleteLater();
+            return true;
+        }
+        reportView->SetReport(report);
+        reportView->ShowReport();
     }
     if (auto* details = dynamic_cast<CAnimalDetailsView*>(view)) {
         details->SetAnimalList(request.animalIDs);
@@ -522,7 +549,8 @@ IHerdWindowServices::Result CHerdWindowDocument::OpenAnimalDetails(int animalId)
     return m_herd.OpenAnimalDetails(animalId, nullptr) ? Result::Done : Result::NotAvailable;
 }
 
-IHerdWindowServices::Result CHerdWindowDocument::AskNewAnimal(const std::string& tag, CNewAnimalRecord& animal) {
+IHerdWindowServices::Result CHerdWindowDocument::AskNewAnimal(const std::string& tag,
+                                                              CNewAnimalRecord& animal) {
     CVantoraApp* app = CVantoraApp::Instance();
     CNewAnimalDlg dialog(&m_herd, app ? app->GetMainFrame() : nullptr);
     dialog.m_rfid = tag;

@@ -29,6 +29,7 @@ inline constexpr const char* kWelcomeWindow = "welcome";
 inline constexpr const char* kLogWindow = "log";
 inline constexpr const char* kChartWindow = "chart";
 inline constexpr const char* kCheckListWindow = "check list";
+inline constexpr const char* kReportWindow = "report";
 inline constexpr const char* kAnimalDetailsWindow = "animal details";
 inline constexpr const char* kPedigreeWindow = "pedigree";
 inline constexpr const char* kCalendarWindow = "calendar";
