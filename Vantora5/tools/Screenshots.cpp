@@ -17,6 +17,7 @@
 #include "platform/core/MessageSink.h"
 #include "reports/ui/ChartView.h"
 #include "reports/ui/QueryView.h"
+#include "reports/ui/ReportView.h"
 #include "setup/ui/HerdInfoPropertySheet.h"
 #include "setup/ui/NewHerdWizard.h"
 #include "shell/ui/ExplorerView.h"
@@ -283,6 +284,49 @@ bool AddFamily(const QString& herd) {
     }
 }
 
+// Nor analysis reports: the picture's bar report counts the cows in milk, the calvings and the
+// breedings of the herd month by month over the last year.
+constexpr int kReportID = 6000001;
+constexpr int kHerdListID = 1000015;
+
+bool AddHerdReport(const QString& herd) {
+    try {
+        CVTDatabase database;
+        database.Open(herd.toStdString(), true);
+        const std::string report = std::to_string(kReportID);
+        const std::string list = std::to_string(kHerdListID);
+        const std::string inMilk = std::to_string(kCowsInMilkID);
+        database.ExecuteSQL("DELETE FROM ReportItemDescription WHERE ReportID = " + report);
+        database.ExecuteSQL("DELETE FROM Report2 WHERE ReportID = " + report);
+        database.ExecuteSQL("DELETE FROM QueryField WHERE QueryID = " + list);
+        database.ExecuteSQL("DELETE FROM Query WHERE QueryID = " + list);
+        database.ExecuteSQL("INSERT INTO Query (QueryID, Description) VALUES (" + list + ", 'Herd')");
+        database.ExecuteSQL("INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, "
+                            "ORInd, IncludeInHotSynch, SortCode) VALUES (" +
+                            list + ", 0, 'In Herd', 1, 'Yes', 0, 0, 0, 0)");
+        database.ExecuteSQL(
+            "INSERT INTO Report2 (ReportID, ReportDescription, ReportOrganization, ReportStyle, "
+            "ReportDateRange, AutoRefresh, GroupBy, ScatterGraphDateType) VALUES (" +
+            report + ", 'Herd by Month', 1, 2, 1, 1, 2, 0)");
+        database.ExecuteSQL("INSERT INTO ReportItemDescription (ReportID, SequenceNumber, QueryID, ItemType, "
+                            "EventTypeID, PropertyName, Formula, Label) VALUES (" +
+                            report + ", 0, " + inMilk + ", 0, -1, '', '', 'Cows in Milk'), (" + report +
+                            ", 1, " + list + ", 1, 3000006, '', '', 'Calvings'), (" + report + ", 2, " +
+                            list + ", 1, 3000002, '', '', 'Breedings')");
+        for (const std::string& id : {list, report}) {
+            database.ExecuteSQL("DELETE FROM GroupMembership WHERE ObjectID = " + id);
+            database.ExecuteSQL("INSERT INTO GroupMembership SELECT " + id +
+                                ", GroupID FROM [Group] WHERE GroupTypeID = " + (id == list ? "2" : "5") +
+                                " AND ParentGroupID = -1");
+        }
+        database.Close();
+        return true;
+    } catch (CVTDBException& e) {
+        std::fprintf(stderr, "cannot add the report: %s\n", e.what());
+        return false;
+    }
+}
+
 void ChartWindow(CVantoraApp& app) {
     CMainFrame* frame = app.GetMainFrame();
     CExplorerView* explorer = nullptr;
@@ -324,6 +368,22 @@ void CheckListWindow(CVantoraApp& app) {
             sub->resize(900, 640);
             Settle();
             Save(sub, "check-list");
+            sub->close();
+        }
+}
+
+void ReportWindow(CVantoraApp& app) {
+    CHerdWindowDocument* herd = OpenHerd(app);
+    if (!herd || !herd->GetHerd().ShowReportView(kReportID)) {
+        std::fprintf(stderr, "cannot open the report window\n");
+        ++g_failures;
+        return;
+    }
+    for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
+        if (qobject_cast<CReportView*>(sub->widget())) {
+            sub->resize(900, 640);
+            Settle();
+            Save(sub, "bar-report");
             sub->close();
         }
 }
@@ -535,6 +595,8 @@ int main(int argc, char** argv) {
         ++g_failures;
     if (!AddCowsInMilkList(herd))
         ++g_failures;
+    if (!AddHerdReport(herd))
+        ++g_failures;
 
     CVantoraApp::Options options;
     options.showSplash = false;
@@ -553,6 +615,7 @@ int main(int argc, char** argv) {
     MainWindow(app, "light");
     ChartWindow(app);
     CheckListWindow(app);
+    ReportWindow(app);
     AnimalDetailsWindow(app);
     PedigreeAndCalendarWindows(app);
     RemindersWindow(app);
