@@ -14,6 +14,7 @@
 #include "reports/Expression.h"
 #include "reports/Report2.h"
 #include "reports/VTWebPage.h"
+#include "reports/ui/ReportDesignSheet.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VTGraph.h"
@@ -446,11 +447,14 @@ bool CReportView::Save() {
 void CReportView::OnDesign() {
     if (!m_report)
         return;
-    if (!Runner()) {
-        ShowNotAvailable();
-        return;
+    bool accepted = false;
+    if (Runner()) {
+        accepted = Runner()(*this, *m_report);
+    } else if (CHerdWindowDocument* windows = HerdWindows()) {
+        CReportDesignSheet sheet(&windows->GetHerd(), m_report, this);
+        accepted = sheet.exec() == QDialog::Accepted;
     }
-    if (Runner()(*this, *m_report)) {
+    if (accepted) {
         m_report->m_modified = true;
         RefreshToolBar();
     }

@@ -52,8 +52,8 @@ public:
     QLabel* GetTip() const { return m_tip; }
     QToolBar* GetToolBar() const { return m_toolbar; }
 
-    // The report design sheet the Design command runs on the report; true when the user accepted
-    // it. Until one is installed the command answers that it is not available.
+    // What the Design command runs on the report instead of the design sheet (tests); true when the
+    // user accepted it.
     using DesignRunner = std::function<bool(CReportView& view, CReport2& report)>;
     static void SetDesignRunner(DesignRunner runner);
 

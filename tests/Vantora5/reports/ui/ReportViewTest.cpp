@@ -3,6 +3,7 @@
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "reports/Report2.h"
+#include "reports/ui/ReportDesignSheet.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VTGraph.h"
@@ -14,11 +15,19 @@
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QWebEngineView>
 #include <QtTest>
 #include <memory>
@@ -297,6 +306,86 @@ private slots:
         CReportView::SetDesignRunner([](CReportView&, CReport2&) { return true; });
         m_view->ExecuteCommand(32870);
         QVERIFY(report->m_modified);
+    }
+    // The sheet: the scatter style swaps the date and period choices for the scatter date and the
+    // item list for the axes; its checks keep it open; OK hands the edited items to the report and
+    // Cancel leaves them.
+    void designSheet() {
+        CReport2* report = Report(6000002);
+        QVERIFY(report->Load());
+        QCOMPARE(report->GetItemCount(), 1);
+        auto sheet = std::make_unique<CReportDesignSheet>(&m_doc->GetHerd(), report);
+        sheet->show();
+        CReportDesignGeneralPage* general = sheet->GetGeneralPage();
+        QCOMPARE(general->m_title->text(), QString("Fresh \"bars\""));
+        QVERIFY(general->m_from->isEnabled());
+        general->m_style->button(4)->click();
+        QVERIFY(!general->m_range->button(1)->isEnabled());
+        QVERIFY(general->m_scatterDate->button(0)->isEnabled());
+        QVERIFY(!general->m_scatterDay->isEnabled());
+        general->m_scatterDate->button(2)->click();
+        QVERIFY(general->m_scatterDay->isEnabled());
+        sheet->GetTabs()->setCurrentIndex(1);
+        CReportDesignDataPage* data = sheet->GetDataPage();
+        QVERIFY(data->m_x->isVisible());
+        QVERIFY(!data->m_list->isVisible());
+        sheet->GetTabs()->setCurrentIndex(0);
+        general->m_style->button(1)->click();
+        sheet->GetTabs()->setCurrentIndex(1);
+        QVERIFY(data->m_list->isVisible());
+        QVERIFY(!data->m_x->isVisible());
+        QCOMPARE(data->m_list->topLevelItem(0)->text(0), QString("[Fresh \"count\"]"));
+        QCOMPARE(data->m_list->topLevelItem(0)->text(1), QString("Count of Calving in \"In herd\""));
+
+        // A new row has no list yet and is refused; with one it is taken.
+        data->m_add->click();
+        QCOMPARE(data->m_list->topLevelItem(1)->text(0), QString("[Heading]"));
+        QCOMPARE(data->m_list->topLevelItem(1)->text(1), QString("# of Animals in (List)"));
+        QVERIFY(data->m_up->isEnabled());
+        QVERIFY(!data->m_down->isEnabled());
+        {
+            vttest::MessageRecorder messages;
+            sheet->accept();
+            QCOMPARE(messages.Texts(), (std::vector<std::string>{"Please select a check list."}));
+            QVERIFY(sheet->isVisible());
+        }
+        data->m_itemList->setCurrentIndex(data->m_itemList->findText("In herd"));
+        QCOMPARE(data->m_list->topLevelItem(1)->text(1), QString("# of Animals in \"In herd\""));
+        data->m_up->click();
+        QCOMPARE(data->GetSelectedRow(), 0);
+        general->m_range->button(3)->click();
+        general->m_from->setDate(QDate(2024, 5, 1));
+        general->m_to->setDate(QDate(2024, 4, 1));
+        {
+            vttest::MessageRecorder messages;
+            sheet->accept();
+            QCOMPARE(messages.Texts(),
+                     (std::vector<std::string>{"The 'From' date cannot be later than the 'To' date."}));
+            general->m_title->clear();
+            general->m_to->setDate(QDate(2024, 6, 1));
+            sheet->accept();
+            QCOMPARE(messages.Texts().back(),
+                     std::string("Enter a name for the report (up to 100 characters)."));
+        }
+        QCOMPARE(report->GetItemCount(), 1); // nothing taken while refused
+        general->m_title->setText("Renamed");
+        sheet->accept();
+        QVERIFY(!sheet->isVisible());
+        QCOMPARE(report->ReportDescription, std::string("Renamed"));
+        QCOMPARE(report->ReportStyle, 1);
+        QCOMPARE(report->BeginDate, platform::DateTime(2024, 5, 1));
+        QCOMPARE(report->GetItemCount(), 2);
+        QCOMPARE(report->GetItem(0)->Label, std::string("Heading"));
+        QCOMPARE(report->GetItem(1)->Label, std::string("Fresh \"count\""));
+
+        // Cancel after editing changes nothing.
+        auto again = std::make_unique<CReportDesignSheet>(&m_doc->GetHerd(), report);
+        again->show();
+        again->GetTabs()->setCurrentIndex(1);
+        again->GetDataPage()->SelectRow(0);
+        again->GetDataPage()->m_delete->click();
+        again->reject();
+        QCOMPARE(report->GetItemCount(), 2);
     }
 };
 
