@@ -18,6 +18,7 @@
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VTGraph.h"
+#include "shell/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,13 +41,6 @@
 #include <stdexcept>
 
 namespace {
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 CReportView::DesignRunner& Runner() {
     static CReportView::DesignRunner runner;
@@ -161,7 +155,7 @@ CReportView::CReportView(QWidget* parent) : CBaseView(kFormID, parent) {
         CHerdWindowDocument* windows = HerdWindows();
         if (animalID == -1 || !windows)
             return;
-        WaitCursor wait;
+        CWaitCursor wait;
         const std::vector<int> none;
         if (!windows->GetHerd().OpenAnimalDetails(animalID, &none))
             ShowNotAvailable();
@@ -347,7 +341,7 @@ void CReportView::Refresh() {
     }
     m_csvPath = csvPath;
     try {
-        WaitCursor wait;
+        CWaitCursor wait;
         CHerdWindowDocument* windows = HerdWindows();
         page.AddListStyles();
         page.BeginDocument(m_report->ReportDescription, 0xFFFFFF, 0x000000);
@@ -432,7 +426,7 @@ bool CReportView::Save() {
         return false;
     bool saved = false;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         saved = m_report->Save();
     }
     if (!saved) {
@@ -473,7 +467,7 @@ bool CReportView::CanCloseView() {
         return true;
     if (answer != platform::IDYES)
         return false;
-    WaitCursor wait;
+    CWaitCursor wait;
     return Save();
 }
 
@@ -496,7 +490,7 @@ void CReportView::OnExport() {
 }
 
 bool CReportView::ExportToFile(const std::string& path) {
-    WaitCursor wait;
+    CWaitCursor wait;
     const bool csv = QFileInfo(Q(path)).suffix().compare("csv", Qt::CaseInsensitive) == 0;
     const std::string& source = csv ? m_csvPath : m_htmlPath;
     QFile::remove(Q(path));
@@ -530,7 +524,7 @@ void CReportView::OnPrint() {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     QPainter painter;
     if (!painter.begin(&printer)) {
         TranslatedMessageBox("Unable to start print job.");

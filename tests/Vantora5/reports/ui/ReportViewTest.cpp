@@ -97,10 +97,7 @@ class ReportViewTest : public QObject {
 
 private slots:
     void init() {
-        static int run = 0;
-        const QString folder = m_settings.path() + QString("/%1").arg(++run);
-        QDir().mkpath(folder);
-        platform::Profile::SetFolderForTesting(folder.toStdString());
+        vttest::UseNewSettingsFolder(m_settings.path());
         m_folder = std::make_unique<vttest::TempFolder>();
         m_path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd);
         m_doc = std::make_unique<CHerdWindowDocument>();
@@ -117,9 +114,7 @@ private slots:
     // itself at once; a second Open brings back the same window.
     void explorerOpensTheReportWindowOnce() {
         vttest::MessageRecorder messages;
-        vttest::StartFromEmptySettings(m_settings.path() + "/app");
-        platform::Profile::WriteInt("Startup", "FirstTime", 0);
-        platform::Profile::WriteInt("Settings", "Startup", 2);
+        vttest::StartWithoutWelcome(m_settings.path() + "/app");
         auto app = vttest::StartProgram();
         auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
         QVERIFY(herd);
