@@ -20,6 +20,7 @@
 #include "shell/ui/VTGraph.h"
 #include "shell/ui/WaitCursor.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <fstream>
@@ -201,6 +203,12 @@ void CReportView::RegisterCommands() {
     OnUpdateCommand(32892, [this](platform::CommandUpdate& u) { u.Enable(m_resultsAvailable); });
     OnCommand(57607, [this] { OnPrint(); });
     OnUpdateCommand(57607, [this](platform::CommandUpdate& u) { u.Enable(m_resultsAvailable); });
+    OnCommand(57634, [this] { m_browser->triggerPageAction(QWebEnginePage::Copy); });
+    OnUpdateCommand(57634, [this](platform::CommandUpdate& u) {
+        u.Enable(m_browser->isVisible() && m_browser->pageAction(QWebEnginePage::Copy)->isEnabled());
+    });
+    OnCommand(57642, [this] { m_browser->triggerPageAction(QWebEnginePage::SelectAll); });
+    OnUpdateCommand(57642, always);
     OnCommand(32948, [this] {
         if (QMdiSubWindow* frame = GetParentFrame())
             frame->close();
