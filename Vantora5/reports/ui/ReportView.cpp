@@ -1,5 +1,7 @@
 #include "reports/ui/ReportView.h"
 
+#include "platform/core/TempFiles.h"
+
 #include "shell/ui/ViewToolBar.h"
 
 #include "database/Globals.h"
@@ -327,7 +329,9 @@ void CReportView::Refresh() {
     ShowProgress(true);
     ShowResults(false);
     repaint();
-    const std::string folder = QDir::tempPath().toStdString() + "/";
+    // The program's private temporary folder: another user of the machine can neither read these
+    // files nor put one of their own in their place.
+    const std::string folder = platform::TemporaryFolder() + "/";
     const std::string htmlPath = folder + FormatText("Rpt%06d.htm", m_report->GetID());
     const std::string csvPath = folder + FormatText("Rpt%06d.csv", m_report->GetID());
     auto stop = [this](const std::string& text) {
