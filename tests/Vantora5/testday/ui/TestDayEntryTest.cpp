@@ -7,6 +7,7 @@
 #include "shell/ui/HerdWindowServices.h"
 #include "shell/ui/TWSGrid.h"
 #include "shell/ui/VTListCtrl.h"
+#include "support/CsvReader.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHerdDocument.h"
@@ -65,39 +66,6 @@ public:
 private:
     vttest::TestHerdDocument& m_doc;
 };
-
-// A small reader of comma-separated text: quoted fields with doubled quotes.
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
-    std::vector<std::vector<std::string>> rows(1);
-    std::string field;
-    bool quoted = false, wasQuoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
-                field += text[++i];
-            else if (c == '"')
-                quoted = false;
-            else
-                field += c;
-        } else if (c == '"') {
-            quoted = wasQuoted = true;
-        } else if (c == ',') {
-            rows.back().push_back(field);
-            field.clear();
-        } else if (c == '\n') {
-            rows.back().push_back(field);
-            field.clear();
-            rows.emplace_back();
-        } else {
-            field += c;
-        }
-    }
-    if (rows.back().empty())
-        rows.pop_back();
-    (void)wasQuoted;
-    return rows;
-}
 
 } // namespace
 
@@ -284,7 +252,7 @@ private slots:
         grid->findChild<QPushButton*>("1592")->click();
         QFile file(QString::fromStdString(path));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const auto rows = ParseCsv(file.readAll().toStdString());
+        const auto rows = vttest::ParseCsv(file.readAll().toStdString());
         QCOMPARE(rows.size(), size_t(6));
         QCOMPARE(rows[0], (std::vector<std::string>{"Barn Name/Number", "Milk (lbs)", "Fat (lbs)", "Pro (lbs)", "SCC"}));
         QCOMPARE(rows[3], (std::vector<std::string>{"Bel, \"B\"", "40.00", "1.50", "", ""}));
