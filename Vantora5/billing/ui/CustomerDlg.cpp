@@ -1,5 +1,6 @@
 #include "billing/ui/CustomerDlg.h"
 
+#include "shell/ui/WaitCursor.h"
 #include "billing/Customer.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
@@ -16,11 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 std::string Text(const QLineEdit* edit) {
     return edit->text().toStdString();
@@ -73,7 +69,7 @@ QLineEdit* CCustomerDlg::Field(int controlId) const {
 }
 
 bool CCustomerDlg::OnInitDialog() {
-    WaitCursor wait;
+    CWaitCursor wait;
     auto* customer = m_document->GetObjectList().FindByID<CCustomer>(m_customerID);
     if (!customer) {
         TranslatedMessageBox("Customer not found.");
@@ -110,7 +106,7 @@ void CCustomerDlg::accept() {
         TranslatedMessageBox("A customer by this name already exists. Please choose another.");
         return;
     }
-    WaitCursor wait;
+    CWaitCursor wait;
     auto* customer = objects.FindByID<CCustomer>(m_customerID);
     if (!customer) {
         TranslatedMessageBox("Customer not found.");

@@ -1,5 +1,6 @@
 #include "model/ui/GroupDialog.h"
 
+#include "shell/ui/WaitCursor.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTTransactionGuard.h"
@@ -17,11 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 bool Contains(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -64,7 +60,7 @@ void CGroupDialog::Build() {
 bool CGroupDialog::OnInitDialog() {
     CBaseDialog::OnInitDialog();
     m_help->SetHelpTopic("GroupDialog");
-    WaitCursor wait;
+    CWaitCursor wait;
     m_tree->clear();
     std::vector<int> visited;
     for (const auto& group : m_document->GetGroups())
@@ -150,7 +146,7 @@ void CGroupDialog::accept() {
 }
 
 bool CGroupDialog::MoveAnimals(int groupID) {
-    WaitCursor wait;
+    CWaitCursor wait;
     const std::vector<int> ids = m_animalID != -1 ? std::vector<int>{m_animalID} : m_animalIDs;
     const platform::DateTime today = GetToday();
     // Every animal is found before the file is touched: no message box while the move's transaction

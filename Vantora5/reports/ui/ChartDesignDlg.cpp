@@ -1,5 +1,6 @@
 #include "reports/ui/ChartDesignDlg.h"
 
+#include "shell/ui/WaitCursor.h"
 #include "database/Messages.h"
 #include "model/DerivedAnimalProperty.h"
 #include "platform/core/Text.h"
@@ -26,13 +27,6 @@
 #include <limits>
 
 namespace {
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 constexpr int kMaxChartName = 100;
 constexpr int kMaxLabel = 50;
@@ -173,7 +167,7 @@ bool CChartDesignDlg::OnInitDialog() {
     ExcludeFromTranslation(1931);
     CBaseDialog::OnInitDialog();
     m_help->SetHelpTopic("ChartDesignDlg");
-    WaitCursor wait;
+    CWaitCursor wait;
     QFont arial("Arial");
     arial.setPointSizeF(m_name->font().pointSizeF());
     m_xProperty->setFont(arial);

@@ -1,5 +1,6 @@
 #include "reports/ui/ChartView.h"
 
+#include "shell/ui/WaitCursor.h"
 #include "shell/ui/ViewToolBar.h"
 
 #include "database/Globals.h"
@@ -29,13 +30,6 @@
 namespace {
 
 constexpr const char* kSection = "ChartView";
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 CChartView::DesignRunner& Runner() {
     static CChartView::DesignRunner runner;
@@ -101,7 +95,7 @@ CChartView::CChartView(QWidget* parent) : CBaseView(325, parent) {
     for (const char* id : {"1967", "1966", "1524", "1965", "1564"})
         ExcludeFromTranslation(std::string(id));
     connect(m_plot, &CChartEditingCtrl::dotClicked, this, [this](int animalID) {
-        WaitCursor wait;
+        CWaitCursor wait;
         CHerdWindowDocument* windows = HerdWindows();
         if (windows && !windows->GetHerd().OpenAnimalDetails(animalID, nullptr))
             ShowNotAvailable();
@@ -202,7 +196,7 @@ void CChartView::GenerateChart() {
         m_prompt->setText(Q(Translate("No list defined for chart")));
         return;
     }
-    WaitCursor wait;
+    CWaitCursor wait;
     m_status->setText(Q(Translate("Generating chart...")));
     m_status->repaint();
     m_prompt->clear();
@@ -281,7 +275,7 @@ bool CChartView::SaveChart() {
     }
     bool saved = false;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         saved = m_chart->Save();
     }
     if (!saved) {
@@ -305,7 +299,7 @@ bool CChartView::CanCloseView() {
         return true;
     if (answer != platform::IDYES)
         return false;
-    WaitCursor wait;
+    CWaitCursor wait;
     if (!SaveChart())
         return false;
     m_modified = false;
@@ -351,7 +345,7 @@ void CChartView::OnPrint() {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     if (!PrintTo(printer))
         TranslatedMessageBox("Unable to start print job.");
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/ExplorerView.h"
 
+#include "shell/ui/WaitCursor.h"
 #include "billing/BillingProfile.h"
 #include "billing/Customer.h"
 #include "billing/ui/CustomerDlg.h"
@@ -64,13 +65,6 @@ constexpr int kBreedImages = 17;
 const int kCategoryOrder[] = {kGroupAnimals,         kGroupSemen,    kGroupCheckLists, kGroupProtocols,
                               kGroupReports,         kGroupCharts,   kGroupEventTypes, kGroupTechnicians,
                               kGroupBillingProfiles, kGroupCustomers};
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QIcon WithOverlay(const QIcon& base, const QIcon& overlay, int size) {
     QPixmap pixmap = base.pixmap(size, size);
@@ -466,7 +460,7 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
     if (group->GroupID == m_lastGroup)
         restore = GetSelectedIDs();
 
-    WaitCursor wait;
+    CWaitCursor wait;
     m_list->setUpdatesEnabled(false);
     m_list->DeleteAllItems();
     if (category != m_lastCategory || rebuildColumns) {
@@ -765,7 +759,7 @@ void CExplorerView::OnOpenObject() {
     const platform::DateTime today = GetToday();
     switch (group->GroupTypeID) {
     case kGroupAnimals: {
-        WaitCursor wait;
+        CWaitCursor wait;
         std::vector<int> navigation;
         for (int r = 0; r < m_list->GetItemCount(); ++r)
             navigation.push_back(RowID(m_list, r));
@@ -774,19 +768,19 @@ void CExplorerView::OnOpenObject() {
         break;
     }
     case kGroupCheckLists: {
-        WaitCursor wait;
+        CWaitCursor wait;
         if (!herd->ShowCheckListView(id))
             ShowUntranslatedMessage("Can't create list view.");
         break;
     }
     case kGroupReports: {
-        WaitCursor wait;
+        CWaitCursor wait;
         if (!herd->ShowReportView(id))
             ShowUntranslatedMessage("Cannot create report window.");
         break;
     }
     case kGroupCharts: {
-        WaitCursor wait;
+        CWaitCursor wait;
         if (!herd->ShowChartView(id))
             ShowUntranslatedMessage("Cannot create chart window.");
         break;
@@ -872,7 +866,7 @@ void CExplorerView::OnPrintList() {
     const QTreeWidgetItem* treeItem = m_tree->currentItem();
     const std::string groupName = EscapeHTML(treeItem ? treeItem->text(0).toStdString() : std::string());
     try {
-        WaitCursor wait;
+        CWaitCursor wait;
         page.AddListStyles();
         page.BeginDocument(groupName, 0xFFFFFF, 0x000000);
         page.WriteString(windows->GetHerd().FormatReportHeader(GetToday()));
@@ -956,7 +950,7 @@ bool CExplorerView::ReloadHerd() {
     }
     // Every view agreed above; their frames close without being asked again.
     windows->CloseViews(this);
-    WaitCursor wait;
+    CWaitCursor wait;
     const bool loaded = windows->GetHerd().LoadObjects();
     // The groups were read again: the tree shows them, keeping the group in view.
     if (QTreeWidgetItem* item = m_tree->currentItem())

@@ -70,14 +70,6 @@ FileChooser& Chooser() {
     return chooser;
 }
 
-// The wait cursor while a command works.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 int Show(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
     platform::MessageRequest request;
     request.text = text;
@@ -652,7 +644,7 @@ void CHerdWindowDocument::OnOptionsAndSetup() {
         return;
     if (m_herd.GetHerdSettings().UseMetricMeasurements != wasMetric) {
         // Weights and heights were worked out in the old units.
-        WaitCursor wait;
+        CWaitCursor wait;
         CVantoraObjectList& objects = m_herd.GetObjectList();
         int cursor = -1;
         for (CAnimal* animal = objects.FindFirstOfKind<CAnimal>(cursor); animal;
@@ -711,7 +703,7 @@ void CHerdWindowDocument::OnCompactDatabase() {
     long long after = 0;
     bool compacted = false;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         compacted = m_herd.CompactDatabase(before, after);
     }
     if (!compacted)
@@ -795,7 +787,7 @@ void CHerdWindowDocument::ExportAICTagFile() {
     }
     AICTagCounts counts;
     try {
-        WaitCursor wait;
+        CWaitCursor wait;
         counts = WriteAICTagLines(m_herd, file, answer == platform::IDYES);
         if (!file.commit())
             throw platform::FileException(path, file.errorString().toStdString());
@@ -828,7 +820,7 @@ void CHerdWindowDocument::ExportRumitagFile() {
     platform::Profile::WriteString("Export", "RumitagControlFileLocation", path);
     int count = 0;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         std::unique_ptr<IRumitagConverter> converter = CreateRumitagConverter();
         if (!converter) {
             TranslatedMessageBox("Can't create Rumitag object");

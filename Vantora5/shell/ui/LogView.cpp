@@ -1,5 +1,6 @@
 #include "shell/ui/LogView.h"
 
+#include "shell/ui/WaitCursor.h"
 #include "shell/ui/ViewToolBar.h"
 
 #include "database/ErrorLogRS.h"
@@ -27,13 +28,6 @@ namespace {
 // The sources whose entries the log shows, and the filter that finds them.
 constexpr const char* kLogFilter = "Source = 'HotSynch' OR Source = 'VTASynch'";
 constexpr const char* kDeleteShown = "DELETE FROM ErrorLog WHERE Source = 'HotSynch' OR Source = 'VTASynch'";
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The number before the first colon of a message, when the whole part reads as one.
 std::optional<long long> LeadingNumber(const std::string& message) {
@@ -218,7 +212,7 @@ void CLogView::OnDoubleClick() {
         const int animal = AnimalOfMessage(rs.m_Message);
         if (animal == -1)
             return;
-        WaitCursor wait;
+        CWaitCursor wait;
         const std::vector<int> none;
         windows->GetHerd().OpenAnimalDetails(animal, &none);
     } catch (const CVTDBException& e) {
@@ -230,7 +224,7 @@ void CLogView::OnPrint() {
     CHerdWindowDocument* windows = HerdWindows();
     if (!windows)
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     CVTWebPage page;
     if (!page.OpenTemporary("Log")) {
         TranslatedMessageBox(Translate("Unable to create temporary HTML file ") +

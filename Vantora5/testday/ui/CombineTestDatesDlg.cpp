@@ -1,5 +1,6 @@
 #include "testday/ui/CombineTestDatesDlg.h"
 
+#include "shell/ui/WaitCursor.h"
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
 #include "database/VTDBException.h"
@@ -19,11 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The full name of a month in the interface language.
 std::string FullMonthName(int month) {
@@ -82,7 +78,7 @@ bool CCombineTestDatesDlg::OnInitDialog() {
     m_help->SetHelpTopic("CombineTestDatesDlg");
     m_progress->clear();
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         try {
             QStringList lines;
             for (size_t i = 0; i < m_testIDs.size(); ++i) {
@@ -117,7 +113,7 @@ void CCombineTestDatesDlg::accept() {
     std::string notes;
     if (!ReadText(m_notesEdit, notes, 50))
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     const platform::DateTime date = m_picker->GetDate().DateOnly();
     try {
         if (TestDateExists(*m_document->GetDatabase(), date, m_testIDs)) {
