@@ -51,6 +51,8 @@ public:
 
     // Reads the name and the steps once; a failure is reported and the next call reads again.
     bool Load();
+    // Forgets what was read, so that the next Load reads the design again.
+    void Unload() { m_loaded = false; }
     // Writes the name and replaces every step row, all or nothing (inside a caller's transaction,
     // as part of it); a failure is reported and the object keeps its unsaved state.
     bool Save();

@@ -154,6 +154,12 @@ public:
     CQueryField* AddField(std::unique_ptr<CQueryField> condition);
     // Empties the list of conditions. Stored conditions on properties the catalogue lacks stay.
     void RemoveAllFields() { m_fields.clear(); }
+    // Empties the list of conditions, the stored ones the catalogue lacks included: the list is
+    // about to hold exactly another design's conditions.
+    void RemoveAllConditions() {
+        m_fields.clear();
+        m_unknownFields.clear();
+    }
     int GetFieldCount() const { return static_cast<int>(m_fields.size()); }
     CQueryField* GetField(int index) const { return m_fields[static_cast<size_t>(index)].get(); }
     bool IsLoaded() const { return m_loaded; }
