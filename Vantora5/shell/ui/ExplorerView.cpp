@@ -1,6 +1,5 @@
 #include "shell/ui/ExplorerView.h"
 
-#include "shell/ui/WaitCursor.h"
 #include "billing/BillingProfile.h"
 #include "billing/Customer.h"
 #include "billing/ui/CustomerDlg.h"
@@ -10,6 +9,8 @@
 #include "database/ui/ImageLists.h"
 #include "events/ProtocolType.h"
 #include "events/ui/AddEditEventDlg.h"
+#include "export/ObjectImportExport.h"
+#include "export/ui/ExportDlg.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/HerdReadPass.h"
@@ -33,6 +34,7 @@
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VTStatic.h"
 #include "shell/ui/VantoraApp.h"
+#include "shell/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -45,6 +47,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <unordered_set>
 
 int CExplorerView::s_explorerCount = 0;
@@ -740,6 +743,14 @@ void CExplorerView::RegisterCommands() {
         });
         OnUpdateCommand(id, [this, style](platform::CommandUpdate& u) { u.SetCheck(m_listStyle == style); });
     }
+    OnCommand(32903, [this] { OnExportDesigns(); });
+    OnUpdateCommand(32903, [this](platform::CommandUpdate& u) {
+        CGroupInfo* group = GetSelectedGroup();
+        const int category = group ? group->GroupTypeID : -1;
+        u.Enable(GetSelectionCount() > 0 &&
+                 (category == kGroupCheckLists || category == kGroupEventTypes || category == kGroupReports ||
+                  category == kGroupCharts || category == kGroupProtocols));
+    });
     // Animals move between groups by dragging, never through this command while the explorer is
     // active.
     OnUpdateCommand(32906, [](platform::CommandUpdate& u) { u.Enable(false); });
@@ -916,6 +927,49 @@ void CExplorerView::OnPrintList() {
         return;
     }
     windows->ShowPage(page.TakeTemporaryFile());
+}
+
+void CExplorerView::OnExportDesigns() {
+    // Existing or new file: remembered while the program runs, New at first.
+    static int s_fileChoice = CExportDlg::kNew;
+    const std::vector<int> ids = GetSelectedIDs();
+    CVantoraDoc* herd = Herd();
+    if (ids.empty() || !herd)
+        return;
+    CExportDlg dialog(this);
+    dialog.m_nFileChoice = s_fileChoice;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    FileRequest request;
+    request.save = dialog.m_nFileChoice == CExportDlg::kNew;
+    request.defaultSuffix = "vtd";
+    request.descriptions = {"Vantora Design Files", "All Files"};
+    request.patterns = {"*.vtd", "*"};
+    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    if (path.empty())
+        return;
+    s_fileChoice = dialog.m_nFileChoice;
+    std::error_code error;
+    if (s_fileChoice == CExportDlg::kNew && std::filesystem::exists(path, error) &&
+        !std::filesystem::remove(path, error)) {
+        ShowMessageText(FormatTranslated("Unable to overwrite %s.", path.c_str()));
+        return;
+    }
+    int count = 0;
+    {
+        CWaitCursor wait;
+        CObjectImportExport file(path, herd);
+        for (int id : ids) {
+            CVantoraObject* object = herd->GetObjectList().FindByID(id);
+            if (!object)
+                break;
+            file.ExportObject(object);
+            ++count;
+        }
+    }
+    ShowMessageText(count == 1 ? Translate("1 object has been exported.")
+                               : FormatTranslated("%d objects have been exported.", count),
+                    platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }
 
 void CExplorerView::OnPrintAnimalDetails() {

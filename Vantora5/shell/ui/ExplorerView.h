@@ -70,6 +70,9 @@ public:
     void OnPrintList();
     void OnPrintAnimalDetails();
     void OnShowChildren();
+    // Writes the selected designs, with the designs they depend on, into a new or existing design
+    // file.
+    void OnExportDesigns();
 
     // --- Multi-user reload ---
     // Closes the herd's other windows and reads the herd again, unless a dialog is open or a window

@@ -1,18 +1,19 @@
 #include "shell/ui/HerdWindowDocument.h"
 
 #include "animaldetails/ui/AnimalDetailsView.h"
-#include "animaldetails/ui/PedigreeView.h"
 #include "animaldetails/ui/AnimalEventView.h"
+#include "animaldetails/ui/PedigreeView.h"
 #include "backup/ui/BackupWizard.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "events/ui/CalendarView.h"
 #include "events/ui/AddEditEventDlg.h"
+#include "events/ui/CalendarView.h"
 #include "events/ui/NewAnimalDlg.h"
 #include "export/ui/ExportToDIIDlg.h"
 #include "export/ui/ExportToDRMSDlg.h"
 #include "export/ui/ExportToSCRDlg.h"
 #include "export/ui/ExportToSSFDlg.h"
+#include "export/ui/ImportDesignsDlg.h"
 #include "model/Animal.h"
 #include "online/ui/BrowserView.h"
 #include "online/ui/VTUbiqoSynchWizard.h"
@@ -37,10 +38,10 @@
 #include "shell/NewAnimalRecord.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/LogView.h"
-#include "testday/ui/EnterTestDataDlg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
 #include "shell/ui/WaitCursor.h"
+#include "testday/ui/EnterTestDataDlg.h"
 #include "testday/ui/TestDatesDlg.h"
 #include "testday/ui/TrovanGR251SetupDlg.h"
 
@@ -605,6 +606,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(32779, [this] { OnOptionsAndSetup(); });
     OnCommand(32932, [this] { OnManageBreeds(); });
     OnCommand(32918, [this] { OnSemenInventorySummary(); });
+    OnCommand(32905, [this] { OnImportDesigns(); });
     OnCommand(33039, [this] { OnTechnicianPerformanceReport(); });
 }
 
@@ -734,6 +736,32 @@ void CHerdWindowDocument::ExportStandardSendFile() {
     CExportToSSFDlg dialog(&m_herd, app ? app->GetMainFrame() : nullptr);
     dialog.DoModal();
     UpdateAllViews(0);
+}
+
+void CHerdWindowDocument::OnImportDesigns() {
+    // Open lists and reports hold designs the import may replace.
+    for (platform::View* view : GetViews())
+        if (dynamic_cast<CQueryView*>(view) || dynamic_cast<CReportView*>(view)) {
+            TranslatedMessageBox("Please close all check lists and reports before importing designs.");
+            return;
+        }
+    std::string folder = platform::Profile::GetString("Settings", "LastDesignFolder",
+                                                      QCoreApplication::applicationDirPath().toStdString());
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    FileRequest request;
+    request.save = false;
+    request.suggested = folder + "/";
+    request.defaultSuffix = "vtd";
+    request.descriptions = {"Vantora Design Files", "All Files"};
+    request.patterns = {"*.vtd", "*"};
+    const std::string path = ChooseFile(request);
+    if (path.empty())
+        return;
+    platform::Profile::WriteString("Settings", "LastDesignFolder", platform::FolderPart(path));
+    CVantoraApp* app = CVantoraApp::Instance();
+    CImportDesignsDlg dialog(path, &m_herd, app ? app->GetMainFrame() : nullptr);
+    dialog.DoModal();
 }
 
 void CHerdWindowDocument::ExportPCDartFile() {

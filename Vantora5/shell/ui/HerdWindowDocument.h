@@ -142,6 +142,9 @@ public:
     void ExportToDII(const std::string& name, int kind, bool needsHerdID = false);
     void ExportRumitagFile();
     // The printed semen inventory and technician performance pages.
+    // Import Designs: refused while a check list or report window is open; asks for the design file
+    // and opens the Import Designs dialog on it.
+    void OnImportDesigns();
     void OnSemenInventorySummary();
     void OnTechnicianPerformanceReport();
     // The maker's support form page in the help window (the Spanish page for a Spanish interface).
