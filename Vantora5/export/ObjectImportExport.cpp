@@ -95,7 +95,7 @@ const char* CObjectImportExport::CountKey(Kind kind) {
 }
 
 int CObjectImportExport::GetCount(Kind kind) const {
-    return ReadInt("General", CountKey(kind), 0);
+    return ReadCount("General", CountKey(kind));
 }
 int CObjectImportExport::GetNumCharts() const {
     return GetCount(kChartKind);
@@ -147,6 +147,10 @@ std::string CObjectImportExport::ReadString(const std::string& section, const st
 
 int CObjectImportExport::ReadInt(const std::string& section, const std::string& key, int defaultValue) const {
     return m_file.GetInt(section, key, defaultValue);
+}
+
+int CObjectImportExport::ReadCount(const std::string& section, const std::string& key) const {
+    return std::clamp(ReadInt(section, key, 0), 0, m_file.GetLineCount());
 }
 
 double CObjectImportExport::ReadDouble(const std::string& section, const std::string& key,
@@ -515,12 +519,26 @@ int CObjectImportExport::Import(Kind kind, int index) {
     return -1;
 }
 
-void CObjectImportExport::AddCreated(std::unique_ptr<CVantoraObject> object, int groupID) {
-    const int id = object->GetID();
+void CObjectImportExport::Count(std::unique_ptr<CVantoraObject> created, int groupID, int& imported,
+                                int& updated) {
+    if (!created) {
+        ++updated;
+        return;
+    }
+    const int id = created->GetID();
     if (groupID != -1 && !m_pDoc->AddObjectToGroup(id, groupID))
         throw CVTDBException("Unable to add the design to its group");
     m_created.push_back(id);
-    m_pDoc->GetObjectList().AddObject(std::move(object));
+    m_pDoc->GetObjectList().AddObject(std::move(created));
+    ++imported;
+}
+
+void CObjectImportExport::ImportNamed(const std::string& section, const char* countKey, const char* pattern,
+                                      Kind kind) {
+    const int count = ReadCount(section, countKey);
+    for (int n = 1; n <= count; ++n)
+        if (const int index = Find(kind, ReadString(section, Numbered(pattern, n), "")); index >= 0)
+            Import(kind, index);
 }
 
 void CObjectImportExport::PlaceInGroupIfNone(int objectID, int groupID) {
@@ -535,15 +553,37 @@ void CObjectImportExport::PlaceInGroupIfNone(int objectID, int groupID) {
 
 void CObjectImportExport::CollectEventTypeSections(int index, std::vector<int>& order,
                                                    std::set<int>& seen) const {
+    // Depth first, each section after the sections it reaches; an explicit stack, since a file may
+    // chain any number of sections.
+    struct Frame {
+        int index;
+        std::vector<int> next;
+        size_t done = 0;
+    };
+    auto reached = [this](int from) {
+        const std::string section = SectionName(kEventTypeKind, from + 1);
+        std::vector<int> next;
+        const int expected = ReadCount(section, "NumExpectedEventTypes");
+        for (int e = 1; e <= expected; ++e)
+            next.push_back(FindEventType(ReadString(section, Numbered("ExpectedEventType%dName", e), "")));
+        next.push_back(FindEventType(ReadString(section, "CutoffEventTypeName", "")));
+        return next;
+    };
     if (index < 0 || !seen.insert(index).second)
         return;
-    const std::string section = SectionName(kEventTypeKind, index + 1);
-    const int expected = ReadInt(section, "NumExpectedEventTypes", 0);
-    for (int e = 1; e <= expected; ++e)
-        CollectEventTypeSections(
-            FindEventType(ReadString(section, Numbered("ExpectedEventType%dName", e), "")), order, seen);
-    CollectEventTypeSections(FindEventType(ReadString(section, "CutoffEventTypeName", "")), order, seen);
-    order.push_back(index);
+    std::vector<Frame> stack;
+    stack.push_back({index, reached(index)});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.done < top.next.size()) {
+            const int next = top.next[top.done++];
+            if (next >= 0 && seen.insert(next).second)
+                stack.push_back({next, reached(next)});
+            continue;
+        }
+        order.push_back(top.index);
+        stack.pop_back();
+    }
 }
 
 int CObjectImportExport::ImportEventType(int index) {
@@ -626,7 +666,7 @@ int CObjectImportExport::ImportEventTypeSection(int index, bool& bindReferences)
     }
 
     // Arguments whose prompt the type lacks are added; none is changed or removed.
-    const int argCount = ReadInt(section, "NumEventTypeArgs", 0);
+    const int argCount = ReadCount(section, "NumEventTypeArgs");
     for (int a = 1; a <= argCount; ++a) {
         const std::string prompt = ReadString(section, Numbered("EventArg%dPrompt", a), "");
         if (prompt.empty())
@@ -667,14 +707,11 @@ int CObjectImportExport::ImportEventTypeSection(int index, bool& bindReferences)
         rs.Update();
     }
 
-    if (created) {
-        AddCreated(std::move(newType), m_nEventTypeGroupID);
-        ++m_nEventTypesImported;
-    } else {
+    if (!created) {
         PlaceInGroupIfNone(id, m_nEventTypeGroupID);
         m_replaced.insert(id);
-        ++m_nEventTypesUpdated;
     }
+    Count(std::move(newType), m_nEventTypeGroupID, m_nEventTypesImported, m_nEventTypesUpdated);
     guard.Commit();
     type->EventName = name;
     type->CanDelete = canDelete != 0 ? 1 : 0;
@@ -698,7 +735,7 @@ void CObjectImportExport::BindEventTypeReferences(int index, CEventType& type) {
     db->ExecuteSQL(FormatText("UPDATE EventType SET CutoffEventTypeID = %d WHERE EventTypeID = %d", cutoffID,
                               type.GetID()));
 
-    const int expected = ReadInt(section, "NumExpectedEventTypes", 0);
+    const int expected = ReadCount(section, "NumExpectedEventTypes");
     for (int e = 1; e <= expected; ++e) {
         const CEventType* other =
             FindEventTypeByName(ReadString(section, Numbered("ExpectedEventType%dName", e), ""));
@@ -726,11 +763,7 @@ void CObjectImportExport::BindEventTypeReferences(int index, CEventType& type) {
 
 int CObjectImportExport::ImportProtocolType(int index) {
     const std::string section = SectionName(kProtocolKind, index + 1);
-    const int stepCount = ReadInt(section, "NumEventTypes", 0);
-    for (int s = 1; s <= stepCount; ++s)
-        if (const int dependency = FindEventType(ReadString(section, Numbered("Event%dName", s), ""));
-            dependency >= 0)
-            ImportEventType(dependency);
+    ImportNamed(section, "NumEventTypes", "Event%dName", kEventTypeKind);
     const std::string name = ReadString(section, "ProtocolTypeName", "");
     if (name.empty())
         return -1;
@@ -761,6 +794,7 @@ int CObjectImportExport::ImportProtocolType(int index) {
     }
     protocol->Name = name;
     protocol->RemoveAllSteps();
+    const int stepCount = ReadCount(section, "NumEventTypes");
     for (int s = 1; s <= stepCount; ++s)
         if (const CEventType* type = FindEventTypeByName(ReadString(section, Numbered("Event%dName", s), "")))
             protocol->AddStep(type->GetID(), ReadInt(section, Numbered("Event%dDays", s), -1));
@@ -769,24 +803,14 @@ int CObjectImportExport::ImportProtocolType(int index) {
             failed.id = id;
         return -1;
     }
-    if (created) {
-        AddCreated(std::move(created), m_nProtocolGroupID);
-        ++m_nProtocolsImported;
-    } else {
-        ++m_nProtocolsUpdated;
-    }
+    Count(std::move(created), m_nProtocolGroupID, m_nProtocolsImported, m_nProtocolsUpdated);
     guard.Commit();
     return id;
 }
 
 int CObjectImportExport::ImportList(int index) {
     const std::string section = SectionName(kListKind, index + 1);
-    const int dependencies = ReadInt(section, "NumDependentEventTypes", 0);
-    for (int d = 1; d <= dependencies; ++d)
-        if (const int dependency =
-                FindEventType(ReadString(section, Numbered("DependentEventType%d", d), ""));
-            dependency >= 0)
-            ImportEventType(dependency);
+    ImportNamed(section, "NumDependentEventTypes", "DependentEventType%d", kEventTypeKind);
     const std::string name = ReadString(section, "ListName", "");
     if (name.empty())
         return -1;
@@ -830,7 +854,7 @@ int CObjectImportExport::ImportList(int index) {
         list->DefaultEventTypeID = type->GetID();
     list->RemoveAllConditions();
     const CQueryFieldDefList& catalogue = m_pDoc->GetQueryFieldDefs();
-    const int fieldCount = ReadInt(section, "NumFields", 0);
+    const int fieldCount = ReadCount(section, "NumFields");
     for (int f = 1; f <= fieldCount; ++f) {
         const CQueryFieldDef* def = catalogue.FindByName(ReadString(section, Numbered("Field%dName", f), ""));
         if (!def)
@@ -857,12 +881,7 @@ int CObjectImportExport::ImportList(int index) {
             failed.id = id;
         return -1;
     }
-    if (created) {
-        AddCreated(std::move(created), m_nListGroupID);
-        ++m_nListsImported;
-    } else {
-        ++m_nListsUpdated;
-    }
+    Count(std::move(created), m_nListGroupID, m_nListsImported, m_nListsUpdated);
     guard.Commit();
     m_pDoc->GetObjectList().InvalidateIndexes();
     return id;
@@ -870,17 +889,8 @@ int CObjectImportExport::ImportList(int index) {
 
 int CObjectImportExport::ImportReport(int index) {
     const std::string section = SectionName(kReportKind, index + 1);
-    const int eventTypes = ReadInt(section, "NumDependentEventTypes", 0);
-    for (int d = 1; d <= eventTypes; ++d)
-        if (const int dependency =
-                FindEventType(ReadString(section, Numbered("DependentEventType%d", d), ""));
-            dependency >= 0)
-            ImportEventType(dependency);
-    const int lists = ReadInt(section, "NumDependentQueries", 0);
-    for (int d = 1; d <= lists; ++d)
-        if (const int dependency = FindList(ReadString(section, Numbered("DependentQuery%d", d), ""));
-            dependency >= 0)
-            ImportList(dependency);
+    ImportNamed(section, "NumDependentEventTypes", "DependentEventType%d", kEventTypeKind);
+    ImportNamed(section, "NumDependentQueries", "DependentQuery%d", kListKind);
     const std::string name = ReadString(section, "ReportName", "");
     if (name.empty())
         return -1;
@@ -943,7 +953,7 @@ int CObjectImportExport::ImportReport(int index) {
         report->YAxisPropertyName = ReadString(section, "YAxis", "");
     }
     report->RemoveAllItems();
-    const int itemCount = ReadInt(section, "NumItems", 0);
+    const int itemCount = ReadCount(section, "NumItems");
     for (int i = 1; i <= itemCount; ++i) {
         auto item = std::make_unique<CReportItemDescription>(m_pDoc, report);
         item->ItemType = ReadInt(section, Numbered("Item%dType", i), -1);
@@ -961,12 +971,7 @@ int CObjectImportExport::ImportReport(int index) {
             failed.id = id;
         return -1;
     }
-    if (created) {
-        AddCreated(std::move(created), m_nReportGroupID);
-        ++m_nReportsImported;
-    } else {
-        ++m_nReportsUpdated;
-    }
+    Count(std::move(created), m_nReportGroupID, m_nReportsImported, m_nReportsUpdated);
     guard.Commit();
     return id;
 }
@@ -1011,11 +1016,14 @@ int CObjectImportExport::ImportChart(int index) {
     chart->YAxisMinValue = ReadDouble(section, "YAxisMinValue", 0);
     chart->YAxisMaxValue = ReadDouble(section, "YAxisMaxValue", 100);
     chart->AutoRefresh = ReadInt(section, "AutoRefresh", 0) != 0;
-    const int lineCount = ReadInt(section, "NumLines", 0);
+    const int lineCount = ReadCount(section, "NumLines");
+    // Every point takes lines of the file: no more points than it has lines, however the counts read.
+    int pointBudget = m_file.GetLineCount();
     for (int l = 1; l <= lineCount; ++l) {
         chart->InsertLine(l - 1, ReadString(section, Numbered("Line%dLabel", l), ""),
                           ReadInt(section, Numbered("Line%dColor", l), 0));
-        const int points = ReadInt(section, Numbered("Line%dNumPoints", l), 0);
+        const int points = std::min(ReadCount(section, Numbered("Line%dNumPoints", l)), pointBudget);
+        pointBudget -= points;
         for (int p = 1; p <= points; ++p)
             chart->AddPoint(l - 1, ReadDouble(section, Numbered("Line%dPoint%dX", l, p), 0),
                             ReadDouble(section, Numbered("Line%dPoint%dY", l, p), 0));
@@ -1026,12 +1034,7 @@ int CObjectImportExport::ImportChart(int index) {
         return -1;
     }
     const int id = chart->GetID();
-    if (created) {
-        AddCreated(std::move(created), m_nChartGroupID);
-        ++m_nChartsImported;
-    } else {
-        ++m_nChartsUpdated;
-    }
+    Count(std::move(created), m_nChartGroupID, m_nChartsImported, m_nChartsUpdated);
     guard.Commit();
     m_pDoc->GetObjectList().InvalidateIndexes();
     return id;

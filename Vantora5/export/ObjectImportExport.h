@@ -59,6 +59,10 @@ public:
     std::string ReadString(const std::string& section, const std::string& key,
                            std::string_view defaultText) const;
     int ReadInt(const std::string& section, const std::string& key, int defaultValue) const;
+    // A count of the file (sections, arguments, points ...), 0 when absent. Every counted entry
+    // takes a line at least, so a count beyond the file's lines is cut to that number: a damaged
+    // file cannot make a loop run for ever or fill the memory.
+    int ReadCount(const std::string& section, const std::string& key) const;
     double ReadDouble(const std::string& section, const std::string& key, double defaultValue) const;
     void WriteString(const std::string& section, const std::string& key, std::string_view value);
     void WriteInt(const std::string& section, const std::string& key, int value);
@@ -121,9 +125,12 @@ private:
     void BindEventTypeReferences(int index, CEventType& type);
     // A design that exists and belongs to no group is placed in the target group.
     void PlaceInGroupIfNone(int objectID, int groupID);
-    // A created design joins the document and its target group; the rows are written inside the
-    // caller's savepoint.
-    void AddCreated(std::unique_ptr<CVantoraObject> object, int groupID);
+    // Counts a replaced design (null) or a created one, which joins its target group (a row written
+    // inside the caller's savepoint) and the document.
+    void Count(std::unique_ptr<CVantoraObject> created, int groupID, int& imported, int& updated);
+    // Imports the designs of the kind that the section names under numbered keys, as far as the
+    // file holds them.
+    void ImportNamed(const std::string& section, const char* countKey, const char* pattern, Kind kind);
     // Reads the touched objects again after their rows were rolled back.
     void Restore(const std::vector<int>& created, const std::set<int>& replaced);
     void RestoreObject(int id);

@@ -23,6 +23,8 @@ public:
     // The value's leading signed whole number (0 when it has none); the default when absent.
     int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
     bool HasKey(std::string_view section, std::string_view key) const;
+    // The number of lines the file holds.
+    int GetLineCount() const { return static_cast<int>(m_lines.size()); }
     // False when the file could not be saved (the value is kept in memory all the same).
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 

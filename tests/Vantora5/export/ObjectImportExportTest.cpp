@@ -329,3 +329,27 @@ TEST_F(DesignExchangeTest, ACycleOfExpectedEventsExportsFromEitherEnd) {
     EXPECT_GT(importer.ImportEventType(1), 3000100);
     EXPECT_GT(TypeID(*b, "Foot Trim"), 3000100);
 }
+
+TEST_F(DesignExchangeTest, CountsOfADamagedFileAreCutToWhatTheFileCanHold) {
+    {
+        std::ofstream out(designFile, std::ios::binary);
+        out << "[General]\nNumCharts=2000000000\nNumEventTypes=-5\n[Chart1]\nChartName=Big\nNumLines="
+               "2000000000\n"
+               "Line1NumPoints=2000000000\nLine1Point1X=3\nLine1Point1Y=4\n";
+    }
+    auto b = Open("b.hrdx", "");
+    CObjectImportExport importer(designFile, b.get());
+    EXPECT_EQ(importer.GetNumCharts(), 9);
+    EXPECT_EQ(importer.GetNumEventTypes(), 0);
+    const int id = importer.ImportChart(0);
+    ASSERT_NE(id, -1);
+    auto* chart = b->GetObjectList().FindByID<CStandardChart>(id);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetLineCount(), 9);
+    int points = 0;
+    for (int l = 0; l < chart->GetLineCount(); ++l)
+        points += int(chart->GetLine(l)->XValues.size());
+    EXPECT_EQ(points, 9);
+    EXPECT_EQ(chart->GetLine(0)->XValues.back(), 3.0);
+    EXPECT_EQ(chart->GetLine(0)->YValues.back(), 4.0);
+}

@@ -16,6 +16,7 @@
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/ShellWindows.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,10 +121,7 @@ class DesignExchangeTest : public QObject {
 
 private slots:
     void init() {
-        static int run = 0;
-        const QString folder = m_settings.path() + QString("/%1").arg(++run);
-        QDir().mkpath(folder);
-        platform::Profile::SetFolderForTesting(folder.toStdString());
+        vttest::UseNewSettingsFolder(m_settings.path());
         m_folder = std::make_unique<vttest::TempFolder>();
         m_chosen = m_folder->Path("designs.vtd");
         CHerdWindowDocument::SetFileChooser([this](const FileRequest&) { return m_chosen; });
