@@ -761,6 +761,33 @@ void CObjectImportExport::BindEventTypeReferences(int index, CEventType& type) {
     type.ResetExpectedEvents();
 }
 
+template <class T>
+T* CObjectImportExport::Target(const char* table, const char* idColumn, const char* nameColumn, int firstID,
+                               const std::string& name, bool overwrite, int& id,
+                               std::unique_ptr<T>& created) {
+    CVTDatabase* db = m_pDoc->GetDatabase();
+    {
+        CVTRecordSet rs(db);
+        rs.Open(FormatText("SELECT %s AS ID FROM [%s] WHERE %s = ", idColumn, table, nameColumn) +
+                QuoteForSQL(name, true) + FormatText(" ORDER BY %s", idColumn));
+        id = rs.IsEOF() ? -1 : rs.GetLongValue("ID");
+    }
+    if (id == -1) {
+        id = NextID(db, table, idColumn, firstID);
+        created = std::make_unique<T>(id, m_pDoc);
+        return created.get();
+    }
+    if (!overwrite)
+        return nullptr;
+    T* design = m_pDoc->GetObjectList().FindByID<T>(id);
+    if (!design) {
+        id = -1;
+        return nullptr;
+    }
+    m_replaced.insert(id);
+    return design;
+}
+
 int CObjectImportExport::ImportProtocolType(int index) {
     const std::string section = SectionName(kProtocolKind, index + 1);
     ImportNamed(section, "NumEventTypes", "Event%dName", kEventTypeKind);
@@ -773,25 +800,10 @@ int CObjectImportExport::ImportProtocolType(int index) {
     CVTTransactionGuard guard(*db);
     int id = -1;
     std::unique_ptr<CProtocolType> created;
-    CProtocolType* protocol = nullptr;
-    {
-        CProtocolTypeRS rs(db);
-        rs.m_strFilter = "Description = " + QuoteForSQL(name, true);
-        rs.Open();
-        if (rs.IsEOF()) {
-            id = NextID(db, "ProtocolType", "ProtocolTypeID", kFirstProtocolTypeID);
-            created = std::make_unique<CProtocolType>(id, m_pDoc);
-            protocol = created.get();
-        } else {
-            id = rs.m_ProtocolTypeID;
-            if (!overwrite)
-                return id;
-            protocol = m_pDoc->GetObjectList().FindByID<CProtocolType>(id);
-            if (!protocol)
-                return -1;
-            m_replaced.insert(id);
-        }
-    }
+    CProtocolType* protocol = Target("ProtocolType", "ProtocolTypeID", "Description", kFirstProtocolTypeID,
+                                     name, overwrite, id, created);
+    if (!protocol)
+        return id;
     protocol->Name = name;
     protocol->RemoveAllSteps();
     const int stepCount = ReadCount(section, "NumEventTypes");
@@ -820,30 +832,13 @@ int CObjectImportExport::ImportList(int index) {
     CVTTransactionGuard guard(*db);
     int id = -1;
     std::unique_ptr<CQuery> created;
-    CQuery* list = nullptr;
-    {
-        CQueryRS rs(db);
-        rs.m_strFilter = "Description = " + QuoteForSQL(name, true);
-        rs.Open();
-        if (rs.IsEOF()) {
-            id = NextID(db, "Query", "QueryID", kFirstQueryID);
-            created = std::make_unique<CQuery>(id, m_pDoc);
-            created->AutoRefresh = true;
-            list = created.get();
-        } else {
-            id = rs.m_QueryID;
-            if (!overwrite)
-                return id;
-            list = m_pDoc->GetObjectList().FindByID<CQuery>(id);
-            if (!list)
-                return -1;
-            m_replaced.insert(id);
-            // Its stored settings first: what the file does not say stays as it was.
-            if (!list->Load()) {
-                failed.id = id;
-                return -1;
-            }
-        }
+    CQuery* list = Target("Query", "QueryID", "Description", kFirstQueryID, name, overwrite, id, created);
+    if (!list)
+        return id;
+    // A replaced list reads its stored settings first: what the file does not say stays as it was.
+    if (!created && !list->Load()) {
+        failed.id = id;
+        return -1;
     }
     list->Description = name;
     list->AbbreviatedQueryName.clear();
@@ -901,35 +896,26 @@ int CObjectImportExport::ImportReport(int index) {
     const platform::DateTime today = GetToday();
     int id = -1;
     std::unique_ptr<CReport2> created;
-    CReport2* report = nullptr;
-    {
+    CReport2* report =
+        Target("Report2", "ReportID", "ReportDescription", kFirstReportID, name, overwrite, id, created);
+    if (!report)
+        return id;
+    if (created) {
+        // The report's save updates its row: a new report has one with the defaults first.
         CReport2RS rs(db);
-        rs.m_strFilter = "ReportDescription = " + QuoteForSQL(name, true);
+        rs.m_strFilter = "1 = 0";
         rs.Open();
-        if (rs.IsEOF()) {
-            id = NextID(db, "Report2", "ReportID", kFirstReportID);
-            rs.AddNew();
-            rs.m_ReportID = id;
-            rs.m_ReportDescription = platform::TruncateChars(name, 100);
-            rs.m_ReportOrganization = 1;
-            rs.m_ReportStyle = 1;
-            rs.m_ReportDateRange = 1;
-            rs.m_BeginDate = today.AddDays(-365);
-            rs.m_EndDate = today;
-            rs.m_AutoRefresh = 0;
-            rs.m_GroupBy = 2;
-            rs.Update();
-            created = std::make_unique<CReport2>(id, m_pDoc);
-            report = created.get();
-        } else {
-            id = rs.m_ReportID;
-            if (!overwrite)
-                return id;
-            report = m_pDoc->GetObjectList().FindByID<CReport2>(id);
-            if (!report)
-                return -1;
-            m_replaced.insert(id);
-        }
+        rs.AddNew();
+        rs.m_ReportID = id;
+        rs.m_ReportDescription = platform::TruncateChars(name, 100);
+        rs.m_ReportOrganization = 1;
+        rs.m_ReportStyle = 1;
+        rs.m_ReportDateRange = 1;
+        rs.m_BeginDate = today.AddDays(-365);
+        rs.m_EndDate = today;
+        rs.m_AutoRefresh = 0;
+        rs.m_GroupBy = 2;
+        rs.Update();
     }
     if (!report->Load() || !report->LoadItems()) {
         if (!created)

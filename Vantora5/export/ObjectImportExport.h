@@ -131,6 +131,13 @@ private:
     // Imports the designs of the kind that the section names under numbered keys, as far as the
     // file holds them.
     void ImportNamed(const std::string& section, const char* countKey, const char* pattern, Kind kind);
+    // The herd's design of the name: a new one (owned by `created`) with the next identifier when
+    // the table has no row of the name, else the document's object to replace. Null, with `id` the
+    // identifier, for a design left alone (overwrite off); null and -1 for a row the document does
+    // not hold as a design.
+    template <class T>
+    T* Target(const char* table, const char* idColumn, const char* nameColumn, int firstID,
+              const std::string& name, bool overwrite, int& id, std::unique_ptr<T>& created);
     // Reads the touched objects again after their rows were rolled back.
     void Restore(const std::vector<int>& created, const std::set<int>& replaced);
     void RestoreObject(int id);
