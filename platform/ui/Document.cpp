@@ -106,6 +106,20 @@ void Document::CloseViews(View* keep) {
     m_closingViews = wasClosing;
 }
 
+void Document::CloseView(View* view) {
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        return;
+    const bool wasClosing = m_closingViews;
+    m_closingViews = true;
+    if (QMdiSubWindow* frame = view->GetParentFrame()) {
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->close();
+    } else {
+        RemoveView(view);
+    }
+    m_closingViews = wasClosing;
+}
+
 bool Document::CanCloseFrame(View* view) {
     if (m_closingViews)
         return true;

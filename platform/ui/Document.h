@@ -80,6 +80,8 @@ public:
     bool CanCloseAllViews() const;
     // Closes the frames of every view but `keep`, without asking anything.
     void CloseViews(View* keep = nullptr);
+    // Closes the frame of one view without asking it (its object is gone).
+    void CloseView(View* view);
     // Whether the frame of `view` may close, asked by the frame when the user closes it: when it is
     // the document's last window the document's own close check comes first (SaveModified), then
     // the view is asked. Frames that the document closes itself are not asked.

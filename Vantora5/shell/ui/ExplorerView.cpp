@@ -153,6 +153,8 @@ CExplorerView::CExplorerView(QWidget* parent) : CBaseView(173, parent) {
     m_semenIconsLarge = LoadImageList("explorer-semen.svg", 32, 32, 3);
 
     RegisterCommands();
+    RegisterOperationCommands();
+    InstallLabelEditing();
 }
 
 CExplorerView::~CExplorerView() {

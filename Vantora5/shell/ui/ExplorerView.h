@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QList>
 #include <QSize>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,31 @@ public:
     // file.
     void OnExportDesigns();
 
+    // --- Creating, copying, deleting, renaming and moving objects (ExplorerViewOperations.cpp) ---
+    void OnNewObject();
+    void OnCopy();
+    void OnPaste();
+    void OnDeleteObjects();
+    void OnRenameObject();
+    void OnNewGroup();
+    void OnDeleteGroup();
+    void OnRenameGroup();
+    // The end of a label edit: true when the new name was taken; a refusal tells the user why.
+    bool EndGroupRename(int groupID, const std::string& text);
+    bool EndObjectRename(int row, const std::string& text);
+    // Moves the list's selected rows from the selected group to the target group, asking first when
+    // animals enter or leave the herd with the move.
+    void DropOnGroup(int targetGroupID);
+    // A drag entering, moving over or dropped on the tree (viewport coordinates): members of this
+    // explorer's list are accepted over groups of their category.
+    bool HandleTreeDrop(QEvent* event);
+    // The copied check list, chart or protocol design (-1 when none).
+    int GetCopiedList() const { return m_copiedList; }
+    int GetCopiedChart() const { return m_copiedChart; }
+    int GetCopiedProtocol() const { return m_copiedProtocol; }
+    // Selects the member list's row of the object; false when it is not listed.
+    bool SelectRowOf(int id);
+
     // --- Multi-user reload ---
     // Closes the herd's other windows and reads the herd again, unless a dialog is open or a window
     // holds unsaved work: then the reload waits. True when the herd was reloaded.
@@ -105,6 +131,13 @@ private:
     QIcon SemenIcon(bool inactive, bool large) const;
     std::string AnimalCellText(CVantoraObject* object, size_t column) const;
     bool IsAnimalAction() const;
+    void RegisterOperationCommands();
+    void InstallLabelEditing();
+    bool IsListViewOpen() const;
+    void CloseViewsOfObject(int id);
+    void AfterNewObject(int id);
+    int TreeGroupAt(const QPoint& viewportPosition) const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QSplitter* m_splitter = nullptr;
     CVTStatic* m_categoriesLabel = nullptr;
@@ -133,6 +166,11 @@ private:
     std::vector<std::string> m_columnNames;
     std::vector<int> m_columnTypes;
     ListStyle m_listStyle = kDetails;
+    int m_copiedList = -1;
+    int m_copiedChart = -1;
+    int m_copiedProtocol = -1;
+    // A refused object name that the restarted label edit shows again.
+    QString m_retypeText;
     QSize m_frameSize;
 
     static int s_explorerCount;

@@ -300,8 +300,9 @@ private slots:
         for (int id : {32901, 32803, 32804, 32819, 32895})
             QVERIFY2(Enabled(view, id), qPrintable(QString::number(id)));
         // Windows and dialogs this version does not have: never enabled.
-        for (int id : {32842, 32802, 32867, 32805, 32939, 32851, 32863, 33030, 32903, 32906})
+        for (int id : {32842, 32802, 32867, 32805, 32939, 33030, 32903, 32906})
             QVERIFY2(!Enabled(view, id), qPrintable(QString::number(id)));
+        QVERIFY(Enabled(view, 32851) && Enabled(view, 32863));
         view.ExecuteCommand(32849);
         QCOMPARE(view.GetSelectedIDs(), std::vector<int>{3});
         view.ExecuteCommand(57642);
