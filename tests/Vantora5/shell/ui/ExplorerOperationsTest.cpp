@@ -1,10 +1,12 @@
 // The explorer's operations on objects, driven through its commands, label editors and tree drops
 // in the running program: new objects per category, copy and paste, renaming with its refusals,
 // deleting with dependent rows, and moving members between groups.
+#include "animaldetails/ui/AnimalDetailsView.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDatabase.h"
 #include "database/VTRecordSet.h"
+#include "events/ui/NewAnimalDlg.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "platform/core/Profile.h"
@@ -19,12 +21,15 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
+#include "support/WizardDriver.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -258,6 +263,29 @@ private slots:
         Select(kCharts);
         m_view->ExecuteCommand(32863);
         QCOMPARE(Number("SELECT COUNT(*) AS N FROM GroupMembership WHERE GroupID = 82"), 2);
+    }
+
+    // A new animal comes from the new animal dialog into the selected group and opens in its details.
+    void newAnimalJoinsTheSelectedGroup() {
+        vttest::MessageRecorder messages;
+        Select(kMilkers);
+        vttest::WhenShown<CNewAnimalDlg>([](CNewAnimalDlg& dialog) {
+            QTest::keyClicks(vttest::Child<QLineEdit>(dialog, "1003"), "Nova");
+            for (const char* name : {"1009", "1844"}) {
+                auto* list = vttest::Child<QComboBox>(dialog, name);
+                list->setCurrentIndex(0);
+            }
+            QTest::mouseClick(vttest::Child<QPushButton>(dialog, "1"), Qt::LeftButton);
+        });
+        m_view->ExecuteCommand(32863);
+        const int id = Number("SELECT AnimalID AS N FROM Animal WHERE BarnName = 'Nova'");
+        QCOMPARE(id, 6);
+        QCOMPARE(Number("SELECT GroupID AS N FROM GroupMembership WHERE ObjectID = 6"), kMilkers);
+        QVERIFY(Herd().GetObjectList().FindByID<CAnimal>(6));
+        QVERIFY(Rows().contains("Nova"));
+        QCOMPARE(m_view->GetSelectedIDs(), std::vector<int>{6});
+        QTRY_VERIFY(vttest::FindView<CAnimalDetailsView>(*m_doc));
+        QCOMPARE(vttest::FindView<CAnimalDetailsView>(*m_doc)->GetObjectID(), 6);
     }
 
     // Copy keeps the design; each Paste makes another copy; a chart deleted meanwhile pastes nothing.
