@@ -799,4 +799,23 @@ bool MoveObjects(CVantoraDoc& herd, const std::vector<int>& ids, int sourceGroup
     return true;
 }
 
+bool DeleteGroupTree(CVantoraDoc& herd, int groupID) {
+    std::vector<int> groups{groupID};
+    herd.GetChildGroupIDs(groupID, groups, true);
+    CVTDatabase& db = *herd.GetDatabase();
+    try {
+        CVTTransactionGuard guard(db);
+        // The deepest groups first: no group's parent goes before it.
+        for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+            Execute(db, "DELETE FROM [Group] WHERE GroupID = %d", *it);
+        guard.Commit();
+    } catch (CVTDBException& e) {
+        ReportDBException("Error deleting group", e);
+        return false;
+    }
+    for (int id : groups)
+        herd.ForgetGroup(id);
+    return true;
+}
+
 } // namespace explorer

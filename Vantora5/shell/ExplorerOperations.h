@@ -67,5 +67,8 @@ RenameResult RenameObject(CVantoraDoc& herd, int category, int id, const std::st
 // gives an animal entering Not in Herd today's exit date and takes it from one leaving it. False
 // when the work failed (reported) and nothing moved.
 bool MoveObjects(CVantoraDoc& herd, const std::vector<int>& ids, int sourceGroupID, int targetGroupID);
+// Deletes an empty group with the groups below it, which would otherwise stay in the file unseen;
+// false when the work failed (reported) and no group was deleted.
+bool DeleteGroupTree(CVantoraDoc& herd, int groupID);
 
 } // namespace explorer

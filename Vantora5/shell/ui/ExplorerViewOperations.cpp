@@ -25,6 +25,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -648,11 +649,14 @@ void CExplorerView::OnDeleteGroup() {
         TranslatedMessageBox("This group cannot be deleted because it contains members.");
         return;
     }
+    // Neither the group nor one below it may be where an event type moves animals.
+    std::vector<int> subtree{group->GroupID};
+    herd->GetChildGroupIDs(group->GroupID, subtree, true);
     int cursor = -1;
     CVantoraObjectList& objects = herd->GetObjectList();
     for (auto* type = objects.FindFirstOfKind<CEventType>(cursor); type;
          type = objects.FindNextOfKind<CEventType>(cursor))
-        if (type->AutoMoveToGroup == group->GroupID) {
+        if (std::find(subtree.begin(), subtree.end(), type->AutoMoveToGroup) != subtree.end()) {
             ShowMessageText(
                 FormatTranslated("This group cannot be deleted because the event type %s causes animals to "
                                  "be moved to this group when it occurs.",
@@ -660,7 +664,7 @@ void CExplorerView::OnDeleteGroup() {
                 platform::MsgButtons::Ok, platform::MsgIcon::Error);
             return;
         }
-    if (!herd->DeleteGroup(group->GroupID)) {
+    if (!explorer::DeleteGroupTree(*herd, group->GroupID)) {
         TranslatedMessageBox("Cannot delete group.");
         return;
     }

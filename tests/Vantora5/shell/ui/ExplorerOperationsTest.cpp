@@ -384,10 +384,18 @@ private slots:
         m_view->ExecuteCommand(32859);
         QCOMPARE(messages.Texts().back(),
                  std::string("This group cannot be deleted because it contains members."));
-        QVERIFY(
-            m_view->SelectGroup(Number("SELECT GroupID AS N FROM [Group] WHERE GroupName = 'Vet Lists'")));
+        // An empty group goes with the empty groups below it.
+        const int vetLists = Number("SELECT GroupID AS N FROM [Group] WHERE GroupName = 'Vet Lists'");
+        QVERIFY(m_view->SelectGroup(vetLists));
+        m_view->GetTree()->setFocus();
+        m_view->ExecuteCommand(32858);
+        QVERIFY(TypeIntoEditor(m_view->GetTree(), "Mastitis Lists"));
+        QVERIFY(m_view->SelectGroup(vetLists));
         m_view->ExecuteCommand(32859);
-        QCOMPARE(Number("SELECT COUNT(*) AS N FROM [Group] WHERE GroupName = 'Vet Lists'"), 0);
+        QCOMPARE(
+            Number("SELECT COUNT(*) AS N FROM [Group] WHERE GroupName IN ('Vet Lists', 'Mastitis Lists')"),
+            0);
+        QVERIFY(!Herd().FindGroupInfo(vetLists));
     }
 
     void objectsAreRenamedWithTheirChecks() {
