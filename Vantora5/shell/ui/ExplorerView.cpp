@@ -300,6 +300,9 @@ void CExplorerView::InsertGroupItem(QTreeWidgetItem* parent, int groupID, const 
         m_itemToSelect = item;
     if (CGroupInfo* group = herd ? herd->FindGroupInfo(groupID) : nullptr) {
         item->setIcon(0, CategoryIcon(group->GroupTypeID, false));
+        // A click on the label of the selected group renames it, unless the program needs the group.
+        if (group->CanDelete)
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
         if (group->ParentGroupID == -1) {
             QFont bold = item->font(0);
             bold.setBold(true);
@@ -433,6 +436,7 @@ int CExplorerView::AddRow(const std::string& text, int id, const QIcon& icon, co
     QTreeWidgetItem* item = m_list->topLevelItem(row);
     item->setIcon(0, icon);
     item->setData(0, kMarkedRole, marked);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
     if (std::find(restore.begin(), restore.end(), id) != restore.end())
         item->setSelected(true);
     return row;

@@ -59,6 +59,15 @@ private:
     Initial m_initial;
 };
 
+// The member list's other columns show values, never an editor.
+class CNoEditDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return nullptr;
+    }
+};
+
 bool IsOneOf(int category, std::initializer_list<int> categories) {
     for (int c : categories)
         if (c == category)
@@ -163,8 +172,9 @@ void CExplorerView::RegisterOperationCommands() {
 // --- Label editing ---
 
 void CExplorerView::InstallLabelEditing() {
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A click on the label of the selected item, or F2, starts its rename as the command does.
+    m_tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    m_list->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     m_tree->setItemDelegate(new CLabelEditDelegate(
         [this](const QModelIndex& index, const QString& text) {
             QTreeWidgetItem* item = m_tree->itemFromIndex(index);
@@ -175,6 +185,7 @@ void CExplorerView::InstallLabelEditing() {
                 item->setText(0, text);
         },
         {}, m_tree));
+    m_list->setItemDelegate(new CNoEditDelegate(m_list));
     m_list->setItemDelegateForColumn(0, new CLabelEditDelegate(
                                             [this](const QModelIndex& index, const QString& text) {
                                                 // The row's text is set by the rename itself.

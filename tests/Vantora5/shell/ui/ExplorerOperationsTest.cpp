@@ -415,6 +415,23 @@ private slots:
                  std::string("Gone but with a long"));
         QTRY_VERIFY(Rows().contains("Gone but with a long"));
 
+        // A click on the label of the selected row starts the same editor; other cells never edit.
+        SelectRows({"Clover"});
+        CVTListCtrl* list = m_view->GetList();
+        const int clover = Rows().indexOf("Clover");
+        list->setCurrentItem(list->topLevelItem(clover));
+        auto click = [list, clover](int column) {
+            const QRect cell = list->visualRect(list->model()->index(clover, column));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        click(1);
+        QTest::qWait(QApplication::doubleClickInterval() + 200);
+        QVERIFY(OpenEditorText(list).isEmpty());
+        click(0);
+        QTRY_VERIFY(!OpenEditorText(list).isEmpty());
+        QVERIFY(TypeIntoEditor(list, "Clover Two"));
+        QCOMPARE(Text("SELECT BarnName AS T FROM Animal WHERE AnimalID = 3"), QString("Clover Two"));
+
         // An event type asks first; No keeps the name.
         Select(25);
         SelectRows({"Lame"});
