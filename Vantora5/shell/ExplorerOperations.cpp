@@ -404,90 +404,70 @@ std::vector<std::string> CheckListUsers(CVantoraDoc& herd, int queryID) {
 
 namespace {
 
-// The rows of one object, in the order that keeps every foreign key satisfied.
-void DeleteRows(CVantoraDoc& herd, CVTDatabase& db, int category, int id) {
-    switch (category) {
-    case kGroupAnimals:
-        Execute(db, "DELETE FROM Event WHERE AnimalID = %d", id);
-        Execute(db, "DELETE FROM Expense WHERE AnimalID = %d", id);
-        Execute(db, "DELETE FROM GroupMembership WHERE ObjectID = %d", id);
-        Execute(db, "DELETE FROM Lactation WHERE AnimalID = %d", id);
-        Execute(db, "DELETE FROM Parlor WHERE AnimalID = %d", id);
-        Execute(db, "UPDATE Animal SET SireID = -1 WHERE SireID = %d", id);
-        Execute(db, "UPDATE Animal SET DamID = -1 WHERE DamID = %d", id);
-        Execute(db, "DELETE FROM Growth WHERE AnimalID = %d", id);
-        Execute(db, "DELETE FROM Protocol WHERE AnimalID = %d", id);
-        Execute(db, "DELETE FROM Animal WHERE AnimalID = %d", id);
-        break;
-    case kGroupCheckLists:
-        // Charts and report items that used the list no longer do (the user was asked).
-        Execute(db, "UPDATE StandardChart SET QueryID = -1 WHERE QueryID = %d", id);
-        Execute(db, "UPDATE ReportItemDescription SET QueryID = -1 WHERE QueryID = %d", id);
-        Execute(db, "UPDATE Report2 SET QueryID = -1 WHERE QueryID = %d", id);
-        Execute(db, "DELETE FROM QueryField WHERE QueryID = %d", id);
-        Execute(db, "DELETE FROM GroupMembership WHERE ObjectID = %d", id);
-        Execute(db, "DELETE FROM Query WHERE QueryID = %d", id);
-        break;
-    case kGroupTechnicians:
-        Execute(db, "UPDATE Event SET OperatorID = NULL WHERE OperatorID = %d", id);
-        Execute(db, "DELETE FROM GroupMembership WHERE ObjectID = %d", id);
-        Execute(db, "DELETE FROM Operator WHERE OperatorID = %d", id);
-        break;
-    case kGroupEventTypes:
-        Execute(db, "DELETE FROM Event WHERE EventTypeID = %d", id);
-        Execute(db, "DELETE FROM ResultingExpectedEvent WHERE EventTypeID = %d", id);
-        // Other types that expect this one as a follow-up lose that follow-up.
-        Execute(db, "DELETE FROM ResultingExpectedEvent WHERE ResultingExpectedEventTypeID = %d", id);
-        Execute(db, "DELETE FROM EventTypeArg WHERE EventTypeID = %d", id);
-        Execute(db, "DELETE FROM ProtocolTypeEventType WHERE EventTypeID = %d", id);
-        Execute(db, "DELETE FROM GroupMembership WHERE ObjectID = %d", id);
-        Execute(db, "DELETE FROM EventType WHERE EventTypeID = %d", id);
-        break;
-    case kGroupReports:
-        Execute(db, "DELETE FROM ReportItemDescription WHERE ReportID = %d", id);
-        Execute(db, "DELETE FROM ReportQueryToUse WHERE ReportID = %d", id);
-        Execute(db, "DELETE FROM GroupMembership WHERE ObjectID = %d", id);
-        Execute(db, "DELETE FROM Report2 WHERE ReportID = %d", id);
-        break;
-    case kGroupSemen:
-        Execute(db, "UPDATE Animal SET SireID = -1 WHERE SireID = %d", id);
-        Execute(db, "DELETE FROM GroupMembership WHERE ObjectID = %d", id);
-        Execute(db, "DELETE FROM Semen WHERE SemenID = %d", id);
-        break;
-    case kGroupBillingProfiles:
-        Execute(db, "UPDATE Animal SET BillingProfileID = -1 WHERE BillingProfileID = %d", id);
-        Execute(db, "DELETE FROM PeriodicCharge WHERE BillingProfileID = %d", id);
-        Execute(db, "DELETE FROM GroupMembership WHERE ObjectID = %d", id);
-        Execute(db, "DELETE FROM BillingProfile WHERE BillingProfileID = %d", id);
-        break;
-    case kGroupCustomers:
-        // The animal's customer has a foreign key: no customer is NULL.
-        Execute(db, "UPDATE Animal SET CustomerID = NULL WHERE CustomerID = %d", id);
-        Execute(db, "DELETE FROM Invoice WHERE CustomerID = %d", id);
-        Execute(db, "DELETE FROM GroupMembership WHERE ObjectID = %d", id);
-        Execute(db, "DELETE FROM Customer WHERE CustomerID = %d", id);
-        break;
-    case kGroupCharts:
-        Execute(db, "DELETE FROM GroupMembership WHERE ObjectID = %d", id);
-        Execute(db, "DELETE FROM StandardChartData WHERE ChartID = %d", id);
-        Execute(db, "DELETE FROM StandardChartLine WHERE ChartID = %d", id);
-        Execute(db, "DELETE FROM StandardChart WHERE ChartID = %d", id);
-        break;
-    case kGroupProtocols:
-        // The events keep their rows; their protocol reference (a foreign key) becomes NULL.
-        Execute(db,
-                "UPDATE Event SET ProtocolID = NULL WHERE ProtocolID IN "
-                "(SELECT ProtocolID FROM Protocol WHERE ProtocolTypeID = %d)",
-                id);
-        Execute(db, "DELETE FROM Protocol WHERE ProtocolTypeID = %d", id);
-        Execute(db, "DELETE FROM GroupMembership WHERE ObjectID = %d", id);
-        Execute(db, "DELETE FROM ProtocolTypeEventType WHERE ProtocolTypeID = %d", id);
-        Execute(db, "DELETE FROM ProtocolType WHERE ProtocolTypeID = %d", id);
-        break;
-    default:
-        break;
-    }
-    (void)herd;
+// The statements that delete one object with its dependent rows, in the order that keeps every
+// foreign key satisfied; "%d" is the object's identifier.
+struct DeleteStatements {
+    int category;
+    std::vector<const char*> statements;
+};
+
+const DeleteStatements kDeleteStatements[] = {
+    {kGroupAnimals,
+     {"DELETE FROM Event WHERE AnimalID = %d", "DELETE FROM Expense WHERE AnimalID = %d",
+      "DELETE FROM GroupMembership WHERE ObjectID = %d", "DELETE FROM Lactation WHERE AnimalID = %d",
+      "DELETE FROM Parlor WHERE AnimalID = %d", "UPDATE Animal SET SireID = -1 WHERE SireID = %d",
+      "UPDATE Animal SET DamID = -1 WHERE DamID = %d", "DELETE FROM Growth WHERE AnimalID = %d",
+      "DELETE FROM Protocol WHERE AnimalID = %d", "DELETE FROM Animal WHERE AnimalID = %d"}},
+    // Charts and report items that used the list no longer do (the user was asked).
+    {kGroupCheckLists,
+     {"UPDATE StandardChart SET QueryID = -1 WHERE QueryID = %d",
+      "UPDATE ReportItemDescription SET QueryID = -1 WHERE QueryID = %d",
+      "UPDATE Report2 SET QueryID = -1 WHERE QueryID = %d", "DELETE FROM QueryField WHERE QueryID = %d",
+      "DELETE FROM GroupMembership WHERE ObjectID = %d", "DELETE FROM Query WHERE QueryID = %d"}},
+    {kGroupTechnicians,
+     {"UPDATE Event SET OperatorID = NULL WHERE OperatorID = %d",
+      "DELETE FROM GroupMembership WHERE ObjectID = %d", "DELETE FROM Operator WHERE OperatorID = %d"}},
+    // Other types that expect this one as a follow-up lose that follow-up.
+    {kGroupEventTypes,
+     {"DELETE FROM Event WHERE EventTypeID = %d", "DELETE FROM ResultingExpectedEvent WHERE EventTypeID = %d",
+      "DELETE FROM ResultingExpectedEvent WHERE ResultingExpectedEventTypeID = %d",
+      "DELETE FROM EventTypeArg WHERE EventTypeID = %d",
+      "DELETE FROM ProtocolTypeEventType WHERE EventTypeID = %d",
+      "DELETE FROM GroupMembership WHERE ObjectID = %d", "DELETE FROM EventType WHERE EventTypeID = %d"}},
+    {kGroupReports,
+     {"DELETE FROM ReportItemDescription WHERE ReportID = %d",
+      "DELETE FROM ReportQueryToUse WHERE ReportID = %d", "DELETE FROM GroupMembership WHERE ObjectID = %d",
+      "DELETE FROM Report2 WHERE ReportID = %d"}},
+    {kGroupSemen,
+     {"UPDATE Animal SET SireID = -1 WHERE SireID = %d", "DELETE FROM GroupMembership WHERE ObjectID = %d",
+      "DELETE FROM Semen WHERE SemenID = %d"}},
+    {kGroupBillingProfiles,
+     {"UPDATE Animal SET BillingProfileID = -1 WHERE BillingProfileID = %d",
+      "DELETE FROM PeriodicCharge WHERE BillingProfileID = %d",
+      "DELETE FROM GroupMembership WHERE ObjectID = %d",
+      "DELETE FROM BillingProfile WHERE BillingProfileID = %d"}},
+    // The animal's customer has a foreign key: no customer is NULL.
+    {kGroupCustomers,
+     {"UPDATE Animal SET CustomerID = NULL WHERE CustomerID = %d",
+      "DELETE FROM Invoice WHERE CustomerID = %d", "DELETE FROM GroupMembership WHERE ObjectID = %d",
+      "DELETE FROM Customer WHERE CustomerID = %d"}},
+    {kGroupCharts,
+     {"DELETE FROM GroupMembership WHERE ObjectID = %d", "DELETE FROM StandardChartData WHERE ChartID = %d",
+      "DELETE FROM StandardChartLine WHERE ChartID = %d", "DELETE FROM StandardChart WHERE ChartID = %d"}},
+    // The events keep their rows; their protocol reference (a foreign key) becomes NULL.
+    {kGroupProtocols,
+     {"UPDATE Event SET ProtocolID = NULL WHERE ProtocolID IN (SELECT ProtocolID FROM Protocol WHERE "
+      "ProtocolTypeID = %d)",
+      "DELETE FROM Protocol WHERE ProtocolTypeID = %d", "DELETE FROM GroupMembership WHERE ObjectID = %d",
+      "DELETE FROM ProtocolTypeEventType WHERE ProtocolTypeID = %d",
+      "DELETE FROM ProtocolType WHERE ProtocolTypeID = %d"}},
+};
+
+void DeleteRows(CVTDatabase& db, int category, int id) {
+    for (const auto& entry : kDeleteStatements)
+        if (entry.category == category)
+            for (const char* statement : entry.statements)
+                Execute(db, statement, id);
 }
 
 // The animals whose stored rows change with the deletion (their cached values go afterwards).
@@ -603,7 +583,7 @@ std::vector<int> DeleteObjects(CVantoraDoc& herd, int category, const std::vecto
             CVTTransactionGuard guard(db);
             for (int id : ids) {
                 animals.push_back(AffectedAnimals(db, category, id));
-                DeleteRows(herd, db, category, id);
+                DeleteRows(db, category, id);
             }
             guard.Commit();
         } catch (CVTDBException& e) {
@@ -619,7 +599,7 @@ std::vector<int> DeleteObjects(CVantoraDoc& herd, int category, const std::vecto
         try {
             CVTTransactionGuard guard(db);
             animals = AffectedAnimals(db, category, id);
-            DeleteRows(herd, db, category, id);
+            DeleteRows(db, category, id);
             guard.Commit();
         } catch (CVTDBException& e) {
             ReportDBException(DeleteFailure(category), e);
