@@ -1,0 +1,246 @@
+// The check lists, reports and standard charts the template herds ship with, run as a user runs
+// them on the sample herd of each template.
+#include "database/TranslationMap.h"
+#include "database/VTDatabase.h"
+#include "model/Animal.h"
+#include "reports/Query.h"
+#include "reports/QueryListData.h"
+#include "reports/Report2.h"
+#include "reports/StandardChart.h"
+#include "reports/VTWebPage.h"
+#include "setup/SampleHerdGenerator.h"
+#include "../shell/VantoraDocTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using platform::DateTime;
+using vttest::ReadRows;
+using vttest::ReadValue;
+
+namespace {
+
+const DateTime kNow(2026, 3, 15, 10, 30, 0);
+const DateTime kToday(2026, 3, 15);
+const std::string kTodayText = "20260315235959";
+
+// A graph that keeps nothing: the generation's own checks are what the test looks at.
+struct NullGraph : CReportGraph {
+    void SetGraphTitle(const std::string&) override {}
+    void SetShowLegend(bool) override {}
+    void SetXAxisLabel(const std::string&) override {}
+    void SetDateFormat(short) override {}
+    std::int32_t AddYScale(const std::string&) override { return 1; }
+    bool DeleteYScale(std::int32_t) override { return true; }
+    std::int32_t AddLine(const std::string&, short, std::uint32_t, std::int32_t, std::int32_t) override {
+        return ++lines;
+    }
+    bool DeleteLine(std::int32_t) override { return true; }
+    bool AddDataPointDate(std::int32_t, const DateTime&, double) override { return true; }
+    bool AddScatterPoint(std::int32_t, std::int32_t, double, std::int32_t, const std::string&) override {
+        ++points;
+        return true;
+    }
+    int lines = 0;
+    int points = 0;
+};
+
+struct TemplateCase {
+    int templateId;
+    int language;
+    const char* cowsInMilk;
+    const char* dryCows;
+    const char* eligible;
+};
+
+const TemplateCase kTemplates[] = {
+    {388, kEnglish, "Cows in Milk", "Dry Cows", "Cows Eligible for Breeding"},
+    {390, kSpanish, "Vacas en Ordeño", "Vacas Secas", "Vacas Aptas para Servicio"},
+    {396, kPortuguese, "Vacas em Lactação", "Vacas Secas", "Vacas Aptas para Inseminação"},
+    {389, kEnglish, "Does in Milk", "Dry Does", "Does Eligible for Breeding"},
+    {391, kSpanish, "Cabras en Ordeño", "Cabras Secas", "Cabras Aptas para Servicio"},
+};
+
+// The three status lists counted by hand from the herd file's rows: the females in the herd on
+// the day whose last calving (or abortion that starts a lactation) is not followed by a dry-off,
+// those whose last such event is a dry-off, and the cows past the voluntary waiting period since
+// their last calving or abortion that have no service since, or a negative check after their last
+// one, and no positive check after it.
+struct HandCount {
+    std::vector<int> inMilk, dry, eligible;
+};
+
+HandCount CountByHand(const std::string& path) {
+    const int waitingPeriod = std::stoi(ReadValue(
+        path, "SELECT VoluntaryWaitingPeriod FROM Settings WHERE SpeciesID = (SELECT SpeciesID FROM HerdInfo)"));
+    std::map<int, std::vector<std::pair<std::string, int>>> events; // by animal: (date, type) in order
+    for (const auto& row : ReadRows(path, "SELECT AnimalID, EventDate, EventTypeID FROM Event WHERE "
+                                          "IsFutureEvent = 0 AND EventDate <= " +
+                                              kTodayText + " ORDER BY EventDate, EventID"))
+        events[std::stoi(row[0])].emplace_back(row[1], std::stoi(row[2]));
+    HandCount count;
+    const DateTime today = kToday;
+    for (const auto& row : ReadRows(path, "SELECT AnimalID, IFNULL(PreviousLactations, 0), DoNotBreed FROM "
+                                          "Animal WHERE Sex = 'F' AND (ExitDate IS NULL OR ExitDate > " +
+                                              kTodayText + ") ORDER BY AnimalID")) {
+        const int id = std::stoi(row[0]);
+        const auto& list = events[id];
+        int lactations = std::stoi(row[1]);
+        int lastLactationEvent = 0;
+        for (const auto& [date, type] : list) {
+            if (type == 3000006 || type == 3000012)
+                ++lactations;
+            if (type == 3000006 || type == 3000012 || type == 3000007)
+                lastLactationEvent = type;
+        }
+        if (lastLactationEvent == 3000006 || lastLactationEvent == 3000012)
+            count.inMilk.push_back(id);
+        else if (lastLactationEvent == 3000007)
+            count.dry.push_back(id);
+        if (lactations < 1 || row[2] != "0")
+            continue;
+        bool service = false, negative = false, positive = false, start = false;
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            const int type = it->second;
+            if (type == 3000006 || type == 3000012 || type == 3000003) {
+                start = static_cast<int>(today.Days() - DateTime::FromDBString(it->first).Days() + 1e-6) >=
+                        waitingPeriod;
+                break;
+            }
+            if (!service && type == 3000005)
+                negative = true;
+            if (!service && type == 3000004)
+                positive = true;
+            if (type == 3000002 || type == 3000018)
+                service = true;
+        }
+        if (start && !positive && (!service || negative))
+            count.eligible.push_back(id);
+    }
+    return count;
+}
+
+std::vector<int> Sorted(std::vector<int> ids) {
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+class TemplateDesigns : public vttest::DocumentTestBase {
+protected:
+    void SetUp() override {
+        const std::string translations = folder.Path("TranslationDB.langdb");
+        vttest::WriteResourceFile(387, "DB", translations);
+        ASSERT_TRUE(map.Open(translations, nullptr));
+        SetTranslationMap(&map);
+    }
+    void TearDown() override {
+        SetInterfaceLanguage(kEnglish);
+        SetTranslationMap(nullptr);
+    }
+    // A herd from the template with the sample herd in it, made in the template's language as the
+    // new herd wizard makes it.
+    std::string SampleHerd(const TemplateCase& c) {
+        SetInterfaceLanguage(c.language);
+        map.RemoveAll();
+        const std::string path =
+            vttest::MakeHerdFile(folder, std::to_string(c.templateId) + ".hrdx", {}, c.templateId);
+        CVTDatabase database;
+        database.Open(path, true);
+        CSampleHerdGenerator generator(&database);
+        generator.SetSeed(11);
+        generator.SetNow(kNow);
+        EXPECT_TRUE(generator.Generate()) << generator.GetErrorText();
+        database.Close();
+        return path;
+    }
+    CTranslationMap map;
+};
+
+} // namespace
+
+// Every shipped list evaluates with all its conditions known, every report generates and every
+// chart finds its list, with no message, on each template's sample herd; the three status lists
+// select the animals a hand count gives.
+TEST_F(TemplateDesigns, EveryShippedDesignRunsOnTheSampleHerdOfItsTemplate) {
+    for (const auto& c : kTemplates) {
+        SCOPED_TRACE(c.templateId);
+        const std::string path = SampleHerd(c);
+        CVantoraDoc doc(&host);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        const CVantoraObjectList& objects = doc.GetObjectList();
+
+        std::map<std::string, std::vector<int>> selected;
+        int lists = 0, reports = 0, charts = 0, listedAnimals = 0;
+        int cursor = 0;
+        for (auto* list = objects.FindFirstOfKind<CQuery>(cursor); list;
+             list = objects.FindNextOfKind<CQuery>(cursor)) {
+            SCOPED_TRACE(list->GetName());
+            ASSERT_TRUE(list->Load());
+            EXPECT_EQ(list->GetUnknownFieldCount(), 0);
+            CListTable table;
+            EXPECT_TRUE(GenerateQueryList(&doc, *list, kToday, table));
+            EXPECT_FALSE(table.columns.empty());
+            selected[list->GetName()] = table.animalIDs;
+            listedAnimals += static_cast<int>(table.animalIDs.size());
+            ++lists;
+        }
+        cursor = 0;
+        for (auto* report = objects.FindFirstOfKind<CReport2>(cursor); report;
+             report = objects.FindNextOfKind<CReport2>(cursor)) {
+            SCOPED_TRACE(report->ReportDescription);
+            ASSERT_TRUE(report->Load());
+            CVTWebPage page;
+            ASSERT_TRUE(page.Open(folder.Path("report.htm")));
+            std::ostringstream csv;
+            NullGraph graph;
+            EXPECT_TRUE(report->Generate(page, csv, graph, {}, kToday));
+            page.Close();
+            EXPECT_FALSE(csv.str().empty());
+            ++reports;
+        }
+        cursor = 0;
+        for (auto* chart = objects.FindFirstOfKind<CStandardChart>(cursor); chart;
+             chart = objects.FindNextOfKind<CStandardChart>(cursor)) {
+            SCOPED_TRACE(chart->ChartName);
+            ASSERT_TRUE(chart->Load());
+            EXPECT_EQ(chart->GetLineCount(), 3);
+            std::vector<ChartDot> dots;
+            EXPECT_EQ(chart->ComputeDots(kToday, dots), ChartDotsResult::Done);
+            ++charts;
+        }
+        EXPECT_EQ(lists, std::stoi(ReadValue(path, "SELECT COUNT(*) FROM Query")));
+        EXPECT_EQ(reports, std::stoi(ReadValue(path, "SELECT COUNT(*) FROM Report2")));
+        EXPECT_EQ(charts, std::stoi(ReadValue(path, "SELECT COUNT(*) FROM StandardChart")));
+        EXPECT_GT(listedAnimals, 0);
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+
+        const HandCount hand = CountByHand(path);
+        EXPECT_FALSE(hand.inMilk.empty());
+        EXPECT_FALSE(hand.dry.empty());
+        EXPECT_FALSE(hand.eligible.empty());
+        ASSERT_TRUE(selected.count(c.cowsInMilk));
+        ASSERT_TRUE(selected.count(c.dryCows));
+        ASSERT_TRUE(selected.count(c.eligible));
+        EXPECT_EQ(Sorted(selected[c.cowsInMilk]), hand.inMilk);
+        EXPECT_EQ(Sorted(selected[c.dryCows]), hand.dry);
+        EXPECT_EQ(Sorted(selected[c.eligible]), hand.eligible);
+    }
+}
+
+// The shipped designs take the first identifiers of their ranges: what a user adds comes after
+// them.
+TEST_F(TemplateDesigns, ANewChartFollowsTheShippedOnes) {
+    const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx");
+    CVantoraDoc doc(&host);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    CStandardChart chart(&doc);
+    chart.QueryID = 1000001;
+    ASSERT_TRUE(chart.Save());
+    EXPECT_EQ(chart.GetID(), 7000015);
+    EXPECT_TRUE(messages.Texts().empty());
+}
