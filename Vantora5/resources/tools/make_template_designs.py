@@ -29,6 +29,28 @@ DERIVED = {
 }
 
 
+# Choice properties whose choices the program shows, and so stores in a condition, in the interface's
+# language; the operands of the Spanish and Portuguese templates are those texts.
+TRANSLATED_CHOICES = {'In Herd', 'Gender', 'Lactation Status', 'Lactation Status (projected)', 'BST Status',
+                      'Repro Status', 'Do Not Breed', 'Eligible for Breeding', 'Culled', 'Last Session SCC Indicator',
+                      'Last Session Temp Flag'}
+
+
+def load_translations():
+    table = {}
+    folder = os.path.join(HERE, '..', 'translations')
+    for name in sorted(os.listdir(folder)):
+        if name.startswith('Lookup') and name.endswith('.tsv'):
+            for line in open(os.path.join(folder, name), encoding='utf-8'):
+                cells = line.rstrip('\n').split('\t')
+                if len(cells) >= 5 and cells[0] not in table:
+                    table[cells[0]] = {'es': cells[2] or cells[0], 'pt': cells[4] or cells[0]}
+    return table
+
+
+TRANSLATIONS = load_translations()
+
+
 class Template:
     def __init__(self, key, lang, species):
         self.key, self.lang, self.species = key, lang, species
@@ -732,6 +754,9 @@ def build(key, lang, species):
         entry = max(candidates, key=lambda e: (len(plain_columns(e)), len(e[3]), -e[0]))
         entry[3].remove(plain_columns(entry)[-1])
         total -= 1
+    for entry in lists:
+        entry[3] = [(f, op, TRANSLATIONS[v][lang] if lang != 'en' and f in TRANSLATED_CHOICES and v else v, sh, o, so)
+                    for f, op, v, sh, o, so in entry[3]]
     for qid, name, group, conditions in lists:
         if len(name) > 100:
             sys.exit('name too long: ' + name)

@@ -345,9 +345,10 @@ TEST(TemplateHerds, EnglishCowTemplateRowByRow) {
     EXPECT_TRUE(herd.Rows("SELECT * FROM CustomImportField").empty());
 
     // Tables that start empty: the herd's data and the miscellaneous rows.
-    for (const char* table : {"Animal", "Event", "EventArg", "Test", "Lactation", "Parlor", "Growth", "Semen",
-                              "Operator", "Customer", "BillingProfile", "PeriodicCharge", "Invoice", "Protocol",
-                              "ProtocolType", "ErrorLog", "MiscSetting", "Misc", "ReportQueryToUse"})
+    for (const char* table :
+         {"Animal", "Event", "EventArg", "Test", "Lactation", "Parlor", "Growth", "Semen", "Operator",
+          "Customer", "BillingProfile", "PeriodicCharge", "Invoice", "Protocol", "ProtocolType", "ErrorLog",
+          "MiscSetting", "Misc", "ReportQueryToUse"})
         EXPECT_EQ(herd.Value(std::string("SELECT COUNT(*) FROM [") + table + "]"), "0") << table;
 
     // The shipped designs by name and identifier, in order: the first and last of each kind.
@@ -358,16 +359,18 @@ TEST(TemplateHerds, EnglishCowTemplateRowByRow) {
     EXPECT_EQ(lists[15], "1000016|Dry Cows");
     EXPECT_EQ(lists[82], "1000083|Cows Eligible for Breeding");
     EXPECT_EQ(lists.back(), "1000098|Fresh Cows Needing Post-Partum Check");
-    const Rows reports = herd.Rows("SELECT ReportID || '|' || ReportDescription FROM Report2 ORDER BY ReportID");
+    const Rows reports =
+        herd.Rows("SELECT ReportID || '|' || ReportDescription FROM Report2 ORDER BY ReportID");
     ASSERT_EQ(reports.size(), 41u);
     EXPECT_EQ(reports.front(), "6000001|Animals Acquired vs Animals Returned to Customers");
     EXPECT_EQ(reports.back(), "6000041|Year-To-Date Profit/Loss");
-    EXPECT_EQ(herd.Rows("SELECT ChartID || '|' || ChartName FROM StandardChart WHERE ChartID IN (7000001, 7000012, "
-                        "7000013, 7000014) ORDER BY ChartID"),
-              (Rows{"7000001|Avg Daily Production / Mid-South / 1st Lactation",
-                    "7000012|Avg Daily Production / South / 3rd+ Lactation",
-                    "7000013|Weight by Month of Age (U.S. Holsteins)",
-                    "7000014|Withers Height by Month of Age (U.S. Holsteins)"}));
+    EXPECT_EQ(
+        herd.Rows("SELECT ChartID || '|' || ChartName FROM StandardChart WHERE ChartID IN (7000001, 7000012, "
+                  "7000013, 7000014) ORDER BY ChartID"),
+        (Rows{"7000001|Avg Daily Production / Mid-South / 1st Lactation",
+              "7000012|Avg Daily Production / South / 3rd+ Lactation",
+              "7000013|Weight by Month of Age (U.S. Holsteins)",
+              "7000014|Withers Height by Month of Age (U.S. Holsteins)"}));
     // What a user adds comes after them.
     EXPECT_EQ(herd.Value("SELECT MAX(QueryID) + 1 FROM Query"), "1000099");
     EXPECT_EQ(herd.Value("SELECT MAX(ReportID) + 1 FROM Report2"), "6000042");
@@ -387,38 +390,44 @@ TEST(TemplateHerds, DesignCountsOfEachTemplate) {
         SCOPED_TRACE(id);
         TemplateFile herd(id);
         ASSERT_TRUE(herd.IsOpen());
-        EXPECT_EQ(herd.Value("SELECT (SELECT COUNT(*) FROM Query), (SELECT COUNT(*) FROM QueryField), (SELECT "
-                             "COUNT(*) FROM Report2), (SELECT COUNT(*) FROM ReportItemDescription), (SELECT "
-                             "COUNT(*) FROM StandardChart), (SELECT COUNT(*) FROM StandardChartLine), (SELECT "
-                             "COUNT(*) FROM StandardChartData), (SELECT COUNT(*) FROM GroupMembership)"),
-                  counts);
+        EXPECT_EQ(
+            herd.Value("SELECT (SELECT COUNT(*) FROM Query), (SELECT COUNT(*) FROM QueryField), (SELECT "
+                       "COUNT(*) FROM Report2), (SELECT COUNT(*) FROM ReportItemDescription), (SELECT "
+                       "COUNT(*) FROM StandardChart), (SELECT COUNT(*) FROM StandardChartLine), (SELECT "
+                       "COUNT(*) FROM StandardChartData), (SELECT COUNT(*) FROM GroupMembership)"),
+            counts);
         // Every row of a design points at rows the template holds: its group of the right kind,
         // the lists of reports and charts, the event types counted.
-        EXPECT_TRUE(herd.Rows("SELECT m.ObjectID FROM GroupMembership m JOIN [Group] g ON g.GroupID = m.GroupID "
-                              "WHERE NOT (m.ObjectID BETWEEN 1000001 AND 1999999 AND g.GroupTypeID = 2 OR "
-                              "m.ObjectID BETWEEN 3000001 AND 3999999 AND g.GroupTypeID = 4 OR m.ObjectID BETWEEN "
-                              "6000001 AND 6999999 AND g.GroupTypeID = 5 OR m.ObjectID BETWEEN 7000001 AND 7999999 "
-                              "AND g.GroupTypeID = 9)")
-                        .empty());
-        EXPECT_EQ(herd.Value("SELECT COUNT(*) FROM (SELECT ObjectID FROM GroupMembership WHERE ObjectID IN (SELECT "
-                             "QueryID FROM Query UNION SELECT ReportID FROM Report2 UNION SELECT ChartID FROM "
-                             "StandardChart UNION SELECT EventTypeID FROM EventType WHERE EventName <> '(reserved)') "
-                             "GROUP BY ObjectID)"),
-                  herd.Value("SELECT (SELECT COUNT(*) FROM Query) + (SELECT COUNT(*) FROM Report2) + (SELECT "
-                             "COUNT(*) FROM StandardChart) + (SELECT COUNT(*) FROM EventType WHERE EventName <> "
-                             "'(reserved)' AND EventTypeID > 0)"));
-        EXPECT_TRUE(herd.Rows("SELECT ReportID FROM ReportItemDescription WHERE QueryID <> -1 AND QueryID NOT IN "
-                              "(SELECT QueryID FROM Query) UNION ALL SELECT ReportID FROM ReportItemDescription "
-                              "WHERE EventTypeID <> -1 AND EventTypeID NOT IN (SELECT EventTypeID FROM EventType) "
-                              "UNION ALL SELECT ReportID FROM Report2 WHERE QueryID IS NOT NULL AND QueryID NOT IN "
-                              "(SELECT QueryID FROM Query) UNION ALL SELECT ChartID FROM StandardChart WHERE "
-                              "QueryID NOT IN (SELECT QueryID FROM Query)")
-                        .empty());
+        EXPECT_TRUE(
+            herd.Rows("SELECT m.ObjectID FROM GroupMembership m JOIN [Group] g ON g.GroupID = m.GroupID "
+                      "WHERE NOT (m.ObjectID BETWEEN 1000001 AND 1999999 AND g.GroupTypeID = 2 OR "
+                      "m.ObjectID BETWEEN 3000001 AND 3999999 AND g.GroupTypeID = 4 OR m.ObjectID BETWEEN "
+                      "6000001 AND 6999999 AND g.GroupTypeID = 5 OR m.ObjectID BETWEEN 7000001 AND 7999999 "
+                      "AND g.GroupTypeID = 9)")
+                .empty());
+        EXPECT_EQ(
+            herd.Value(
+                "SELECT COUNT(*) FROM (SELECT ObjectID FROM GroupMembership WHERE ObjectID IN (SELECT "
+                "QueryID FROM Query UNION SELECT ReportID FROM Report2 UNION SELECT ChartID FROM "
+                "StandardChart UNION SELECT EventTypeID FROM EventType WHERE EventName <> '(reserved)') "
+                "GROUP BY ObjectID)"),
+            herd.Value("SELECT (SELECT COUNT(*) FROM Query) + (SELECT COUNT(*) FROM Report2) + (SELECT "
+                       "COUNT(*) FROM StandardChart) + (SELECT COUNT(*) FROM EventType WHERE EventName <> "
+                       "'(reserved)' AND EventTypeID > 0)"));
+        EXPECT_TRUE(
+            herd.Rows("SELECT ReportID FROM ReportItemDescription WHERE QueryID <> -1 AND QueryID NOT IN "
+                      "(SELECT QueryID FROM Query) UNION ALL SELECT ReportID FROM ReportItemDescription "
+                      "WHERE EventTypeID <> -1 AND EventTypeID NOT IN (SELECT EventTypeID FROM EventType) "
+                      "UNION ALL SELECT ReportID FROM Report2 WHERE QueryID IS NOT NULL AND QueryID NOT IN "
+                      "(SELECT QueryID FROM Query) UNION ALL SELECT ChartID FROM StandardChart WHERE "
+                      "QueryID NOT IN (SELECT QueryID FROM Query)")
+                .empty());
         // Column limits count characters.
-        EXPECT_TRUE(herd.Rows("SELECT Description FROM Query WHERE length(Description) > 100 UNION ALL SELECT "
-                              "FieldName FROM QueryField WHERE length(FieldName) > 50 UNION ALL SELECT Label FROM "
-                              "ReportItemDescription WHERE length(Label) > 30 UNION ALL SELECT LineLabel FROM "
-                              "StandardChartLine WHERE length(LineLabel) > 50")
-                        .empty());
+        EXPECT_TRUE(
+            herd.Rows("SELECT Description FROM Query WHERE length(Description) > 100 UNION ALL SELECT "
+                      "FieldName FROM QueryField WHERE length(FieldName) > 50 UNION ALL SELECT Label FROM "
+                      "ReportItemDescription WHERE length(Label) > 30 UNION ALL SELECT LineLabel FROM "
+                      "StandardChartLine WHERE length(LineLabel) > 50")
+                .empty());
     }
 }

@@ -1,5 +1,6 @@
 // The check lists, reports and standard charts the template herds ship with, run as a user runs
 // them on the sample herd of each template.
+#include "../shell/VantoraDocTestSupport.h"
 #include "database/TranslationMap.h"
 #include "database/VTDatabase.h"
 #include "model/Animal.h"
@@ -9,7 +10,6 @@
 #include "reports/StandardChart.h"
 #include "reports/VTWebPage.h"
 #include "setup/SampleHerdGenerator.h"
-#include "../shell/VantoraDocTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,8 @@ struct HandCount {
 
 HandCount CountByHand(const std::string& path) {
     const int waitingPeriod = std::stoi(ReadValue(
-        path, "SELECT VoluntaryWaitingPeriod FROM Settings WHERE SpeciesID = (SELECT SpeciesID FROM HerdInfo)"));
+        path,
+        "SELECT VoluntaryWaitingPeriod FROM Settings WHERE SpeciesID = (SELECT SpeciesID FROM HerdInfo)"));
     std::map<int, std::vector<std::pair<std::string, int>>> events; // by animal: (date, type) in order
     for (const auto& row : ReadRows(path, "SELECT AnimalID, EventDate, EventTypeID FROM Event WHERE "
                                           "IsFutureEvent = 0 AND EventDate <= " +
@@ -147,8 +148,8 @@ protected:
     std::string SampleHerd(const TemplateCase& c) {
         SetInterfaceLanguage(c.language);
         map.RemoveAll();
-        const std::string path =
-            vttest::MakeHerdFile(folder, std::to_string(c.templateId) + ".hrdx", {}, c.templateId);
+        const std::string path = vttest::MakeHerdFile(folder, std::to_string(c.templateId) + ".hrdx", {},
+                                                      c.templateId, vttest::Designs::Keep);
         CVTDatabase database;
         database.Open(path, true);
         CSampleHerdGenerator generator(&database);
@@ -235,7 +236,7 @@ TEST_F(TemplateDesigns, EveryShippedDesignRunsOnTheSampleHerdOfItsTemplate) {
 // The shipped designs take the first identifiers of their ranges: what a user adds comes after
 // them.
 TEST_F(TemplateDesigns, ANewChartFollowsTheShippedOnes) {
-    const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx");
+    const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx", {}, 388, vttest::Designs::Keep);
     CVantoraDoc doc(&host);
     ASSERT_TRUE(doc.OnOpenDocument(path));
     CStandardChart chart(&doc);
