@@ -167,96 +167,11 @@ void MainWindow(CVantoraApp& app, const char* name) {
     Save(frame->GetToolBar(), QString("toolbar-") + name);
 }
 
-// The herd templates ship no standard charts yet: the picture's chart, a heifer weight-by-age
-// curve with a band either side, and the check list of the young stock it plots are written into
-// the sample herd first.
-constexpr int kChartID = 7000001;
-constexpr int kListID = 1000001;
-
-bool AddGrowthChart(const QString& herd) {
-    try {
-        CVTDatabase database;
-        database.Open(herd.toStdString(), true);
-        const std::string chart = std::to_string(kChartID);
-        const std::string list = std::to_string(kListID);
-        database.ExecuteSQL("DELETE FROM StandardChartData WHERE ChartID = " + chart);
-        database.ExecuteSQL("DELETE FROM StandardChartLine WHERE ChartID = " + chart);
-        database.ExecuteSQL("DELETE FROM StandardChart WHERE ChartID = " + chart);
-        database.ExecuteSQL("DELETE FROM QueryField WHERE QueryID = " + list);
-        database.ExecuteSQL("DELETE FROM Query WHERE QueryID = " + list);
-        database.ExecuteSQL("INSERT INTO Query (QueryID, Description, AbbreviatedQueryName) VALUES (" + list +
-                            ", 'Heifers', 'Heifers')");
-        database.ExecuteSQL("INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, "
-                            "ORInd, IncludeInHotSynch, SortCode) VALUES (" +
-                            list + ", 0, 'Age', 3, '25', 1, 0, 0, 0)");
-        database.ExecuteSQL(
-            "INSERT INTO StandardChart (ChartID, ChartName, XAxisProperty, XAxisLabel, XAxisMinValue, "
-            "XAxisMaxValue, YAxisProperty, YAxisLabel, YAxisMinValue, YAxisMaxValue, QueryID, AutoRefresh) "
-            "VALUES (" +
-            chart +
-            ", 'Heifer Growth', 'Last Weight Age', 'Age at last weighing (days)', 0, 750, "
-            "'Last Weight', 'Last weight (lbs)', 0, 1500, " +
-            list + ", 1)");
-        // Target weights of large-breed heifers by age in days, and 15% either side.
-        const std::pair<int, int> target[] = {{0, 90},    {60, 190},  {120, 300},  {180, 420},  {270, 590},
-                                              {365, 770}, {450, 920}, {540, 1060}, {630, 1190}, {730, 1320}};
-        const struct {
-            const char* label;
-            int colour;
-            double factor;
-        } lines[] = {
-            {"Upper limit", 0x808080, 1.15}, {"Target", 0x800000, 1.0}, {"Lower limit", 0x808080, 0.85}};
-        for (int i = 0; i < 3; ++i) {
-            database.ExecuteSQL("INSERT INTO StandardChartLine VALUES (" + chart + ", " + std::to_string(i) +
-                                ", '" + lines[i].label + "', " + std::to_string(lines[i].colour) + ")");
-            int seq = 0;
-            for (auto [days, pounds] : target)
-                database.ExecuteSQL("INSERT INTO StandardChartData VALUES (" + chart + ", " +
-                                    std::to_string(i) + ", " + std::to_string(seq++) + ", " +
-                                    std::to_string(days) + ", " +
-                                    std::to_string(static_cast<int>(pounds * lines[i].factor)) + ")");
-        }
-        database.Close();
-        return true;
-    } catch (CVTDBException& e) {
-        std::fprintf(stderr, "cannot add the chart: %s\n", e.what());
-        return false;
-    }
-}
-
-// Nor check lists: the picture's "Cows in Milk" shows the fresh cows of the herd with their lactation,
-// days in milk and last test, sorted by days in milk, with the averages below.
+// The pictures show designs the template ships: the heifer weight-by-age chart, the "Cows in Milk"
+// check list and the "Breedings Vs Pregnancies" bar report.
+constexpr int kChartID = 7000013;
 constexpr int kCowsInMilkID = 1000014;
-
-bool AddCowsInMilkList(const QString& herd) {
-    try {
-        CVTDatabase database;
-        database.Open(herd.toStdString(), true);
-        const std::string list = std::to_string(kCowsInMilkID);
-        database.ExecuteSQL("DELETE FROM QueryField WHERE QueryID = " + list);
-        database.ExecuteSQL("DELETE FROM Query WHERE QueryID = " + list);
-        database.ExecuteSQL("INSERT INTO Query (QueryID, Description, AutoRefresh, SummaryData) VALUES (" +
-                            list + ", 'Cows in Milk', 1, 2 + 4 + 8)");
-        const char* conditions[] = {
-            "0, 'Barn Name', 0, '', 1, 0",    "1, 'Lactation Status', 1, 'Fresh', 0, 0",
-            "2, 'In Herd', 1, 'Yes', 0, 0",   "3, 'Lactation', 0, '', 1, 0",
-            "4, 'DIM', 0, '', 1, 1",          "5, 'Last Test Date', 0, '', 1, 0",
-            "6, 'Last Milk Wt', 0, '', 1, 0", "7, 'Last SCC', 0, '', 1, 0"};
-        for (const char* condition : conditions)
-            database.ExecuteSQL(
-                "INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, "
-                "SortCode, ORInd, IncludeInHotSynch) VALUES (" +
-                list + ", " + condition + ", 0, 0)");
-        database.ExecuteSQL("DELETE FROM GroupMembership WHERE ObjectID = " + list);
-        database.ExecuteSQL("INSERT INTO GroupMembership SELECT " + list +
-                            ", GroupID FROM [Group] WHERE GroupTypeID = 2 AND ParentGroupID = -1");
-        database.Close();
-        return true;
-    } catch (CVTDBException& e) {
-        std::fprintf(stderr, "cannot add the check list: %s\n", e.what());
-        return false;
-    }
-}
+constexpr int kReportID = 6000008;
 
 // The sample herd records no parents: a family of three generations is written into it first, an
 // older cow the dam of a younger one (sired by the herd's bull), whose two youngest heifers are
@@ -280,49 +195,6 @@ bool AddFamily(const QString& herd) {
         return true;
     } catch (CVTDBException& e) {
         std::fprintf(stderr, "cannot add the family: %s\n", e.what());
-        return false;
-    }
-}
-
-// Nor analysis reports: the picture's bar report counts the cows in milk, the calvings and the
-// breedings of the herd month by month over the last year.
-constexpr int kReportID = 6000001;
-constexpr int kHerdListID = 1000015;
-
-bool AddHerdReport(const QString& herd) {
-    try {
-        CVTDatabase database;
-        database.Open(herd.toStdString(), true);
-        const std::string report = std::to_string(kReportID);
-        const std::string list = std::to_string(kHerdListID);
-        const std::string inMilk = std::to_string(kCowsInMilkID);
-        database.ExecuteSQL("DELETE FROM ReportItemDescription WHERE ReportID = " + report);
-        database.ExecuteSQL("DELETE FROM Report2 WHERE ReportID = " + report);
-        database.ExecuteSQL("DELETE FROM QueryField WHERE QueryID = " + list);
-        database.ExecuteSQL("DELETE FROM Query WHERE QueryID = " + list);
-        database.ExecuteSQL("INSERT INTO Query (QueryID, Description) VALUES (" + list + ", 'Herd')");
-        database.ExecuteSQL("INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, "
-                            "ORInd, IncludeInHotSynch, SortCode) VALUES (" +
-                            list + ", 0, 'In Herd', 1, 'Yes', 0, 0, 0, 0)");
-        database.ExecuteSQL(
-            "INSERT INTO Report2 (ReportID, ReportDescription, ReportOrganization, ReportStyle, "
-            "ReportDateRange, AutoRefresh, GroupBy, ScatterGraphDateType) VALUES (" +
-            report + ", 'Herd by Month', 1, 2, 1, 1, 2, 0)");
-        database.ExecuteSQL("INSERT INTO ReportItemDescription (ReportID, SequenceNumber, QueryID, ItemType, "
-                            "EventTypeID, PropertyName, Formula, Label) VALUES (" +
-                            report + ", 0, " + inMilk + ", 0, -1, '', '', 'Cows in Milk'), (" + report +
-                            ", 1, " + list + ", 1, 3000006, '', '', 'Calvings'), (" + report + ", 2, " +
-                            list + ", 1, 3000002, '', '', 'Breedings')");
-        for (const std::string& id : {list, report}) {
-            database.ExecuteSQL("DELETE FROM GroupMembership WHERE ObjectID = " + id);
-            database.ExecuteSQL("INSERT INTO GroupMembership SELECT " + id +
-                                ", GroupID FROM [Group] WHERE GroupTypeID = " + (id == list ? "2" : "5") +
-                                " AND ParentGroupID = -1");
-        }
-        database.Close();
-        return true;
-    } catch (CVTDBException& e) {
-        std::fprintf(stderr, "cannot add the report: %s\n", e.what());
         return false;
     }
 }
@@ -591,11 +463,7 @@ int main(int argc, char** argv) {
     const QPalette light = QApplication::style()->standardPalette();
     QApplication::setPalette(light);
 
-    if (!AddGrowthChart(herd) || !AddFamily(herd))
-        ++g_failures;
-    if (!AddCowsInMilkList(herd))
-        ++g_failures;
-    if (!AddHerdReport(herd))
+    if (!AddFamily(herd))
         ++g_failures;
 
     CVantoraApp::Options options;

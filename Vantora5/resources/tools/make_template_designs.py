@@ -762,11 +762,11 @@ def build(key, lang, species):
             sys.exit('name too long: ' + name)
         out.append('INSERT INTO [Query] (QueryID, Description, AutoRefresh, IncludeInHotSynch, AbbreviatedQueryName, '
                    'AdditionalData, AdditionalDataMonths, SummaryData, RFIDNote, DefaultEventTypeID) VALUES '
-                   '(%d, %s, 1, 0, NULL, 0, 30, 0, NULL, -1);' % (qid, q(name)))
+                   '(%d, %s, 1, 0, %s, 0, 30, 0, \'\', -1);' % (qid, q(name), q(name[:24].rstrip())))
         for seq, (field, op, value, show, orind, sort) in enumerate(conditions):
             if len(field) > 50:
                 sys.exit('field name too long: ' + field)
-            out.append('INSERT INTO [QueryField] VALUES (%d, %d, %s, %d, %s, %d, %d, 0, NULL, %d);'
+            out.append('INSERT INTO [QueryField] VALUES (%d, %d, %s, %d, %s, %d, %d, 0, \'\', %d);'
                        % (qid, seq, q(field), op, q(value), show, orind, sort))
     out.append('')
 
