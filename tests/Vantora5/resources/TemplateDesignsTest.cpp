@@ -183,6 +183,14 @@ TEST_F(TemplateDesigns, EveryShippedDesignRunsOnTheSampleHerdOfItsTemplate) {
             SCOPED_TRACE(list->GetName());
             ASSERT_TRUE(list->Load());
             EXPECT_EQ(list->GetUnknownFieldCount(), 0);
+            // A choice operand is one of the choices the list window offers in that language.
+            for (int i = 0; i < list->GetFieldCount(); ++i) {
+                const CQueryField* condition = list->GetField(i);
+                if (condition->GetDefinition()->Type == kPropChoice &&
+                    (condition->OperatorCode == kOpEqual || condition->OperatorCode == kOpNotEqual))
+                    EXPECT_GE(dynamic_cast<const CIntQueryField&>(*condition).Value, 0)
+                        << condition->GetFieldName();
+            }
             CListTable table;
             EXPECT_TRUE(GenerateQueryList(&doc, *list, kToday, table));
             EXPECT_FALSE(table.columns.empty());
