@@ -381,6 +381,10 @@ LISTS = [
 ]
 assert len(LISTS) == 98
 
+# Columns every template keeps whatever its count of conditions: those of the daily status lists.
+KEEP_COLUMNS = {(14, 'DIM'), (14, 'Lactation'), (14, 'Last Milk Wt'), (16, 'Dry Date'), (16, 'Days Dry'),
+                (16, 'Due Date'), (83, 'DIM'), (83, 'Num Estrus Cycles Past VWP')}
+
 # Columns a template adds, in this order, to the lists that do not show them yet, when its count
 # of conditions asks for more.
 EXTRA_COLUMNS = ['Number', 'Group', 'Age', 'Lactation', 'Breed']
@@ -734,8 +738,8 @@ def build(key, lang, species):
             sys.exit('%s: no group %d' % (key, group))
         if t.goats and group not in t.groups:
             group = 107
-        lists.append([list_ids[n], name, group, conditions(t)])
-    total = sum(len(c) for _, _, _, c in lists)
+        lists.append([list_ids[n], name, group, conditions(t), n])
+    total = sum(len(entry[3]) for entry in lists)
     # Show more columns, or fewer, to the template's count.
     extra = iter([(i, col) for col in EXTRA_COLUMNS for i in range(len(lists))])
     while total < target[1]:
@@ -746,7 +750,8 @@ def build(key, lang, species):
     # Fewer: the last plain column (not the barn name, not the sorted one) of the list that shows the
     # most, until the count is met.
     def plain_columns(entry):
-        return [c for c in entry[3] if c[1] == ANY and c[5] == 0 and c[0] != 'Barn Name']
+        return [c for c in entry[3]
+                if c[1] == ANY and c[5] == 0 and c[0] != 'Barn Name' and (entry[4], c[0]) not in KEEP_COLUMNS]
     while total > target[1]:
         candidates = [e for e in lists if plain_columns(e)]
         if not candidates:
@@ -757,7 +762,7 @@ def build(key, lang, species):
     for entry in lists:
         entry[3] = [(f, op, TRANSLATIONS[v][lang] if lang != 'en' and f in TRANSLATED_CHOICES and v else v, sh, o, so)
                     for f, op, v, sh, o, so in entry[3]]
-    for qid, name, group, conditions in lists:
+    for qid, name, group, conditions, _ in lists:
         if len(name) > 100:
             sys.exit('name too long: ' + name)
         out.append('INSERT INTO [Query] (QueryID, Description, AutoRefresh, IncludeInHotSynch, AbbreviatedQueryName, '
@@ -830,7 +835,7 @@ def build(key, lang, species):
 
     # Group rows: every list, report and chart in its group, every event type in its group, and
     # lists shown in a second group up to the template's count.
-    members = [(qid, group) for qid, _, group, _ in lists]
+    members = [(entry[0], entry[2]) for entry in lists]
     members += [(rid, group) for rid, group, _ in reports]
     members += [(7000001 + i, 121 if i >= 12 else 122) for i in range(len(chart_rows))]
     for type_id in sorted(t.events):
