@@ -507,8 +507,11 @@ void CEventRecorder::WriteNew(const CEventRecordRequest& request, SaveState& sta
             MoveToAutoGroup(state, animalID, request.EventTypeID);
         WriteArguments(request, state, eventID);
         if (event) {
-            SettleReminders(animalID, request.EventTypeID, request.Date);
-            WriteReminders(request, state, animalID, eventID);
+            if (request.SettledReminderTypes.empty())
+                SettleReminders(animalID, request.EventTypeID, request.Date);
+            else
+                SettleRemindersOfTypes(animalID, request.SettledReminderTypes);
+            WriteReminders(request, state, animalID, request.RemindersWithoutParent ? -1 : eventID);
             if (calvingDryOffAtSave)
                 AddCalvingDryOffReminders(state, animalID, eventID, request.Date);
         }

@@ -54,6 +54,10 @@ struct CEventRecordRequest {
     // The breedings to add before a Confirmed Pregnant, one per animal asked about; written by the
     // save, inside its transaction.
     std::vector<CBreedingFollowUp> FollowUps;
+    // Enrolments: the reminders are written without a parent event, and the pending reminders the
+    // event settles are those of these types (empty: the event type's own rule).
+    bool RemindersWithoutParent = false;
+    std::vector<int> SettledReminderTypes;
 };
 
 // Where a refused entry wants the user's attention.
@@ -149,6 +153,7 @@ private:
     void WriteReminders(const CEventRecordRequest& request, SaveState& state, int animalID,
                         int parentEventID);
     void SettleReminders(int animalID, int eventTypeID, const platform::DateTime& date);
+    void SettleRemindersOfTypes(int animalID, const std::vector<int>& eventTypeIDs);
     void AddCalvingDryOffReminders(SaveState& state, int animalID, int parentEventID,
                                    const platform::DateTime& date);
     void TakeStraws(SaveState& state);

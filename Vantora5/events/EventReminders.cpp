@@ -221,3 +221,14 @@ void CEventRecorder::SettleReminders(int animalID, int eventTypeID, const DateTi
         db->ExecuteSQL(FormatText("DELETE FROM Event WHERE EventID = %d", id));
     }
 }
+
+void CEventRecorder::SettleRemindersOfTypes(int animalID, const std::vector<int>& eventTypeIDs) {
+    CVTDatabase* db = m_document.GetDatabase();
+    for (int type : eventTypeIDs) {
+        const std::string filter =
+            FormatText("AnimalID = %d AND EventTypeID = %d AND IsFutureEvent = 1", animalID, type);
+        db->ExecuteSQL("DELETE FROM EventArg WHERE EventID IN (SELECT EventID FROM Event WHERE " + filter +
+                       ")");
+        db->ExecuteSQL("DELETE FROM Event WHERE " + filter);
+    }
+}

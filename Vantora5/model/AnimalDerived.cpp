@@ -186,12 +186,12 @@ bool CAnimal::AddMeasurement(std::unique_ptr<CMeasurement>&& measurement) {
     const platform::DateTime dayEnd(dayStart.GetYear(), dayStart.GetMonth(), dayStart.GetDay(), 23, 59, 59);
     try {
         CVTTransactionGuard guard(*db);
+        // One row per animal and day: rows an import may have added beside it go too.
+        db->ExecuteSQL("DELETE FROM Growth WHERE AnimalID = " + std::to_string(m_id) + " AND Date >= '" +
+                       dayStart.ToDBString() + "' AND Date <= '" + dayEnd.ToDBString() + "'");
         CGrowthRS rs(db);
-        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND Date >= '" + dayStart.ToDBString() +
-                         "' AND Date <= '" + dayEnd.ToDBString() + "'";
+        rs.m_strFilter = "1 = 0";
         rs.Open();
-        if (!rs.IsEOF())
-            rs.Delete();
         rs.AddNew();
         rs.m_AnimalID = m_id;
         rs.m_Date = measurement->Date;

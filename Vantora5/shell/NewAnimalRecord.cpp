@@ -18,6 +18,19 @@ int CNewAnimalRecord::Write(CVTDatabase& herd) const {
     rs.m_USAIN = rfid;
     rs.m_Sex = female ? "F" : "M";
     rs.m_PreviousLactations = previousLactations;
+    rs.m_DoNotBreed = 0;
+    if (!tag.empty())
+        rs.m_Tag = tag;
+    if (computerNumber != -1)
+        rs.m_ComputerNumber = computerNumber;
+    if (dateAcquired.IsValid())
+        rs.m_DateAcquired = dateAcquired;
+    if (howAcquired != -1)
+        rs.m_HowAcquired = howAcquired;
+    if (customerID != -1)
+        rs.m_CustomerID = customerID;
+    if (billingProfileID != -1)
+        rs.m_BillingProfileID = billingProfileID;
     rs.Update();
     rs.Close();
     guard.Commit();

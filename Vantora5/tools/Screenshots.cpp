@@ -6,6 +6,8 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "animaldetails/ui/PedigreeView.h"
 #include "animaldetails/ui/AnimalEventView.h"
+#include "events/ui/EnrollAnimalsDlg.h"
+#include "events/ui/EnterGrowthDataDlg.h"
 #include "database/Globals.h"
 #include "database/VTDatabase.h"
 #include "events/ui/AddEditEventDlg.h"
@@ -276,10 +278,18 @@ void AnimalDetailsWindow(CVantoraApp& app) {
             return;
         }
         for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
-            if (qobject_cast<CAnimalDetailsView*>(sub->widget())) {
+            if (auto* view = qobject_cast<CAnimalDetailsView*>(sub->widget())) {
                 sub->resize(900, 560);
                 Settle();
                 Save(sub, "animal-details");
+                // The Production and Growth pages.
+                view->GetSheet()->setCurrentIndex(4);
+                Settle();
+                Save(sub, "animal-details-production");
+                view->GetSheet()->setCurrentIndex(5);
+                Settle();
+                Save(sub, "animal-details-growth");
+                view->GetSheet()->setCurrentIndex(0);
                 sub->close();
             }
         return;
@@ -405,6 +415,25 @@ void TestDayDialogs(CVantoraApp& app) {
     }
 }
 
+// The enrolment and weighing-day dialogs as they open.
+void EntryDialogs(CVantoraApp& app) {
+    CHerdWindowDocument* herd = OpenHerd(app);
+    if (!herd)
+        return;
+    CEnrollAnimalsDlg enroll(&herd->GetHerd());
+    enroll.show();
+    Save(&enroll, "enroll-new-animals");
+    enroll.hide();
+    CEnrollHeifersDlg heifers(&herd->GetHerd());
+    heifers.show();
+    Save(&heifers, "receive-new-heifers");
+    heifers.hide();
+    CEnterGrowthDataDlg growth(&herd->GetHerd());
+    growth.show();
+    Save(&growth, "enter-growth-data");
+    growth.hide();
+}
+
 // A breeding recorded for two cows of the herd, by the herd's first sire.
 void AddEventDialog(CVantoraApp& app) {
     CHerdWindowDocument* herd = OpenHerd(app);
@@ -489,6 +518,7 @@ int main(int argc, char** argv) {
     RemindersWindow(app);
     TestDayDialogs(app);
     AddEventDialog(app);
+    EntryDialogs(app);
     QApplication::setPalette(DarkPalette());
     MainWindow(app, "dark");
     QApplication::setPalette(light);

@@ -1,6 +1,7 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
 
 #include "animaldetails/ui/AnimalDetailsEventsPage.h"
+#include "animaldetails/ui/AnimalDetailsProductionPages.h"
 
 #include "animaldetails/PicturePage.h"
 
@@ -395,7 +396,8 @@ void CAnimalDetailsView::OnInitialUpdate() {
     m_sheet->addTab(m_general, m_general->GetTitle());
     for (CAnimalDetailsBasePage* page : std::initializer_list<CAnimalDetailsBasePage*>{
              new CAnimalDetailsBirthPage(*this), new CAnimalDetailsDescPage(*this),
-             new CAnimalDetailsInOutPage(*this), new CAnimalDetailsEventsPage(*this, true),
+             new CAnimalDetailsInOutPage(*this), new CAnimalDetailsLactationPage(*this),
+             new CAnimalDetailsGrowthPage(*this), new CAnimalDetailsEventsPage(*this, true),
              new CAnimalDetailsEventsPage(*this, false)})
         m_sheet->addTab(page, page->GetTitle());
     m_sheet->hide();

@@ -1,5 +1,6 @@
 #include "events/ui/AddMeasurementDlg.h"
 
+#include "animaldetails/GrowthPage.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "model/HerdSettings.h"
@@ -11,29 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-// An empty edit reads as -1; a number must lie in the range, else the standard prompt.
-bool ReadMeasurement(QLineEdit* edit, double& value, double minimum, double maximum) {
-    if (edit->text().trimmed().isEmpty()) {
-        value = -1;
-        return true;
-    }
-    double number = 0;
-    if (!ReadDecimalNumber(edit, number))
-        return false;
-    if (number < minimum || number > maximum) {
-        TranslatedMessageBox(FormatTranslated("Please enter a number between %d and %d.",
-                                              static_cast<int>(minimum), static_cast<int>(maximum)));
-        FocusControl(edit);
-        return false;
-    }
-    value = number;
-    return true;
-}
-
-} // namespace
 
 CAddMeasurementDlg::CAddMeasurementDlg(CVantoraDoc* document, QWidget* parent)
     : CBaseDialog(IDD, parent), m_date(GetToday()), m_document(document) {
@@ -77,9 +55,10 @@ bool CAddMeasurementDlg::OnInitDialog() {
 void CAddMeasurementDlg::accept() {
     const bool metric = m_document->GetHerdSettings().UseMetricMeasurements;
     double weight = 0, height = 0, bcs = 0;
-    if (!ReadMeasurement(m_weightEdit, weight, 1, metric ? 1200 : 2500) ||
-        !ReadMeasurement(m_heightEdit, height, 1, metric ? 250 : 100) ||
-        !ReadMeasurement(m_bcsEdit, bcs, 1, 5))
+    const MeasurementLimits limits = GetMeasurementLimits(metric);
+    if (!ReadOptionalNumber(m_weightEdit, weight, 1, limits.weight) ||
+        !ReadOptionalNumber(m_heightEdit, height, 1, limits.height) ||
+        !ReadOptionalNumber(m_bcsEdit, bcs, 1, 5))
         return;
     if (weight < 0 && height < 0 && bcs < 0) {
         TranslatedMessageBox(

@@ -64,6 +64,21 @@ bool ReadDecimalNumber(QLineEdit* edit, double& value) {
     return true;
 }
 
+bool ReadOptionalNumber(QLineEdit* edit, double& value, double minimum, double maximum) {
+    if (edit->text().trimmed().isEmpty()) {
+        value = -1;
+        return true;
+    }
+    double number = 0;
+    if (!ReadDecimalNumber(edit, number))
+        return false;
+    if (number < minimum || number > maximum)
+        return Refuse(edit, FormatTranslated("Please enter a number between %d and %d.",
+                                             static_cast<int>(minimum), static_cast<int>(maximum)));
+    value = number;
+    return true;
+}
+
 bool ReadCurrencyAmount(QLineEdit* edit, platform::Currency& value) {
     const auto amount = platform::Currency::Parse(TextOf(edit));
     if (!amount)

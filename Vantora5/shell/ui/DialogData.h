@@ -19,6 +19,9 @@ bool ReadWholeNumber(QLineEdit* edit, int& value, int minimum, int maximum);
 bool ReadUnsignedNumber(QLineEdit* edit, unsigned& value);
 // A number with "." or, in a language that writes one, the decimal comma: "Please enter a number.".
 bool ReadDecimalNumber(QLineEdit* edit, double& value);
+// A number that may be left out: an empty edit reads as -1; otherwise a number from minimum to
+// maximum ("Please enter a number between %d and %d.").
+bool ReadOptionalNumber(QLineEdit* edit, double& value, double minimum, double maximum);
 // An amount: "Please enter a currency.". An empty edit reads as zero.
 bool ReadCurrencyAmount(QLineEdit* edit, platform::Currency& value);
 // A text of at most maxChars characters: "Please enter no more than %d characters.".

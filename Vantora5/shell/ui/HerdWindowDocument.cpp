@@ -8,6 +8,8 @@
 #include "database/Messages.h"
 #include "events/ui/AddEditEventDlg.h"
 #include "events/ui/CalendarView.h"
+#include "events/ui/EnrollAnimalsDlg.h"
+#include "events/ui/EnterGrowthDataDlg.h"
 #include "events/ui/NewAnimalDlg.h"
 #include "export/ui/ExportToDIIDlg.h"
 #include "export/ui/ExportToDRMSDlg.h"
@@ -602,12 +604,22 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(32924, [] { OnEMailSupport(); });
     OnCommand(32920, [this] { OnManageTestDates(); });
     OnCommand(32835, [this] { OnEnterTestData(); });
+    OnCommand(32911, [this] { RunHerdDialog<CEnrollAnimalsDlg>(); });
+    OnCommand(32938, [this] { RunHerdDialog<CEnrollHeifersDlg>(); });
+    OnCommand(32921, [this] { RunHerdDialog<CEnterGrowthDataDlg>(); });
     OnCommand(33021, [this] { OnConfigureRFIDReader(); });
     OnCommand(32779, [this] { OnOptionsAndSetup(); });
     OnCommand(32932, [this] { OnManageBreeds(); });
     OnCommand(32918, [this] { OnSemenInventorySummary(); });
     OnCommand(32905, [this] { OnImportDesigns(); });
     OnCommand(33039, [this] { OnTechnicianPerformanceReport(); });
+}
+
+template <class Dialog> void CHerdWindowDocument::RunHerdDialog() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    Dialog dialog(&m_herd, app ? app->GetMainFrame() : nullptr);
+    dialog.DoModal();
+    UpdateAllViews(0);
 }
 
 void CHerdWindowDocument::OnEnterTestData() {

@@ -129,6 +129,8 @@ public:
     void OnSynchronize();
     void OnManageTestDates();
     void OnEnterTestData();
+    // Runs one of the herd's entry dialogs; the windows then show what it wrote.
+    template <class Dialog> void RunHerdDialog();
     void OnConfigureRFIDReader();
     void ExportAICTagFile();
     // The parlour export dialog for the Dataflow II status file or the Parlour Server file.

@@ -193,9 +193,11 @@ private slots:
         vttest::MessageRecorder messages;
         Show(1);
         QTabWidget* sheet = m_view->GetSheet();
-        QCOMPARE(sheet->count(), 6);
-        QCOMPARE(sheet->tabText(4), QString("Events"));
-        QCOMPARE(sheet->tabText(5), QString("Reminders"));
+        QCOMPARE(sheet->count(), 8);
+        QCOMPARE(sheet->tabText(4), QString("Production"));
+        QCOMPARE(sheet->tabText(5), QString("Growth"));
+        QCOMPARE(sheet->tabText(6), QString("Events"));
+        QCOMPARE(sheet->tabText(7), QString("Reminders"));
         sheet->setCurrentIndex(1);
         QVERIFY(m_view->findChild<QRadioButton*>("1888")->isChecked());
         m_view->findChild<QRadioButton*>("1888")->click();
