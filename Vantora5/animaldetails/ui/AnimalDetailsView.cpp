@@ -7,6 +7,7 @@
 
 #include "billing/BillingProfile.h"
 #include "billing/Customer.h"
+#include "billing/ui/CustomerDlg.h"
 #include "database/CodeRS.h"
 #include "database/Globals.h"
 #include "events/ui/AddEditEventDlg.h"
@@ -1029,16 +1030,14 @@ CAnimalDetailsInOutPage::CAnimalDetailsInOutPage(CAnimalDetailsView& view)
     layout->addWidget(growers);
     layout->addStretch();
 
-    m_customer->addItem(Q(Translate("(none)")), -1);
-    m_profile->addItem(Q(Translate("(none)")), -1);
-    if (CVantoraDoc* herd = view.GetHerd()) {
-        CVantoraObjectList& objects = herd->GetObjectList();
-        for (int i = 0; i < objects.GetCount(); ++i) {
-            if (auto* customer = dynamic_cast<CCustomer*>(objects.GetAt(i)))
-                m_customer->addItem(Q(customer->CustomerName), customer->GetID());
-            else if (auto* profile = dynamic_cast<CBillingProfile*>(objects.GetAt(i)))
-                m_profile->addItem(Q(profile->Name), profile->GetID());
-        }
+    CVantoraDoc* herd = view.GetHerd();
+    if (herd) {
+        FillOwnerLists(m_customer, m_profile, *herd);
+    } else {
+        m_customer->addItem(Q(Translate("(none)")), -1);
+        m_profile->addItem(Q(Translate("(none)")), -1);
+    }
+    if (herd) {
         m_note->setText(
             Q(FormatTranslated("Include the number of %s for this animal which are not recorded in "
                                "the herd database.",

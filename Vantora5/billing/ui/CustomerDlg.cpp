@@ -1,11 +1,12 @@
 #include "billing/ui/CustomerDlg.h"
 
-#include "shell/ui/WaitCursor.h"
+#include "billing/BillingProfile.h"
 #include "billing/Customer.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "model/HerdDocument.h"
 #include "shell/ui/HelpButton.h"
+#include "shell/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -140,4 +141,16 @@ void CCustomerDlg::accept() {
         return;
     }
     CBaseDialog::accept();
+}
+
+void FillOwnerLists(QComboBox* customers, QComboBox* profiles, CHerdDocument& herd) {
+    customers->addItem(QString::fromStdString(Translate("(none)")), -1);
+    profiles->addItem(QString::fromStdString(Translate("(none)")), -1);
+    CVantoraObjectList& objects = herd.GetObjectList();
+    for (int i = 0; i < objects.GetCount(); ++i) {
+        if (auto* customer = dynamic_cast<CCustomer*>(objects.GetAt(i)))
+            customers->addItem(QString::fromStdString(customer->CustomerName), customer->GetID());
+        else if (auto* profile = dynamic_cast<CBillingProfile*>(objects.GetAt(i)))
+            profiles->addItem(QString::fromStdString(profile->Name), profile->GetID());
+    }
 }

@@ -9,6 +9,10 @@ class CHelpButton;
 class QComboBox;
 class QLineEdit;
 
+// Fills the two lists of a heifer's owner: every customer and every billing profile of the herd in
+// the herd's order, each list headed by "(none)" (item data -1).
+void FillOwnerLists(QComboBox* customers, QComboBox* profiles, CHerdDocument& herd);
+
 class CCustomerDlg : public CBaseDialog {
     Q_OBJECT
 public:

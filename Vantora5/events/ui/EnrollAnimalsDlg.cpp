@@ -1,14 +1,13 @@
 #include "events/ui/EnrollAnimalsDlg.h"
 
 #include "animaldetails/GrowthPage.h"
-#include "billing/BillingProfile.h"
-#include "billing/Customer.h"
-#include "database/BreedRS.h"
+#include "billing/ui/CustomerDlg.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
 #include "events/Enrolment.h"
 #include "events/ui/AddBreedingEvent.h"
+#include "events/ui/NewBornAnimalDlg.h"
 #include "model/Formatting.h"
 #include "model/GroupInfo.h"
 #include "model/HerdSettings.h"
@@ -144,17 +143,7 @@ bool CEnrollDlg::OnInitDialog() {
     m_group->SetGroupType(kGroupAnimals);
     m_group->FillGroups(m_document);
     m_group->SelectGroup(m_document->GetAnimalsGroupID());
-    try {
-        CBreedRS rs(m_document->GetDatabase());
-        rs.m_strFilter = FormatText("SpeciesID = %d", m_document->GetSpeciesID());
-        rs.m_strSort = "BreedName";
-        for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
-            m_breed->addItem(Q(rs.m_BreedName), rs.m_BreedID);
-    } catch (CVTDBException&) {
-        TranslatedMessageBox("Unable to get breed list");
-        m_breed->clear();
-    }
-    m_breed->setCurrentIndex(-1);
+    FillBreedList(m_breed, *m_document);
     if (m_purpose) {
         for (const auto& [code, text] : kPurposes)
             m_purpose->addItem(Q(Translate(text)), code);
@@ -169,15 +158,7 @@ bool CEnrollDlg::OnInitDialog() {
     if (m_dateAcquired)
         m_dateAcquired->SetDate(GetToday());
     if (m_customer) {
-        m_customer->addItem(Q(Translate("(none)")), -1);
-        m_billingProfile->addItem(Q(Translate("(none)")), -1);
-        CVantoraObjectList& objects = m_document->GetObjectList();
-        for (int i = 0; i < objects.GetCount(); ++i) {
-            if (auto* customer = dynamic_cast<CCustomer*>(objects.GetAt(i)))
-                m_customer->addItem(Q(customer->CustomerName), customer->GetID());
-            else if (auto* profile = dynamic_cast<CBillingProfile*>(objects.GetAt(i)))
-                m_billingProfile->addItem(Q(profile->Name), profile->GetID());
-        }
+        FillOwnerLists(m_customer, m_billingProfile, *m_document);
         m_customer->setCurrentIndex(0);
         m_billingProfile->setCurrentIndex(0);
     }

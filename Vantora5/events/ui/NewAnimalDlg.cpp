@@ -1,7 +1,6 @@
 #include "events/ui/NewAnimalDlg.h"
 
 #include "database/AnimalRS.h"
-#include "database/BreedRS.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "events/ui/NewBornAnimalDlg.h"
@@ -88,15 +87,7 @@ bool CNewAnimalDlg::OnInitDialog() {
                        static_cast<QWidget*>(m_lactationsNote)})
         w->hide();
 
-    try {
-        CBreedRS rs(m_document->GetDatabase());
-        rs.m_strFilter = FormatText("SpeciesID = %d", m_document->GetSpeciesID());
-        rs.m_strSort = "BreedName";
-        for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
-            m_breeds->addItem(Q(rs.m_BreedName), rs.m_BreedID);
-    } catch (CVTDBException& e) {
-        ReportDBException("Unable to get breed list", e);
-    }
+    FillBreedList(m_breeds, *m_document);
     m_breeds->setCurrentIndex(m_breeds->findData(m_breedID));
     FillPurposeList(m_purposes);
     return true;

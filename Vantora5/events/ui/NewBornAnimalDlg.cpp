@@ -1,6 +1,8 @@
 #include "events/ui/NewBornAnimalDlg.h"
 
+#include "database/BreedRS.h"
 #include "database/Messages.h"
+#include "database/VTDBException.h"
 #include "events/EventRecorder.h"
 #include "model/GroupInfo.h"
 #include "model/HerdSettings.h"
@@ -32,6 +34,19 @@ int& KeptGroup() {
 void FillPurposeList(QComboBox* list) {
     for (const PurposeChoice& p : kPurposeChoices)
         list->addItem(Q(Translate(p.text)), p.code);
+    list->setCurrentIndex(-1);
+}
+
+void FillBreedList(QComboBox* list, CHerdDocument& herd) {
+    try {
+        CBreedRS rs(herd.GetDatabase());
+        rs.m_strFilter = FormatText("SpeciesID = %d", herd.GetSpeciesID());
+        rs.m_strSort = "BreedName";
+        for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
+            list->addItem(Q(rs.m_BreedName), rs.m_BreedID);
+    } catch (CVTDBException& e) {
+        ReportDBException("Unable to get breed list", e);
+    }
     list->setCurrentIndex(-1);
 }
 

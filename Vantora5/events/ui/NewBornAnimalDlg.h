@@ -8,6 +8,7 @@
 class CEventRecorder;
 class CHelpButton;
 class CVantoraDoc;
+class CHerdDocument;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -63,3 +64,6 @@ inline constexpr PurposeChoice kPurposeChoices[] = {{"Milk Production", 1},
                                                     {"Other", 99}};
 // Fills a list with the translated purposes, none selected.
 void FillPurposeList(QComboBox* list);
+// Fills a list with the breeds of the herd's species by name (the breed as item data), none
+// selected; a failure to read them is reported ("Unable to get breed list").
+void FillBreedList(QComboBox* list, CHerdDocument& herd);
