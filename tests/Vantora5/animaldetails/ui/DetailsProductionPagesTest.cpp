@@ -104,6 +104,11 @@ private slots:
         QVERIFY(!page->GetShown().projected.empty());
         QCOMPARE(page->GetShown().projected.front(), (std::pair<int, double>{76, 0}));
 
+        // Turning the projection off takes it away at once, and is remembered.
+        page->findChild<QCheckBox*>("2051")->click();
+        QVERIFY(page->GetShown().projected.empty());
+        QCOMPARE(platform::Profile::GetInt("Animal Details", "Show Projected Milk", 1), 0);
+
         auto* table = page->findChild<QCheckBox*>("2036");
         auto* remove = page->findChild<QPushButton*>("1173");
         QVERIFY(!table->isChecked());
