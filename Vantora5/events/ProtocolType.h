@@ -48,6 +48,11 @@ public:
     const CProtocolEventDef* GetStep(int index) const { return Steps[static_cast<size_t>(index)].get(); }
     CProtocolEventDef* AddStep(int eventTypeID, int atDay);
     void RemoveAllSteps() { Steps.clear(); }
+    // Reads the stored design again, dropping the changes made in memory since.
+    bool Reload() {
+        m_loaded = false;
+        return Load();
+    }
 
     // Reads the name and the steps once; a failure is reported and the next call reads again.
     bool Load();

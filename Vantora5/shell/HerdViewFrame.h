@@ -15,6 +15,7 @@ enum class HerdViewKind {
     CheckList,
     Report,
     Chart,
+    Protocol,
 };
 
 // What a new frame's view is given before it is shown.

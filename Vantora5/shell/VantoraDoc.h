@@ -184,6 +184,8 @@ public:
     bool ShowCheckListView(int queryID);
     // Activates the open view of the report or opens one.
     bool ShowReportView(int reportID);
+    // Activates the open view of the protocol design or opens one.
+    bool ShowProtocolView(int protocolTypeID);
     bool ShowQuickSearchView();
 
     // --- CHerdDocument ---

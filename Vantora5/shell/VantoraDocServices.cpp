@@ -618,6 +618,16 @@ bool CVantoraDoc::ShowReportView(int reportID) {
     return m_viewFrame->OpenView(HerdViewKind::Report, request);
 }
 
+bool CVantoraDoc::ShowProtocolView(int protocolTypeID) {
+    if (protocolTypeID == -1 || !m_viewFrame)
+        return false;
+    if (m_viewFrame->ActivateView(HerdViewKind::Protocol, protocolTypeID, false))
+        return true;
+    HerdViewRequest request;
+    request.objectID = protocolTypeID;
+    return m_viewFrame->OpenView(HerdViewKind::Protocol, request);
+}
+
 bool CVantoraDoc::ShowLogView() {
     if (!m_viewFrame)
         return false;

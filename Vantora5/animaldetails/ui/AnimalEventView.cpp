@@ -15,6 +15,7 @@
 #include "shell/VantoraDoc.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/HerdWindowDocument.h"
+#include "shell/ui/ListCsvExport.h"
 #include "shell/ui/MyCheckListBox.h"
 #include "shell/ui/VTDateCtrl.h"
 #include "shell/ui/VTListCtrl.h"
@@ -25,8 +26,6 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDateTimeEdit>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -557,48 +556,9 @@ void CAnimalEventView::OnPrint() {
 }
 
 void CAnimalEventView::OnExport() {
-    FileRequest request;
-    request.save = true;
-    request.defaultSuffix = "csv";
-    request.descriptions = {"Comma Separated Files", "All Files"};
-    request.patterns = {"*.csv", "*"};
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ExportListToCsvFile(*m_list);
     if (path.empty())
         return;
-    QFile file(QString::fromStdString(path));
-    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate;
-    if (QFileInfo::exists(file.fileName())) {
-        const int answer =
-            TranslatedMessageBox(FormatTranslated("The file %s already exists.  Do you want to overwrite the "
-                                                  "file?  (Click No to append to the file.)",
-                                                  path.c_str()),
-                                 platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question);
-        if (answer == platform::IDCANCEL)
-            return;
-        if (answer == platform::IDNO)
-            mode = QIODevice::WriteOnly | QIODevice::Append;
-    }
-    bool written = false;
-    {
-        CWaitCursor wait;
-        if (!file.open(mode)) {
-            TranslatedMessageBox(FormatTranslated("Unable to create file %s", path.c_str()));
-            return;
-        }
-        written = m_list->ExportToFile(file, false, true);
-        if (!file.flush() || file.error() != QFileDevice::NoError) {
-            const std::string reason = file.errorString().toStdString();
-            file.close();
-            TranslatedMessageBox(
-                FormatTranslated("There was an error exporting to the file: %s", reason.c_str()));
-            return;
-        }
-        file.close();
-    }
-    if (!written) {
-        TranslatedMessageBox("Unable to export to file.");
-        return;
-    }
     TranslatedMessageBox(
         FormatTranslated(IsEventsMode() ? "Event data exported to %s" : "Reminder data exported to %s",
                          path.c_str()),

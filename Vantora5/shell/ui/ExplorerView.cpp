@@ -678,6 +678,7 @@ void CExplorerView::RegisterCommands() {
                   (category == kGroupCharts && windowAvailable(HerdViewKind::Chart)) ||
                   (category == kGroupReports && windowAvailable(HerdViewKind::Report)) ||
                   (category == kGroupCheckLists && windowAvailable(HerdViewKind::CheckList)) ||
+                  (category == kGroupProtocols && windowAvailable(HerdViewKind::Protocol)) ||
                   category == kGroupEventTypes || category == kGroupSemen || category == kGroupCustomers ||
                   category == kGroupTechnicians));
     });
@@ -788,6 +789,12 @@ void CExplorerView::OnOpenObject() {
         CWaitCursor wait;
         if (!herd->ShowCheckListView(id))
             ShowUntranslatedMessage("Can't create list view.");
+        break;
+    }
+    case kGroupProtocols: {
+        CWaitCursor wait;
+        if (!herd->ShowProtocolView(id))
+            ShowUntranslatedMessage("Can't create protocol view.");
         break;
     }
     case kGroupReports: {

@@ -3,6 +3,7 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "animaldetails/ui/PedigreeView.h"
 #include "events/ui/CalendarView.h"
+#include "events/ui/ProtocolView.h"
 #include "animaldetails/ui/AnimalEventView.h"
 
 #include "platform/ui/CommandRouter.h"
@@ -100,6 +101,9 @@ void RegisterHerdTemplates(CVantoraApp& app) {
     app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
         kEventsWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CAnimalEventView); },
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+    app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kProtocolWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CProtocolView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
 }
 
 void AddHerdMenus(CMainFrame& frame) {
@@ -177,6 +181,19 @@ void AddHerdMenus(CMainFrame& frame) {
               {0, ""},
               {33037, "E&xport..."},
               {32829, "Fi&lter..."}});
+
+    // The commands of a protocol window.
+    auto* protocol = new QMenu("&Protocol", bar);
+    protocol->setObjectName("Protocol");
+    bar->insertMenu(tools ? tools->menuAction() : nullptr, protocol);
+    AddItems(frame, protocol,
+             {{32984, "Re&fresh"},
+              {32985, "&Design..."},
+              {32986, "&Save"},
+              {32987, "&Export..."},
+              {0, ""},
+              {33014, "S&top"},
+              {33015, "De&lete"}});
 
     if (view) {
         QAction* options = nullptr;

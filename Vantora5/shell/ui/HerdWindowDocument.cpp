@@ -11,6 +11,7 @@
 #include "events/ui/EnrollAnimalsDlg.h"
 #include "events/ui/EnterGrowthDataDlg.h"
 #include "events/ui/NewAnimalDlg.h"
+#include "events/ui/ProtocolView.h"
 #include "export/ui/ExportToDIIDlg.h"
 #include "export/ui/ExportToDRMSDlg.h"
 #include "export/ui/ExportToSCRDlg.h"
@@ -320,6 +321,8 @@ const char* TemplateOf(HerdViewKind kind) {
         return kCalendarWindow;
     case HerdViewKind::Events:
         return kEventsWindow;
+    case HerdViewKind::Protocol:
+        return kProtocolWindow;
     default:
         return nullptr; // the other windows come with their own parts of the program
     }
@@ -368,6 +371,12 @@ bool CHerdWindowDocument::ActivateView(HerdViewKind kind, int objectID, bool pro
     if (kind == HerdViewKind::Report) {
         for (platform::View* view : GetViews())
             if (dynamic_cast<CReportView*>(view) && view->GetObjectID() == objectID)
+                return platform::Document::ActivateView(view);
+        return false;
+    }
+    if (kind == HerdViewKind::Protocol) {
+        for (platform::View* view : GetViews())
+            if (dynamic_cast<CProtocolView*>(view) && view->GetObjectID() == objectID)
                 return platform::Document::ActivateView(view);
         return false;
     }
@@ -435,6 +444,18 @@ bool CHerdWindowDocument::OpenView(HerdViewKind kind, const HerdViewRequest& req
         }
         reportView->SetReport(report);
         reportView->ShowReport();
+    }
+    if (auto* protocolView = dynamic_cast<CProtocolView*>(view)) {
+        // The view shows the herd's own design object.
+        protocolView->SetProtocol(m_herd.GetObjectList().FindByID<CProtocolType>(request.objectID));
+        const bool known = protocolView->GetProtocol() != nullptr;
+        if (!known || !protocolView->LoadProtocol()) {
+            // A design that could not be read was reported; the window goes again.
+            if (QMdiSubWindow* frame = protocolView->GetParentFrame())
+                frame->deleteLater();
+            return known;
+        }
+        protocolView->ShowList();
     }
     if (auto* details = dynamic_cast<CAnimalDetailsView*>(view)) {
         details->SetAnimalList(request.animalIDs);

@@ -34,6 +34,7 @@ inline constexpr const char* kAnimalDetailsWindow = "animal details";
 inline constexpr const char* kPedigreeWindow = "pedigree";
 inline constexpr const char* kCalendarWindow = "calendar";
 inline constexpr const char* kEventsWindow = "events";
+inline constexpr const char* kProtocolWindow = "protocol";
 
 class CVantoraApp : public QObject, public platform::CommandTarget {
     Q_OBJECT
