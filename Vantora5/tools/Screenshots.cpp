@@ -10,8 +10,10 @@
 #include "events/ui/EnterGrowthDataDlg.h"
 #include "database/Globals.h"
 #include "database/VTDatabase.h"
+#include "database/VTRecordSet.h"
 #include "events/ui/AddEditEventDlg.h"
 #include "events/ui/CalendarView.h"
+#include "events/ui/ProtocolView.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "online/ui/BrowserView.h"
@@ -228,6 +230,85 @@ CHerdWindowDocument* OpenHerd(CVantoraApp& app) {
         if (auto* explorer = qobject_cast<CExplorerView*>(sub->widget()))
             return dynamic_cast<CHerdWindowDocument*>(explorer->GetDocument());
     return nullptr;
+}
+
+// Nor protocols: the picture's "Ovsynch" (three repro treatments, then the breeding) with five cows
+// at different points of it, written with dates around today.
+constexpr int kProtocolID = 10000101;
+
+bool AddOvsynchProtocol(const QString& herd) {
+    try {
+        CVTDatabase database;
+        database.Open(herd.toStdString(), true);
+        const std::string design = std::to_string(kProtocolID);
+        database.ExecuteSQL("DELETE FROM Event WHERE ProtocolID IN (SELECT ProtocolID FROM Protocol WHERE "
+                            "ProtocolTypeID = " +
+                            design + ")");
+        database.ExecuteSQL("DELETE FROM Protocol WHERE ProtocolTypeID = " + design);
+        database.ExecuteSQL("DELETE FROM ProtocolTypeEventType WHERE ProtocolTypeID = " + design);
+        database.ExecuteSQL("DELETE FROM GroupMembership WHERE ObjectID = " + design);
+        database.ExecuteSQL("DELETE FROM ProtocolType WHERE ProtocolTypeID = " + design);
+        database.ExecuteSQL("INSERT INTO ProtocolType VALUES (" + design + ", 'Ovsynch')");
+        for (auto [type, day] : {std::pair{3000053, 0}, {3000053, 7}, {3000053, 9}, {3000002, 10}})
+            database.ExecuteSQL("INSERT INTO ProtocolTypeEventType VALUES (" + design + ", " +
+                                std::to_string(type) + ", " + std::to_string(day) + ")");
+        database.ExecuteSQL("INSERT INTO GroupMembership SELECT " + design +
+                            ", GroupID FROM [Group] WHERE GroupTypeID = 10 AND ParentGroupID = -1");
+        CVTRecordSet cows(&database);
+        cows.Open(
+            "SELECT AnimalID FROM Animal WHERE Sex = 'F' AND ExitDate IS NULL ORDER BY AnimalID LIMIT 5");
+        std::vector<int> animals;
+        for (; !cows.IsEOF(); cows.MoveNext())
+            animals.push_back(static_cast<int>(cows.GetLongValue("AnimalID")));
+        cows.Close();
+        CVTRecordSet ids(&database);
+        ids.Open(
+            "SELECT IFNULL(MAX(EventID), 0) AS e, (SELECT IFNULL(MAX(ProtocolID), 0) FROM Protocol) AS p "
+            "FROM Event");
+        long eventID = ids.GetLongValue("e");
+        long protocolID = ids.GetLongValue("p");
+        ids.Close();
+        const platform::DateTime today = GetToday();
+        // Days ago each cow started, and the steps she has had (days after her start).
+        const std::vector<std::pair<int, std::vector<int>>> cowsSteps = {
+            {12, {0, 7, 9}}, {9, {0, 7}}, {7, {0}}, {3, {0}}, {1, {0}}};
+        for (size_t i = 0; i < animals.size() && i < cowsSteps.size(); ++i) {
+            const auto& [start, steps] = cowsSteps[i];
+            const std::string animal = std::to_string(animals[i]);
+            const std::string protocol = std::to_string(++protocolID);
+            database.ExecuteSQL(
+                "INSERT INTO Protocol (ProtocolID, ProtocolTypeID, AnimalID, StartDate) VALUES (" + protocol +
+                ", " + design + ", " + animal + ", '" + today.AddDays(-start).ToDBString() + "')");
+            for (int day : steps)
+                database.ExecuteSQL(
+                    "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, "
+                    "ProtocolID) VALUES (" +
+                    std::to_string(++eventID) + ", " + animal + ", '" +
+                    today.AddDays(day - start).ToDBString() + "', 0, 3000053, " + protocol + ")");
+        }
+        database.Close();
+        return true;
+    } catch (CVTDBException& e) {
+        std::fprintf(stderr, "cannot add the protocol: %s\n", e.what());
+        return false;
+    }
+}
+
+void ProtocolWindow(CVantoraApp& app) {
+    CHerdWindowDocument* herd = OpenHerd(app);
+    if (!herd || !herd->GetHerd().ShowProtocolView(kProtocolID)) {
+        std::fprintf(stderr, "cannot open the protocol window\n");
+        ++g_failures;
+        return;
+    }
+    for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
+        if (qobject_cast<CProtocolView*>(sub->widget())) {
+            sub->resize(900, 400);
+            Settle();
+            Save(sub, "protocol");
+            sub->close();
+            return;
+        }
 }
 
 void CheckListWindow(CVantoraApp& app) {
@@ -494,6 +575,8 @@ int main(int argc, char** argv) {
 
     if (!AddFamily(herd))
         ++g_failures;
+    if (!AddOvsynchProtocol(herd))
+        ++g_failures;
 
     CVantoraApp::Options options;
     options.showSplash = false;
@@ -516,6 +599,7 @@ int main(int argc, char** argv) {
     AnimalDetailsWindow(app);
     PedigreeAndCalendarWindows(app);
     RemindersWindow(app);
+    ProtocolWindow(app);
     TestDayDialogs(app);
     AddEventDialog(app);
     EntryDialogs(app);
