@@ -30,7 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
@@ -274,21 +273,13 @@ void CAnimalEventView::RefreshToolBar() {
 }
 
 void CAnimalEventView::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    for (auto [id, text] : {std::pair{32819, "&Add..."},
-                            {32820, "&Remove"},
-                            {32821, "&Edit"},
-                            {32825, "&Convert Reminder to Event..."},
-                            {32829, "Fi&lter..."}}) {
-        QAction* action = menu.addAction(QString::fromStdString(Translate(text)));
-        action->setData(id);
-        platform::CommandUpdate update;
-        update.id = id;
-        UpdateCommand(update);
-        action->setEnabled(update.enabled);
-    }
-    if (QAction* chosen = menu.exec(event->globalPos()))
-        ExecuteCommand(chosen->data().toInt());
+    ShowViewContextMenu(this, *this,
+                        {{32819, "&Add..."},
+                         {32820, "&Remove"},
+                         {32821, "&Edit"},
+                         {32825, "&Convert Reminder to Event..."},
+                         {32829, "Fi&lter..."}},
+                        event->globalPos());
 }
 
 void CAnimalEventView::OnInitialUpdate() {

@@ -28,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -169,25 +168,9 @@ void CProtocolView::RefreshToolBar() {
 }
 
 void CProtocolView::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    for (auto [id, text] : {std::pair{32984, "Re&fresh"},
-                            {32985, "&Design..."},
-                            {0, ""},
-                            {33014, "S&top"},
-                            {33015, "De&lete"}}) {
-        if (id == 0) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(QString::fromStdString(Translate(text)));
-        action->setData(id);
-        platform::CommandUpdate update;
-        update.id = id;
-        UpdateCommand(update);
-        action->setEnabled(update.enabled);
-    }
-    if (QAction* chosen = menu.exec(event->globalPos()))
-        ExecuteCommand(chosen->data().toInt());
+    ShowViewContextMenu(
+        this, *this, {{32984, "Re&fresh"}, {32985, "&Design..."}, {}, {33014, "S&top"}, {33015, "De&lete"}},
+        event->globalPos());
 }
 
 void CProtocolView::OnInitialUpdate() {

@@ -3,6 +3,7 @@
 #include "database/Messages.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolBar>
 
 void AddViewToolButtons(QToolBar* bar, platform::CommandTarget& target,
@@ -41,4 +42,23 @@ void RefreshViewToolBar(QToolBar* bar, const platform::CommandTarget& target) {
                 action->setChecked(update.checked);
         }
     }
+}
+
+void ShowViewContextMenu(QWidget* parent, platform::CommandTarget& target,
+                         std::initializer_list<ViewMenuItem> items, const QPoint& at) {
+    QMenu menu(parent);
+    for (const ViewMenuItem& item : items) {
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(Translate(item.text)));
+        action->setData(item.id);
+        platform::CommandUpdate update;
+        update.id = item.id;
+        target.UpdateCommand(update);
+        action->setEnabled(update.enabled);
+    }
+    if (QAction* chosen = menu.exec(at))
+        target.ExecuteCommand(chosen->data().toInt());
 }
