@@ -13,6 +13,7 @@
 #include "import/PADHIAFile.h"
 #include "import/RaleighDNLFile.h"
 #include "import/StdTransferFile.h"
+#include "import/VantoraTransferFile.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/HerdDocument.h"
@@ -223,6 +224,8 @@ std::unique_ptr<CImportFile> CImportData::CreateReader(int code, int position) {
         reader->SetFileKind(code == 13 ? 0 : position);
         return reader;
     }
+    case 19:
+        return std::make_unique<CVantoraTransferFile>(&m_document);
     default:
         return nullptr;
     }
@@ -304,6 +307,9 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
         return Fail(Translate("This file format is not available."));
     if (code == 20 || code == 21)
         MetricUnits = true;
+    // A transfer file names the unit of every test; its reader hands over pounds.
+    if (code == 19)
+        MetricUnits = false;
 
     CVTDatabase* db = m_document.GetDatabase();
     FileState state;

@@ -4,9 +4,11 @@
 #include "import/310File.h"
 #include "import/AgriTechReceiveFile.h"
 #include "import/CanadaDHIFile.h"
+#include "import/CustomImportFile.h"
 #include "import/PADHIAFile.h"
 #include "import/RaleighDNLFile.h"
 #include "import/StdTransferFile.h"
+#include "import/VantoraTransferFile.h"
 
 #include <fstream>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -386,6 +389,27 @@ TEST_F(ImportReaderFiles, ReadersSurviveMutatedFiles) {
          }},
         {"HERD.tmb", [] { return std::make_unique<CPADHIAFile>(); }},
         {"HERD.LDP", [] { return std::make_unique<CPADHIAFile>(); }},
+        {"custom.csv",
+         [] {
+             auto r = std::make_unique<CCustomImportFile>(nullptr, platform::DateTime(2024, 2, 1));
+             r->SetUseSemicolons(true);
+             r->SetNumSkipLines(2);
+             r->SetDateFormat(6);
+             for (int type : {1, 3, 18, 6, 25, 28, 26})
+                 r->AddField(type, 0, 0);
+             return r;
+         }},
+        {"custom.txt",
+         [] {
+             auto r = std::make_unique<CCustomImportFile>(nullptr, platform::DateTime(2024, 2, 1));
+             r->SetDelimited(false);
+             r->SetNumSkipLines(1);
+             for (auto [type, first, last] :
+                  {std::tuple{2, 0, 3}, {1, 4, 13}, {13, 14, 21}, {3, 23, 26}, {14, 28, 30}, {28, 40, 30}})
+                 r->AddField(type, first, last);
+             return r;
+         }},
+        {"transfer.vtf", [] { return std::make_unique<CVantoraTransferFile>(nullptr); }},
     };
     std::mt19937 random(20261217);
     auto pick = [&](size_t n) {
