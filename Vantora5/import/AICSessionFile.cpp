@@ -2,29 +2,9 @@
 
 #include "database/Globals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
-
-namespace {
-
-// The number a text begins with; 0 when it begins with none.
-double LeadingNumber(const std::string& text) {
-    size_t n = 0;
-    bool point = false;
-    while (n < text.size() && ((text[n] >= '0' && text[n] <= '9') || (text[n] == '.' && !point))) {
-        point = point || text[n] == '.';
-        ++n;
-    }
-    double value = 0;
-    return n > 0 && CImportFile::ParseDecimalNumber(std::string_view(text).substr(0, n), value) ? value : 0;
-}
-
-int LeadingWhole(const std::string& text) {
-    const double v = LeadingNumber(text);
-    return v > 2e9 ? 0 : static_cast<int>(v);
-}
-
-} // namespace
 
 CAICSessionFile::CAICSessionFile(CHerdDocument* document) : CImportFile(document) {}
 
@@ -58,9 +38,9 @@ bool CAICSessionFile::ReadNextRecord() {
         r.PeakTemperature.present = r.PeakTemperature.value > 0;
     }
     if (!field(17).empty())
-        r.TemperatureFlag.Set(LeadingWhole(field(17)));
+        r.TemperatureFlag.Set(LeadingWholeNumber(field(17)));
     if (!field(19).empty())
-        r.PeakFlowRate.Set(LeadingWhole(field(19)));
+        r.PeakFlowRate.Set(LeadingWholeNumber(field(19)));
     if (!field(20).empty()) {
         switch (field(20)[0]) {
         case 'C':
@@ -80,7 +60,7 @@ bool CAICSessionFile::ReadNextRecord() {
         }
     }
     if (!field(24).empty())
-        r.Conductivity.Set(LeadingWhole(field(24)));
+        r.Conductivity.Set(LeadingWholeNumber(field(24)));
     if (!m_sessionKnown) {
         int digit = 0;
         platform::DateTime start;

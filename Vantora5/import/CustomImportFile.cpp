@@ -405,18 +405,10 @@ void CCustomImportFile::ApplyText(int type, const std::string& text, bool read) 
 void CCustomImportFile::ApplyBreed(const std::string& text) {
     if (!m_breedsRead) {
         m_breedsRead = true;
-        if (m_pDoc && m_pDoc->GetDatabase()) {
-            try {
-                CVTRecordSet rs(m_pDoc->GetDatabase());
-                for (rs.Open(FormatText("SELECT BreedID, BreedName FROM Breed WHERE SpeciesID = %d "
-                                        "ORDER BY BreedName",
-                                        m_pDoc->GetSpeciesID()));
-                     !rs.IsEOF(); rs.MoveNext())
-                    m_breeds.emplace_back(rs.GetLongValue("BreedID"), rs.GetTextValue("BreedName"));
-                rs.Close();
-            } catch (const CVTDBException&) {
-                // Without the breeds every breed is reported unknown below.
-            }
+        try {
+            m_breeds = ReadHerdBreeds();
+        } catch (const CVTDBException&) {
+            // Without the breeds every breed is reported unknown below.
         }
     }
     for (const auto& [id, name] : m_breeds)

@@ -20,16 +20,6 @@ const std::string& Field(const std::vector<std::string>& fields, size_t number) 
     return number >= 1 && number <= fields.size() ? fields[number - 1] : none;
 }
 
-// The leading digits of a text as a number; 0 when it begins with none (or they do not fit).
-int LeadingDigits(const std::string& text) {
-    const std::string trimmed = CImportFile::TrimField(text);
-    size_t n = 0;
-    while (n < trimmed.size() && trimmed[n] >= '0' && trimmed[n] <= '9')
-        ++n;
-    int value = 0;
-    return n > 0 && CImportFile::ParseWholeNumber(std::string_view(trimmed).substr(0, n), value) ? value : 0;
-}
-
 // A date "YYYY/MM/DD" of this century.
 void ReadParlourDate(const std::string& text, CImportValue<platform::DateTime>& v) {
     v.present = CImportFile::GetDateField(text, 0, static_cast<int>(text.size()), v.value, "YYYY/MM/DD") &&
@@ -149,7 +139,7 @@ bool CGreenoakFile::ReadCurrentFormat() {
         if (!value.empty())
             r.BarnName.Set(value);
     } else if (key == "Group" || key == "AnimalPen") {
-        if (const int group = LeadingDigits(value); group != 0)
+        if (const int group = LeadingWholeNumber(value); group != 0)
             r.GroupNumber.Set(group);
     } else if (key == "BreedDate") {
         ReadParlourDate(value, r.BreedingDate);

@@ -80,34 +80,12 @@ std::string Text(const QString& s) {
     return s.toStdString();
 }
 
-// The number a text begins with ("12abc" is 12); 0 when it begins with none.
-double LeadingNumber(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && IsBlankChar(text[i]))
-        ++i;
-    const size_t start = i;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        ++i;
-    bool digits = false;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-        ++i, digits = true;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i, digits = true;
-    }
-    if (!digits)
-        return 0;
-    const auto value = platform::ParseDouble(std::string_view(text).substr(start, i - start));
-    return value && std::isfinite(*value) ? *value : 0;
-}
-
 std::string AttributeText(const QDomElement& e, const char* name, const std::string& fallback) {
     return e.hasAttribute(name) ? Text(e.attribute(name)) : fallback;
 }
 
 double AttributeDouble(const QDomElement& e, const char* name, double fallback) {
-    return e.hasAttribute(name) ? LeadingNumber(Text(e.attribute(name))) : fallback;
+    return e.hasAttribute(name) ? CImportFile::LeadingNumber(Text(e.attribute(name))) : fallback;
 }
 
 int AttributeInt(const QDomElement& e, const char* name, int fallback) {
@@ -424,12 +402,7 @@ bool CVantoraTransferFile::Parse() {
             if (!rs.IsEOF())
                 m_sirePrompt = rs.GetTextValue("ArgPrompt");
             rs.Close();
-            for (rs.Open(FormatText(
-                     "SELECT BreedID, BreedName FROM Breed WHERE SpeciesID = %d ORDER BY BreedName",
-                     m_pDoc->GetSpeciesID()));
-                 !rs.IsEOF(); rs.MoveNext())
-                m_breeds.emplace_back(rs.GetLongValue("BreedID"), rs.GetTextValue("BreedName"));
-            rs.Close();
+            m_breeds = ReadHerdBreeds();
         } catch (const CVTDBException& e) {
             return ParseFailed(e.GetMessage());
         }

@@ -1,6 +1,6 @@
 #include "import/CustomImportFile.h"
 
-#include "ImportRecordText.h"
+#include "ImportReading.h"
 #include "database/Messages.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -15,7 +15,7 @@ namespace {
 using platform::DateTime;
 
 std::string Fixture(const std::string& name) {
-    return std::string(VT_SOURCE_DIR) + "/tests/Vantora5/import/data/" + name;
+    return vttest::ImportFixture(name);
 }
 
 class CustomImport : public ::testing::Test {

@@ -4,10 +4,13 @@
 
 #include "model/EventType.h"
 #include "support/HerdFixture.h"
+#include "support/RecordingImport.h"
 #include "support/TestHerdDocument.h"
 
+#include "ImportReading.h"
 #include <filesystem>
 #include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,29 +19,10 @@ using platform::DateTime;
 using Rows = std::vector<std::vector<std::string>>;
 
 std::string Fixture(const std::string& name) {
-    return std::string(VT_SOURCE_DIR) + "/tests/Vantora5/import/data/" + name;
+    return vttest::ImportFixture(name);
 }
 
-class FormatImport : public CImportData {
-public:
-    using CImportData::CImportData;
-    bool OnImportMessage(int severity, const std::string& text) override {
-        messages.push_back(std::to_string(severity) + " " + text);
-        return true;
-    }
-    bool OnImportProgress(int, int) override { return true; }
-    bool QueryImportParameter(bool wantDate, bool, DateTime& date, int&) override {
-        questions += wantDate ? 1 : 0;
-        if (!answer.IsValid())
-            return false;
-        date = answer;
-        return true;
-    }
-    int GetDefaultBreedID() override { return 4; }
-    std::vector<std::string> messages;
-    int questions = 0;
-    DateTime answer;
-};
+using FormatImport = vttest::RecordingImport;
 
 class ImportFormats : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "ImportReading.h"
 #include "ImportRecordText.h"
 #include "ImportTestFiles.h"
 #include "database/Globals.h"
@@ -25,44 +26,17 @@
 
 namespace {
 
+using vttest::ExpectRecords;
+using vttest::ReadAll;
+using vttest::ReadResult;
+
 std::string Fixture(const std::string& name) {
-    return std::string(VT_SOURCE_DIR) + "/tests/Vantora5/import/data/" + name;
-}
-
-struct ReadResult {
-    std::vector<std::string> records;  // RecordText of each record delivered
-    std::vector<std::string> messages; // "<severity> <text>"
-    std::string error;
-};
-
-// Every record of the file, with the messages sent on the way.
-ReadResult ReadAll(CImportFile& reader, const std::string& path) {
-    ReadResult result;
-    reader.SetImportPath(path);
-    reader.SetMessageCallback([&](int severity, const std::string& text) {
-        result.messages.push_back(std::to_string(severity) + " " + text);
-        return true;
-    });
-    EXPECT_TRUE(reader.Open(path)) << reader.GetErrorText();
-    while (reader.ReadNextRecord()) {
-        result.records.push_back(vttest::RecordText(reader.GetRecord()));
-        if (result.records.size() > 1000)
-            break;
-    }
-    result.error = reader.GetErrorText();
-    return result;
+    return vttest::ImportFixture(name);
 }
 
 template <typename Reader> ReadResult ReadFixture(const std::string& name) {
     Reader reader;
     return ReadAll(reader, Fixture(name));
-}
-
-void ExpectRecords(const ReadResult& actual, const std::vector<std::string>& expected) {
-    for (size_t i = 0; i < std::max(actual.records.size(), expected.size()); ++i)
-        EXPECT_EQ(i < actual.records.size() ? actual.records[i] : "<none>",
-                  i < expected.size() ? expected[i] : "<none>")
-            << "record " << i + 1;
 }
 
 } // namespace

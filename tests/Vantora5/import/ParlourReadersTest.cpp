@@ -1,7 +1,7 @@
 // The readers of parlour files: the Greenoak Parlour Server files (old and current format, and the
 // file this program exports for it), the AIC session files and the four milk weight reports.
 #include "../shell/VantoraDocTestSupport.h"
-#include "ImportRecordText.h"
+#include "ImportReading.h"
 #include "export/ExportData.h"
 #include "import/AICSessionFile.h"
 #include "import/GreenoakFile.h"
@@ -15,31 +15,12 @@ namespace {
 
 using platform::DateTime;
 
+using vttest::ExpectRecords;
+using vttest::ReadAll;
+using vttest::ReadResult;
+
 std::string Fixture(const std::string& name) {
-    return std::string(VT_SOURCE_DIR) + "/tests/Vantora5/import/data/" + name;
-}
-
-struct ReadResult {
-    std::vector<std::string> records;
-    std::string error;
-};
-
-ReadResult ReadAll(CImportFile& reader, const std::string& path) {
-    ReadResult result;
-    reader.SetImportPath(path);
-    reader.SetMessageCallback([](int, const std::string&) { return true; });
-    EXPECT_TRUE(reader.Open(path));
-    while (reader.ReadNextRecord() && result.records.size() < 1000)
-        result.records.push_back(vttest::RecordText(reader.GetRecord()));
-    result.error = reader.GetErrorText();
-    return result;
-}
-
-void ExpectRecords(const ReadResult& actual, const std::vector<std::string>& expected) {
-    for (size_t i = 0; i < std::max(actual.records.size(), expected.size()); ++i)
-        EXPECT_EQ(i < actual.records.size() ? actual.records[i] : "<none>",
-                  i < expected.size() ? expected[i] : "<none>")
-            << "record " << i + 1;
+    return vttest::ImportFixture(name);
 }
 
 } // namespace

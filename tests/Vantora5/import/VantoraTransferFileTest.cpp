@@ -1,11 +1,12 @@
 #include "import/VantoraTransferFile.h"
 
-#include "ImportRecordText.h"
+#include "ImportReading.h"
 #include "database/Globals.h"
 #include "import/ImportData.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "support/HerdFixture.h"
+#include "support/RecordingImport.h"
 #include "support/TestHerdDocument.h"
 
 #include <QFile>
@@ -20,7 +21,7 @@ using platform::DateTime;
 using Rows = std::vector<std::vector<std::string>>;
 
 std::string Fixture(const std::string& name) {
-    return std::string(VT_SOURCE_DIR) + "/tests/Vantora5/import/data/" + name;
+    return vttest::ImportFixture(name);
 }
 
 std::string ReadBytes(const std::string& path) {
@@ -56,18 +57,7 @@ const char* const kHerdSql = R"sql(
         (1, 2, 2, 30, 1.2, 0.9, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
 )sql";
 
-class TransferImport : public CImportData {
-public:
-    using CImportData::CImportData;
-    bool OnImportMessage(int severity, const std::string& text) override {
-        messages.push_back(std::to_string(severity) + " " + text);
-        return true;
-    }
-    bool OnImportProgress(int, int) override { return true; }
-    bool QueryImportParameter(bool, bool, DateTime&, int&) override { return false; }
-    int GetDefaultBreedID() override { return 4; }
-    std::vector<std::string> messages;
-};
+using TransferImport = vttest::RecordingImport;
 
 class TransferFile : public ::testing::Test {
 protected:

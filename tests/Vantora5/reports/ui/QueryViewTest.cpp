@@ -13,7 +13,7 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
-#include "support/TransferFileImport.h"
+#include "support/RecordingImport.h"
 
 #include <QFile>
 #include <QLabel>
