@@ -7,11 +7,16 @@
 #include "database/VTTransactionGuard.h"
 #include "events/EventRecorder.h"
 #include "import/310File.h"
+#include "import/AICSessionFile.h"
 #include "import/AgriTechReceiveFile.h"
 #include "import/CanadaDHIFile.h"
+#include "import/CustomImportFile.h"
+#include "import/GreenoakFile.h"
+#include "import/MilkWeightReportFiles.h"
 #include "import/PADHIAFile.h"
 #include "import/RaleighDNLFile.h"
 #include "import/StdTransferFile.h"
+#include "import/VantoraTransferFile.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/HerdDocument.h"
@@ -222,6 +227,21 @@ std::unique_ptr<CImportFile> CImportData::CreateReader(int code, int position) {
         reader->SetFileKind(code == 13 ? 0 : position);
         return reader;
     }
+    case 8:
+        return std::make_unique<CBoumatic18101File>(m_readerTestDate);
+    case 11:
+        return std::make_unique<CGermainiaFile>();
+    case 12:
+        return std::make_unique<CDairyPlanFile>(m_readerTestDate);
+    case 15:
+        return std::make_unique<CAICSessionFile>(&m_document);
+    case 18:
+        return std::make_unique<CGallenbergerPRTFile>();
+    case 19:
+        return std::make_unique<CVantoraTransferFile>(&m_document);
+    case 20:
+    case 21:
+        return std::make_unique<CGreenoakFile>(&m_document, code);
     default:
         return nullptr;
     }
@@ -270,17 +290,50 @@ bool CImportData::ImportFiles(const std::vector<std::string>& files, int code) {
 }
 
 bool CImportData::ImportFile(const std::string& path, int code, int position) {
-    if (code >= 1000)
-        return Fail(Translate("Custom imports are not available."));
+    const bool custom = code >= CCustomImportFile::kFirstCustomCode;
+    bool needsTestDate = false;
+    if (custom) {
+        CCustomImportFile definition(&m_document, GetToday());
+        if (!definition.LoadDefinition(m_document.GetDatabase(), code - CCustomImportFile::kFirstCustomCode))
+            return Fail(Translate("Unable to load the custom import definitions."));
+        if (definition.GetFieldCount() == 0)
+            return Fail(Translate("Please configure this custom import before using it."));
+        needsTestDate = definition.NeedsTestDate();
+    }
     if (!AllowsProdDataOnly(code))
         ProdDataOnly = false;
     if (code == 14 && path.empty())
         return true;
-    std::unique_ptr<CImportFile> reader = CreateReader(code, position);
+    std::unique_ptr<CImportFile> reader;
+    if (custom) {
+        // The test date of the file's milk weights, asked once before anything is written.
+        DateTime testDate = GetToday();
+        int milking = -1;
+        if (needsTestDate && !QueryImportParameter(true, false, testDate, milking))
+            return Fail(Translate("User cancelled operation."));
+        auto customReader = std::make_unique<CCustomImportFile>(&m_document, testDate);
+        if (!customReader->LoadDefinition(m_document.GetDatabase(),
+                                          code - CCustomImportFile::kFirstCustomCode))
+            return Fail(Translate("Unable to load the custom import definitions."));
+        reader = std::move(customReader);
+    } else {
+        if (code == 8 || code == 12) {
+            // These reports carry no date: the user gives it before anything is read.
+            DateTime testDate;
+            int milking = -1;
+            if (!QueryImportParameter(true, false, testDate, milking))
+                return Fail(Translate("User cancelled operation."));
+            m_readerTestDate = testDate;
+        }
+        reader = CreateReader(code, position);
+    }
     if (!reader)
         return Fail(Translate("This file format is not available."));
     if (code == 20 || code == 21)
         MetricUnits = true;
+    // A transfer file names the unit of every test; its reader hands over pounds.
+    if (code == 19)
+        MetricUnits = false;
 
     CVTDatabase* db = m_document.GetDatabase();
     FileState state;
@@ -704,8 +757,8 @@ int CImportData::FindGroup(const std::string* name, int number, bool create) {
     if (!create)
         return -1;
     // Inside the file's transaction a failure throws to the file, which is then undone whole.
-    const int groupID = m_document.AddGroup(root, name ? *name : std::to_string(number), 1, true, true,
-                                            name ? -1 : number);
+    const int groupID =
+        m_document.AddGroup(root, name ? *name : std::to_string(number), 1, true, true, name ? -1 : number);
     if (groupID != -1 && m_file)
         m_file->newGroups.push_back(groupID);
     return groupID;
@@ -862,10 +915,12 @@ void CImportData::WriteTestDay(int animalID, CImportRecord& record) {
 CImportData::LactationStatements::LactationStatements(CVTDatabase* db)
     : find(db, "SELECT MilkQuantity, FatQuantity, ProteinQuantity FROM Lactation WHERE AnimalID = ? AND "
                "TestID = ?"),
-      update(db, "UPDATE Lactation SET Lactation = ?, MilkQuantity = ?, FatQuantity = ?, ProteinQuantity = ?, "
-                 "SCC = ? WHERE AnimalID = ? AND TestID = ?"),
-      insert(db, "INSERT INTO Lactation (Lactation, MilkQuantity, FatQuantity, ProteinQuantity, SCC, AnimalID, "
-                 "TestID) VALUES (?, ?, ?, ?, ?, ?, ?)") {}
+      update(db,
+             "UPDATE Lactation SET Lactation = ?, MilkQuantity = ?, FatQuantity = ?, ProteinQuantity = ?, "
+             "SCC = ? WHERE AnimalID = ? AND TestID = ?"),
+      insert(db,
+             "INSERT INTO Lactation (Lactation, MilkQuantity, FatQuantity, ProteinQuantity, SCC, AnimalID, "
+             "TestID) VALUES (?, ?, ?, ?, ?, ?, ?)") {}
 
 void CImportData::AddEvents(int animalID, const CImportRecord& record) {
     const std::string* notes = record.EventNotes.present ? &record.EventNotes.value : nullptr;

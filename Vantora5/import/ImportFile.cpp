@@ -1,11 +1,14 @@
 #include "import/ImportFile.h"
 
 #include "database/Messages.h"
+#include "database/VTRecordSet.h"
 #include "model/Formatting.h"
+#include "model/HerdDocument.h"
 #include "platform/core/Text.h"
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -268,6 +271,38 @@ bool CImportFile::ParseDecimalNumber(std::string_view text, double& out) {
         return false;
     out = *value;
     return true;
+}
+
+std::vector<std::pair<int, std::string>> CImportFile::ReadHerdBreeds() const {
+    std::vector<std::pair<int, std::string>> breeds;
+    if (!m_pDoc || !m_pDoc->GetDatabase())
+        return breeds;
+    CVTRecordSet rs(m_pDoc->GetDatabase());
+    for (rs.Open(FormatText("SELECT BreedID, BreedName FROM Breed WHERE SpeciesID = %d ORDER BY BreedName",
+                            m_pDoc->GetSpeciesID()));
+         !rs.IsEOF(); rs.MoveNext())
+        breeds.emplace_back(rs.GetLongValue("BreedID"), rs.GetTextValue("BreedName"));
+    rs.Close();
+    return breeds;
+}
+
+double CImportFile::LeadingNumber(std::string_view text) {
+    size_t b = 0;
+    while (b < text.size() && IsBlankChar(text[b]))
+        ++b;
+    size_t e = b;
+    bool point = false;
+    while (e < text.size() && ((text[e] >= '0' && text[e] <= '9') || (text[e] == '.' && !point))) {
+        point = point || text[e] == '.';
+        ++e;
+    }
+    double value = 0;
+    return ParseDecimalNumber(text.substr(b, e - b), value) && std::isfinite(value) ? value : 0;
+}
+
+int CImportFile::LeadingWholeNumber(std::string_view text) {
+    const double value = LeadingNumber(text);
+    return value < INT_MAX ? static_cast<int>(value) : 0;
 }
 
 bool CImportFile::GetDateField(std::string_view line, int first, int width, platform::DateTime& out,

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class CHerdDocument;
 
@@ -85,6 +87,11 @@ public:
     static bool ParseWholeNumber(std::string_view text, int& out);
     // Digits with at most one '.' (and at least one digit).
     static bool ParseDecimalNumber(std::string_view text, double& out);
+    // The number a text begins with after blanks, digits with at most one '.' ("12.5kg" is 12.5);
+    // 0 when it begins with none.
+    static double LeadingNumber(std::string_view text);
+    // The same cut to a whole number; 0 when it does not fit.
+    static int LeadingWholeNumber(std::string_view text);
     // The text of a field as the program keeps it: UTF-8 (an 8-bit field is read as Windows-1252)
     // without control characters, which become "?".
     static std::string DecodeFieldText(std::string_view bytes);
@@ -103,6 +110,9 @@ protected:
     bool WarnLine(const std::string& text) { return ReportMessage(kWarning, LineMessage(text)); }
     // Ends the reading with this error.
     bool Fail(std::string text);
+    // The BreedID and name of the herd's breeds of its species, by name; none without a herd.
+    // Throws CVTDBException.
+    std::vector<std::pair<int, std::string>> ReadHerdBreeds() const;
 
     // The value's flag becomes the parser's result.
     static void ReadString(std::string_view line, int first, int width, CImportValue<std::string>& v,

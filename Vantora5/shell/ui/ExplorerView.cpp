@@ -738,6 +738,11 @@ void CExplorerView::RegisterCommands() {
                     [this](platform::CommandUpdate& u) { u.Enable(m_list->hasFocus() && IsAnimalAction()); });
     OnCommand(32901, [this] { OnPrintAnimalDetails(); });
     OnUpdateCommand(32901, [this](platform::CommandUpdate& u) { u.Enable(IsAnimalAction()); });
+    OnCommand(33030, [this] {
+        if (CHerdWindowDocument* windows = HerdWindows(); windows && IsAnimalAction())
+            windows->ExportAnimals(GetSelectedIDs(), CHerdWindowDocument::ExportedMessage::Path);
+    });
+    OnUpdateCommand(33030, [this](platform::CommandUpdate& u) { u.Enable(IsAnimalAction()); });
     OnCommand(57607, [this] { OnPrintList(); });
     OnCommand(32894, [this] { OnShowChildren(); });
     OnUpdateCommand(32894, [this](platform::CommandUpdate& u) { u.SetCheck(m_showChildren); });

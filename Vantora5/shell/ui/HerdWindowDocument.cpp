@@ -17,6 +17,7 @@
 #include "export/ui/ExportToSCRDlg.h"
 #include "export/ui/ExportToSSFDlg.h"
 #include "export/ui/ImportDesignsDlg.h"
+#include "import/VantoraTransferFile.h"
 #include "model/Animal.h"
 #include "online/ui/BrowserView.h"
 #include "online/ui/VTUbiqoSynchWizard.h"
@@ -217,6 +218,41 @@ IHerdWindowServices::Result CHerdWindowDocument::RunAddEventDialog(const std::ve
     // caller has nothing more to do either way.
     AddEventsForAnimals(&m_herd, animalIDs, reminder, parent, eventTypeID);
     return Result::Cancelled;
+}
+
+bool CHerdWindowDocument::ExportAnimals(const std::vector<int>& animalIDs, ExportedMessage message) {
+    if (animalIDs.empty())
+        return false;
+    FileRequest request;
+    request.save = true;
+    request.defaultSuffix = "vtf";
+    request.descriptions = {"Vantora Transfer Files", "All Files"};
+    request.patterns = {"*.vtf", "*.*"};
+    const std::string path = ChooseFile(request);
+    if (path.empty())
+        return false;
+    CVantoraTransferFile file(&m_herd);
+    file.SetImportPath(path);
+    bool written = false;
+    {
+        CWaitCursor wait;
+        written = file.BeginWrite();
+        CVantoraObjectList& objects = m_herd.GetObjectList();
+        for (size_t i = 0; written && i < animalIDs.size(); ++i)
+            if (auto* animal = objects.FindByID<CAnimal>(animalIDs[i]))
+                written = file.WriteAnimal(*animal);
+        written = written && file.EndWrite();
+    }
+    if (!written) {
+        ShowMessageText(file.GetErrorText(), platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        return false;
+    }
+    ShowMessageText(message == ExportedMessage::Path
+                        ? FormatTranslated("Selected animals were exported to %s.", path.c_str())
+                        : FormatTranslated("%d animals were exported to %s",
+                                           static_cast<int>(animalIDs.size()), path.c_str()),
+                    platform::MsgButtons::Ok, platform::MsgIcon::Information);
+    return true;
 }
 
 bool CHerdWindowDocument::PrintAnimalDetails(const std::vector<int>& animalIDs) {
