@@ -13,6 +13,7 @@
 #include "export/ui/ExportToDRMSDlg.h"
 #include "export/ui/ExportToSCRDlg.h"
 #include "export/ui/ExportToSSFDlg.h"
+#include "import/ui/ImportTestDayDataDlg.h"
 #include "model/Animal.h"
 #include "online/ui/BrowserView.h"
 #include "online/ui/VTUbiqoSynchWizard.h"
@@ -166,6 +167,8 @@ std::string CHerdWindowDocument::ChooseFile(const FileRequest& request, int* cho
     if (request.filterIndex > 0 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
+    if (!request.folder.empty())
+        dialog.setDirectory(QString::fromStdString(request.folder));
     if (!request.suggested.empty())
         dialog.selectFile(QString::fromStdString(request.suggested));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -601,6 +604,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(32924, [] { OnEMailSupport(); });
     OnCommand(32920, [this] { OnManageTestDates(); });
     OnCommand(32835, [this] { OnEnterTestData(); });
+    OnCommand(32882, [this] { OnImportData(); });
     OnCommand(33021, [this] { OnConfigureRFIDReader(); });
     OnCommand(32779, [this] { OnOptionsAndSetup(); });
     OnCommand(32932, [this] { OnManageBreeds(); });
@@ -613,6 +617,14 @@ void CHerdWindowDocument::OnEnterTestData() {
     CEnterTestDataDlg dialog(&m_herd, this, app ? app->GetMainFrame() : nullptr);
     dialog.DoModal();
     UpdateAllViews(0);
+}
+
+void CHerdWindowDocument::OnImportData() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    CImportTestDayDataDlg dialog(&m_herd, app ? app->GetMainFrame() : nullptr);
+    dialog.DoModal();
+    // Whatever the window did: an import may have added groups as well as animals.
+    UpdateAllViews(1);
 }
 
 void CHerdWindowDocument::OnSynchronize() {
