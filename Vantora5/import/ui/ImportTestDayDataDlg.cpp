@@ -133,7 +133,7 @@ bool CImportTestDayDataDlg::OnInitDialog() {
     const QSignalBlocker quiet(m_formatList);
     FillFormatList();
     m_formatList->setCurrentIndex(m_formatList->findText(
-        Q(platform::Profile::GetString(kSection, "LastFormat", "")), Qt::MatchExactly));
+        Q(platform::Profile::GetString(kSection, "LastFormat", "")), Qt::MatchExactly | Qt::MatchCaseSensitive));
     m_noEvents->setChecked(platform::Profile::GetInt(kSection, "ProdDataOnly", 0) != 0);
     m_keepNames->setChecked(platform::Profile::GetInt(kSection, "DoNotChangeBarnNames", 0) != 0);
     m_noMove->setChecked(platform::Profile::GetInt(kSection, "DoNotMoveAnimals", 0) != 0);
