@@ -1,8 +1,10 @@
 // What the Import Data window decides without a window: the format list with its custom imports,
-// the files of a run, the confirmation, the remembered values, the default breed and the AIC
-// session listing.
+// the files of a run, the confirmation, the remembered values, the default breed, the AIC
+// session listing, and the checks of the custom import setup.
 #include "import/ImportFormats.h"
 #include "import/AICSessionFiles.h"
+#include "import/CustomImportFile.h"
+#include "import/CustomImportSetup.h"
 
 #include "database/VTDatabase.h"
 #include "platform/core/Profile.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -260,4 +263,47 @@ TEST_F(ImportFormatsTest, SessionFilesAreListedFromTheirStartAndNumberedWithinTh
     EXPECT_EQ(remembered, "40607.60416667");
     EXPECT_EQ(AICSessionListStart(remembered), DateTime(2011, 3, 5, 14, 31, 0));
     EXPECT_EQ(AICSessionListStart("nonsense"), DateTime(2000, 1, 1));
+}
+
+TEST(CustomImportSetup, FieldListsWithRepeatedTypesOrOverlappingColumnsAreRefused) {
+    struct Case {
+        std::vector<std::array<int, 3>> fields; // type, first and last column
+        bool delimited;
+        const char* refusal;
+    };
+    const char* const overlap = "There are overlapping column ranges in your import field list.";
+    const char* const duplicate = "Your import field list contains duplicate import field names.";
+    const std::vector<Case> cases = {
+        {{{6, 0, 9}, {1, 2, 4}}, false, overlap},
+        {{{1, 2, 4}, {6, 0, 9}}, false, overlap},
+        {{{6, 0, 9}, {1, 10, 11}}, false, nullptr},
+        {{{6, 0, 9}, {1, 9, 11}}, false, overlap},
+        {{{9999, 0, 0}, {9999, 1, 1}}, false, nullptr},
+        {{{6, 0, 0}, {6, 1, 1}}, true, duplicate},
+        {{{1, -1, -1}, {6, -1, -1}}, true, nullptr},
+        // The first failing pair decides: Birthday twice comes before the overlap of 1 and 2.
+        {{{6, 0, 3}, {6, 10, 12}, {1, 2, 2}}, false, duplicate},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        CCustomImportFile definition(nullptr, DateTime());
+        for (const auto& [type, first, last] : cases[i].fields)
+            definition.AddField(type, first, last);
+        const char* refusal = ValidateCustomImportFields(definition, cases[i].delimited);
+        EXPECT_STREQ(refusal ? refusal : "", cases[i].refusal ? cases[i].refusal : "") << "case " << i;
+    }
+}
+
+TEST(CustomImportSetup, DateLayoutsShowTodayInTheirOwnForm) {
+    std::vector<std::string> texts;
+    std::vector<int> codes;
+    for (const CustomImportDateChoice& choice : CustomImportDateChoices(DateTime(2024, 5, 7))) {
+        texts.push_back(choice.text);
+        codes.push_back(choice.code);
+    }
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 3, 4, 7, 6, 5}));
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.end() - 1),
+              (std::vector<std::string>{"yymmdd (eg, 240507)", "mmddyy (eg, 050724)",
+                                        "yyyymmdd (eg, 20240507)", "mm/dd/yyyy (eg, 5/7/2024)",
+                                        "mm/dd/yy (eg, 5/7/24)", "dd/mm/yy (eg, 7/5/24)"}));
+    EXPECT_EQ(texts.back().rfind("mmm d, yyyy (eg, ", 0), 0u);
 }
