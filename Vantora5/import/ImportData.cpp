@@ -7,13 +7,17 @@
 #include "database/VTTransactionGuard.h"
 #include "events/EventRecorder.h"
 #include "import/310File.h"
+#include "import/AICSessionFile.h"
 #include "import/AgriTechReceiveFile.h"
 #include "import/CanadaDHIFile.h"
 #include "import/CustomImportFile.h"
 #include "import/ImportFormats.h"
+#include "import/GreenoakFile.h"
+#include "import/MilkWeightReportFiles.h"
 #include "import/PADHIAFile.h"
 #include "import/RaleighDNLFile.h"
 #include "import/StdTransferFile.h"
+#include "import/VantoraTransferFile.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/HerdDocument.h"
@@ -218,6 +222,21 @@ std::unique_ptr<CImportFile> CImportData::CreateReader(int code, int position) {
         reader->SetFileKind(code == 13 ? 0 : position);
         return reader;
     }
+    case 8:
+        return std::make_unique<CBoumatic18101File>(m_readerTestDate);
+    case 11:
+        return std::make_unique<CGermainiaFile>();
+    case 12:
+        return std::make_unique<CDairyPlanFile>(m_readerTestDate);
+    case 15:
+        return std::make_unique<CAICSessionFile>(&m_document);
+    case 18:
+        return std::make_unique<CGallenbergerPRTFile>();
+    case 19:
+        return std::make_unique<CVantoraTransferFile>(&m_document);
+    case 20:
+    case 21:
+        return std::make_unique<CGreenoakFile>(&m_document, code);
     default:
         return nullptr;
     }
@@ -293,12 +312,23 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
             return Fail(Translate("Unable to load the custom import definitions."));
         reader = std::move(customReader);
     } else {
+        if (code == 8 || code == 12) {
+            // These reports carry no date: the user gives it before anything is read.
+            DateTime testDate;
+            int milking = -1;
+            if (!QueryImportParameter(true, false, testDate, milking))
+                return Fail(Translate("User cancelled operation."));
+            m_readerTestDate = testDate;
+        }
         reader = CreateReader(code, position);
     }
     if (!reader)
         return Fail(Translate("This file format is not available."));
     if (code == 20 || code == 21)
         MetricUnits = true;
+    // A transfer file names the unit of every test; its reader hands over pounds.
+    if (code == 19)
+        MetricUnits = false;
 
     CVTDatabase* db = m_document.GetDatabase();
     FileState state;

@@ -120,6 +120,7 @@ private:
     std::vector<int> m_importedAnimals;
     std::unordered_set<int> m_imported; // the same animals, to find one at once
     std::set<std::string> m_keptNames; // stored names already warned about
+    platform::DateTime m_readerTestDate; // the test date the user gave for a report without one
     int m_lastTestID = -1;
     platform::DateTime m_lastTestDate;
     int m_recordCount = 0;

@@ -3,6 +3,7 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
+#include "database/XmlText.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
@@ -103,25 +104,10 @@ platform::DateTime GetXmlDate(const QDomElement& parent, const char* name) {
 // The reply as a document. Document type declarations are refused, so no entity of the reply can
 // name a file or grow without bound.
 QDomElement ParseReply(const std::string& body, QDomDocument& document) {
-    const std::string text =
-        platform::DecodeStoredText(std::string_view(body.data(), strnlen(body.data(), body.size())));
-    const QString xml = QString::fromStdString(text);
-    QXmlStreamReader scan(xml);
-    while (!scan.atEnd()) {
-        if (scan.readNext() == QXmlStreamReader::DTD)
-            throw ReplyError{FormatText("Cannot parse XML document: %s. Source was '%s' (line %d)",
-                                        "document type declarations are not accepted",
-                                        ToStd(scan.text().toString()).c_str(),
-                                        static_cast<int>(scan.lineNumber()))};
-    }
-    QString reason;
-    int line = 0, column = 0;
-    if (!document.setContent(xml, &reason, &line, &column)) {
-        const QStringList lines = xml.split('\n');
-        const std::string source = line >= 1 && line <= lines.size() ? ToStd(lines[line - 1]) : std::string();
+    XmlParseError error;
+    if (!ParseXmlText(body, document, error))
         throw ReplyError{FormatText("Cannot parse XML document: %s. Source was '%s' (line %d)",
-                                    ToStd(reason).c_str(), source.c_str(), line)};
-    }
+                                    error.reason.c_str(), error.source.c_str(), error.line)};
     QDomElement root = document.documentElement();
     if (root.tagName() != "Response")
         throw ReplyError{"Root node of XML document is not 'Response'"};

@@ -188,11 +188,14 @@ void CQueryView::RegisterCommands() {
     OnUpdateCommand(32895, any);
     OnCommand(32906, [this] { OnMoveSelected(); });
     OnUpdateCommand(32906, any);
-    // Returning heifers and the transfer file come with their own parts of the program.
-    for (int id : {32925, 33030}) {
-        OnCommand(id, [] { ShowNotAvailable(); });
-        OnUpdateCommand(id, any);
-    }
+    // Returning heifers comes with its own part of the program.
+    OnCommand(32925, [] { ShowNotAvailable(); });
+    OnUpdateCommand(32925, any);
+    OnCommand(33030, [this] {
+        if (CHerdWindowDocument* windows = HerdWindows())
+            windows->ExportAnimals(GetSelectedIDs(), CHerdWindowDocument::ExportedMessage::CountAndPath);
+    });
+    OnUpdateCommand(33030, any);
     OnCommand(32901, [this] { OnPrintDetails(); });
     OnUpdateCommand(32901, any);
     OnCommand(57642, [this] { m_list->selectAll(); });

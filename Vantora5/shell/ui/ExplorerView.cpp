@@ -1,6 +1,5 @@
 #include "shell/ui/ExplorerView.h"
 
-#include "shell/ui/WaitCursor.h"
 #include "billing/BillingProfile.h"
 #include "billing/Customer.h"
 #include "billing/ui/CustomerDlg.h"
@@ -33,6 +32,7 @@
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VTStatic.h"
 #include "shell/ui/VantoraApp.h"
+#include "shell/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -728,6 +728,11 @@ void CExplorerView::RegisterCommands() {
                     [this](platform::CommandUpdate& u) { u.Enable(m_list->hasFocus() && IsAnimalAction()); });
     OnCommand(32901, [this] { OnPrintAnimalDetails(); });
     OnUpdateCommand(32901, [this](platform::CommandUpdate& u) { u.Enable(IsAnimalAction()); });
+    OnCommand(33030, [this] {
+        if (CHerdWindowDocument* windows = HerdWindows(); windows && IsAnimalAction())
+            windows->ExportAnimals(GetSelectedIDs(), CHerdWindowDocument::ExportedMessage::Path);
+    });
+    OnUpdateCommand(33030, [this](platform::CommandUpdate& u) { u.Enable(IsAnimalAction()); });
     OnCommand(57607, [this] { OnPrintList(); });
     OnCommand(32894, [this] { OnShowChildren(); });
     OnUpdateCommand(32894, [this](platform::CommandUpdate& u) { u.SetCheck(m_showChildren); });

@@ -1,19 +1,20 @@
 #include "shell/ui/HerdWindowDocument.h"
 
 #include "animaldetails/ui/AnimalDetailsView.h"
-#include "animaldetails/ui/PedigreeView.h"
 #include "animaldetails/ui/AnimalEventView.h"
+#include "animaldetails/ui/PedigreeView.h"
 #include "backup/ui/BackupWizard.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "events/ui/CalendarView.h"
 #include "events/ui/AddEditEventDlg.h"
+#include "events/ui/CalendarView.h"
 #include "events/ui/NewAnimalDlg.h"
 #include "export/ui/ExportToDIIDlg.h"
 #include "export/ui/ExportToDRMSDlg.h"
 #include "export/ui/ExportToSCRDlg.h"
 #include "export/ui/ExportToSSFDlg.h"
 #include "import/ui/ImportTestDayDataDlg.h"
+#include "import/VantoraTransferFile.h"
 #include "model/Animal.h"
 #include "online/ui/BrowserView.h"
 #include "online/ui/VTUbiqoSynchWizard.h"
@@ -38,10 +39,10 @@
 #include "shell/NewAnimalRecord.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/LogView.h"
-#include "testday/ui/EnterTestDataDlg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
 #include "shell/ui/WaitCursor.h"
+#include "testday/ui/EnterTestDataDlg.h"
 #include "testday/ui/TestDatesDlg.h"
 #include "testday/ui/TrovanGR251SetupDlg.h"
 
@@ -216,6 +217,41 @@ IHerdWindowServices::Result CHerdWindowDocument::RunAddEventDialog(const std::ve
     // caller has nothing more to do either way.
     AddEventsForAnimals(&m_herd, animalIDs, reminder, parent, eventTypeID);
     return Result::Cancelled;
+}
+
+bool CHerdWindowDocument::ExportAnimals(const std::vector<int>& animalIDs, ExportedMessage message) {
+    if (animalIDs.empty())
+        return false;
+    FileRequest request;
+    request.save = true;
+    request.defaultSuffix = "vtf";
+    request.descriptions = {"Vantora Transfer Files", "All Files"};
+    request.patterns = {"*.vtf", "*.*"};
+    const std::string path = ChooseFile(request);
+    if (path.empty())
+        return false;
+    CVantoraTransferFile file(&m_herd);
+    file.SetImportPath(path);
+    bool written = false;
+    {
+        CWaitCursor wait;
+        written = file.BeginWrite();
+        CVantoraObjectList& objects = m_herd.GetObjectList();
+        for (size_t i = 0; written && i < animalIDs.size(); ++i)
+            if (auto* animal = objects.FindByID<CAnimal>(animalIDs[i]))
+                written = file.WriteAnimal(*animal);
+        written = written && file.EndWrite();
+    }
+    if (!written) {
+        ShowMessageText(file.GetErrorText(), platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        return false;
+    }
+    ShowMessageText(message == ExportedMessage::Path
+                        ? FormatTranslated("Selected animals were exported to %s.", path.c_str())
+                        : FormatTranslated("%d animals were exported to %s",
+                                           static_cast<int>(animalIDs.size()), path.c_str()),
+                    platform::MsgButtons::Ok, platform::MsgIcon::Information);
+    return true;
 }
 
 bool CHerdWindowDocument::PrintAnimalDetails(const std::vector<int>& animalIDs) {

@@ -73,6 +73,12 @@ public:
     // was shown.
     bool PrintAnimalDetails(const std::vector<int>& animalIDs);
 
+    // Export Selected Animals: asks for a transfer file and writes the animals into it (ids that
+    // are no animal are passed over); shows the outcome. The explorer names the file in its
+    // message, a list view the count as well. False when nothing was written.
+    enum class ExportedMessage { Path, CountAndPath };
+    bool ExportAnimals(const std::vector<int>& animalIDs, ExportedMessage message);
+
     // The add and edit event dialog for a new event (or reminder) of the animals, the event type
     // preselected (-1 none). The program's own dialog updates the windows itself and answers
     // Cancelled; a runner a test installs answers Done when the caller should update them.

@@ -2,12 +2,18 @@
 #include "ImportTestFiles.h"
 #include "database/Globals.h"
 #include "import/310File.h"
+#include "import/AICSessionFile.h"
 #include "import/AgriTechReceiveFile.h"
 #include "import/CanadaDHIFile.h"
+#include "import/CustomImportFile.h"
+#include "import/GreenoakFile.h"
+#include "import/MilkWeightReportFiles.h"
 #include "import/PADHIAFile.h"
 #include "import/RaleighDNLFile.h"
 #include "import/StdTransferFile.h"
+#include "import/VantoraTransferFile.h"
 
+#include <QDir>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,6 +21,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -386,6 +393,36 @@ TEST_F(ImportReaderFiles, ReadersSurviveMutatedFiles) {
          }},
         {"HERD.tmb", [] { return std::make_unique<CPADHIAFile>(); }},
         {"HERD.LDP", [] { return std::make_unique<CPADHIAFile>(); }},
+        {"custom.csv",
+         [] {
+             auto r = std::make_unique<CCustomImportFile>(nullptr, platform::DateTime(2024, 2, 1));
+             r->SetUseSemicolons(true);
+             r->SetNumSkipLines(2);
+             r->SetDateFormat(6);
+             for (int type : {1, 3, 18, 6, 25, 28, 26})
+                 r->AddField(type, 0, 0);
+             return r;
+         }},
+        {"custom.txt",
+         [] {
+             auto r = std::make_unique<CCustomImportFile>(nullptr, platform::DateTime(2024, 2, 1));
+             r->SetDelimited(false);
+             r->SetNumSkipLines(1);
+             for (auto [type, first, last] :
+                  {std::tuple{2, 0, 3}, {1, 4, 13}, {13, 14, 21}, {3, 23, 26}, {14, 28, 30}, {28, 40, 30}})
+                 r->AddField(type, first, last);
+             return r;
+         }},
+        {"transfer.vtf", [] { return std::make_unique<CVantoraTransferFile>(nullptr); }},
+        {"greenoak-old.csv",
+         [] { return std::make_unique<CGreenoakFile>(nullptr, CGreenoakFile::kOldFormat); }},
+        {"greenoak.csv",
+         [] { return std::make_unique<CGreenoakFile>(nullptr, CGreenoakFile::kCurrentFormat); }},
+        {"24011505301.aic", [] { return std::make_unique<CAICSessionFile>(nullptr); }},
+        {"boumatic.txt", [] { return std::make_unique<CBoumatic18101File>(platform::DateTime(2024, 2, 1)); }},
+        {"germainia.txt", [] { return std::make_unique<CGermainiaFile>(); }},
+        {"dairyplan.txt", [] { return std::make_unique<CDairyPlanFile>(platform::DateTime(2024, 2, 1)); }},
+        {"gallenberger.prt", [] { return std::make_unique<CGallenbergerPRTFile>(); }},
     };
     std::mt19937 random(20261217);
     auto pick = [&](size_t n) {
@@ -427,7 +464,13 @@ TEST_F(ImportReaderFiles, ReadersSurviveMutatedFiles) {
                 }
             }
             // A new name each round: rewriting one file in place makes the file system flush it.
-            const std::string path = Write(std::to_string(round) + c.file, bytes);
+            // A session file keeps its name, which carries its date; the rounds take folders.
+            const std::string name = std::string(c.file) == "24011505301.aic"
+                                         ? std::to_string(round) + "/" + c.file
+                                         : std::to_string(round) + c.file;
+            if (name.find('/') != std::string::npos)
+                QDir(m_dir.path()).mkpath(QString::number(round));
+            const std::string path = Write(name, bytes);
             std::unique_ptr<CImportFile> reader = c.make();
             reader->SetImportPath(path);
             reader->SetMessageCallback([](int, const std::string&) { return true; });

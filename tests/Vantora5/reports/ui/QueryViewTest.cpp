@@ -13,6 +13,7 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
+#include "support/TransferFileImport.h"
 
 #include <QFile>
 #include <QLabel>
@@ -60,7 +61,6 @@ std::string ReadAll(const std::string& path) {
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
-
 
 } // namespace
 
@@ -289,10 +289,20 @@ private slots:
         m_view->ExecuteCommand(32895);
         QCOMPARE(type, -2);
         messages.messages.clear();
-        for (int id : {32925, 33030})
-            m_view->ExecuteCommand(id);
+        m_view->ExecuteCommand(32925);
         QCOMPARE(messages.Texts(),
-                 (std::vector<std::string>(2, "This function is not available in this version.")));
+                 (std::vector<std::string>{"This function is not available in this version."}));
+        // Export Selected Animals writes the selected animals into a transfer file that imports.
+        vttest::TempFolder folder;
+        const std::string path = folder.Path("list.vtf");
+        CHerdWindowDocument::SetFileChooser([&](const FileRequest&) { return path; });
+        messages.messages.clear();
+        SelectRow(0);
+        m_view->ExecuteCommand(33030);
+        CHerdWindowDocument::SetFileChooser({});
+        QCOMPARE(QString::fromStdString(messages.Texts().empty() ? std::string() : messages.Texts().back()),
+                 QString::fromStdString("1 animals were exported to " + path));
+        QCOMPARE(vttest::ImportTransferFile(folder, path).size(), size_t(1));
     }
 
     // A changed design is saved under a name no other list has, or dropped when the user says No.

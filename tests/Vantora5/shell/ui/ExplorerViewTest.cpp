@@ -13,6 +13,7 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
+#include "support/TransferFileImport.h"
 #include "testday/ui/TestDatesDlg.h"
 
 #include <QApplication>
@@ -300,7 +301,7 @@ private slots:
         for (int id : {32901, 32803, 32804, 32819, 32895})
             QVERIFY2(Enabled(view, id), qPrintable(QString::number(id)));
         // Windows and dialogs this version does not have: never enabled.
-        for (int id : {32842, 32802, 32867, 32805, 32939, 32851, 32863, 33030, 32903, 32906})
+        for (int id : {32842, 32802, 32867, 32805, 32939, 32851, 32863, 32903, 32906})
             QVERIFY2(!Enabled(view, id), qPrintable(QString::number(id)));
         view.ExecuteCommand(32849);
         QCOMPARE(view.GetSelectedIDs(), std::vector<int>{3});
@@ -490,6 +491,44 @@ private slots:
                  std::string("0 animal identifications were exported.\n"
                              "1 animal(s) were found without RFID tags and were not exported.\n"
                              "1 animal(s) were found without group numbers and were not exported."));
+    }
+
+    // Export Selected Animals writes the selected rows into a transfer file that imports.
+    void exportSelectedAnimalsWritesATransferFile() {
+        Open();
+        Select(58);
+        SelectRows({});
+        QVERIFY(!Enabled(*m_view, 33030));
+        SelectRows({0, 2});
+        QVERIFY(Enabled(*m_view, 33030));
+        const std::string path = m_folder->Path("moved.vtf");
+        FileRequest asked;
+        CHerdWindowDocument::SetFileChooser([&](const FileRequest& request) {
+            asked = request;
+            return path;
+        });
+        vttest::MessageRecorder messages;
+        m_view->ExecuteCommand(33030);
+        QCOMPARE(asked.defaultSuffix, std::string("vtf"));
+        QCOMPARE(asked.patterns, (std::vector<std::string>{"*.vtf", "*.*"}));
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{"Selected animals were exported to " + path + "."});
+        QCOMPARE(messages.messages.front().icon, platform::MsgIcon::Information);
+        std::string error;
+        QStringList imported;
+        for (const std::string& name : vttest::ImportTransferFile(*m_folder, path, &error))
+            imported << QString::fromStdString(name);
+        // The import writes names as it writes every imported name.
+        QCOMPARE(imported.join('|'), QString("Bella|Daisy \"d\", Jr"));
+        QCOMPARE(error, std::string());
+
+        // A file that cannot be created is reported, with the error icon.
+        const std::string missing = m_folder->Path("missing/moved.vtf");
+        CHerdWindowDocument::SetFileChooser([&](const FileRequest&) { return missing; });
+        messages.messages.clear();
+        m_view->ExecuteCommand(33030);
+        QCOMPARE(messages.Texts(), std::vector<std::string>{"Cannot create file " + missing});
+        QCOMPARE(messages.messages.front().icon, platform::MsgIcon::Error);
     }
 
     void aicTagFileThatCannotBeCreatedIsReported() {
