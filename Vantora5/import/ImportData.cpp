@@ -11,6 +11,7 @@
 #include "import/AgriTechReceiveFile.h"
 #include "import/CanadaDHIFile.h"
 #include "import/CustomImportFile.h"
+#include "import/ImportFormats.h"
 #include "import/GreenoakFile.h"
 #include "import/MilkWeightReportFiles.h"
 #include "import/PADHIAFile.h"
@@ -32,12 +33,6 @@
 namespace {
 
 using platform::DateTime;
-
-// Format codes whose files may be imported as production data only.
-bool AllowsProdDataOnly(int code) {
-    return code == 1 || code == 5 || code == 6 || code == 10 || code == 13 || code == 18 || code == 20 ||
-           code == 21;
-}
 
 // A cull date of 1 January 1900 is how the files say "none".
 bool IsCullDate(const CImportValue<DateTime>& d) {
@@ -300,7 +295,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
             return Fail(Translate("Please configure this custom import before using it."));
         needsTestDate = definition.NeedsTestDate();
     }
-    if (!AllowsProdDataOnly(code))
+    if (!ImportFormatOffersProdDataOnly(code))
         ProdDataOnly = false;
     if (code == 14 && path.empty())
         return true;

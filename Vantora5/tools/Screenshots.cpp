@@ -4,16 +4,17 @@
 // scripts/screenshots runs it with a private home, so the user's settings are not touched. A window
 // added to the program adds its picture here.
 #include "animaldetails/ui/AnimalDetailsView.h"
-#include "animaldetails/ui/PedigreeView.h"
 #include "animaldetails/ui/AnimalEventView.h"
 #include "events/ui/EnrollAnimalsDlg.h"
 #include "events/ui/EnterGrowthDataDlg.h"
+#include "animaldetails/ui/PedigreeView.h"
 #include "database/Globals.h"
 #include "database/VTDatabase.h"
 #include "database/VTRecordSet.h"
 #include "events/ui/AddEditEventDlg.h"
 #include "events/ui/CalendarView.h"
 #include "events/ui/ProtocolView.h"
+#include "import/ui/ImportTestDayDataDlg.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "online/ui/BrowserView.h"
@@ -40,15 +41,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -544,6 +549,56 @@ void AddEventDialog(CVantoraApp& app) {
     dialog.hide();
 }
 
+// An AgSource 310 file of new cows half imported: the picture is taken while the run goes on, then
+// Stop undoes the file, so the sample herd keeps its animals.
+void ImportDataWindow(CVantoraApp& app) {
+    CHerdWindowDocument* herd = OpenHerd(app);
+    QTemporaryDir folder;
+    if (!herd || !folder.isValid())
+        return;
+    const QString path = folder.filePath("herd.310");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    for (int i = 1; i <= 400; ++i) {
+        // Name, computer number, -, registration, string, birthday, 7 fields, test date, milk, fat, protein.
+        QStringList fields{QString("Import %1").arg(i, 3, 10, QChar('0')),
+                           QString::number(90000 + i),
+                           "",
+                           "",
+                           "12",
+                           "20220301"};
+        for (int f = 0; f < 7; ++f)
+            fields << "";
+        fields << "20240510" << QString::number(60 + i % 25) + ".5"
+               << "3.8"
+               << "3.1";
+        file.write((fields.join(',') + "\n").toUtf8());
+    }
+    file.close();
+    CImportTestDayDataDlg dialog(&herd->GetHerd());
+    dialog.show();
+    dialog.resize(660, 600);
+    auto* formats = dialog.FormatList();
+    formats->setCurrentIndex(formats->findText("AgSource 310 File"));
+    dialog.FileBox()->setText(path);
+    bool saved = false;
+    dialog.m_duringRun = [&] {
+        if (!saved && dialog.Progress()->value() >= 55) {
+            saved = true;
+            Save(&dialog, "import-data");
+            dialog.OnStop();
+        }
+    };
+    dialog.OnImportNow();
+    dialog.m_duringRun = nullptr;
+    if (!saved) {
+        std::fprintf(stderr, "the import ended before its picture was taken\n");
+        ++g_failures;
+    }
+    dialog.reject();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -603,6 +658,7 @@ int main(int argc, char** argv) {
     TestDayDialogs(app);
     AddEventDialog(app);
     EntryDialogs(app);
+    ImportDataWindow(app);
     QApplication::setPalette(DarkPalette());
     MainWindow(app, "dark");
     QApplication::setPalette(light);

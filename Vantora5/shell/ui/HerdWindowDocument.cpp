@@ -17,6 +17,7 @@
 #include "export/ui/ExportToSCRDlg.h"
 #include "export/ui/ExportToSSFDlg.h"
 #include "export/ui/ImportDesignsDlg.h"
+#include "import/ui/ImportTestDayDataDlg.h"
 #include "import/VantoraTransferFile.h"
 #include "model/Animal.h"
 #include "online/ui/BrowserView.h"
@@ -171,6 +172,8 @@ std::string CHerdWindowDocument::ChooseFile(const FileRequest& request, int* cho
     if (request.filterIndex > 0 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
+    if (!request.folder.empty())
+        dialog.setDirectory(QString::fromStdString(request.folder));
     if (!request.suggested.empty())
         dialog.selectFile(QString::fromStdString(request.suggested));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -664,6 +667,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(32911, [this] { RunHerdDialog<CEnrollAnimalsDlg>(); });
     OnCommand(32938, [this] { RunHerdDialog<CEnrollHeifersDlg>(); });
     OnCommand(32921, [this] { RunHerdDialog<CEnterGrowthDataDlg>(); });
+    OnCommand(32882, [this] { OnImportData(); });
     OnCommand(33021, [this] { OnConfigureRFIDReader(); });
     OnCommand(32779, [this] { OnOptionsAndSetup(); });
     OnCommand(32932, [this] { OnManageBreeds(); });
@@ -684,6 +688,14 @@ void CHerdWindowDocument::OnEnterTestData() {
     CEnterTestDataDlg dialog(&m_herd, this, app ? app->GetMainFrame() : nullptr);
     dialog.DoModal();
     UpdateAllViews(0);
+}
+
+void CHerdWindowDocument::OnImportData() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    CImportTestDayDataDlg dialog(&m_herd, app ? app->GetMainFrame() : nullptr);
+    dialog.DoModal();
+    // Whatever the window did: an import may have added groups as well as animals.
+    UpdateAllViews(1);
 }
 
 void CHerdWindowDocument::OnSynchronize() {

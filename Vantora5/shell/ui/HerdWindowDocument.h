@@ -25,6 +25,7 @@ class CExplorerView;
 struct FileRequest {
     bool save = true;
     std::string suggested;                 // the path offered
+    std::string folder;                    // the folder first shown, when set
     std::string defaultSuffix;             // without the dot
     std::vector<std::string> descriptions; // filter names (translated when shown)
     std::vector<std::string> patterns;     // "*.csv" ...
@@ -137,6 +138,8 @@ public:
     void OnEnterTestData();
     // Runs one of the herd's entry dialogs; the windows then show what it wrote.
     template <class Dialog> void RunHerdDialog();
+    // The Import Data window; the herd's windows are brought up to date when it has closed.
+    void OnImportData();
     void OnConfigureRFIDReader();
     void ExportAICTagFile();
     // The parlour export dialog for the Dataflow II status file or the Parlour Server file.

@@ -557,8 +557,7 @@ private slots:
         QVERIFY(messages.Texts()[1].find("% smaller.") != std::string::npos);
         // Commands of windows and dialogs this version does not have stay disabled.
         QVERIFY(!Enabled(*m_doc, 32866));
-        for (int id : {32882, 57636})
-            QVERIFY2(!m_doc->HasCommand(id), qPrintable(QString::number(id)));
+        QVERIFY(!m_doc->HasCommand(57636));
     }
 
     void manageTestDatesOpensTheTestDatesDialog() {
