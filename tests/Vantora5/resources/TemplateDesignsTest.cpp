@@ -187,9 +187,10 @@ TEST_F(TemplateDesigns, EveryShippedDesignRunsOnTheSampleHerdOfItsTemplate) {
             for (int i = 0; i < list->GetFieldCount(); ++i) {
                 const CQueryField* condition = list->GetField(i);
                 if (condition->GetDefinition()->Type == kPropChoice &&
-                    (condition->OperatorCode == kOpEqual || condition->OperatorCode == kOpNotEqual))
+                    (condition->OperatorCode == kOpEqual || condition->OperatorCode == kOpNotEqual)) {
                     EXPECT_GE(dynamic_cast<const CIntQueryField&>(*condition).Value, 0)
                         << condition->GetFieldName();
+                }
             }
             CListTable table;
             EXPECT_TRUE(GenerateQueryList(&doc, *list, kToday, table));
