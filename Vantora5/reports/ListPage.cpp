@@ -59,6 +59,17 @@ void WriteListPage(CVTWebPage& page, const std::string& reportHeader, const CLis
     page.WriteString(EscapeHTML(
         FormatTranslated("%d %s Selected", count, Translate(count == 1 ? "Animal" : "Animals").c_str())));
     page.EndParagraph();
+    if (!content.legend.empty()) {
+        page.BeginParagraph(0);
+        page.BeginItalic();
+        page.BeginUnderline();
+        page.WriteString(EscapeHTML(Translate("Notes:")) + "<br>");
+        page.EndUnderline();
+        for (const std::string& line : content.legend)
+            page.WriteString(EscapeHTML(line) + "<br>");
+        page.EndItalic();
+        page.EndParagraph();
+    }
     page.BeginTable(options.gridLines ? 1 : 0, 1, 0, 100, options.gridLines ? "gray" : "");
 
     std::vector<size_t> printed;

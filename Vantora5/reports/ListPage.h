@@ -23,6 +23,7 @@ struct CListPageContent {
     std::vector<std::string> headings;      // a blank or empty heading marks a filler column, not printed
     std::vector<std::vector<std::string>> rows;
     std::vector<std::vector<std::string>> summaryRows;
+    std::vector<std::string> legend; // lines under "Notes:" before the table (a merged list's lists)
 };
 
 // Writes the whole page: styles, document, the herd's report header, title and count, the table.

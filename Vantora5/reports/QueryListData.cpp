@@ -163,14 +163,8 @@ bool GenerateQueryList(CHerdDocument* document, CQuery& list, const platform::Da
             CListRow row;
             row.animalID = id;
             row.cells.reserve(table.columns.size());
-            for (CQueryField* condition : shown) {
-                std::string value = animal->GetPropertyValue(condition->GetFieldName(), asOf);
-                const short type = condition->GetDefinition()->Type;
-                const bool missing = (value == kNoWhole && (type == kPropWhole || type == kPropChoice)) ||
-                                     (value == kNoDecimal && type == kPropDecimal) ||
-                                     (value == kNoDate && type == kPropDate);
-                row.cells.push_back(missing ? std::string() : std::move(value));
-            }
+            for (CQueryField* condition : shown)
+                row.cells.push_back(ShownPropertyValue(*animal, *condition->GetDefinition(), asOf));
             if (additional)
                 for (int g = 0; g < report.GetCount(); ++g) {
                     CIndividualTestDayData* record = report.GetAt(g)->FindAnimalData(id);
@@ -186,6 +180,15 @@ bool GenerateQueryList(CHerdDocument* document, CQuery& list, const platform::Da
     }
     AddSummaryRows(table, list.SummaryData);
     return true;
+}
+
+std::string ShownPropertyValue(CAnimal& animal, const CQueryFieldDef& def, const platform::DateTime& asOf) {
+    std::string value = animal.GetPropertyValue(def.Name, asOf);
+    const short type = def.Type;
+    const bool missing = (value == kNoWhole && (type == kPropWhole || type == kPropChoice)) ||
+                         (value == kNoDecimal && type == kPropDecimal) ||
+                         (value == kNoDate && type == kPropDate);
+    return missing ? std::string() : value;
 }
 
 void AddSummaryRows(CListTable& table, int summaryData) {

@@ -52,6 +52,11 @@ inline constexpr int kTestDayDataBits = 0xFFF; // bits 1 to 2048; the others are
 bool GenerateQueryList(CHerdDocument* document, CQuery& list, const platform::DateTime& asOf,
                        CListTable& table, const std::function<void(int percent)>& progress = {});
 
+// An animal's value of a catalogue property as a list shows it: empty for the type's no-value marker.
+class CAnimal;
+class CQueryFieldDef;
+std::string ShownPropertyValue(CAnimal& animal, const CQueryFieldDef& def, const platform::DateTime& asOf);
+
 // The summary cells of the table's numeric columns, after the rows are in; the first column never
 // gets one.
 void AddSummaryRows(CListTable& table, int summaryData);

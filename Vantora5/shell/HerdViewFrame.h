@@ -13,6 +13,7 @@ enum class HerdViewKind {
     QuickSearch,
     Calendar,
     CheckList,
+    MergedList,
     Report,
     Chart,
     Protocol,
@@ -26,6 +27,7 @@ struct HerdViewRequest {
     bool wholeHerd = false;     // reminders of the whole herd
     bool allDates = false;      // events view over every date, without its range panel
     bool progeny = false;       // pedigree view in progeny mode
+    std::vector<int> listIDs;   // merged list: the check lists it merges
 };
 
 class IHerdViewFrame {

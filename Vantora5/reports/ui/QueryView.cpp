@@ -11,6 +11,7 @@
 #include "reports/ListExport.h"
 #include "reports/Query.h"
 #include "reports/VTWebPage.h"
+#include "reports/ui/QueryDesignSheet.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VTListCtrl.h"
@@ -425,12 +426,19 @@ void CQueryView::OnRefresh() {
 void CQueryView::OnDesign() {
     if (!m_query)
         return;
-    if (!Runner()) {
-        ShowNotAvailable();
-        return;
-    }
     const bool newList = m_query->GetName() == Translate("New Check List");
-    if (!Runner()(*this, *m_query, newList))
+    bool accepted = false;
+    if (Runner()) {
+        accepted = Runner()(*this, *m_query, newList);
+    } else if (CVantoraDoc* herd = Herd()) {
+        CQueryDesignPropertySheet sheet(herd, this, newList, this);
+        if (!sheet.GetDataPage()->IsControlCreated()) {
+            ShowUntranslatedMessage(sheet.GetDataPage()->GetControlError().toStdString());
+            return;
+        }
+        accepted = sheet.DoModal() == QDialog::Accepted;
+    }
+    if (!accepted)
         return;
     m_designChanged = true;
     RefreshToolBar();
@@ -506,10 +514,10 @@ void CQueryView::OnShowDetails() {
 void CQueryView::OnAddEvent(bool reminder) {
     CHerdWindowDocument* windows = HerdWindows();
     const std::vector<int> selected = GetSelectedIDs();
-    if (!windows || !m_query || selected.empty())
+    if (!windows || selected.empty())
         return;
-    switch (
-        windows->RunAddEventDialog(selected, reminder ? -1 : m_query->DefaultEventTypeID, reminder, this)) {
+    const int eventType = reminder || !m_query ? -1 : m_query->DefaultEventTypeID;
+    switch (windows->RunAddEventDialog(selected, eventType, reminder, this)) {
     case IHerdWindowServices::Result::Done:
         windows->UpdateAllViews(0);
         break;
@@ -633,6 +641,10 @@ void CQueryView::ExportToFile(const std::string& path, bool idologyFilterChosen)
         }
         return;
     }
+    WriteCommaSeparated(path, append);
+}
+
+void CQueryView::WriteCommaSeparated(const std::string& path, bool append) {
     QByteArray text;
     {
         QBuffer buffer(&text);

@@ -81,8 +81,8 @@ public:
     QToolBar* GetToolBar() const { return m_toolbar; }
     const CListTable& GetTable() const { return m_table; }
 
-    // The list design sheet the Design command runs on the view's list; true when the user
-    // accepted it. Until one is installed the command answers that it is not available.
+    // What the Design command runs on the view's list instead of the list design sheet (tests);
+    // true when the user accepted it.
     using DesignRunner = std::function<bool(CQueryView& view, CQuery& list, bool newList)>;
     static void SetDesignRunner(DesignRunner runner);
 
@@ -101,17 +101,21 @@ protected:
     bool m_initialised = false;
     bool m_generated = false;
 
+    void RefreshToolBar();
+    // Writes (or appends) the rows as shown as comma-separated text and tells the outcome.
+    void WriteCommaSeparated(const std::string& path, bool append);
+    // Puts m_table into the two lists: rows by their first cell, then the table's sort.
+    void FillLists();
+    void ShowProgress(bool show);
+
 private:
     void RegisterCommands();
-    void RefreshToolBar();
     void ShowContextMenu(const QPoint& at);
-    void FillLists();
     void OnShowDetails();
     void OnAddEvent(bool reminder);
     void OnMoveSelected();
     void OnPrintDetails();
     int SelectedCount() const;
-    void ShowProgress(bool show);
 
     QToolBar* m_toolbar = nullptr;
     CQueryDateDlg* m_panel = nullptr;

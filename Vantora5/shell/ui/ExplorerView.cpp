@@ -763,9 +763,23 @@ void CExplorerView::RegisterCommands() {
                  (category == kGroupCheckLists || category == kGroupEventTypes || category == kGroupReports ||
                   category == kGroupCharts || category == kGroupProtocols));
     });
+    OnCommand(32914, [this] { OnMergeLists(); });
+    OnUpdateCommand(32914, [this, windowAvailable](platform::CommandUpdate& u) {
+        u.Enable(m_lastCategory == kGroupCheckLists && windowAvailable(HerdViewKind::MergedList));
+    });
     // Animals move between groups by dragging, never through this command while the explorer is
     // active.
     OnUpdateCommand(32906, [](platform::CommandUpdate& u) { u.Enable(false); });
+}
+
+void CExplorerView::OnMergeLists() {
+    CHerdWindowDocument* windows = HerdWindows();
+    if (!windows || m_lastCategory != kGroupCheckLists)
+        return;
+    HerdViewRequest request;
+    request.listIDs = GetSelectedIDs();
+    if (!windows->OpenView(HerdViewKind::MergedList, request))
+        ShowUntranslatedMessage("Can't create merged list view.");
 }
 
 void CExplorerView::OnOpenObject() {

@@ -66,6 +66,8 @@ public:
 
     // --- Commands ---
     void OnOpenObject();
+    // A merged list of the selected check lists in a new window.
+    void OnMergeLists();
     void OnSelectAll();
     void OnInvertSelection();
     void OnPrintList();

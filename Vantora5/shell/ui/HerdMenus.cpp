@@ -1,6 +1,7 @@
 #include "shell/ui/HerdMenus.h"
 
 #include "animaldetails/ui/AnimalDetailsView.h"
+#include "animaldetails/ui/AnimalEventView.h"
 #include "animaldetails/ui/PedigreeView.h"
 #include "events/ui/CalendarView.h"
 #include "events/ui/ProtocolView.h"
@@ -8,8 +9,10 @@
 
 #include "platform/ui/CommandRouter.h"
 #include "reports/ui/ChartView.h"
+#include "reports/ui/MergedQueryView.h"
 #include "reports/ui/QueryView.h"
 #include "reports/ui/ReportView.h"
+#include "reports/ui/SearchView.h"
 #include "shell/ui/ChildFrame.h"
 #include "shell/ui/CommandIcons.h"
 #include "shell/ui/ExplorerView.h"
@@ -84,6 +87,12 @@ void RegisterHerdTemplates(CVantoraApp& app) {
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
     app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
         kCheckListWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CQueryView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+    app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kMergedListWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CMergedQueryView); },
+        [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
+    app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
+        kQuickSearchWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CSearchView); },
         [] { return std::unique_ptr<QMdiSubWindow>(new CChildFrame); }));
     app.RegisterTemplate(std::make_unique<platform::DocTemplate>(
         kReportWindow, [](platform::Document&) { return std::unique_ptr<QWidget>(new CReportView); },

@@ -34,8 +34,10 @@
 #include "reports/StandardChart.h"
 #include "reports/VTWebPage.h"
 #include "reports/ui/ChartView.h"
+#include "reports/ui/MergedQueryView.h"
 #include "reports/ui/QueryView.h"
 #include "reports/ui/ReportView.h"
+#include "reports/ui/SearchView.h"
 #include "setup/ui/BreedsDlg.h"
 #include "setup/ui/HerdInfoPropertySheet.h"
 #include "setup/ui/NewHerdWizard.h"
@@ -350,6 +352,10 @@ const char* TemplateOf(HerdViewKind kind) {
         return kChartWindow;
     case HerdViewKind::CheckList:
         return kCheckListWindow;
+    case HerdViewKind::MergedList:
+        return kMergedListWindow;
+    case HerdViewKind::QuickSearch:
+        return kQuickSearchWindow;
     case HerdViewKind::Report:
         return kReportWindow;
     case HerdViewKind::AnimalDetails:
@@ -449,6 +455,12 @@ bool CHerdWindowDocument::OpenView(HerdViewKind kind, const HerdViewRequest& req
         }
         chartView->GenerateChart();
     }
+    if (auto* merged = dynamic_cast<CMergedQueryView*>(view)) {
+        merged->SetLists(request.listIDs);
+        return true;
+    }
+    if (dynamic_cast<CSearchView*>(view))
+        return true;
     if (auto* listView = dynamic_cast<CQueryView*>(view)) {
         listView->SetQuery(m_herd.GetObjectList().FindByID<CQuery>(request.objectID));
         if (!listView->GetQuery() || !listView->LoadQuery()) {
@@ -647,6 +659,10 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(32861, [this] { OnShowExplorer(); });
     OnCommand(32937, [this] { OnShowMessageLog(); });
     OnCommand(33002, [this] { OnShowCalendar(); });
+    OnCommand(57636, [this] {
+        if (!m_herd.ShowQuickSearchView())
+            ShowUntranslatedMessage("Can't create quick search view.");
+    });
     OnCommand(32941, [this] { OnShowHerdReminders(); });
     OnCommand(32898, [this] { OnCompactDatabase(); });
     OnCommand(32897, [this] { m_herd.RunBackupWizard(); });

@@ -3,6 +3,7 @@
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "reports/Query.h"
+#include "reports/ui/QueryDesignSheet.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
@@ -14,6 +15,7 @@
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
 #include "support/RecordingImport.h"
+#include "support/WizardDriver.h"
 
 #include <QFile>
 #include <QLabel>
@@ -309,9 +311,16 @@ private slots:
     void changedDesignIsSavedOrDropped() {
         Show(1000014);
         vttest::MessageRecorder messages;
+        // Design opens the list design sheet; Cancel changes nothing.
+        bool shown = false;
+        vttest::WhenModal<CQueryDesignPropertySheet>([&shown](CQueryDesignPropertySheet& sheet) {
+            shown = true;
+            sheet.reject();
+        });
         m_view->ExecuteCommand(32893);
-        QCOMPARE(messages.Texts(),
-                 (std::vector<std::string>{"This function is not available in this version."}));
+        QVERIFY(shown);
+        QVERIFY(messages.Texts().empty());
+        QVERIFY(!m_view->IsDesignChanged());
         CQueryView::SetDesignRunner([](CQueryView&, CQuery& list, bool newList) {
             list.Description = "DRY COWS";
             return !newList;

@@ -557,7 +557,6 @@ private slots:
         QVERIFY(messages.Texts()[1].find("% smaller.") != std::string::npos);
         // Commands of windows and dialogs this version does not have stay disabled.
         QVERIFY(!Enabled(*m_doc, 32866));
-        QVERIFY(!m_doc->HasCommand(57636));
     }
 
     void manageTestDatesOpensTheTestDatesDialog() {
