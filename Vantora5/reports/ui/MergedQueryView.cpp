@@ -128,7 +128,7 @@ void CMergedQueryView::GenerateList() {
     FillLists();
     std::string notes;
     for (const std::string& line : MergedListLegend(m_merged))
-        notes += (notes.empty() ? "" : "\r\n") + line;
+        notes += (notes.empty() ? "" : "\n") + line;
     m_notes->setPlainText(Q(notes));
     GetStatus()->setText(
         Q(FormatTranslated("Animals (%d selected)", static_cast<int>(m_merged.rows.size()))));
