@@ -521,3 +521,41 @@ void CQuery::LoadAll(CHerdDocument* document, CVantoraObjectList& objects) {
         objects.AddObject(std::move(query));
     }
 }
+
+NewCheckListResult SaveNewCheckList(CHerdDocument* document, std::unique_ptr<CQuery> list, int groupID,
+                                    CQuery** added) {
+    *added = nullptr;
+    CVTDatabase* db = document->GetDatabase();
+    try {
+        CVTTransactionGuard guard(*db);
+        int id = kFirstQueryID;
+        {
+            CQueryRS rs(db);
+            rs.m_strSort = "QueryID DESC";
+            rs.Open();
+            if (!rs.IsEOF())
+                id = std::max(id, rs.m_QueryID + 1);
+        }
+        list->SetID(id);
+        if (!list->Save()) {
+            list->SetID(-1);
+            return NewCheckListResult::SaveFailed;
+        }
+        bool filed = false;
+        try {
+            filed = document->AddObjectToGroup(id, groupID);
+        } catch (CVTDBException&) {
+            filed = false;
+        }
+        if (!filed) {
+            list->SetID(-1);
+            return NewCheckListResult::GroupFailed; // the guard takes the list back out
+        }
+        guard.Commit();
+    } catch (CVTDBException&) {
+        list->SetID(-1);
+        return NewCheckListResult::SaveFailed;
+    }
+    *added = static_cast<CQuery*>(document->GetObjectList().AddObject(std::move(list)));
+    return NewCheckListResult::Saved;
+}

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Operators of a condition.
@@ -141,6 +142,17 @@ protected:
 // The condition class of the entry's type (text for an unknown type).
 std::unique_ptr<CQueryField> CreateQueryField(const CQueryFieldDef* definition);
 
+class CQuery;
+
+// What became of a new list handed to SaveNewCheckList.
+enum class NewCheckListResult { Saved, SaveFailed, GroupFailed };
+
+// Writes a new list (identifier -1) under the next free identifier, read in the same transaction so
+// that a list another user made meanwhile is never overwritten, files it into the group and adds it
+// to the document's objects (*added). On a failure nothing is written and the list keeps -1.
+NewCheckListResult SaveNewCheckList(CHerdDocument* document, std::unique_ptr<CQuery> list, int groupID,
+                                    CQuery** added);
+
 class CQuery : public CVantoraObject {
 public:
     CQuery(int id, CHerdDocument* document) : CVantoraObject(id, document) {}
@@ -160,6 +172,8 @@ public:
         m_fields.clear();
         m_unknownFields.clear();
     }
+    // Takes every condition out of the list (to append them again in another order).
+    std::vector<std::unique_ptr<CQueryField>> TakeAllFields() { return std::exchange(m_fields, {}); }
     int GetFieldCount() const { return static_cast<int>(m_fields.size()); }
     CQueryField* GetField(int index) const { return m_fields[static_cast<size_t>(index)].get(); }
     bool IsLoaded() const { return m_loaded; }

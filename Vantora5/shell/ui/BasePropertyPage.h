@@ -28,6 +28,10 @@ public:
     virtual bool OnSetActive() { return true; }
     virtual bool OnKillActive() { return true; }
     virtual bool OnWizardFinish() { return OnKillActive(); }
+    // Next and Back on a wizard page: false keeps the page in front (a page that steps through
+    // items of its own answers false until its last one).
+    virtual bool OnWizardNext() { return OnKillActive(); }
+    virtual bool OnWizardBack() { return OnKillActive(); }
 
 protected:
     virtual bool OnInitDialog();

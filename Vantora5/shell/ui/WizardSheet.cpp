@@ -122,12 +122,12 @@ void CWizardSheet::Activate(int index) {
 }
 
 void CWizardSheet::GoBack() {
-    if (m_active > 0 && GetActivePage()->OnKillActive())
+    if (m_active > 0 && GetActivePage()->OnWizardBack())
         Activate(m_active - 1);
 }
 
 void CWizardSheet::GoNext() {
-    if (m_active + 1 < GetPageCount() && GetActivePage()->OnKillActive())
+    if (m_active + 1 < GetPageCount() && GetActivePage()->OnWizardNext())
         Activate(m_active + 1);
 }
 
