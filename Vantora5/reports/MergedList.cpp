@@ -5,6 +5,7 @@
 #include "model/HerdDocument.h"
 #include "model/HerdReadPass.h"
 #include "reports/Query.h"
+#include "reports/QueryFieldDef.h"
 #include "reports/QueryListData.h"
 
 #include <algorithm>
@@ -16,22 +17,28 @@ MergedListResult GenerateMergedList(CHerdDocument* document, const std::vector<i
                                     const std::function<void(int percent)>& progress) {
     table = CMergedListTable();
     CVantoraObjectList& objects = document->GetObjectList();
+    std::vector<CQuery*> lists;
     for (int id : listIDs) {
         auto* list = objects.FindByID<CQuery>(id);
-        if (!list || !list->Load()) {
-            table.lists.clear();
+        if (!list || !list->Load())
             return MergedListResult::LoadFailed;
-        }
-        table.lists.push_back(list);
+        lists.push_back(list);
     }
-    for (CQuery* list : table.lists)
+    std::vector<const CQueryFieldDef*> columns;
+    for (CQuery* list : lists) {
+        table.listNames.push_back(list->GetName());
         for (int i = 0; i < list->GetFieldCount(); ++i) {
             const CQueryField* condition = list->GetField(i);
             const CQueryFieldDef* def = condition->GetDefinition();
-            if (condition->Show && !condition->ORInd &&
-                std::find(table.columns.begin(), table.columns.end(), def) == table.columns.end())
-                table.columns.push_back(def);
+            if (!condition->Show || condition->ORInd ||
+                std::find(columns.begin(), columns.end(), def) != columns.end())
+                continue;
+            columns.push_back(def);
+            table.headings.push_back(def->DisplayName + (def->Units.empty() ? "" : " (" + def->Units + ")"));
+            table.names.push_back(def->DisplayName);
+            table.types.push_back(def->Type);
         }
+    }
 
     // One read of the herd serves every list and the values.
     std::unique_ptr<CHerdReadPass> pass;
@@ -39,10 +46,12 @@ MergedListResult GenerateMergedList(CHerdDocument* document, const std::vector<i
         pass = std::make_unique<CHerdReadPass>(document, asOf, CHerdReadPass::Reading::OnDemand);
     std::unordered_map<int, size_t> rowOf;
     std::vector<CMergedListRow> merged;
-    for (size_t l = 0; l < table.lists.size(); ++l) {
+    for (size_t l = 0; l < lists.size(); ++l) {
         std::vector<int> ids;
-        if (!table.lists[l]->Run(ids, asOf))
+        if (!lists[l]->Run(ids, asOf)) {
+            table = CMergedListTable();
             return MergedListResult::RunFailed;
+        }
         const std::string number = std::to_string(l + 1);
         for (int id : ids) {
             auto [it, added] = rowOf.emplace(id, merged.size());
@@ -62,7 +71,7 @@ MergedListResult GenerateMergedList(CHerdDocument* document, const std::vector<i
         auto* animal = objects.FindByID<CAnimal>(row.animalID);
         if (!animal)
             continue;
-        for (const CQueryFieldDef* def : table.columns)
+        for (const CQueryFieldDef* def : columns)
             row.cells.push_back(ShownPropertyValue(*animal, *def, asOf));
         table.rows.push_back(std::move(row));
     }
@@ -71,8 +80,7 @@ MergedListResult GenerateMergedList(CHerdDocument* document, const std::vector<i
 
 std::vector<std::string> MergedListLegend(const CMergedListTable& table) {
     std::vector<std::string> lines;
-    for (size_t i = 0; i < table.lists.size(); ++i)
-        lines.push_back(
-            FormatTranslated("%d = %s", static_cast<int>(i + 1), table.lists[i]->GetName().c_str()));
+    for (size_t i = 0; i < table.listNames.size(); ++i)
+        lines.push_back(FormatTranslated("%d = %s", static_cast<int>(i + 1), table.listNames[i].c_str()));
     return lines;
 }

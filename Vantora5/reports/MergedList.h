@@ -9,7 +9,6 @@
 
 class CHerdDocument;
 class CQuery;
-class CQueryFieldDef;
 
 struct CMergedListRow {
     int animalID = -1;
@@ -18,9 +17,11 @@ struct CMergedListRow {
 };
 
 struct CMergedListTable {
-    std::vector<CQuery*> lists;                 // the lists merged, numbered from 1 (not owned)
-    std::vector<const CQueryFieldDef*> columns; // each shown property once; OR-group openers give none
-    std::vector<CMergedListRow> rows;           // in the order the animals first appear
+    std::vector<std::string> listNames; // the lists merged, numbered from 1
+    // Each shown property once (OR-group openers give none): its heading with units, its plain name.
+    std::vector<std::string> headings, names;
+    std::vector<short> types;
+    std::vector<CMergedListRow> rows; // in the order the animals first appear
 };
 
 enum class MergedListResult { Done, LoadFailed, RunFailed };
@@ -31,5 +32,5 @@ MergedListResult GenerateMergedList(CHerdDocument* document, const std::vector<i
                                     const platform::DateTime& asOf, CMergedListTable& table,
                                     const std::function<void(int percent)>& progress = {});
 
-// One line per merged list: "1 = Fresh Cows".
+// One line per merged list: "1 = Fresh Cows". The table keeps texts only, so it may outlive the lists.
 std::vector<std::string> MergedListLegend(const CMergedListTable& table);

@@ -20,9 +20,13 @@
 #include "online/ui/BrowserView.h"
 #include "online/ui/VTUbiqoSynchWizard.h"
 #include "platform/core/MessageSink.h"
+#include "reports/Query.h"
 #include "reports/ui/ChartView.h"
+#include "reports/ui/MergedQueryView.h"
+#include "reports/ui/QueryDesignSheet.h"
 #include "reports/ui/QueryView.h"
 #include "reports/ui/ReportView.h"
+#include "reports/ui/SearchView.h"
 #include "setup/ui/HerdInfoPropertySheet.h"
 #include "setup/ui/NewHerdWizard.h"
 #include "shell/ui/ExplorerView.h"
@@ -330,6 +334,51 @@ void CheckListWindow(CVantoraApp& app) {
             Save(sub, "check-list");
             sub->close();
         }
+}
+
+// The design sheet of the cows in milk on its Data page, a merged list of the herd's lists and the
+// quick search for names beginning with "B".
+void ListDesignAndSearchWindows(CVantoraApp& app) {
+    CHerdWindowDocument* herd = OpenHerd(app);
+    if (!herd || !herd->GetHerd().ShowCheckListView(kCowsInMilkID)) {
+        std::fprintf(stderr, "cannot open the check list window\n");
+        ++g_failures;
+        return;
+    }
+    for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
+        if (auto* view = qobject_cast<CQueryView*>(sub->widget())) {
+            CQueryDesignPropertySheet sheet(&herd->GetHerd(), view, false, app.GetMainFrame());
+            sheet.GetTabs()->setCurrentIndex(1);
+            sheet.resize(720, 440);
+            sheet.show();
+            Settle();
+            Save(&sheet, "list-design");
+            sheet.hide();
+            sub->close();
+        }
+    HerdViewRequest merged;
+    CVantoraObjectList& objects = herd->GetHerd().GetObjectList();
+    int cursor = 0;
+    for (CQuery* list = objects.FindFirstOfKind<CQuery>(cursor); list && merged.listIDs.size() < 3;
+         list = objects.FindNextOfKind<CQuery>(cursor))
+        merged.listIDs.push_back(list->GetID());
+    herd->OpenView(HerdViewKind::MergedList, merged);
+    herd->ExecuteCommand(57636);
+    for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList()) {
+        if (auto* view = qobject_cast<CMergedQueryView*>(sub->widget())) {
+            view->ExecuteCommand(32836);
+            sub->resize(900, 640);
+            Settle();
+            Save(sub, "merged-list");
+            sub->close();
+        } else if (auto* search = qobject_cast<CSearchView*>(sub->widget())) {
+            search->GetSearchEdit()->setText("B");
+            sub->resize(760, 520);
+            Settle();
+            Save(sub, "quick-search");
+            sub->close();
+        }
+    }
 }
 
 void ReportWindow(CVantoraApp& app) {
@@ -650,6 +699,7 @@ int main(int argc, char** argv) {
     MainWindow(app, "light");
     ChartWindow(app);
     CheckListWindow(app);
+    ListDesignAndSearchWindows(app);
     ReportWindow(app);
     AnimalDetailsWindow(app);
     PedigreeAndCalendarWindows(app);

@@ -108,12 +108,10 @@ void CMergedQueryView::GenerateList() {
         GetStatus()->setText(refresh);
         return;
     }
-    for (const CQueryFieldDef* def : m_merged.columns) {
-        CListColumn column;
-        column.heading = def->DisplayName + (def->Units.empty() ? "" : " (" + def->Units + ")");
-        column.type = def->Type;
-        column.rightAligned = def->Type == kPropWhole || def->Type == kPropDecimal || def->Type == kPropDate;
-        m_table.columns.push_back(column);
+    for (size_t c = 0; c < m_merged.headings.size(); ++c) {
+        const short type = m_merged.types[c];
+        m_table.columns.push_back(
+            {m_merged.headings[c], type, type == kPropWhole || type == kPropDecimal || type == kPropDate});
     }
     m_table.columns.push_back({Translate("Notes"), -1, false});
     for (const CMergedListRow& merged : m_merged.rows) {
@@ -160,8 +158,8 @@ bool CMergedQueryView::PrintMergedList() {
     content.asOf.reset();
     content.legend = MergedListLegend(m_merged);
     // The printed headings are the plain names.
-    for (size_t c = 0; c < m_merged.columns.size() && c < content.headings.size(); ++c)
-        content.headings[c] = m_merged.columns[c]->DisplayName;
+    for (size_t c = 0; c < m_merged.names.size() && c < content.headings.size(); ++c)
+        content.headings[c] = m_merged.names[c];
     return windows->ShowPrintedPage("MList", [&](CVTWebPage& page) {
         WriteListPage(page, windows->GetHerd().FormatReportHeader(GetToday()), content,
                       CListPageOptions::Read());

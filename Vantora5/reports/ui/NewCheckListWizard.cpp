@@ -531,6 +531,7 @@ bool CNewCheckListWizardOtherPage::OnWizardFinish() {
 CNewCheckListWizard::CNewCheckListWizard(CVantoraDoc* document, QWidget* parent)
     : CWizardSheet(Translate("Wizard"), parent), m_list(std::make_unique<CQuery>(document)) {
     setObjectName("NewCheckListWizard");
+    SetBannerImage(":/icons/wizard-banner.svg");
     m_name = new CNewCheckListWizardNamePage(document, this);
     m_filter = new CNewCheckListWizardFilterPage(document, this);
     m_field = new CNewCheckListWizardFieldPage(document, this);

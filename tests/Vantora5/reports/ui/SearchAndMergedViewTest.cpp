@@ -9,6 +9,7 @@
 #include "shell/ui/MyCheckListBox.h"
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VantoraApp.h"
+#include "support/BackupFixtures.h"
 #include "support/CsvReader.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
@@ -71,11 +72,6 @@ void SearchIn(std::initializer_list<const char*> names) {
         platform::Profile::WriteString("QuickSearch", "SearchField" + std::to_string(++i), name);
 }
 
-std::string ReadAll(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
-
 } // namespace
 
 class SearchAndMergedViewTest : public QObject {
@@ -104,7 +100,7 @@ private slots:
         QVERIFY(m_doc->Open(m_path));
         m_pages.clear();
         CHerdWindowDocument::SetPageShower([this](platform::TemporaryFile page) {
-            m_pages.push_back(ReadAll(page.Path()));
+            m_pages.push_back(vttest::ReadFileBytes(page.Path()));
             return true;
         });
     }
@@ -238,7 +234,7 @@ private slots:
         const std::string csv = m_folder->Path("merged.csv");
         CHerdWindowDocument::SetFileChooser([&csv](const FileRequest&) { return csv; });
         view->ExecuteCommand(32917);
-        const auto rows = vttest::ParseCsv(ReadAll(csv));
+        const auto rows = vttest::ParseCsv(vttest::ReadFileBytes(csv));
         QCOMPARE(rows.size(), size_t(6));
         QCOMPARE(rows[0].back(), std::string("Notes"));
 
