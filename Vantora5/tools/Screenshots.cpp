@@ -337,25 +337,31 @@ void CheckListWindow(CVantoraApp& app) {
 }
 
 // The design sheet of the cows in milk on its Data page, a merged list of the herd's lists and the
-// quick search for names beginning with "B".
+// quick search for the animals whose identity begins with "20".
 void ListDesignAndSearchWindows(CVantoraApp& app) {
+    Settle(); // the list window of the picture before has gone
     CHerdWindowDocument* herd = OpenHerd(app);
-    if (!herd || !herd->GetHerd().ShowCheckListView(kCowsInMilkID)) {
+    CQueryView* view = nullptr;
+    if (herd && herd->GetHerd().ShowCheckListView(kCowsInMilkID))
+        for (platform::View* v : herd->GetViews())
+            if (auto* list = dynamic_cast<CQueryView*>(v); list && list->GetObjectID() == kCowsInMilkID)
+                view = list;
+    if (!view) {
         std::fprintf(stderr, "cannot open the check list window\n");
         ++g_failures;
         return;
     }
-    for (QMdiSubWindow* sub : app.GetMainFrame()->GetMdiArea()->subWindowList())
-        if (auto* view = qobject_cast<CQueryView*>(sub->widget())) {
-            CQueryDesignPropertySheet sheet(&herd->GetHerd(), view, false, app.GetMainFrame());
-            sheet.GetTabs()->setCurrentIndex(1);
-            sheet.resize(720, 440);
-            sheet.show();
-            Settle();
-            Save(&sheet, "list-design");
-            sheet.hide();
-            sub->close();
-        }
+    {
+        CQueryDesignPropertySheet sheet(&herd->GetHerd(), view, false, app.GetMainFrame());
+        sheet.GetTabs()->setCurrentIndex(1);
+        sheet.resize(720, 440);
+        sheet.show();
+        Settle();
+        Save(&sheet, "list-design");
+        sheet.hide();
+    }
+    if (QMdiSubWindow* frame = view->GetParentFrame())
+        frame->close();
     HerdViewRequest merged;
     CVantoraObjectList& objects = herd->GetHerd().GetObjectList();
     int cursor = 0;
@@ -372,7 +378,7 @@ void ListDesignAndSearchWindows(CVantoraApp& app) {
             Save(sub, "merged-list");
             sub->close();
         } else if (auto* search = qobject_cast<CSearchView*>(sub->widget())) {
-            search->GetSearchEdit()->setText("B");
+            search->GetSearchEdit()->setText("20");
             sub->resize(760, 520);
             Settle();
             Save(sub, "quick-search");

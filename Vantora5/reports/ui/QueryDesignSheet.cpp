@@ -152,7 +152,7 @@ CQueryDesignDataPage::CQueryDesignDataPage(CHerdDocument* document, CQueryView* 
     m_criteria = new CVTQuery(this);
     QString error;
     if (m_criteria->Create("", QRect(), this, 1195)) {
-        m_criteria->setMinimumSize(460, 260);
+        m_criteria->setMinimumSize(520, 260);
         layout->addWidget(m_criteria, 1, 0);
     } else {
         m_controlError = m_criteria->CreateError();
@@ -182,6 +182,7 @@ CQueryDesignDataPage::CQueryDesignDataPage(CHerdDocument* document, CQueryView* 
     buttons->addWidget(sort);
     buttons->addStretch();
     layout->addLayout(buttons, 1, 1);
+    layout->setColumnStretch(0, 1);
 
     connect(m_delete, &QPushButton::clicked, this, &CQueryDesignDataPage::OnDelete);
     connect(m_insert, &QPushButton::clicked, this, &CQueryDesignDataPage::OnInsert);
