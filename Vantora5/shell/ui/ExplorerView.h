@@ -79,6 +79,7 @@ public:
 
     // --- Creating, copying, deleting, renaming and moving objects (ExplorerViewOperations.cpp) ---
     void OnNewObject();
+    void OnCheckListWizard();
     void OnCopy();
     void OnPaste();
     void OnDeleteObjects();

@@ -9,6 +9,8 @@
 #include "model/EventType.h"
 #include "model/GroupInfo.h"
 #include "platform/core/Text.h"
+#include "reports/Query.h"
+#include "reports/ui/NewCheckListWizard.h"
 #include "reports/ui/QueryView.h"
 #include "shell/ExplorerOperations.h"
 #include "shell/NewAnimalRecord.h"
@@ -135,6 +137,11 @@ std::string DeleteQuestion(int category, bool plural) {
 void CExplorerView::RegisterOperationCommands() {
     OnCommand(32863, [this] { OnNewObject(); });
     OnUpdateCommand(32863, [this](platform::CommandUpdate& u) { u.Enable(GetSelectedGroup() != nullptr); });
+    OnCommand(32968, [this] { OnCheckListWizard(); });
+    OnUpdateCommand(32968, [this](platform::CommandUpdate& u) {
+        CGroupInfo* group = GetSelectedGroup();
+        u.Enable(group && group->GroupTypeID == kGroupCheckLists);
+    });
     OnCommand(32851, [this] { OnDeleteObjects(); });
     OnUpdateCommand(32851, [this](platform::CommandUpdate& u) { u.Enable(GetSelectionCount() >= 1); });
     OnCommand(32850, [this] { OnRenameObject(); });
@@ -499,9 +506,24 @@ void CExplorerView::OnNewObject() {
     AfterNewObject(id);
     // The new object opens for editing: its dialog, or its window with the design.
     OnOpenObject();
-    if (category == kGroupReports)
+    const int design = category == kGroupReports ? 32870 : category == kGroupProtocols ? 32985 : 0;
+    if (design != 0)
         if (platform::View* view = windows->FindView(id))
-            QTimer::singleShot(0, view->GetWidget(), [view] { view->ExecuteCommand(32870); });
+            QTimer::singleShot(0, view->GetWidget(), [view, design] { view->ExecuteCommand(design); });
+}
+
+void CExplorerView::OnCheckListWizard() {
+    CGroupInfo* group = GetSelectedGroup();
+    CVantoraDoc* herd = Herd();
+    if (!group || !herd || group->GroupTypeID != kGroupCheckLists)
+        return;
+    CQuery* list = RunNewCheckListWizard(*herd, group->GroupID, this);
+    if (!list)
+        return;
+    CWaitCursor wait;
+    AfterNewObject(list->GetID());
+    if (!herd->ShowCheckListView(list->GetID()))
+        ShowUntranslatedMessage("Can't create list view.");
 }
 
 void CExplorerView::OnCopy() {
