@@ -91,22 +91,33 @@ bool CBillingProfile::Save() {
         if (m_id == -1) {
             rs.m_strSort = "BillingProfileID DESC";
             rs.Open();
-            if (IsCostProfile)
+            if (IsCostProfile) {
+                // The herd has one cost profile: a row 0 that could not be loaded is written over
+                // rather than refusing every save.
                 m_id = 0;
-            else
-                m_id = rs.IsEOF() ? 8000001 : std::max(rs.m_BillingProfileID + 1, 8000001);
-            // Heifers, Heifers 1, Heifers 2 ...: the first name no other profile has in any case.
-            std::string candidate = Name;
-            for (int n = 1;; ++n) {
-                rs.m_strFilter = "ProfileName = " + QuoteForSQL(candidate, true);
+                rs.m_strFilter = "BillingProfileID = 0";
                 rs.Requery();
-                if (rs.IsEOF())
-                    break;
-                candidate = Name + " " + std::to_string(n);
+                if (rs.IsEOF()) {
+                    rs.AddNew();
+                    rs.m_BillingProfileID = m_id;
+                } else {
+                    rs.Edit();
+                }
+            } else {
+                m_id = rs.IsEOF() ? 8000001 : std::max(rs.m_BillingProfileID + 1, 8000001);
+                // Heifers, Heifers 1, Heifers 2 ...: the first name no other profile has in any case.
+                std::string candidate = Name;
+                for (int n = 1;; ++n) {
+                    rs.m_strFilter = "ProfileName = " + QuoteForSQL(candidate, true);
+                    rs.Requery();
+                    if (rs.IsEOF())
+                        break;
+                    candidate = Name + " " + std::to_string(n);
+                }
+                Name = candidate;
+                rs.AddNew();
+                rs.m_BillingProfileID = m_id;
             }
-            Name = candidate;
-            rs.AddNew();
-            rs.m_BillingProfileID = m_id;
         } else {
             rs.m_strFilter = "BillingProfileID = " + std::to_string(m_id);
             rs.Open();

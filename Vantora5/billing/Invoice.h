@@ -49,6 +49,8 @@ public:
     const platform::DateTime& GetInvoiceDate() const { return m_invoiceDate; }
     const platform::Currency& GetTotal() const { return m_total; }
     bool HasTotal() const { return m_hasTotal; }
+    // Without a total the next computation stores a new one.
+    void SetHasTotal(bool hasTotal) { m_hasTotal = hasTotal; }
     // The sum of the lines as worked out last; differs from the total when the herd's records
     // changed after the invoice was first computed.
     const platform::Currency& GetLinesTotal() const { return m_linesTotal; }

@@ -256,9 +256,13 @@ void CBrowserView::PrintPreview() {
 }
 
 void CBrowserView::PrintToPdf(const std::string& path, std::function<void(bool)> done) {
-    auto* page = m_web->page();
-    connect(
-        page, &QWebEnginePage::pdfPrintingFinished, this,
+    PrintWebViewToPdf(m_web, path, std::move(done));
+}
+
+void PrintWebViewToPdf(QWebEngineView* web, const std::string& path, std::function<void(bool)> done) {
+    auto* page = web->page();
+    QObject::connect(
+        page, &QWebEnginePage::pdfPrintingFinished, web,
         [done = std::move(done)](const QString&, bool ok) {
             if (done)
                 done(ok);

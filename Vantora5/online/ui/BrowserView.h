@@ -39,6 +39,8 @@ void RegisterVantoraUrlScheme();
 QWebEngineView* CreatePageWebView(QWidget* parent, std::function<bool(const QUrl&)> handler);
 // Prints the view's page through the print dialog; false when the user cancelled it.
 bool PrintWebView(QWebEngineView* web, QWidget* parent);
+// Prints the view's page to a PDF file; the callback gets whether it worked.
+void PrintWebViewToPdf(QWebEngineView* web, const std::string& path, std::function<void(bool)> done);
 
 class CBrowserView : public QWidget, public platform::View {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "reports/ui/QueryView.h"
 
+#include "billing/ui/ReturnHeifersToCustomerDlg.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "export/ExportFile.h"
@@ -127,6 +128,14 @@ std::vector<int> CQueryView::GetSelectedIDs() const {
     return ids;
 }
 
+std::vector<int> CQueryView::GetSelectedIDsInListOrder() const {
+    std::vector<int> ids;
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
+        if (m_list->topLevelItem(row)->isSelected())
+            ids.push_back(static_cast<int>(m_list->GetItemData(row)));
+    return ids;
+}
+
 std::vector<int> CQueryView::GetDisplayedIDs() const {
     std::vector<int> ids;
     for (int row = 0; row < m_list->GetItemCount(); ++row)
@@ -189,8 +198,10 @@ void CQueryView::RegisterCommands() {
     OnUpdateCommand(32895, any);
     OnCommand(32906, [this] { OnMoveSelected(); });
     OnUpdateCommand(32906, any);
-    // Returning heifers comes with its own part of the program.
-    OnCommand(32925, [] { ShowNotAvailable(); });
+    OnCommand(32925, [this] {
+        if (CVantoraDoc* herd = Herd())
+            ReturnSelectedAnimalsToCustomer(*herd, GetSelectedIDsInListOrder(), this);
+    });
     OnUpdateCommand(32925, any);
     OnCommand(33030, [this] {
         if (CHerdWindowDocument* windows = HerdWindows())

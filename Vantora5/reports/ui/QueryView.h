@@ -72,6 +72,8 @@ public:
 
     // The animals of the selected rows in selection order, and of every row in display order.
     std::vector<int> GetSelectedIDs() const;
+    // The animals of the selected rows in display order.
+    std::vector<int> GetSelectedIDsInListOrder() const;
     std::vector<int> GetDisplayedIDs() const;
 
     CVTListCtrl* GetMainList() const { return m_list; }

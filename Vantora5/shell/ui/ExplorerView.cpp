@@ -2,7 +2,9 @@
 
 #include "billing/BillingProfile.h"
 #include "billing/Customer.h"
+#include "billing/ui/BillingProfileDlg.h"
 #include "billing/ui/CustomerDlg.h"
+#include "billing/ui/ReturnHeifersToCustomerDlg.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/OperatorRS.h"
@@ -680,7 +682,7 @@ void CExplorerView::RegisterCommands() {
                   (category == kGroupCheckLists && windowAvailable(HerdViewKind::CheckList)) ||
                   (category == kGroupProtocols && windowAvailable(HerdViewKind::Protocol)) ||
                   category == kGroupEventTypes || category == kGroupSemen || category == kGroupCustomers ||
-                  category == kGroupTechnicians));
+                  category == kGroupBillingProfiles || category == kGroupTechnicians));
     });
     OnCommand(32983, [this] {
         CGroupInfo* group = GetSelectedGroup();
@@ -702,6 +704,11 @@ void CExplorerView::RegisterCommands() {
         });
         OnUpdateCommand(id, [this](platform::CommandUpdate& u) { u.Enable(IsAnimalAction()); });
     }
+    OnCommand(32925, [this] {
+        if (CVantoraDoc* herd = Herd(); herd && IsAnimalAction())
+            ReturnSelectedAnimalsToCustomer(*herd, GetSelectedIDs(), this);
+    });
+    OnUpdateCommand(32925, [this](platform::CommandUpdate& u) { u.Enable(IsAnimalAction()); });
     OnCommand(57642, [this] { OnSelectAll(); });
     OnCommand(32849, [this] { OnInvertSelection(); });
     OnCommand(32802, [this] {
@@ -862,6 +869,14 @@ void CExplorerView::OnOpenObject() {
         item->setIcon(0, SemenIcon(inactive, m_listStyle == kLargeIcons));
         item->setData(0, kMarkedRole, inactive);
         item->setSelected(true);
+        break;
+    }
+    case kGroupBillingProfiles: {
+        CBillingProfileDlg dialog(herd, id, this);
+        if (dialog.DoModal() != QDialog::Accepted)
+            break;
+        if (auto* profile = herd->GetObjectList().FindByID<CBillingProfile>(id))
+            m_list->SetItemText(row, 0, profile->Name);
         break;
     }
     case kGroupCustomers: {

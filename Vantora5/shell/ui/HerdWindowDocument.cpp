@@ -4,6 +4,8 @@
 #include "animaldetails/ui/AnimalEventView.h"
 #include "animaldetails/ui/PedigreeView.h"
 #include "backup/ui/BackupWizard.h"
+#include "billing/ui/CostProfileSetupDlg.h"
+#include "billing/ui/InvoicesDlg.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "events/ui/AddEditEventDlg.h"
@@ -690,6 +692,30 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(32918, [this] { OnSemenInventorySummary(); });
     OnCommand(32905, [this] { OnImportDesigns(); });
     OnCommand(33039, [this] { OnTechnicianPerformanceReport(); });
+    OnCommand(32922, [this] { OnInvoices(); });
+    OnCommand(32933, [this] { OnCostProfileSetup(); });
+}
+
+void CHerdWindowDocument::OnInvoices() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    CInvoicesDlg dialog(&m_herd, app ? app->GetMainFrame() : nullptr);
+    dialog.DoModal();
+    // Invoices may have been made or deleted, and totals stored.
+    UpdateAllViews(0);
+}
+
+void CHerdWindowDocument::OnCostProfileSetup() {
+    CVantoraApp* app = CVantoraApp::Instance();
+    CCostProfileSetupDlg dialog(&m_herd, app ? app->GetMainFrame() : nullptr);
+    if (dialog.DoModal() == platform::IDOK) {
+        // The animals' costs are worked out anew from the stored profile.
+        CVantoraObjectList& objects = m_herd.GetObjectList();
+        int cursor = -1;
+        for (CAnimal* animal = objects.FindFirstOfKind<CAnimal>(cursor); animal;
+             animal = objects.FindNextOfKind<CAnimal>(cursor))
+            animal->InvalidateDateDependentValues();
+    }
+    UpdateAllViews(0);
 }
 
 template <class Dialog> void CHerdWindowDocument::RunHerdDialog() {

@@ -158,6 +158,9 @@ public:
     void OnImportDesigns();
     void OnSemenInventorySummary();
     void OnTechnicianPerformanceReport();
+    // The heifer raiser's invoices, and the herd's cost profile.
+    void OnInvoices();
+    void OnCostProfileSetup();
     // The maker's support form page in the help window (the Spanish page for a Spanish interface).
     static void OnEMailSupport();
     static std::string SupportPage(int language);

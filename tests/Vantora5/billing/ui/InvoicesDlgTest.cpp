@@ -1,0 +1,194 @@
+// The invoices dialog: invoices made for chosen customers, shown as pages, printed to PDF and
+// deleted; the invoice header set up; the document's command that opens it.
+#include "billing/ui/InvoicesDlg.h"
+#include "billing/ui/InvoiceSetupDlg.h"
+#include "billing/ui/NewInvoicesDlg.h"
+#include "platform/core/Profile.h"
+#include "shell/ui/HerdWindowDocument.h"
+#include "shell/ui/MyCheckListBox.h"
+#include "shell/ui/VTDateCtrl.h"
+#include "shell/ui/VTListCtrl.h"
+#include "support/DatabaseFiles.h"
+#include "support/HerdFixture.h"
+#include "support/MessageRecorder.h"
+#include "support/WizardDriver.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+#include <QtTest>
+
+namespace {
+
+// Hazel, born on 1 January 2024, is raised for Anders on a daily charge of 2.50; Brook Farm has no
+// heifers. The farm's name and town make the default header.
+const char* const kHerd = R"sql(
+    INSERT INTO Customer (CustomerID, CustomerName, City, State, Zip) VALUES
+        (9000001, 'Anders & Sons', 'Lodi', 'CA', '95240'), (9000002, 'Brook Farm', '', '', '');
+    INSERT INTO BillingProfile VALUES (8000001, 'Heifers', 0, 0);
+    INSERT INTO PeriodicCharge VALUES (8000001, 0, 'Board', 0, 2.5, 0, 690);
+    INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday, CustomerID, BillingProfileID)
+        VALUES (1, 'Hazel', 4, 'F', 0, 20240101000000, 9000001, 8000001);
+    INSERT INTO GroupMembership VALUES (1, 91);
+    UPDATE HerdInfo SET FarmName = 'Valley <Dairy>', FarmCity = 'Galt', FarmState = 'CA', FarmZip = '95632';
+)sql";
+
+std::string ReadAll(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+bool WaitLoaded(QWebEngineView* web, const std::string& path) {
+    QElapsedTimer timer;
+    timer.start();
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+    QSignalSpy spy(web, &QWebEngineView::loadFinished);
+    while (timer.elapsed() < 20000) {
+        if (web->url() == url && !spy.isEmpty() && spy.last().first().toBool())
+            return true;
+        spy.wait(100);
+    }
+    return false;
+}
+
+void Click(QWidget& dialog, const char* id) {
+    QTest::mouseClick(vttest::Child<QPushButton>(dialog, id), Qt::LeftButton);
+}
+
+} // namespace
+
+class InvoicesDlgTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+    std::unique_ptr<vttest::TempFolder> m_folder;
+    std::string m_path;
+    std::unique_ptr<CHerdWindowDocument> m_doc;
+
+private slots:
+    void init() {
+        static int run = 0;
+        const QString folder = m_settings.path() + QString("/%1").arg(++run);
+        QDir().mkpath(folder);
+        platform::Profile::SetFolderForTesting(folder.toStdString());
+        m_folder = std::make_unique<vttest::TempFolder>();
+        m_path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd);
+        m_doc = std::make_unique<CHerdWindowDocument>();
+        QVERIFY(m_doc->Open(m_path));
+    }
+    void cleanup() { m_doc.reset(); }
+
+    void invoicesAreMadeShownPrintedAndDeleted() {
+        vttest::MessageRecorder messages;
+        CInvoicesDlg dialog(&m_doc->GetHerd());
+        dialog.show();
+        CVTListCtrl* list = dialog.GetInvoiceList();
+        QCOMPARE(list->GetItemCount(), 0);
+        const std::string firstPage = dialog.GetPagePath();
+        QVERIFY(ReadAll(firstPage).find("No invoice selected.") != std::string::npos);
+
+        // New invoices for Anders only, dated 10 January 2024; made twice, they stay one invoice.
+        for (int pass = 0; pass < 2; ++pass) {
+            vttest::WhenModal<CNewInvoicesDlg>([](CNewInvoicesDlg& invoices) {
+                CMyCheckListBox* customers = invoices.GetCustomerList();
+                QCOMPARE(customers->count(), 2);
+                QCOMPARE(customers->item(1)->text(), QString("Brook Farm"));
+                QVERIFY(customers->GetCheck(1));
+                customers->SetCheck(1, 0);
+                invoices.GetDateCtrl()->SetDate(platform::DateTime(2024, 1, 10, 0, 0, 0));
+                Click(invoices, "1");
+            });
+            Click(dialog, "1348");
+            QCOMPARE(list->GetItemCount(), 1);
+            QCOMPARE(list->GetItemText(0, 1), std::string("Anders & Sons"));
+            QCOMPARE(list->GetItemText(0, 2), std::string("-"));
+        }
+        QCOMPARE(vttest::ReadRows(m_path, "SELECT InvoiceDate, CustomerID, Total FROM Invoice"),
+                 (std::vector<std::vector<std::string>>{{"20240110000000", "9000001", "NULL"}}));
+
+        // Selecting it works it out: ten days of board.
+        list->topLevelItem(0)->setSelected(true);
+        QCOMPARE(list->GetItemText(0, 2), std::string("$25.00"));
+        QCOMPARE(vttest::ReadRows(m_path, "SELECT Total FROM Invoice"),
+                 (std::vector<std::vector<std::string>>{{"25"}}));
+        const std::string page = dialog.GetPagePath();
+        QVERIFY(page != firstPage);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(firstPage)));
+        const std::string html = ReadAll(page);
+        QVERIFY(html.find("Anders &amp; Sons") != std::string::npos);
+        // The default header: the farm's name, written as text.
+        QVERIFY(html.find("Valley &lt;Dairy&gt;<br>") != std::string::npos);
+        QVERIFY(html.find("Galt, CA 95632<br>") != std::string::npos);
+        QVERIFY(vttest::Child<QPushButton>(dialog, "1557")->isEnabled());
+
+        QVERIFY(WaitLoaded(dialog.GetBrowser(), page));
+        QTemporaryDir pdfFolder;
+        const std::string pdf = pdfFolder.filePath("invoice.pdf").toStdString();
+        bool done = false;
+        bool ok = false;
+        dialog.PrintToPdf(pdf, [&](bool result) {
+            done = true;
+            ok = result;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QVERIFY(ok);
+        QProcess text;
+        text.start("pdftotext", {QString::fromStdString(pdf), "-"});
+        QVERIFY(text.waitForFinished(20000));
+        const QByteArray printed = text.readAllStandardOutput();
+        QVERIFY2(printed.contains("Anders & Sons"), printed.constData());
+        QVERIFY2(printed.contains("Hazel"), printed.constData());
+
+        // Deleted after Yes; the dialog's last page goes when it closes.
+        messages.answers = {platform::IDYES};
+        Click(dialog, "1173");
+        QCOMPARE(list->GetItemCount(), 0);
+        QCOMPARE(vttest::ReadRows(m_path, "SELECT COUNT(*) FROM Invoice"),
+                 (std::vector<std::vector<std::string>>{{"0"}}));
+        QCOMPARE(messages.Texts(),
+                 (std::vector<std::string>{"Are you sure you want to delete the selected invoice(s)?"}));
+        Click(dialog, "2");
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(page)));
+    }
+
+    void setupHeaderIsUsedUntilEmptied() {
+        vttest::MessageRecorder messages;
+        CInvoicesDlg dialog(&m_doc->GetHerd());
+        dialog.show();
+        vttest::WhenModal<CInvoiceSetupDlg>([](CInvoiceSetupDlg& setup) {
+            QVERIFY(setup.GetEdit()->toPlainText().startsWith("<h1 align='center'>Invoice</h1>"));
+            setup.GetEdit()->setPlainText("<h2>Valley Heifer Raising</h2>");
+            Click(setup, "1");
+        });
+        Click(dialog, "1835");
+        QCOMPARE(platform::Profile::GetString("Invoices", "HeaderHTML", ""),
+                 std::string("<h2>Valley Heifer Raising</h2>"));
+        QCOMPARE(dialog.GetHeaderHTML(), std::string("<h2>Valley Heifer Raising</h2>"));
+        vttest::WhenModal<CInvoiceSetupDlg>([](CInvoiceSetupDlg& setup) {
+            setup.GetEdit()->clear();
+            Click(setup, "1");
+        });
+        Click(dialog, "1835");
+        QCOMPARE(dialog.GetHeaderHTML(), dialog.GetDefaultHeaderHTML());
+        QVERIFY(messages.Texts().empty());
+    }
+
+    // The herd's Do Invoices command opens the dialog.
+    void documentCommandOpensTheDialog() {
+        bool shown = false;
+        vttest::WhenModal<CInvoicesDlg>([&shown](CInvoicesDlg& dialog) {
+            shown = true;
+            Click(dialog, "2");
+        });
+        QVERIFY(m_doc->ExecuteCommand(32922));
+        QVERIFY(shown);
+    }
+};
+
+QTEST_MAIN(InvoicesDlgTest)
+#include "InvoicesDlgTest.moc"
