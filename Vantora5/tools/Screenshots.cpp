@@ -8,6 +8,11 @@
 #include "events/ui/EnrollAnimalsDlg.h"
 #include "events/ui/EnterGrowthDataDlg.h"
 #include "animaldetails/ui/PedigreeView.h"
+#include "billing/BillingProfile.h"
+#include "billing/Customer.h"
+#include "billing/Invoice.h"
+#include "billing/ui/BillingProfileDlg.h"
+#include "billing/ui/InvoicesDlg.h"
 #include "database/Globals.h"
 #include "database/VTDatabase.h"
 #include "database/VTRecordSet.h"
@@ -33,6 +38,7 @@
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/TWSProperty.h"
+#include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VantoraApp.h"
 #include "testday/ui/EnterSingleTestDataDlg.h"
 #include "testday/ui/TestDatesDlg.h"
@@ -654,6 +660,53 @@ void ImportDataWindow(CVantoraApp& app) {
     dialog.reject();
 }
 
+// The sample herd's first billing profile, and its customers' invoices of today with the first one
+// shown.
+void BillingDialogs(CVantoraApp& app) {
+    CHerdWindowDocument* herd = OpenHerd(app);
+    if (!herd)
+        return;
+    CVantoraDoc& doc = herd->GetHerd();
+    CVantoraObjectList& objects = doc.GetObjectList();
+    int cursor = -1;
+    if (auto* profile = objects.FindFirstOfKind<CBillingProfile>(cursor)) {
+        CBillingProfileDlg dialog(&doc, profile->GetID());
+        dialog.show();
+        Save(&dialog, "billing-profile");
+        dialog.reject();
+    }
+    const platform::DateTime date = GetToday();
+    cursor = -1;
+    for (auto* customer = objects.FindFirstOfKind<CCustomer>(cursor); customer;
+         customer = objects.FindNextOfKind<CCustomer>(cursor)) {
+        CInvoice invoice(&doc);
+        if (!invoice.LoadForCustomer(date, customer->GetID()))
+            invoice.Create(date, customer->GetID());
+    }
+    CInvoicesDlg invoices(&doc);
+    invoices.resize(1100, 640);
+    invoices.show();
+    if (invoices.GetInvoiceList()->GetItemCount() > 0) {
+        QEventLoop loop;
+        // The message page shown first may still be loading: wait for the invoice's own page.
+        QObject::connect(invoices.GetBrowser(), &QWebEngineView::loadFinished, &loop, [&](bool ok) {
+            if (ok && invoices.GetBrowser()->url().toLocalFile().toStdString() == invoices.GetPagePath())
+                loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        invoices.GetInvoiceList()->topLevelItem(0)->setSelected(true);
+        loop.exec();
+        // The engine paints a while after the load.
+        for (int i = 0; i < 10; ++i) {
+            QTimer::singleShot(150, &loop, &QEventLoop::quit);
+            loop.exec();
+            Settle();
+        }
+    }
+    Save(&invoices, "invoices");
+    invoices.reject();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -715,6 +768,7 @@ int main(int argc, char** argv) {
     AddEventDialog(app);
     EntryDialogs(app);
     ImportDataWindow(app);
+    BillingDialogs(app);
     QApplication::setPalette(DarkPalette());
     MainWindow(app, "dark");
     QApplication::setPalette(light);

@@ -69,7 +69,7 @@ CBillingProfileDlg::CBillingProfileDlg(CVantoraDoc* document, int profileID, QWi
     m_eventCosts->setObjectName("1743");
     layout->addWidget(m_eventCosts);
     layout->addLayout(MakeButtonRow(m_help, "3"));
-    resize(560, 380);
+    resize(660, 380);
 
     connect(m_add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(m_edit, &QPushButton::clicked, this, [this] { OnEdit(); });

@@ -1,5 +1,6 @@
 #include "reports/ui/QueryView.h"
 
+#include "billing/ui/ReturnHeifersToCustomerDlg.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "reports/Query.h"
@@ -7,6 +8,7 @@
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/MyCheckListBox.h"
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VantoraApp.h"
 #include "support/CsvReader.h"
@@ -291,9 +293,15 @@ private slots:
         m_view->ExecuteCommand(32895);
         QCOMPARE(type, -2);
         messages.messages.clear();
+        // Returning heifers opens its dialog on the selected animal.
+        SelectRow(0);
+        int returnRows = -1;
+        vttest::WhenModal<CReturnHeifersToCustomerDlg>([&returnRows](CReturnHeifersToCustomerDlg& dialog) {
+            returnRows = dialog.GetAnimalList()->count();
+            dialog.reject();
+        });
         m_view->ExecuteCommand(32925);
-        QCOMPARE(messages.Texts(),
-                 (std::vector<std::string>{"This function is not available in this version."}));
+        QCOMPARE(returnRows, 1);
         // Export Selected Animals writes the selected animals into a transfer file that imports.
         vttest::TempFolder folder;
         const std::string path = folder.Path("list.vtf");
