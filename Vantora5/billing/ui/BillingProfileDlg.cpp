@@ -2,6 +2,7 @@
 
 #include "billing/BillingProfile.h"
 #include "billing/ui/AddEditPeriodicChargeDlg.h"
+#include "billing/ui/ItemList.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "model/Formatting.h"
@@ -32,25 +33,12 @@ CBillingProfileDlg::CBillingProfileDlg(CVantoraDoc* document, int profileID, QWi
     form->addRow(new QLabel("Profile Name:", this), m_name);
     layout->addLayout(form);
     layout->addWidget(new QLabel("Periodic Charges:", this));
-    auto* listRow = new QHBoxLayout;
-    m_charges = new CVTListCtrl(this);
-    m_charges->setObjectName("1740");
-    m_charges->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_charges->setSelectionBehavior(QAbstractItemView::SelectRows);
-    listRow->addWidget(m_charges, 1);
-    auto* buttons = new QVBoxLayout;
-    m_add = new QPushButton("Add...", this);
-    m_add->setObjectName("1172");
-    m_edit = new QPushButton("Edit...", this);
-    m_edit->setObjectName("1176");
-    m_delete = new QPushButton("Delete", this);
-    m_delete->setObjectName("1173");
-    for (QPushButton* b : {m_add, m_edit, m_delete}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    listRow->addLayout(buttons);
+    CItemList charges;
+    QHBoxLayout* listRow = MakeItemList(this, "1740", true, charges);
+    m_charges = charges.list;
+    m_add = charges.add;
+    m_edit = charges.edit;
+    m_delete = charges.remove;
     layout->addLayout(listRow, 1);
 
     auto* weightRow = new QHBoxLayout;

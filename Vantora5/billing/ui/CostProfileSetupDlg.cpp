@@ -2,6 +2,7 @@
 
 #include "billing/BillingProfile.h"
 #include "billing/ui/AddEditCostItem.h"
+#include "billing/ui/ItemList.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "model/Formatting.h"
@@ -43,25 +44,12 @@ CCostProfileSetupDlg::CCostProfileSetupDlg(CVantoraDoc* document, QWidget* paren
     : CBaseDialog(IDD, parent), m_document(document) {
     setWindowTitle("Cost Profile Setup");
     auto* layout = new QVBoxLayout(this);
-    auto* listRow = new QHBoxLayout;
-    m_list = new CVTListCtrl(this);
-    m_list->setObjectName("1694");
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    listRow->addWidget(m_list, 1);
-    auto* buttons = new QVBoxLayout;
-    m_add = new QPushButton("Add...", this);
-    m_add->setObjectName("1172");
-    m_edit = new QPushButton("Edit...", this);
-    m_edit->setObjectName("1176");
-    m_delete = new QPushButton("Delete", this);
-    m_delete->setObjectName("1173");
-    for (QPushButton* b : {m_add, m_edit, m_delete}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    listRow->addLayout(buttons);
+    CItemList items;
+    QHBoxLayout* listRow = MakeItemList(this, "1694", false, items);
+    m_list = items.list;
+    m_add = items.add;
+    m_edit = items.edit;
+    m_delete = items.remove;
     layout->addLayout(listRow, 1);
     m_eventCosts = new QCheckBox("Include costs for events (see Event Type setup)", this);
     m_eventCosts->setObjectName("2043");

@@ -11,6 +11,7 @@
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
 
 #include <QFile>
@@ -71,10 +72,7 @@ class InvoicesDlgTest : public QObject {
 
 private slots:
     void init() {
-        static int run = 0;
-        const QString folder = m_settings.path() + QString("/%1").arg(++run);
-        QDir().mkpath(folder);
-        platform::Profile::SetFolderForTesting(folder.toStdString());
+        vttest::UseNewSettingsFolder(m_settings.path());
         m_folder = std::make_unique<vttest::TempFolder>();
         m_path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd);
         m_doc = std::make_unique<CHerdWindowDocument>();
