@@ -1,6 +1,7 @@
 // The invoices dialog: invoices made for chosen customers, shown as pages, printed to PDF and
-// deleted; the invoice header set up; the document's command that opens it.
+// deleted; the invoice header set up; the menu commands that open it and the cost profile.
 #include "billing/ui/InvoicesDlg.h"
+#include "billing/ui/CostProfileSetupDlg.h"
 #include "billing/ui/InvoiceSetupDlg.h"
 #include "billing/ui/NewInvoicesDlg.h"
 #include "platform/core/Profile.h"
@@ -16,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -176,15 +178,33 @@ private slots:
         QVERIFY(messages.Texts().empty());
     }
 
-    // The herd's Do Invoices command opens the dialog.
-    void documentCommandOpensTheDialog() {
-        bool shown = false;
-        vttest::WhenModal<CInvoicesDlg>([&shown](CInvoicesDlg& dialog) {
-            shown = true;
+    // The Tools menu of an open herd carries Do Invoices and Setup Cost Profile.
+    void toolsMenuOpensInvoicesAndCostProfile() {
+        vttest::MessageRecorder messages;
+        vttest::StartWithoutWelcome(m_settings.path() + "/app");
+        auto app = vttest::StartProgram();
+        QVERIFY(app->OpenDocumentFile(m_path));
+        QMenu* tools = app->GetMainFrame()->GetMenu("Tools");
+        QAction* invoices = vttest::FindIn(tools, 32922);
+        QAction* costs = vttest::FindIn(tools, 32933);
+        QVERIFY(invoices && invoices->isEnabled());
+        QVERIFY(costs && costs->isEnabled());
+        bool invoicesShown = false;
+        vttest::WhenModal<CInvoicesDlg>([&invoicesShown](CInvoicesDlg& dialog) {
+            invoicesShown = true;
             Click(dialog, "2");
         });
-        QVERIFY(m_doc->ExecuteCommand(32922));
-        QVERIFY(shown);
+        invoices->trigger();
+        QVERIFY(invoicesShown);
+        bool costsShown = false;
+        vttest::WhenModal<CCostProfileSetupDlg>([&costsShown](CCostProfileSetupDlg& dialog) {
+            costsShown = true;
+            dialog.reject();
+        });
+        costs->trigger();
+        QVERIFY(costsShown);
+        QVERIFY(messages.Texts().empty());
+        app->ExitInstance();
     }
 };
 
