@@ -130,7 +130,10 @@ void CAddEditCostItem::UpdateRangeControls() {
 void CAddEditCostItem::accept() {
     std::string description;
     platform::Currency cost;
-    if (!ReadText(m_descriptionEdit, description, 25) || !ReadCurrencyAmount(m_costEdit, cost))
+    // An amount left as shown keeps its stored value, also beyond the cents the field shows.
+    cost = m_cost;
+    if (!ReadText(m_descriptionEdit, description, 25) ||
+        (m_costEdit->isModified() && !ReadCurrencyAmount(m_costEdit, cost)))
         return;
     const int costClass = GetSelectedClass();
     int from = m_from;

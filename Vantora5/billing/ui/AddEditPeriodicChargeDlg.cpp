@@ -103,7 +103,10 @@ void CAddEditPeriodicChargeDlg::OnPeriodChanged() {
 void CAddEditPeriodicChargeDlg::accept() {
     std::string description;
     platform::Currency amount;
-    if (!ReadText(m_description, description, 25) || !ReadCurrencyAmount(m_amount, amount))
+    // An amount left as shown keeps its stored value, also beyond the cents the field shows.
+    amount = m_charge->Amount;
+    if (!ReadText(m_description, description, 25) ||
+        (m_amount->isModified() && !ReadCurrencyAmount(m_amount, amount)))
         return;
     const int period = m_period->currentIndex() < 0 ? -1 : m_period->currentData().toInt();
     int fromAge = 0;

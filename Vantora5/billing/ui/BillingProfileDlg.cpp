@@ -161,9 +161,10 @@ void CBillingProfileDlg::accept() {
         return;
     }
     std::string name;
-    platform::Currency weightGain;
-    if (!ReadText(m_name, name, 25) ||
-        (m_weightGainOn->isChecked() && !ReadCurrencyAmount(m_weightGain, weightGain)))
+    // An amount left as shown keeps its stored value, also beyond the cents the field shows.
+    platform::Currency weightGain = m_profile->WeightGainCharge;
+    if (!ReadText(m_name, name, 25) || (m_weightGainOn->isChecked() && m_weightGain->isModified() &&
+                                        !ReadCurrencyAmount(m_weightGain, weightGain)))
         return;
     if (name.empty()) {
         TranslatedMessageBox("Please provide a name for this billing profile.");

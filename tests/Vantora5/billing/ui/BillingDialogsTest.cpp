@@ -39,8 +39,8 @@ namespace {
 // own exit; a check list of every animal.
 const char* const kHerd = R"sql(
     INSERT INTO Customer (CustomerID, CustomerName) VALUES (9000001, 'Anders');
-    INSERT INTO BillingProfile VALUES (8000001, 'Heifers', 0, 0), (8000002, 'Bulls', 0.5, 1);
-    INSERT INTO PeriodicCharge VALUES (8000001, 0, 'Board', 0, 2.5, 0, 690);
+    INSERT INTO BillingProfile VALUES (8000001, 'Heifers', 0, 0), (8000002, 'Bulls', 0.3125, 1);
+    INSERT INTO PeriodicCharge VALUES (8000001, 0, 'Board', 0, 2.5, 0, 690), (8000002, 0, 'Feed', 0, 2.4375, 0, 690);
     INSERT INTO GroupMembership VALUES (9000001, 74), (8000001, 73), (8000002, 73);
     INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, CustomerID, BillingProfileID,
                         ExitDate, ExitNotes, ExitReason)
@@ -274,6 +274,28 @@ private slots:
         auto* profile = Herd().GetObjectList().FindByID<CBillingProfile>(8000001);
         QCOMPARE(profile->Name, std::string("Heifers"));
         QCOMPARE(profile->Charges.size(), size_t(1));
+    }
+
+    // The fields show whole cents; amounts the user leaves alone keep their finer stored value.
+    void amountsLeftAsShownKeepTheirStoredValue() {
+        vttest::MessageRecorder messages;
+        CBillingProfileDlg dialog(&Herd(), 8000002);
+        dialog.show();
+        QCOMPARE(dialog.GetWeightGainEdit()->text(), QString("0.31"));
+        SelectRow(dialog.GetChargeList(), "Feed");
+        Drive<CAddEditPeriodicChargeDlg>([](CAddEditPeriodicChargeDlg& charge) {
+            QCOMPARE(charge.GetAmountEdit()->text(), QString("2.43"));
+            Type(charge.GetDescriptionEdit(), "Feed and board");
+            Click(charge, "1");
+        });
+        Click(dialog, "1176");
+        Click(dialog, "1");
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(messages.Texts().empty());
+        QCOMPARE(vttest::ReadRows(
+                     m_path, "SELECT WeightGainCharge FROM BillingProfile WHERE BillingProfileID = 8000002"),
+                 (Rows{{"0.3125"}}));
+        QCOMPARE(StoredCharges(8000002), (Rows{{"0", "Feed and board", "0", "2.4375", "0", "690"}}));
     }
 
     // --- The cost profile ---
