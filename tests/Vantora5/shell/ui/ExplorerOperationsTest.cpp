@@ -89,15 +89,19 @@ const char* const kHerd =
 class CloseModals {
 public:
     CloseModals() {
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 dialog->reject();
+                ++m_closed;
+            }
         });
         m_timer.start(20);
     }
+    int Closed() const { return m_closed; }
 
 private:
     QTimer m_timer;
+    int m_closed = 0;
 };
 
 } // namespace
@@ -229,6 +233,8 @@ private slots:
         QVERIFY(Herd().GetObjectList().FindByID<CQuery>(nextList));
         QVERIFY(vttest::FindView<CQueryView>(*m_doc));
         QVERIFY(Rows().contains("New Check List"));
+        // The new list's design opens at once (and is closed here).
+        QTRY_VERIFY(closer.Closed() >= 1);
 
         // Event types are not made while a list is open: the list holds their properties.
         const int types = Number("SELECT COUNT(*) AS N FROM EventType");
