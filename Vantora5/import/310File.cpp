@@ -15,9 +15,6 @@ std::string C310File::GetNextField(std::string_view line, size_t& pos) {
 }
 
 bool C310File::ParseText(std::string_view field, std::string& out) {
-    // The last field of a line carries its line feed, which is no part of a name.
-    if (!field.empty() && field.back() == '\n')
-        field.remove_suffix(1);
     if (field.empty())
         return false;
     out = DecodeFieldText(field);
@@ -51,6 +48,9 @@ bool C310File::ReadNextRecord() {
     std::string line;
     if (!ReadLine(line))
         return false;
+    // The line feed belongs to no field: left on, it would spoil a number or date in the last one.
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
     CImportRecord& r = m_record;
     size_t pos = 0;
     auto text = [&](CImportValue<std::string>& v) {

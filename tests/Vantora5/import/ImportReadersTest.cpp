@@ -177,8 +177,8 @@ TEST(AgSource310File, FieldsInRecordOrder) {
             "SpareNumber2=1 SpareNumber3=2 SpareNumber4=3 SpareNumber5=4 SpareNumber6=5 BreedingSire=BSIRE "
             "SpareText3=ST3 BreedingDate=2023-05-01 SpareInt1=12 SpareInt2=34 OtherBreedingDate=2023-06-01 "
             "SpareText4=ST4",
-            // Day 00 is the first; 30 February is no date; the twelfth field carries the line end.
-            "BarnName=BELLA ComputerNumber=102 Birthday=2020-01-01",
+            // Day 00 is the first; 30 February is no date; a date ending the line is read whole.
+            "BarnName=BELLA ComputerNumber=102 Birthday=2020-01-01 CullDate=2024-01-01",
             "",
         });
     EXPECT_EQ(r.messages, std::vector<std::string>{"1 herd.310, line 3: The line names no animal."});
