@@ -7,6 +7,8 @@
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
+#include "support/DatabaseFiles.h"
+#include "support/HerdFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +19,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace vttest {
 
@@ -57,6 +61,21 @@ inline void UseNewSettingsFolder(const QString& root) {
     const QString folder = root + QString("/%1").arg(++run);
     QDir().mkpath(folder);
     platform::Profile::SetFolderForTesting(folder.toStdString());
+}
+
+// The herd of a window test: a settings folder of its own under settingsRoot, a new folder holding
+// "herd.hrdx" made from the template with `sql`, opened as the program opens a herd; null when it
+// does not open.
+inline std::unique_ptr<CHerdWindowDocument> OpenFixtureHerd(const QString& settingsRoot,
+                                                            std::unique_ptr<TempFolder>& folder,
+                                                            std::string& path, std::string_view sql) {
+    UseNewSettingsFolder(settingsRoot);
+    folder = std::make_unique<TempFolder>();
+    path = MakeHerdFile(*folder, "herd.hrdx", sql);
+    auto doc = std::make_unique<CHerdWindowDocument>();
+    if (!doc->Open(path))
+        return nullptr;
+    return doc;
 }
 
 // Empties the folder and makes it the program's settings, data and home folder, so that a test

@@ -154,11 +154,8 @@ class BillingDialogsTest : public QObject {
 
 private slots:
     void init() {
-        vttest::UseNewSettingsFolder(m_settings.path());
-        m_folder = std::make_unique<vttest::TempFolder>();
-        m_path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd);
-        m_doc = std::make_unique<CHerdWindowDocument>();
-        QVERIFY(m_doc->Open(m_path));
+        m_doc = vttest::OpenFixtureHerd(m_settings.path(), m_folder, m_path, kHerd);
+        QVERIFY(m_doc);
         m_view = std::make_unique<CExplorerView>();
         m_doc->AddView(m_view.get());
         m_view->resize(800, 500);

@@ -154,11 +154,8 @@ private slots:
             [](std::string_view text, platform::DateTime& date) { return ParseDisplayDate(text, date); });
     }
     void init() {
-        vttest::UseNewSettingsFolder(m_settings.path());
-        m_folder = std::make_unique<vttest::TempFolder>();
-        m_path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", HerdSql());
-        m_doc = std::make_unique<CHerdWindowDocument>();
-        QVERIFY(m_doc->Open(m_path));
+        m_doc = vttest::OpenFixtureHerd(m_settings.path(), m_folder, m_path, HerdSql());
+        QVERIFY(m_doc);
         CHerdWindowDocument::SetPageShower([this](platform::TemporaryFile page) {
             m_page = ReadAll(page.Path());
             return true;

@@ -93,11 +93,8 @@ class SearchAndMergedViewTest : public QObject {
 
 private slots:
     void init() {
-        vttest::UseNewSettingsFolder(m_settings.path());
-        m_folder = std::make_unique<vttest::TempFolder>();
-        m_path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd);
-        m_doc = std::make_unique<CHerdWindowDocument>();
-        QVERIFY(m_doc->Open(m_path));
+        m_doc = vttest::OpenFixtureHerd(m_settings.path(), m_folder, m_path, kHerd);
+        QVERIFY(m_doc);
         m_pages.clear();
         CHerdWindowDocument::SetPageShower([this](platform::TemporaryFile page) {
             m_pages.push_back(vttest::ReadFileBytes(page.Path()));
