@@ -39,7 +39,8 @@ namespace {
 
 // Groups of the English cow template.
 constexpr int kMilkers = 58, kDryPen = 92, kCull = 94, kDead = 95, kCheckLists = 18, kEventTypes = 22,
-              kTechnicians = 21, kReports = 26, kSemen = 45, kCustomers = 74, kCharts = 82, kProtocols = 85;
+              kTechnicians = 21, kReports = 26, kSemen = 45, kCustomers = 74, kBillingProfiles = 73,
+              kCharts = 82, kProtocols = 85;
 
 // Bella is the dam of Clover; Gone left the herd. Two event types of the user, the second expecting
 // the first as its follow-up; a protocol whose event stays when the design goes; a customer of
@@ -257,8 +258,12 @@ private slots:
             {kSemen, "SELECT BarnName AS T FROM Semen WHERE SemenID = 5000001"},
             {kCustomers, "SELECT CustomerName AS T FROM Customer WHERE CustomerID = 9000002"},
             {kProtocols, "SELECT Description AS T FROM ProtocolType WHERE ProtocolTypeID = 10000002"},
+            {kReports, "SELECT ReportDescription AS T FROM Report2 WHERE ReportID = 6000504"},
+            {kBillingProfiles,
+             "SELECT ProfileName AS T FROM BillingProfile WHERE BillingProfileID = 8000001"},
         };
-        const char* const names[] = {"New Technician", "New Semen", "New Customer", "New Protocol"};
+        const char* const names[] = {"New Technician", "New Semen",           "New Customer",
+                                     "New Protocol",   "New Analysis Report", "New Billing Profile"};
         for (size_t i = 0; i < std::size(others); ++i) {
             Select(others[i].first);
             m_view->ExecuteCommand(32863);
