@@ -90,12 +90,17 @@ const std::vector<std::string> kTypicalColumns = {"Barn Name",      "Group",
                                                   "Birthday",       "Last Weight",
                                                   "Avg Daily Gain", "Last Session Milk Wt"};
 
-long long Evaluate(CHerdDocument& doc, const std::vector<std::string>& names) {
+// With a read pass (reading in slices), each animal's records are let go once its values are in, as
+// the herd list does once it has filled the animal's row.
+long long Evaluate(CHerdDocument& doc, const std::vector<std::string>& names, CHerdReadPass* pass) {
     const platform::DateTime asOf = vtbench::BenchAsOfDate();
     long long characters = 0;
-    for (CAnimal* animal : Animals(doc))
+    for (CAnimal* animal : Animals(doc)) {
         for (const std::string& name : names)
             characters += static_cast<long long>(animal->GetPropertyValue(name, asOf).size());
+        if (pass)
+            pass->Release(animal);
+    }
     return characters;
 }
 
@@ -215,8 +220,9 @@ void EvaluateNames(benchmark::State& state, const std::vector<std::string>& name
         const auto start = std::chrono::steady_clock::now();
         std::unique_ptr<CHerdReadPass> pass;
         if (!lazy)
-            pass = std::make_unique<CHerdReadPass>(doc.get(), vtbench::BenchAsOfDate());
-        benchmark::DoNotOptimize(Evaluate(*doc, names));
+            pass = std::make_unique<CHerdReadPass>(doc.get(), vtbench::BenchAsOfDate(),
+                                                   CHerdReadPass::Reading::InSlices);
+        benchmark::DoNotOptimize(Evaluate(*doc, names, pass.get()));
         pass.reset();
         paired.measured += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();

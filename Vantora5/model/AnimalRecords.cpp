@@ -37,7 +37,7 @@ template <class Row> std::unique_ptr<CLactationData> TestRecord(const Row& rs, i
 } // namespace
 
 bool CAnimal::LoadEvents(bool withArguments) {
-    CHerdReadPass::Provide(m_document, CHerdReadPass::kEvents);
+    CHerdReadPass::Provide(m_document, CHerdReadPass::kEvents, m_id);
     if (m_eventsLoaded)
         return true;
     m_events.clear();
@@ -244,7 +244,7 @@ bool CAnimal::ResolveTestDays() {
 }
 
 bool CAnimal::LoadTestDays(const char* failureText) {
-    CHerdReadPass::Provide(m_document, CHerdReadPass::kTestDays);
+    CHerdReadPass::Provide(m_document, CHerdReadPass::kTestDays, m_id);
     if (m_testDaysLoaded)
         return true;
     m_testDays.clear();

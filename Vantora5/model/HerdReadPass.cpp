@@ -20,9 +20,12 @@
 #include "model/HerdDocument.h"
 
 #include <algorithm>
+#include <climits>
 #include <unordered_map>
 
 namespace {
+
+size_t g_sliceAnimals = CHerdReadPass::kSliceAnimals;
 
 double Measured(double v) {
     return v == kNullDouble ? -1.0 : v;
@@ -143,23 +146,51 @@ std::optional<std::string> ReadBillingProfileName(CHerdDocument* document, int p
 
 // --- The pass ---
 
+void CHerdReadPass::SetSliceSizeForTesting(size_t animals) {
+    g_sliceAnimals = std::max<size_t>(animals, 1);
+}
+
 CHerdReadPass::CHerdReadPass(CHerdDocument* document, const platform::DateTime& asOf, Reading reading)
     : m_document(document), m_asOf(asOf), m_outer(document->GetReadPass()) {
     int cursor = -1;
     CVantoraObjectList& objects = document->GetObjectList();
-    for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor))
+    std::vector<int> ids;
+    for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor)) {
         a->SetAsOfDate(asOf);
+        ids.push_back(a->GetID());
+    }
+    if (reading == Reading::InSlices && ids.size() > g_sliceAnimals) { // else read on demand
+        std::sort(ids.begin(), ids.end());
+        for (size_t i = 0; i < ids.size(); i += g_sliceAnimals)
+            m_sliceFirst.push_back(ids[i]);
+        m_sliceRead.assign(m_sliceFirst.size(), 0);
+    }
     if (reading == Reading::AllAtOnce)
         Provide(kAllRecords);
     document->SetReadPass(this);
 }
 
-void CHerdReadPass::Provide(CHerdDocument* document, unsigned records) {
+void CHerdReadPass::Provide(CHerdDocument* document, unsigned records, int animalID) {
     if (CHerdReadPass* pass = document ? document->GetReadPass() : nullptr)
-        pass->Provide(records);
+        pass->Provide(records, animalID);
 }
 
-void CHerdReadPass::Provide(unsigned records) {
+void CHerdReadPass::Provide(unsigned records, int animalID) {
+    if (!m_sliceFirst.empty()) {
+        // The events and test days of the animal's slice; without an animal, the animals read their
+        // own.
+        const unsigned sliced = records & (kEvents | kTestDays);
+        records &= ~sliced;
+        auto next = std::upper_bound(m_sliceFirst.begin(), m_sliceFirst.end(), animalID);
+        if (sliced && animalID > 0 && next != m_sliceFirst.begin()) {
+            const size_t slice = static_cast<size_t>(next - m_sliceFirst.begin()) - 1;
+            const unsigned unread = sliced & ~m_sliceRead[slice];
+            if (unread) {
+                m_sliceRead[slice] |= unread;
+                ReadRecords(unread, m_sliceFirst[slice], next == m_sliceFirst.end() ? INT_MAX : *next - 1);
+            }
+        }
+    }
     records &= ~m_provided;
     if (!records)
         return;
@@ -172,7 +203,33 @@ void CHerdReadPass::Provide(unsigned records) {
     m_provided |= records;
     if (records & kLookups)
         ReadLookups();
-    ReadRecords(records);
+    ReadRecords(records, INT_MIN, INT_MAX);
+}
+
+void CHerdReadPass::Release(CAnimal* animal) {
+    auto given = m_given.find(animal);
+    if (given == m_given.end())
+        return;
+    const unsigned records = given->second;
+    m_given.erase(given);
+    // Assigning empty containers hands their room back as well.
+    if (records & kEvents) {
+        animal->m_events = CEventList();
+        animal->m_eventsLoaded = false;
+    }
+    if (records & kMeasurements) {
+        animal->m_measurements = CMeasurementList();
+        animal->m_measurementsLoaded = false;
+    }
+    if (records & kTestDays) {
+        animal->m_testDays = std::vector<CAnimal::TestDayRow>();
+        animal->m_testDaysLoaded = false;
+        animal->m_testDaysResolved = false;
+    }
+    if (records & kSummaries) {
+        animal->m_lactationSummaries.clear();
+        animal->m_summariesLoaded = false;
+    }
 }
 
 CHerdReadPass::~CHerdReadPass() {
@@ -210,7 +267,7 @@ void CHerdReadPass::ReadLookups() {
 
 // Each list is built exactly as the animal builds it for itself; only the reading is done once for
 // the herd. Animals whose records are loaded already keep them.
-void CHerdReadPass::ReadRecords(unsigned records) {
+void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
     CHerdDocument* document = m_document;
     CVTDatabase* db = document->GetDatabase();
     const platform::DateTime& asOf = m_asOf;
@@ -218,7 +275,12 @@ void CHerdReadPass::ReadRecords(unsigned records) {
     int cursor = -1;
     CVantoraObjectList& objects = document->GetObjectList();
     for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor))
-        animals.emplace(a->GetID(), a);
+        if (a->GetID() >= first && a->GetID() <= last)
+            animals.emplace(a->GetID(), a);
+    // The rows of a slice's animals only (the events' arguments by their events).
+    const bool slice = first != INT_MIN || last != INT_MAX;
+    const std::string inSlice =
+        slice ? "AnimalID BETWEEN " + std::to_string(first) + " AND " + std::to_string(last) : std::string();
     auto failed = [this] { m_complete = false; };
     // Records that every animal holds already are not read again.
     auto everyAnimalHas = [&animals](bool CAnimal::*loaded) {
@@ -273,6 +335,8 @@ void CHerdReadPass::ReadRecords(unsigned records) {
             bool argsRead = true;
             try {
                 CEventArgRS arg(db);
+                if (slice)
+                    arg.m_strFilter = "EventID IN (SELECT EventID FROM Event WHERE " + inSlice + ")";
                 arg.m_strSort = "EventID, EventTypeArgID";
                 for (arg.Open(); !arg.IsEOF(); arg.MoveNext())
                     arguments.push_back({arg.m_EventID, arg.m_EventTypeArgID, arg.m_ArgValue});
@@ -284,12 +348,15 @@ void CHerdReadPass::ReadRecords(unsigned records) {
 
             std::vector<std::pair<CAnimal*, CEventList>> events;
             CEventRS rs(db);
+            rs.m_strFilter = inSlice;
             rs.m_strSort = "AnimalID, EventDate, EventTypeID, EventID";
             int currentID = 0;
             CEventList* current = nullptr;
             bool first = true;
             for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
                 if (first || rs.m_AnimalID != currentID) {
+                    if (current)
+                        current->shrink_to_fit();
                     first = false;
                     currentID = rs.m_AnimalID;
                     auto it = animals.find(currentID);
@@ -331,11 +398,13 @@ void CHerdReadPass::ReadRecords(unsigned records) {
                 list.shrink_to_fit();
                 animal->m_events = std::move(list);
                 animal->m_eventsLoaded = true;
+                m_given[animal] |= kEvents;
             }
             for (auto& [id, animal] : animals)
                 if (!animal->m_eventsLoaded) {
                     animal->m_events.clear();
                     animal->m_eventsLoaded = true;
+                    m_given[animal] |= kEvents;
                 }
         } catch (CVTDBException&) {
             failed();
@@ -391,6 +460,7 @@ void CHerdReadPass::ReadRecords(unsigned records) {
                     CAnimal* animal = animals[id];
                     animal->m_measurements = std::move(list);
                     animal->m_measurementsLoaded = true;
+                    m_given[animal] |= kMeasurements;
                 }
             }
         } catch (CVTDBException&) {
@@ -402,13 +472,17 @@ void CHerdReadPass::ReadRecords(unsigned records) {
         try {
             std::unordered_map<int, std::vector<CAnimal::TestDayRow>> testDays;
             CLactationQueryRS rs(db);
-            rs.m_strFilter = "TestID <> -1";
+            rs.m_strFilter = slice ? "TestID <> -1 AND " + inSlice : std::string("TestID <> -1");
             rs.m_strSort = "AnimalID, TestDate, TestID";
             int currentID = 0;
             std::vector<CAnimal::TestDayRow>* current = nullptr;
             bool first = true;
             for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
                 if (first || rs.m_AnimalID != currentID) {
+                    // The rows of an animal are kept without spare room as soon as they are all in,
+                    // not once the whole herd's are.
+                    if (current)
+                        current->shrink_to_fit();
                     first = false;
                     currentID = rs.m_AnimalID;
                     auto it = animals.find(currentID);
@@ -428,6 +502,7 @@ void CHerdReadPass::ReadRecords(unsigned records) {
                     found == testDays.end() ? std::vector<CAnimal::TestDayRow>() : std::move(found->second);
                 animal->m_testDays.shrink_to_fit();
                 animal->m_testDaysLoaded = true;
+                m_given[animal] |= kTestDays;
             }
         } catch (CVTDBException&) {
             failed();
@@ -457,6 +532,7 @@ void CHerdReadPass::ReadRecords(unsigned records) {
                                                    ? std::map<int, std::array<double, 3>>()
                                                    : std::move(found->second);
                 animal->m_summariesLoaded = true;
+                m_given[animal] |= kSummaries;
             }
         } catch (CVTDBException&) {
             failed();

@@ -6,7 +6,10 @@
 // the evaluation grows with the herd and not with the herd times the tables.
 //
 //     CHerdReadPass pass(document, asOf);
-//     for (CAnimal* animal : animals) ... animal->GetPropertyValue(name, asOf) ...
+//     for (CAnimal* animal : animals) {
+//         ... animal->GetPropertyValue(name, asOf) ...
+//         pass.Release(animal); // a list that has shown the animal's values
+//     }
 //
 // The records read (events with their arguments, measurements, test days, lactation summaries,
 // the identity values) stay with the animals as their own reads would. The looked-up rows serve
@@ -15,7 +18,10 @@
 //
 // A pass reads every table at once, or, made to read on demand, each kind of record for the whole
 // herd when the first animal needs it: a check list whose conditions only look at events then
-// reads the events and nothing else.
+// reads the events and nothing else. Made to read in slices, it reads on demand too, but the events
+// and test days (most of an animal's records) for a slice of the herd's animals at a time, the
+// slice of the animal that first needs them: a list that goes through the animals in turn and lets
+// go of each one's records holds no more than a slice's at any time.
 #include "model/VTEvent.h"
 #include "platform/core/DateTime.h"
 
@@ -23,7 +29,9 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+class CAnimal;
 class CHerdDocument;
 class CParlorQueryRS;
 
@@ -59,7 +67,10 @@ public:
         kLookups = 0x40,   // groups, semen, breeds, reasons, customers, billing profiles
         kAllRecords = 0x7F,
     };
-    enum class Reading { AllAtOnce, OnDemand };
+    enum class Reading { AllAtOnce, OnDemand, InSlices };
+    // The animals of a slice: a few MB of records. Tests make it smaller.
+    static constexpr size_t kSliceAnimals = 4096;
+    static void SetSliceSizeForTesting(size_t animals);
 
     // Moves every animal of the document to the as-of date and reads the tables (at once, or each
     // kind when first needed).
@@ -71,11 +82,17 @@ public:
 
     // False when a table could not be read (its rows are then read one at a time).
     bool IsComplete() const { return m_complete; }
-    // Reads the records for the whole herd unless they were read (or tried) before.
-    void Provide(unsigned records);
+    // Reads the records for the whole herd unless they were read (or tried) before; read in slices,
+    // the events and test days of the animal's slice instead (none without an animal).
+    void Provide(unsigned records, int animalID = 0);
     // The same on the document's open pass, if any; an animal calls it before reading records of
     // its own.
-    static void Provide(CHerdDocument* document, unsigned records);
+    static void Provide(CHerdDocument* document, unsigned records, int animalID = 0);
+    // Lets go of the records the pass gave the animal (events, measurements, test days,
+    // summaries): a list calls it once the animal's row is filled, so that a whole herd's records do
+    // not stay beside its values. Records the animal held before the pass stay. Should the animal
+    // need them again, it reads them from the herd file as before.
+    void Release(CAnimal* animal);
 
 private:
     friend std::optional<CAnimalDetailsRow> ReadAnimalDetails(CHerdDocument* document, int animalID);
@@ -86,7 +103,11 @@ private:
     friend std::optional<std::string> ReadCustomerName(CHerdDocument* document, int customerID);
     friend std::optional<std::string> ReadBillingProfileName(CHerdDocument* document, int profileID);
 
-    void ReadRecords(unsigned records);
+    // The records of the animals numbered first to last.
+    void ReadRecords(unsigned records, int first, int last);
+    // The slices' first animal numbers, and the records read (or tried) for each.
+    std::vector<int> m_sliceFirst;
+    std::vector<unsigned> m_sliceRead;
     void ReadLookups();
 
     // A table's rows by key; `read` false when the table could not be read.
@@ -113,6 +134,8 @@ private:
     Table<std::string> m_reasons;
     Table<std::string> m_customers;
     Table<std::string> m_profiles;
+    // The kinds of records the pass gave each animal.
+    std::unordered_map<CAnimal*, unsigned> m_given;
 };
 
 // The single-row reads of the properties: from the document's open read pass when there is one,

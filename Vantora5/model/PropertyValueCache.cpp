@@ -124,7 +124,9 @@ void CPropertyValueCache::MakeSliced() {
     size_t bytes = 0;
     for (const auto& entry : entries)
         bytes += entry.second.size();
-    m_text.reserve(std::max<size_t>(bytes * 4, 512));
+    // Room for a quarter more: a whole herd's animals reach this point together, when a list first
+    // reads their rows, and the rest of their values follow one animal at a time.
+    m_text.reserve(bytes + bytes / 4 + 16);
     for (auto& [n, value] : entries)
         Set(n, value);
 }

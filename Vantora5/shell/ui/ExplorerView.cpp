@@ -485,15 +485,16 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
     const bool large = m_listStyle == kLargeIcons;
     std::unique_ptr<CHerdReadPass> readPass;
     if (category == kGroupAnimals) {
-        // A list over much of the herd reads every animal's records in one pass per table; a small
-        // group lets its few animals read their own.
+        // A list over much of the herd reads every animal's records in one pass per table (a slice of
+        // the herd at a time for the biggest records, each animal's let go once its row is filled); a
+        // small group lets its few animals read their own.
         size_t animals = 0;
         int cursor = -1;
         for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a;
              a = objects.FindNextOfKind<CAnimal>(cursor))
             ++animals;
         if (members.size() >= 50 && members.size() * 10 >= animals)
-            readPass = std::make_unique<CHerdReadPass>(herd, today);
+            readPass = std::make_unique<CHerdReadPass>(herd, today, CHerdReadPass::Reading::InSlices);
     }
     bool stop = false;
     for (int id : members) {
@@ -513,6 +514,8 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
                                    AnimalIcon(breed ? breed->IconIndex : 0, out, large), restore, out);
             for (size_t c = 1; c < m_columnNames.size(); ++c)
                 m_list->SetItemText(row, static_cast<int>(c), AnimalCellText(animal, c));
+            if (readPass)
+                readPass->Release(animal);
             break;
         }
         case kGroupCheckLists:

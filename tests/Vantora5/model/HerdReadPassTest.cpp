@@ -314,6 +314,51 @@ TEST(HerdReadPass, EveryPropertyAsReadAnimalByAnimal) {
 
 // Parlour sessions read by a pass serve only until the animal's records change, its as-of date
 // moves or the pass ends: a session changed in the file is seen after each.
+// A list reads the herd in slices and lets go of each animal's records once its row is filled: the
+// values stay those read animal by animal, records needed again are read from the file, and records
+// an animal held before the pass stay with it.
+TEST(HerdReadPass, SlicesAndReleasedRecordsGiveTheSameValues) {
+    vttest::TempFolder folder;
+    const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx", kFullHerd);
+    FullHerd lazy(path), herd(path);
+    const std::vector<std::string> names = TableNames();
+    const std::vector<std::string> derived = herd.DerivedNames();
+    const DateTime asOf(2024, 5, 25);
+    CAnimal& held = *herd.doc.GetObjectList().FindByID<CAnimal>(1);
+    held.SetAsOfDate(asOf);
+    ASSERT_TRUE(held.LoadEvents());
+    const size_t heldEvents = held.GetEvents().size();
+    ASSERT_GT(heldEvents, 0u);
+    const int animals[] = {1, 2, 3, 6, 7, 8, 9};
+    CHerdReadPass::SetSliceSizeForTesting(3);
+    {
+        CHerdReadPass pass(&herd.doc, asOf, CHerdReadPass::Reading::InSlices);
+        for (int id : animals) {
+            for (const std::string& name : names)
+                EXPECT_EQ(herd.Value(id, name, asOf), lazy.Value(id, name, asOf)) << id << ' ' << name;
+            CAnimal* animal = herd.doc.GetObjectList().FindByID<CAnimal>(id);
+            pass.Release(animal);
+            pass.Release(animal); // nothing left to let go
+            if (id != 1) {
+                EXPECT_FALSE(animal->AreEventsLoaded()) << id;
+                EXPECT_TRUE(animal->GetEvents().empty()) << id;
+            }
+        }
+        EXPECT_TRUE(held.AreEventsLoaded());
+        EXPECT_EQ(held.GetEvents().size(), heldEvents);
+        for (int id : animals) {
+            herd.doc.GetObjectList().FindByID<CAnimal>(id)->InvalidateDateDependentValues();
+            for (const std::string& name : names)
+                EXPECT_EQ(herd.Value(id, name, asOf), lazy.Value(id, name, asOf))
+                    << id << ' ' << name << " (read again)";
+            for (const std::string& name : derived)
+                EXPECT_EQ(herd.Value(id, name, asOf), lazy.Value(id, name, asOf))
+                    << id << ' ' << name << " (read again)";
+        }
+    }
+    CHerdReadPass::SetSliceSizeForTesting(CHerdReadPass::kSliceAnimals);
+}
+
 TEST(HerdReadPass, ChangedSessionsAreSeenAfterAResetADateMoveAndThePassEnd) {
     vttest::TempFolder folder;
     const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx", kFullHerd);
