@@ -325,26 +325,25 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
     // animal, and the animal is looked up when it changes.
     if (records & kEvents)
         try {
-            struct Argument {
-                int eventID;
-                int typeArgID;
-                std::string value;
-            };
-            // The arguments go with the events only when all of them could be read.
-            std::vector<Argument> arguments;
-            bool argsRead = true;
-            try {
-                CEventArgRS arg(db);
-                if (slice)
-                    arg.m_strFilter = "EventID IN (SELECT EventID FROM Event WHERE " + inSlice + ")";
-                arg.m_strSort = "EventID, EventTypeArgID";
-                for (arg.Open(); !arg.IsEOF(); arg.MoveNext())
-                    arguments.push_back({arg.m_EventID, arg.m_EventTypeArgID, arg.m_ArgValue});
-                arg.Close();
-            } catch (CVTDBException&) {
-                argsRead = false;
-                failed();
+            // The arguments of the whole herd are read once, by event (a slice's would be looked up
+            // event by event), and go with the events only when all of them could be read.
+            if (!m_argumentsRead) {
+                m_argumentsRead = true;
+                try {
+                    CEventArgRS arg(db);
+                    arg.m_strSort = "EventID, EventTypeArgID";
+                    for (arg.Open(); !arg.IsEOF(); arg.MoveNext())
+                        m_arguments.push_back({arg.m_EventID, arg.m_EventTypeArgID, arg.m_ArgValue});
+                    arg.Close();
+                    m_arguments.shrink_to_fit();
+                    m_argumentsComplete = true;
+                } catch (CVTDBException&) {
+                    m_arguments.clear();
+                    failed();
+                }
             }
+            const bool argsRead = m_argumentsComplete;
+            const std::vector<EventArgument>& arguments = m_arguments;
 
             std::vector<std::pair<CAnimal*, CEventList>> events;
             CEventRS rs(db);
@@ -377,7 +376,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                 if (argsRead) {
                     CEventArgList& list = event->GetArgList(); // loaded, none yet
                     auto a = std::lower_bound(arguments.begin(), arguments.end(), rs.m_EventID,
-                                              [](const Argument& x, int id) { return x.eventID < id; });
+                                              [](const EventArgument& x, int id) { return x.eventID < id; });
                     auto end = a;
                     while (end != arguments.end() && end->eventID == rs.m_EventID)
                         ++end;
@@ -406,6 +405,9 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                     animal->m_eventsLoaded = true;
                     m_given[animal] |= kEvents;
                 }
+            // Read for the whole herd, the events have all their arguments: let go of them.
+            if (!slice)
+                m_arguments = std::vector<EventArgument>();
         } catch (CVTDBException&) {
             failed();
         }

@@ -105,6 +105,16 @@ private:
 
     // The records of the animals numbered first to last.
     void ReadRecords(unsigned records, int first, int last);
+    // The events' arguments in event order, read once when events are first read, and kept for the
+    // slices to come.
+    struct EventArgument {
+        int eventID;
+        int typeArgID;
+        std::string value;
+    };
+    std::vector<EventArgument> m_arguments;
+    bool m_argumentsRead = false;
+    bool m_argumentsComplete = false;
     // The slices' first animal numbers, and the records read (or tried) for each.
     std::vector<int> m_sliceFirst;
     std::vector<unsigned> m_sliceRead;
