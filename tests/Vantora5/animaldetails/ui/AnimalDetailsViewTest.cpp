@@ -418,9 +418,7 @@ private slots:
     void explorerOpensTheDetails() {
         vttest::MessageRecorder messages;
         const QString folder = m_settings.path() + "/app";
-        vttest::StartFromEmptySettings(folder);
-        platform::Profile::WriteInt("Startup", "FirstTime", 0);
-        platform::Profile::WriteInt("Settings", "Startup", 2);
+        vttest::StartWithoutWelcome(folder);
         auto app = vttest::StartProgram();
         auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
         QVERIFY(herd);

@@ -256,9 +256,7 @@ private slots:
     // explorer's Show Events and the details window's Show Reminders open windows of their own.
     void openedInTheProgram() {
         vttest::MessageRecorder messages;
-        vttest::StartFromEmptySettings(m_settings.path() + "/app");
-        platform::Profile::WriteInt("Startup", "FirstTime", 0);
-        platform::Profile::WriteInt("Settings", "Startup", 2);
+        vttest::StartWithoutWelcome(m_settings.path() + "/app");
         platform::Profile::WriteInt("Settings", "ShowRemindersOnOpen", 1);
         auto app = vttest::StartProgram();
         auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));

@@ -200,9 +200,7 @@ private slots:
         m_doc.reset();
         vttest::MessageRecorder messages;
         messages.answers = {platform::IDYES};
-        vttest::StartFromEmptySettings(m_settings.path() + "/app");
-        platform::Profile::WriteInt("Startup", "FirstTime", 0);
-        platform::Profile::WriteInt("Settings", "Startup", 2);
+        vttest::StartWithoutWelcome(m_settings.path() + "/app");
         RFIDReaderSettings settings;
         settings.readerType = kTrovanGR251;
         SaveRFIDReaderSettings(settings);

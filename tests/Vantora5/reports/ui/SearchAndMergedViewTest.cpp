@@ -280,9 +280,7 @@ private slots:
     // details; Merge Lists on the explorer's selected check lists.
     void commandsOpenTheWindows() {
         vttest::MessageRecorder messages;
-        vttest::StartFromEmptySettings(m_settings.path() + "/app");
-        platform::Profile::WriteInt("Startup", "FirstTime", 0);
-        platform::Profile::WriteInt("Settings", "Startup", 2);
+        vttest::StartWithoutWelcome(m_settings.path() + "/app");
         auto app = vttest::StartProgram();
         auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
         QVERIFY(herd);

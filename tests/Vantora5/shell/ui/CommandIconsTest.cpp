@@ -178,9 +178,7 @@ private slots:
     void initTestCase() { QApplication::setStyle("Fusion"); }
     void init() {
         static int run = 0;
-        vttest::StartFromEmptySettings(m_settings.path() + QString("/%1").arg(++run));
-        platform::Profile::WriteInt("Startup", "FirstTime", 0);
-        platform::Profile::WriteInt("Settings", "Startup", 2);
+        vttest::StartWithoutWelcome(m_settings.path() + QString("/%1").arg(++run));
     }
     void cleanup() {
         if (m_app)

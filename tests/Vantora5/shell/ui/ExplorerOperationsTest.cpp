@@ -196,9 +196,7 @@ private slots:
     void init() {
         static int run = 0;
         const QString folder = m_settings.path() + QString("/%1").arg(++run);
-        vttest::StartFromEmptySettings(folder);
-        platform::Profile::WriteInt("Startup", "FirstTime", 0);
-        platform::Profile::WriteInt("Settings", "Startup", 2);
+        vttest::StartWithoutWelcome(folder);
         m_folder = std::make_unique<vttest::TempFolder>();
         m_app = vttest::StartProgram();
         m_doc = m_app->OpenDocumentFile(vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd));
