@@ -319,6 +319,25 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 }
 
+// One read pass in slices and every selectable property over the 1,000-animal herd, then one floor
+// read, once each: for counting instructions under valgrind (scripts/bench-instructions), where
+// the times of the benchmarks above mean nothing.
+[[gnu::noinline]] long long ReadAndEvaluate(CHerdDocument& doc, const std::vector<std::string>& names) {
+    CHerdReadPass pass(&doc, vtbench::BenchAsOfDate(), CHerdReadPass::Reading::InSlices);
+    return Evaluate(doc, names, &pass);
+}
+
+void BM_EvaluateOnce(benchmark::State& state) {
+    const std::string path = Herd(static_cast<int>(state.range(0)));
+    const std::vector<std::string> names = SelectableNames();
+    for (auto _ : state) {
+        auto doc = OpenHerd(path);
+        benchmark::DoNotOptimize(ReadAndEvaluate(*doc, names));
+        doc.reset();
+        benchmark::DoNotOptimize(ReadFloor(path));
+    }
+}
+
 BENCHMARK(BM_Floor)->Apply(Sizes);
 BENCHMARK(BM_Load)->Apply(Sizes);
 BENCHMARK(BM_Columns)->Apply(Sizes);
@@ -327,6 +346,7 @@ BENCHMARK(BM_ListFloor)->Apply(Sizes);
 BENCHMARK(BM_CheckList)->Apply(Sizes);
 // Animal by animal the growth rows are searched once per animal: shown on the smallest herd only.
 BENCHMARK(BM_ColumnsLazy)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EvaluateOnce)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per family and herd size, for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
