@@ -38,26 +38,32 @@ void CVTDBFieldExchange::BindCurrency(Fields& fields, std::string columnName, Cu
 
 namespace {
 
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+// A column of the current row is read through its value: one call into the library, which locks
+// the connection, then plain reads of the value. Only one thread uses a connection, so the value
+// needs no lock of its own.
+std::string ColumnText(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     if (!text)
         return {};
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    return std::string(text, static_cast<size_t>(sqlite3_value_bytes(value)));
+}
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    return ColumnText(sqlite3_column_value(statement, column));
 }
 
 // Money is written as text ("12.5"); the column's numeric affinity keeps it as a number where it
 // reads as one. A real number is taken as it is stored, not through its 15-digit text form.
-Currency ColumnCurrency(sqlite3_stmt* statement, int column) {
-    if (sqlite3_column_type(statement, column) == SQLITE_FLOAT)
-        return Currency::FromDouble(sqlite3_column_double(statement, column));
-    return Currency::Parse(ColumnText(statement, column)).value_or(Currency::Null());
+Currency ColumnCurrency(sqlite3_value* value) {
+    if (sqlite3_value_type(value) == SQLITE_FLOAT)
+        return Currency::FromDouble(sqlite3_value_double(value));
+    return Currency::Parse(ColumnText(value)).value_or(Currency::Null());
 }
 
 // Dates are stored as their 14 digits; the column's numeric affinity keeps them as integers,
 // whose digits are split without a text form in between (a whole herd's events are many dates).
-DateTime ColumnDate(sqlite3_stmt* statement, int column) {
-    if (sqlite3_column_type(statement, column) == SQLITE_INTEGER) {
-        sqlite3_int64 v = sqlite3_column_int64(statement, column);
+DateTime ColumnDate(sqlite3_value* value) {
+    if (sqlite3_value_type(value) == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_value_int64(value);
         if (v >= 10000000000000LL && v <= 99999999999999LL) {
             int parts[5];
             for (int i = 4; i >= 0; --i) {
@@ -67,7 +73,10 @@ DateTime ColumnDate(sqlite3_stmt* statement, int column) {
             return DateTime(static_cast<int>(v), parts[0], parts[1], parts[2], parts[3], parts[4]);
         }
     }
-    return DateTime::FromDBString(ColumnText(statement, column));
+    return DateTime::FromDBString(ColumnText(value));
+}
+DateTime ColumnDate(sqlite3_stmt* statement, int column) {
+    return ColumnDate(sqlite3_column_value(statement, column));
 }
 
 } // namespace
@@ -165,27 +174,27 @@ void CVTRecordSet::LoadRow() {
     m_rowId = sqlite3_column_int64(m_statement, 0);
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const Field& f = m_fields[i];
-        const int column = static_cast<int>(i) + 1;
-        if (sqlite3_column_type(m_statement, column) == SQLITE_NULL) {
+        sqlite3_value* value = sqlite3_column_value(m_statement, static_cast<int>(i) + 1);
+        if (sqlite3_value_type(value) == SQLITE_NULL) {
             StoreNull(f);
             continue;
         }
         switch (f.type) {
         case CVTDBFieldExchange::kLong:
         case CVTDBFieldExchange::kBool:
-            *static_cast<int*>(f.member) = sqlite3_column_int(m_statement, column);
+            *static_cast<int*>(f.member) = sqlite3_value_int(value);
             break;
         case CVTDBFieldExchange::kText:
-            *static_cast<std::string*>(f.member) = AnsiToUTF8(ColumnText(m_statement, column));
+            *static_cast<std::string*>(f.member) = AnsiToUTF8(ColumnText(value));
             break;
         case CVTDBFieldExchange::kDate:
-            *static_cast<DateTime*>(f.member) = ColumnDate(m_statement, column);
+            *static_cast<DateTime*>(f.member) = ColumnDate(value);
             break;
         case CVTDBFieldExchange::kDouble:
-            *static_cast<double*>(f.member) = sqlite3_column_double(m_statement, column);
+            *static_cast<double*>(f.member) = sqlite3_value_double(value);
             break;
         case CVTDBFieldExchange::kCurrency:
-            *static_cast<Currency*>(f.member) = ColumnCurrency(m_statement, column);
+            *static_cast<Currency*>(f.member) = ColumnCurrency(value);
             break;
         }
     }
@@ -418,4 +427,51 @@ DateTime CVTRecordSet::GetDateValue(std::string_view column) {
 
 bool CVTRecordSet::IsColumnNull(std::string_view column) {
     return sqlite3_column_type(m_statement, ColumnIndex(column)) == SQLITE_NULL;
+}
+
+sqlite3_value* CVTRecordSet::ValueAt(int column) const {
+    if (!m_statement)
+        throw CVTDBException("Record set is not open");
+    if (m_eof)
+        throw CVTDBException("No more records to read");
+    return sqlite3_column_value(m_statement, column);
+}
+
+int CVTRecordSet::GetLongAt(int column) const {
+    sqlite3_value* value = ValueAt(column);
+    return sqlite3_value_type(value) == SQLITE_NULL ? kNullLong : sqlite3_value_int(value);
+}
+
+double CVTRecordSet::GetDoubleAt(int column) const {
+    sqlite3_value* value = ValueAt(column);
+    return sqlite3_value_type(value) == SQLITE_NULL ? kNullDouble : sqlite3_value_double(value);
+}
+
+std::string CVTRecordSet::GetTextAt(int column) const {
+    sqlite3_value* value = ValueAt(column);
+    return sqlite3_value_type(value) == SQLITE_NULL ? std::string() : AnsiToUTF8(ColumnText(value));
+}
+
+DateTime CVTRecordSet::GetDateAt(int column) const {
+    sqlite3_value* value = ValueAt(column);
+    return sqlite3_value_type(value) == SQLITE_NULL ? DateTime::Null() : ColumnDate(value);
+}
+
+Currency CVTRecordSet::GetCurrencyAt(int column) const {
+    sqlite3_value* value = ValueAt(column);
+    return sqlite3_value_type(value) == SQLITE_NULL ? Currency::Null() : ColumnCurrency(value);
+}
+
+bool CVTRecordSet::GetOrderKeyAt(int column, int64_t& key) const {
+    sqlite3_value* value = ValueAt(column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        key = INT64_MIN;
+        return true;
+    case SQLITE_INTEGER:
+        key = sqlite3_value_int64(value);
+        return key != INT64_MIN;
+    default:
+        return false;
+    }
 }

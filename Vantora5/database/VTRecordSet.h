@@ -37,6 +37,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 inline constexpr int kNullLong = 1246576928; // 0x4A4D4120
 inline constexpr int kNullBool = 2;
@@ -129,6 +130,19 @@ public:
     platform::DateTime GetDateValue(std::string_view column); // no date for NULL or an unreadable text
     bool IsColumnNull(std::string_view column);
 
+    // Columns of the current row of a caller's statement by position (0 the first), read as a bound
+    // member of the kind reads its column (NULL as the marker): for readers of many rows, which
+    // select only what they use. Throw "Record set is not open", "No more records to read".
+    int GetLongAt(int column) const;
+    double GetDoubleAt(int column) const;
+    std::string GetTextAt(int column) const;
+    platform::DateTime GetDateAt(int column) const;
+    platform::Currency GetCurrencyAt(int column) const;
+    // The column as a key to order rows by as SQLite orders them: NULL as the least whole number,
+    // a whole number as itself. False for any other value (a text, a real number, the least whole
+    // number itself): the caller then leaves the order to SQLite.
+    bool GetOrderKeyAt(int column, int64_t& key) const;
+
     // The SELECT that was prepared by the last Open.
     const std::string& GetSQL() const { return m_sql; }
 
@@ -141,6 +155,7 @@ private:
     void OpenStatement(std::string sql, bool callersStatement);
     void LoadRow();
     int ColumnIndex(std::string_view column);
+    sqlite3_value* ValueAt(int column) const;
     const CVTDBFieldExchange::FIELD_INFO& FindField(const void* member);
     void BuildFields();
     static bool IsNull(const CVTDBFieldExchange::FIELD_INFO& field);

@@ -7,20 +7,16 @@
 #include "database/BreedRS.h"
 #include "database/CodeRS.h"
 #include "database/CustomerRS.h"
-#include "database/EventArgRS.h"
-#include "database/EventRS.h"
 #include "database/Globals.h"
-#include "database/GrowthRS.h"
-#include "database/LactationQueryRS.h"
-#include "database/LactationRS.h"
-#include "database/ParlorQueryRS.h"
 #include "database/SemenRS.h"
 #include "model/Animal.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
@@ -72,6 +68,66 @@ CAnimalGroupRow GroupRow(const CAnimalGroupQueryRS& rs) {
 }
 CSemenRow SemenRow(CSemenRS& rs) {
     return {rs.m_BarnName, rs.m_NAABCode, rs.IsFieldNull(&rs.m_BreedID) ? -1 : rs.m_BreedID};
+}
+
+// The pass orders the records itself: SQLite sorting a table's rows costs more than reading them.
+// It orders them as SQLite does for the values the program stores in key columns, NULL and whole
+// numbers. A key column holding anything else (a text left by an import, say) sends the read back
+// to SQLite's own ORDER BY, the rows then taken in the order they come.
+struct KeyNotOrderable {};
+
+int64_t OrderKey(const CVTRecordSet& rs, int column) {
+    int64_t key = 0;
+    if (!rs.GetOrderKeyAt(column, key))
+        throw KeyNotOrderable();
+    return key;
+}
+
+// A row's animal number is its first key: a number the row was not filed under as a whole number
+// (a real number, or one beyond an int) groups the rows otherwise.
+void CheckAnimalKey(const CVTRecordSet& rs, int column, int animalID) {
+    if (OrderKey(rs, column) != animalID)
+        throw KeyNotOrderable();
+}
+
+// Runs `read(ordered)` with the pass ordering the rows, and again with SQLite ordering them when a
+// key cannot be ordered here. Each run starts afresh.
+template <class Read> void ReadOrdering(Read read) {
+    try {
+        read(false);
+    } catch (const KeyNotOrderable&) {
+        read(true);
+    }
+}
+
+// The tests by number, joined here to test days and sessions: a herd has few.
+struct TestOfRows {
+    int64_t dateKey = 0;
+    bool dateOrderable = false;
+    platform::DateTime date;
+};
+std::unordered_map<int64_t, TestOfRows> ReadTests(CVTDatabase* db) {
+    std::unordered_map<int64_t, TestOfRows> tests;
+    CVTRecordSet rs(db);
+    for (rs.Open("SELECT TestID, TestDate FROM [Test]"); !rs.IsEOF(); rs.MoveNext()) {
+        const int64_t id = OrderKey(rs, 0);
+        if (id == INT64_MIN) // NULL: joined to nothing
+            continue;
+        TestOfRows& test = tests[id];
+        test.dateOrderable = rs.GetOrderKeyAt(1, test.dateKey);
+        test.date = rs.GetDateAt(1);
+    }
+    rs.Close();
+    return tests;
+}
+
+// A day's last moment as a key, as SQLite compares a stored date with the text of one.
+int64_t DateKey(const platform::DateTime& date) {
+    const std::string text = date.ToDBString();
+    if (text.size() != 14 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        throw KeyNotOrderable();
+    return std::stoll(text);
 }
 
 } // namespace
@@ -330,11 +386,27 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
             if (!m_argumentsRead) {
                 m_argumentsRead = true;
                 try {
-                    CEventArgRS arg(db);
-                    arg.m_strSort = "EventID, EventTypeArgID";
-                    for (arg.Open(); !arg.IsEOF(); arg.MoveNext())
-                        m_arguments.push_back({arg.m_EventID, arg.m_EventTypeArgID, arg.m_ArgValue});
-                    arg.Close();
+                    ReadOrdering([&](bool ordered) {
+                        m_arguments.clear();
+                        CVTRecordSet arg(db);
+                        arg.Open(std::string("SELECT EventID, EventTypeArgID, ArgValue FROM [EventArg]") +
+                                 (ordered ? " ORDER BY EventID, EventTypeArgID" : ""));
+                        for (; !arg.IsEOF(); arg.MoveNext()) {
+                            const int eventID = arg.GetLongAt(0);
+                            const int typeArgID = arg.GetLongAt(1);
+                            if (!ordered && (OrderKey(arg, 0) != eventID || OrderKey(arg, 1) != typeArgID))
+                                throw KeyNotOrderable();
+                            m_arguments.push_back({eventID, typeArgID, arg.GetTextAt(2)});
+                        }
+                        arg.Close();
+                        // One argument of a type per event: the order is whole.
+                        if (!ordered)
+                            std::sort(m_arguments.begin(), m_arguments.end(),
+                                      [](const EventArgument& a, const EventArgument& b) {
+                                          return a.eventID != b.eventID ? a.eventID < b.eventID
+                                                                        : a.typeArgID < b.typeArgID;
+                                      });
+                    });
                     m_arguments.shrink_to_fit();
                     m_argumentsComplete = true;
                 } catch (CVTDBException&) {
@@ -345,56 +417,96 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
             const bool argsRead = m_argumentsComplete;
             const std::vector<EventArgument>& arguments = m_arguments;
 
-            std::vector<std::pair<CAnimal*, CEventList>> events;
-            CEventRS rs(db);
-            rs.m_strFilter = inSlice;
-            rs.m_strSort = "AnimalID, EventDate, EventTypeID, EventID";
-            int currentID = 0;
-            CEventList* current = nullptr;
-            bool first = true;
-            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-                if (first || rs.m_AnimalID != currentID) {
-                    if (current)
-                        current->shrink_to_fit();
-                    first = false;
-                    currentID = rs.m_AnimalID;
-                    auto it = animals.find(currentID);
-                    current = nullptr;
-                    if (it != animals.end() && !it->second->m_eventsLoaded)
-                        current = &events.emplace_back(it->second, CEventList()).second;
-                }
-                if (!current || !rs.m_EventDate.IsValid() || rs.m_EventDate.Days() <= 0)
-                    continue;
-                auto event = std::make_unique<CVTEvent>(document, rs.m_AnimalID, rs.m_EventID);
-                event->EventDate = rs.m_EventDate;
-                event->EventNotes = rs.m_EventNotes;
-                event->EventTypeID = OrMinusOne(rs.m_EventTypeID);
-                event->IsFutureEvent = rs.m_IsFutureEvent != 0;
-                event->OperatorID = OrMinusOne(rs.m_OperatorID);
-                event->EventCost = rs.m_EventCost.IsNull() ? platform::Currency() : rs.m_EventCost;
-                event->ProtocolID = OrMinusOne(rs.m_ProtocolID);
-                if (argsRead) {
-                    CEventArgList& list = event->GetArgList(); // loaded, none yet
-                    auto a = std::lower_bound(arguments.begin(), arguments.end(), rs.m_EventID,
-                                              [](const EventArgument& x, int id) { return x.eventID < id; });
-                    auto end = a;
-                    while (end != arguments.end() && end->eventID == rs.m_EventID)
-                        ++end;
-                    list.reserve(static_cast<size_t>(end - a));
-                    for (; a != end; ++a) {
-                        auto argument = std::make_unique<CEventArg>();
-                        argument->EventTypeArgID = a->typeArgID;
-                        argument->ArgValue = a->value;
-                        list.push_back(std::move(argument));
+            // The rows of the animals that take events, by animal in the order each animal reads
+            // its own (by date, type and number); a row without a date holds no event but still
+            // ends a run of the animal's rows, as it would in the file's order.
+            struct EventRow {
+                int animalID;
+                int64_t date, type, id;
+                std::unique_ptr<CVTEvent> event;
+            };
+            std::vector<EventRow> rows;
+            ReadOrdering([&](bool ordered) {
+                rows.clear();
+                std::string sql =
+                    "SELECT EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes, "
+                    "OperatorID, EventCost, ProtocolID FROM [Event]";
+                if (slice)
+                    sql += " WHERE " + inSlice;
+                if (ordered)
+                    sql += " ORDER BY AnimalID, EventDate, EventTypeID, EventID";
+                CVTRecordSet rs(db);
+                for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
+                    const int animalID = rs.GetLongAt(1);
+                    auto it = animals.find(animalID);
+                    if (it == animals.end() || it->second->m_eventsLoaded)
+                        continue;
+                    EventRow& row = rows.emplace_back(EventRow{animalID, 0, 0, 0, nullptr});
+                    const platform::DateTime date = rs.GetDateAt(2);
+                    if (!date.IsValid() || date.Days() <= 0)
+                        continue;
+                    const int eventID = rs.GetLongAt(0);
+                    if (!ordered) {
+                        CheckAnimalKey(rs, 1, animalID);
+                        row.date = OrderKey(rs, 2);
+                        row.type = OrderKey(rs, 4);
+                        row.id = OrderKey(rs, 0);
                     }
+                    auto event = std::make_unique<CVTEvent>(document, animalID, eventID);
+                    event->EventDate = date;
+                    event->EventNotes = rs.GetTextAt(5);
+                    event->EventTypeID = OrMinusOne(rs.GetLongAt(4));
+                    event->IsFutureEvent = rs.GetLongAt(3) != 0; // a null flag counts as set
+                    event->OperatorID = OrMinusOne(rs.GetLongAt(6));
+                    const platform::Currency cost = rs.GetCurrencyAt(7);
+                    event->EventCost = cost.IsNull() ? platform::Currency() : cost;
+                    event->ProtocolID = OrMinusOne(rs.GetLongAt(8));
+                    if (argsRead) {
+                        CEventArgList& list = event->GetArgList(); // loaded, none yet
+                        auto a =
+                            std::lower_bound(arguments.begin(), arguments.end(), eventID,
+                                             [](const EventArgument& x, int id) { return x.eventID < id; });
+                        auto end = a;
+                        while (end != arguments.end() && end->eventID == eventID)
+                            ++end;
+                        list.reserve(static_cast<size_t>(end - a));
+                        for (; a != end; ++a) {
+                            auto argument = std::make_unique<CEventArg>();
+                            argument->EventTypeArgID = a->typeArgID;
+                            argument->ArgValue = a->value;
+                            list.push_back(std::move(argument));
+                        }
+                    }
+                    row.event = std::move(event);
                 }
-                current->push_back(std::move(event));
-            }
-            rs.Close();
+                rs.Close();
+                // An event number is used once: the order is whole.
+                if (!ordered)
+                    std::sort(rows.begin(), rows.end(), [](const EventRow& a, const EventRow& b) {
+                        if (a.animalID != b.animalID)
+                            return a.animalID < b.animalID;
+                        if (a.date != b.date)
+                            return a.date < b.date;
+                        if (a.type != b.type)
+                            return a.type < b.type;
+                        return a.id < b.id;
+                    });
+            });
 
-            // The lists are kept for long: no spare room.
-            for (auto& [animal, list] : events) {
-                list.shrink_to_fit();
+            // Each run of an animal's rows is its list, kept for long: no spare room.
+            for (size_t i = 0; i < rows.size();) {
+                CAnimal* animal = animals[rows[i].animalID];
+                CEventList list;
+                size_t end = i;
+                while (end < rows.size() && rows[end].animalID == rows[i].animalID)
+                    ++end;
+                list.reserve(
+                    static_cast<size_t>(std::count_if(rows.begin() + static_cast<std::ptrdiff_t>(i),
+                                                      rows.begin() + static_cast<std::ptrdiff_t>(end),
+                                                      [](const EventRow& r) { return r.event != nullptr; })));
+                for (; i < end; ++i)
+                    if (rows[i].event)
+                        list.push_back(std::move(rows[i].event));
                 animal->m_events = std::move(list);
                 animal->m_eventsLoaded = true;
                 m_given[animal] |= kEvents;
@@ -442,21 +554,48 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                         list.push_back(std::move(m));
                     }
                 }
-                CGrowthRS growth(db);
-                growth.m_strSort = "AnimalID, Date, rowid";
-                for (growth.Open(); !growth.IsEOF(); growth.MoveNext()) {
-                    auto birthday = birthdays.find(growth.m_AnimalID);
-                    if (birthday == birthdays.end())
-                        continue;
-                    auto m = std::make_unique<CMeasurement>();
-                    m->Weight = Measured(growth.m_Weight);
-                    m->Height = Measured(growth.m_Height);
-                    m->BCS = Measured(growth.m_BCS);
-                    m->Date = growth.m_Date;
-                    m->AgeInDays = WholeDays(birthday->second, growth.m_Date);
-                    lists[growth.m_AnimalID].push_back(std::move(m));
-                }
-                growth.Close();
+                // The growth rows by animal, date and the order stored.
+                struct GrowthRow {
+                    int animalID;
+                    int64_t date, row;
+                    std::unique_ptr<CMeasurement> measurement;
+                };
+                std::vector<GrowthRow> rows;
+                ReadOrdering([&](bool ordered) {
+                    rows.clear();
+                    CVTRecordSet growth(db);
+                    growth.Open(
+                        std::string("SELECT AnimalID, Date, Weight, Height, BCS, rowid FROM [Growth]") +
+                        (ordered ? " ORDER BY AnimalID, Date, rowid" : ""));
+                    for (; !growth.IsEOF(); growth.MoveNext()) {
+                        const int animalID = growth.GetLongAt(0);
+                        auto birthday = birthdays.find(animalID);
+                        if (birthday == birthdays.end())
+                            continue;
+                        GrowthRow& row = rows.emplace_back(GrowthRow{animalID, 0, 0, nullptr});
+                        if (!ordered) {
+                            CheckAnimalKey(growth, 0, animalID);
+                            row.date = OrderKey(growth, 1);
+                            row.row = OrderKey(growth, 5);
+                        }
+                        auto m = std::make_unique<CMeasurement>();
+                        m->Weight = Measured(growth.GetDoubleAt(2));
+                        m->Height = Measured(growth.GetDoubleAt(3));
+                        m->BCS = Measured(growth.GetDoubleAt(4));
+                        m->Date = growth.GetDateAt(1);
+                        m->AgeInDays = WholeDays(birthday->second, m->Date);
+                        row.measurement = std::move(m);
+                    }
+                    growth.Close();
+                    if (!ordered)
+                        std::sort(rows.begin(), rows.end(), [](const GrowthRow& a, const GrowthRow& b) {
+                            if (a.animalID != b.animalID)
+                                return a.animalID < b.animalID;
+                            return a.date != b.date ? a.date < b.date : a.row < b.row;
+                        });
+                });
+                for (GrowthRow& row : rows)
+                    lists[row.animalID].push_back(std::move(row.measurement));
                 for (auto& [id, list] : lists) {
                     list.shrink_to_fit();
                     CAnimal* animal = animals[id];
@@ -469,33 +608,89 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
             failed();
         }
 
-    // Test days, in the order each animal reads its own.
+    // Test days, in the order each animal reads its own: by date and test, two rows of one test in
+    // the order stored. The tests' dates are joined here.
     if (records & kTestDays)
         try {
+            struct TestDay {
+                int animalID;
+                int64_t date, test, row;
+                CAnimal::TestDayRow values;
+            };
+            std::vector<TestDay> rows;
+            ReadOrdering([&](bool ordered) {
+                rows.clear();
+                std::unordered_map<int64_t, TestOfRows> tests;
+                std::string sql;
+                if (ordered) {
+                    sql =
+                        "SELECT AnimalID, TestID, MilkQuantity, FatQuantity, ProteinQuantity, SCC, TestDate "
+                        "FROM [LactationQuery] WHERE TestID <> -1";
+                    if (slice)
+                        sql += " AND " + inSlice;
+                    sql += " ORDER BY AnimalID, TestDate, TestID";
+                } else {
+                    tests = ReadTests(db);
+                    sql = "SELECT AnimalID, TestID, MilkQuantity, FatQuantity, ProteinQuantity, SCC, rowid "
+                          "FROM [Lactation]";
+                    if (slice)
+                        sql += " WHERE " + inSlice;
+                }
+                CVTRecordSet rs(db);
+                for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
+                    const int animalID = rs.GetLongAt(0);
+                    auto it = animals.find(animalID);
+                    if (it == animals.end() || it->second->m_testDaysLoaded)
+                        continue;
+                    TestDay day{animalID, 0, 0, 0, {}};
+                    if (ordered) {
+                        day.values.TestDate = rs.GetDateAt(6);
+                    } else {
+                        day.test = OrderKey(rs, 1);
+                        if (day.test == -1 || day.test == INT64_MIN) // a summary, or no test
+                            continue;
+                        auto test = tests.find(day.test);
+                        if (test == tests.end())
+                            continue;
+                        if (!test->second.dateOrderable)
+                            throw KeyNotOrderable();
+                        CheckAnimalKey(rs, 0, animalID);
+                        day.date = test->second.dateKey;
+                        day.row = OrderKey(rs, 6);
+                        day.values.TestDate = test->second.date;
+                    }
+                    day.values.Milk = rs.GetDoubleAt(2);
+                    day.values.Fat = rs.GetDoubleAt(3);
+                    day.values.Protein = rs.GetDoubleAt(4);
+                    day.values.TestID = rs.GetLongAt(1);
+                    day.values.SCC = rs.GetLongAt(5);
+                    rows.push_back(day);
+                }
+                rs.Close();
+                if (!ordered)
+                    std::sort(rows.begin(), rows.end(), [](const TestDay& a, const TestDay& b) {
+                        if (a.animalID != b.animalID)
+                            return a.animalID < b.animalID;
+                        if (a.date != b.date)
+                            return a.date < b.date;
+                        return a.test != b.test ? a.test < b.test : a.row < b.row;
+                    });
+            });
             std::unordered_map<int, std::vector<CAnimal::TestDayRow>> testDays;
-            CLactationQueryRS rs(db);
-            rs.m_strFilter = slice ? "TestID <> -1 AND " + inSlice : std::string("TestID <> -1");
-            rs.m_strSort = "AnimalID, TestDate, TestID";
             int currentID = 0;
             std::vector<CAnimal::TestDayRow>* current = nullptr;
-            bool first = true;
-            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-                if (first || rs.m_AnimalID != currentID) {
+            for (const TestDay& day : rows) {
+                if (!current || day.animalID != currentID) {
                     // The rows of an animal are kept without spare room as soon as they are all in,
                     // not once the whole herd's are.
                     if (current)
                         current->shrink_to_fit();
-                    first = false;
-                    currentID = rs.m_AnimalID;
-                    auto it = animals.find(currentID);
-                    current =
-                        it == animals.end() || it->second->m_testDaysLoaded ? nullptr : &testDays[currentID];
+                    currentID = day.animalID;
+                    current = &testDays[currentID];
                 }
-                if (current)
-                    current->push_back({rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity,
-                                        rs.m_ProteinQuantity, rs.m_TestID, rs.m_SCC});
+                current->push_back(day.values);
             }
-            rs.Close();
+            rows = std::vector<TestDay>();
             for (auto& [id, animal] : animals) {
                 if (animal->m_testDaysLoaded)
                     continue;
@@ -514,18 +709,27 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
     if (records & kSummaries)
         try {
             std::unordered_map<int, std::map<int, std::array<double, 3>>> summaries;
-            CLactationRS rs(db);
-            rs.m_strFilter = "TestID = -1";
-            rs.m_strSort = "AnimalID, rowid";
-            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-                auto it = animals.find(rs.m_AnimalID);
-                if (it == animals.end() || it->second->m_summariesLoaded)
-                    continue;
-                summaries[rs.m_AnimalID].emplace(
-                    rs.m_Lactation, std::array<double, 3>{OrZero(rs.m_MilkQuantity), OrZero(rs.m_FatQuantity),
-                                                          OrZero(rs.m_ProteinQuantity)});
-            }
-            rs.Close();
+            ReadOrdering([&](bool ordered) {
+                summaries.clear();
+                CVTRecordSet rs(db);
+                // Each animal's rows in the order stored, however the animals' rows interleave.
+                rs.Open(std::string("SELECT AnimalID, Lactation, MilkQuantity, FatQuantity, ProteinQuantity "
+                                    "FROM [Lactation] WHERE TestID = -1 ORDER BY ") +
+                        (ordered ? "AnimalID, rowid" : "rowid"));
+                for (; !rs.IsEOF(); rs.MoveNext()) {
+                    const int animalID = rs.GetLongAt(0);
+                    auto it = animals.find(animalID);
+                    if (it == animals.end() || it->second->m_summariesLoaded)
+                        continue;
+                    if (!ordered)
+                        CheckAnimalKey(rs, 0, animalID);
+                    summaries[animalID].emplace(rs.GetLongAt(1),
+                                                std::array<double, 3>{OrZero(rs.GetDoubleAt(2)),
+                                                                      OrZero(rs.GetDoubleAt(3)),
+                                                                      OrZero(rs.GetDoubleAt(4))});
+                }
+                rs.Close();
+            });
             for (auto& [id, animal] : animals) {
                 if (animal->m_summariesLoaded)
                     continue;
@@ -540,25 +744,92 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
             failed();
         }
 
-    // The newest two parlour sessions up to the end of the as-of day.
+    // The newest two parlour sessions up to the end of the as-of day: by date, session and test,
+    // newest first. The tests' dates are joined here.
     if (records & kSessions)
         try {
             const platform::DateTime day = asOf.DateOnly();
             const platform::DateTime endOfDay(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
-            std::unordered_map<int, CLactationDataList> sessions;
-            CParlorQueryRS rs(db);
-            rs.m_strFilter = "TestDate <= '" + endOfDay.ToDBString() + "'";
-            rs.m_strSort = "AnimalID, TestDate DESC, Milking DESC, TestID DESC";
-            for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
-                CLactationDataList& list = sessions[rs.m_AnimalID];
-                if (list.size() < 2)
-                    list.push_back(ReadParlorSession(rs));
-            }
-            rs.Close();
+            struct Newest {
+                std::array<int64_t, 3> keys[2]; // date, session, test: the greater the newer
+                CLactationDataList sessions;    // the newest first
+            };
+            std::unordered_map<int, Newest> newest;
+            ReadOrdering([&](bool ordered) {
+                newest.clear();
+                std::unordered_map<int64_t, TestOfRows> tests;
+                int64_t last = 0;
+                std::string sql =
+                    "SELECT AnimalID, TestID, Milking, MilkQuantity, MilkingTime, PeakTemperature, "
+                    "TemperatureFlag, PeakFlowRate, SCCIndication, Conductivity";
+                if (ordered) {
+                    sql += ", TestDate FROM [ParlorQuery] WHERE TestDate <= '" + endOfDay.ToDBString() +
+                           "' ORDER BY AnimalID, TestDate DESC, Milking DESC, TestID DESC";
+                } else {
+                    last = DateKey(endOfDay);
+                    tests = ReadTests(db);
+                    sql += " FROM [Parlor]";
+                }
+                CVTRecordSet rs(db);
+                int64_t sequence = 0;
+                for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
+                    const int animalID = rs.GetLongAt(0);
+                    if (animals.find(animalID) == animals.end())
+                        continue;
+                    std::array<int64_t, 3> key{};
+                    const TestOfRows* test = nullptr;
+                    if (ordered) {
+                        key[0] = --sequence; // the first rows are the newest
+                    } else {
+                        auto found = tests.find(OrderKey(rs, 1));
+                        if (found == tests.end())
+                            continue;
+                        test = &found->second;
+                        if (!test->dateOrderable)
+                            throw KeyNotOrderable();
+                        if (test->dateKey == INT64_MIN || test->dateKey > last) // none, or later
+                            continue;
+                        CheckAnimalKey(rs, 0, animalID);
+                        key = {test->dateKey, OrderKey(rs, 2), found->first};
+                    }
+                    Newest& n = newest[animalID];
+                    const size_t held = n.sessions.size();
+                    if (held == 2 && key <= n.keys[1])
+                        continue;
+                    // The session goes before those it is newer than; a third drops out.
+                    size_t at = held;
+                    while (at > 0 && key > n.keys[at - 1])
+                        --at;
+                    std::unique_ptr<CLactationData> s;
+                    if (held == 2) {
+                        s = std::move(n.sessions.back());
+                        n.sessions.pop_back();
+                        *s = CLactationData();
+                    } else {
+                        s = std::make_unique<CLactationData>();
+                    }
+                    s->AnimalID = animalID;
+                    s->TestID = rs.GetLongAt(1);
+                    s->TestDate = test ? test->date : rs.GetDateAt(10);
+                    s->Milking = rs.GetLongAt(2);
+                    s->Milk = rs.GetDoubleAt(3);
+                    s->MilkingTime = rs.GetLongAt(4);
+                    s->PeakTemperature = rs.GetDoubleAt(5);
+                    s->TemperatureFlag = rs.GetLongAt(6);
+                    s->PeakFlowRate = rs.GetLongAt(7);
+                    s->SCCIndication = rs.GetTextAt(8);
+                    s->Conductivity = rs.GetLongAt(9);
+                    n.sessions.insert(n.sessions.begin() + static_cast<std::ptrdiff_t>(at), std::move(s));
+                    if (at == 0 && held > 0)
+                        n.keys[1] = n.keys[0];
+                    n.keys[at] = key;
+                }
+                rs.Close();
+            });
             for (auto& [id, animal] : animals) {
-                auto found = sessions.find(id);
+                auto found = newest.find(id);
                 animal->m_lastSessions =
-                    found == sessions.end() ? CLactationDataList() : std::move(found->second);
+                    found == newest.end() ? CLactationDataList() : std::move(found->second.sessions);
                 animal->m_lastSessionsDay = day;
                 animal->m_lastSessionsLoaded = true;
             }

@@ -275,9 +275,9 @@ TEST(HerdReadPass, EveryPropertyAsReadAnimalByAnimal) {
                 EXPECT_EQ(herd.Value(id, name, asOf), lazy.Value(id, name, asOf))
                     << id << ' ' << name << ' ' << asOf.ToDBString();
         for (const std::string& statement : log.texts)
-            for (const char* table : {"Animal ", "AnimalDetailsQuery", "AnimalGroupQuery", "Semen", "Breed",
-                                      "Code", "Customer", "BillingProfile", "EventArg", "LactationQuery",
-                                      "Lactation ", "Event "})
+            for (const char* table :
+                 {"Animal ", "AnimalDetailsQuery", "AnimalGroupQuery", "Semen", "Breed", "Code", "Customer",
+                  "BillingProfile", "EventArg", "LactationQuery", "Lactation ", "Event "})
                 EXPECT_EQ(statement.find(std::string("FROM ") + table), std::string::npos) << statement;
     }
     // Spot checks of what the lookups give.
@@ -428,4 +428,68 @@ TEST(HerdReadPass, UnreadableTableFallsBackToOneAnimalAtATime) {
     EXPECT_FALSE(pass.IsComplete());
     db.ExecuteSQL(view);
     EXPECT_EQ(herd.Value(1, "Group ID", asOf), "88");
+}
+
+namespace {
+
+// Rows whose order rests on NULLs and ties: an event without a type on a day with typed ones, two
+// rows of one cow for one test, a test without a date (its test day comes first, its session is
+// none), two weighings on one day, animal numbers filed out of order.
+const char* const kTiedHerd = R"sql(
+    INSERT INTO Animal (AnimalID, BarnName, Birthday, BreedID, Sex, DoNotBreed, BirthWeight) VALUES
+        (12, 'Late', 20200101000000, 4, 'F', 0, 40), (11, 'Early', 20190101000000, 4, 'F', 0, NULL);
+    INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventCost) VALUES
+        (5, 12, 20230101000000, 0, 3000006, 7), (4, 12, 20230101000000, 0, NULL, NULL),
+        (3, 11, 20230301000000, 0, 3000006, '2.5'), (2, 12, 20220101000000, 0, 3000006, NULL),
+        (1, 11, 20230301000000, 0, 3000002, NULL), (6, 12, 'not a date', 0, 3000002, NULL);
+    INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES
+        (3, 20230501000000, 2, 1), (1, 20230401000000, 2, 1), (2, NULL, 2, 1), (4, 20230401000000, 2, 1);
+    INSERT INTO Lactation (AnimalID, TestID, DIM, Lactation, MilkQuantity, FatQuantity, ProteinQuantity, SCC)
+    VALUES (12, 3, 120, 1, 30.0, 1.0, 1.0, 100), (12, 1, 90, 1, 31.0, 1.1, 1.1, 110),
+        (11, 4, 30, 1, 20.0, NULL, NULL, NULL), (12, 3, 120, 1, 32.0, 1.2, 1.2, 120),
+        (12, 2, 0, 1, 33.0, 1.3, 1.3, 130), (11, 1, 30, 1, 21.0, 0.9, 0.8, 90), (12, 4, 90, 1, 34.0, 1.4, 1.4, 140),
+        (12, -1, 305, 1, 9000, 300, 250, NULL), (12, -1, 305, 1, 1, 1, 1, NULL);
+    INSERT INTO Parlor VALUES (12, 3, 2, 41.0, NULL, NULL, NULL, NULL, 410, 100.0, 0, 6, 'Normal', 50);
+    INSERT INTO Parlor VALUES (12, 3, 1, 40.0, NULL, NULL, NULL, NULL, 400, 100.5, 1, 5, 'Caution', 48);
+    INSERT INTO Parlor VALUES (12, 2, 3, 45.0, NULL, NULL, NULL, NULL, 450, 101.0, 0, 7, 'Normal', 52);
+    INSERT INTO Parlor VALUES (12, 1, 9, 39.0, NULL, NULL, NULL, NULL, 390, 99.0, 0, 7, 'Normal', 52);
+    INSERT INTO Parlor VALUES (11, 4, 1, 25.0, NULL, NULL, NULL, NULL, 250, 99.5, 0, 4, 'Warning', 40);
+    INSERT INTO Growth (AnimalID, Date, Weight, Height, BCS) VALUES
+        (12, 20230201000000, 500, 40, 3.0), (11, 20230201000000, 450, NULL, NULL),
+        (12, 20210201000000, 300, 30, NULL), (12, 20230201000000, 510, 41, 3.5);
+)sql";
+
+} // namespace
+
+// The pass orders the records itself as the file's reads order them, ties and NULLs included, and
+// leaves the order to the file where a key holds a value it does not order (a test date stored as
+// text): every value reads as animal by animal, with and without slices.
+TEST(HerdReadPass, RecordsInTheFilesOrderWithTiesAndOddKeys) {
+    for (const char* odd : {"", "UPDATE Test SET TestDate = 'soon' WHERE TestID = 1;",
+                            "UPDATE Event SET EventDate = '20230301000000x' WHERE EventID = 1;"
+                            "UPDATE Growth SET Date = '2023-02-01' WHERE Weight = 510;"
+                            "UPDATE Parlor SET Milking = 1.5 WHERE AnimalID = 12 AND Milking = 1;"}) {
+        vttest::TempFolder folder;
+        const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx", std::string(kTiedHerd) + odd);
+        for (size_t slice : {CHerdReadPass::kSliceAnimals, size_t{1}}) {
+            CHerdReadPass::SetSliceSizeForTesting(slice);
+            FullHerd lazy(path), herd(path);
+            const DateTime asOf(2023, 6, 1);
+            CHerdReadPass pass(&herd.doc, asOf, CHerdReadPass::Reading::InSlices);
+            for (int id : {11, 12}) {
+                CAnimal& one = *lazy.doc.GetObjectList().FindByID<CAnimal>(id);
+                CAnimal& read = *herd.doc.GetObjectList().FindByID<CAnimal>(id);
+                one.SetAsOfDate(asOf);
+                ASSERT_TRUE(one.LoadEvents());
+                ASSERT_TRUE(read.LoadEvents());
+                const bool loaded = one.LoadMeasurements();
+                EXPECT_EQ(read.LoadMeasurements(), loaded);
+                EXPECT_EQ(Records(read, loaded), Records(one, loaded)) << odd << id;
+                for (const std::string& name : TableNames())
+                    EXPECT_EQ(herd.Value(id, name, asOf), lazy.Value(id, name, asOf))
+                        << odd << id << ' ' << name;
+            }
+        }
+    }
+    CHerdReadPass::SetSliceSizeForTesting(CHerdReadPass::kSliceAnimals);
 }
