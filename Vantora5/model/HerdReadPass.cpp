@@ -83,11 +83,32 @@ int64_t OrderKey(const CVTRecordSet& rs, int column) {
     return key;
 }
 
-// A row's animal number is its first key: a number the row was not filed under as a whole number
-// (a real number, or one beyond an int) groups the rows otherwise.
-void CheckAnimalKey(const CVTRecordSet& rs, int column, int animalID) {
-    if (OrderKey(rs, column) != animalID)
-        throw KeyNotOrderable();
+// A whole-number column as a bound member reads it, and as a key when it holds one: read once.
+struct WholeColumn {
+    int value = 0;
+    bool orderable = false;
+    int64_t key = 0;
+    // The key, or KeyNotOrderable.
+    int64_t Key() const {
+        if (!orderable)
+            throw KeyNotOrderable();
+        return key;
+    }
+    // A row's animal number is its first key: a number the row was not filed under as a whole
+    // number (a real number, or one beyond an int) would group the rows otherwise.
+    void CheckAnimalKey() const {
+        if (Key() != value)
+            throw KeyNotOrderable();
+    }
+};
+WholeColumn ReadWhole(const CVTRecordSet& rs, int column) {
+    WholeColumn c;
+    c.orderable = rs.GetOrderKeyAt(column, c.key);
+    if (!c.orderable)
+        c.value = rs.GetLongAt(column);
+    else
+        c.value = c.key == INT64_MIN ? kNullLong : static_cast<int>(c.key); // as the int member reads it
+    return c;
 }
 
 // Runs `read(ordered)` with the pass ordering the rows, and again with SQLite ordering them when a
@@ -437,7 +458,8 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                     sql += " ORDER BY AnimalID, EventDate, EventTypeID, EventID";
                 CVTRecordSet rs(db);
                 for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
-                    const int animalID = rs.GetLongAt(1);
+                    const WholeColumn animal = ReadWhole(rs, 1);
+                    const int animalID = animal.value;
                     auto it = animals.find(animalID);
                     if (it == animals.end() || it->second->m_eventsLoaded)
                         continue;
@@ -445,17 +467,19 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                     const platform::DateTime date = rs.GetDateAt(2);
                     if (!date.IsValid() || date.Days() <= 0)
                         continue;
-                    const int eventID = rs.GetLongAt(0);
+                    const WholeColumn id = ReadWhole(rs, 0);
+                    const WholeColumn type = ReadWhole(rs, 4);
+                    const int eventID = id.value;
                     if (!ordered) {
-                        CheckAnimalKey(rs, 1, animalID);
+                        animal.CheckAnimalKey();
                         row.date = OrderKey(rs, 2);
-                        row.type = OrderKey(rs, 4);
-                        row.id = OrderKey(rs, 0);
+                        row.type = type.Key();
+                        row.id = id.Key();
                     }
                     auto event = std::make_unique<CVTEvent>(document, animalID, eventID);
                     event->EventDate = date;
                     event->EventNotes = rs.GetTextAt(5);
-                    event->EventTypeID = OrMinusOne(rs.GetLongAt(4));
+                    event->EventTypeID = OrMinusOne(type.value);
                     event->IsFutureEvent = rs.GetLongAt(3) != 0; // a null flag counts as set
                     event->OperatorID = OrMinusOne(rs.GetLongAt(6));
                     const platform::Currency cost = rs.GetCurrencyAt(7);
@@ -568,13 +592,14 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                         std::string("SELECT AnimalID, Date, Weight, Height, BCS, rowid FROM [Growth]") +
                         (ordered ? " ORDER BY AnimalID, Date, rowid" : ""));
                     for (; !growth.IsEOF(); growth.MoveNext()) {
-                        const int animalID = growth.GetLongAt(0);
+                        const WholeColumn animal = ReadWhole(growth, 0);
+                        const int animalID = animal.value;
                         auto birthday = birthdays.find(animalID);
                         if (birthday == birthdays.end())
                             continue;
                         GrowthRow& row = rows.emplace_back(GrowthRow{animalID, 0, 0, nullptr});
                         if (!ordered) {
-                            CheckAnimalKey(growth, 0, animalID);
+                            animal.CheckAnimalKey();
                             row.date = OrderKey(growth, 1);
                             row.row = OrderKey(growth, 5);
                         }
@@ -638,15 +663,17 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                 }
                 CVTRecordSet rs(db);
                 for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
-                    const int animalID = rs.GetLongAt(0);
+                    const WholeColumn animal = ReadWhole(rs, 0);
+                    const int animalID = animal.value;
                     auto it = animals.find(animalID);
                     if (it == animals.end() || it->second->m_testDaysLoaded)
                         continue;
+                    const WholeColumn testID = ReadWhole(rs, 1);
                     TestDay day{animalID, 0, 0, 0, {}};
                     if (ordered) {
                         day.values.TestDate = rs.GetDateAt(6);
                     } else {
-                        day.test = OrderKey(rs, 1);
+                        day.test = testID.Key();
                         if (day.test == -1 || day.test == INT64_MIN) // a summary, or no test
                             continue;
                         auto test = tests.find(day.test);
@@ -654,7 +681,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                             continue;
                         if (!test->second.dateOrderable)
                             throw KeyNotOrderable();
-                        CheckAnimalKey(rs, 0, animalID);
+                        animal.CheckAnimalKey();
                         day.date = test->second.dateKey;
                         day.row = OrderKey(rs, 6);
                         day.values.TestDate = test->second.date;
@@ -662,7 +689,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                     day.values.Milk = rs.GetDoubleAt(2);
                     day.values.Fat = rs.GetDoubleAt(3);
                     day.values.Protein = rs.GetDoubleAt(4);
-                    day.values.TestID = rs.GetLongAt(1);
+                    day.values.TestID = testID.value;
                     day.values.SCC = rs.GetLongAt(5);
                     rows.push_back(day);
                 }
@@ -717,12 +744,13 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                                     "FROM [Lactation] WHERE TestID = -1 ORDER BY ") +
                         (ordered ? "AnimalID, rowid" : "rowid"));
                 for (; !rs.IsEOF(); rs.MoveNext()) {
-                    const int animalID = rs.GetLongAt(0);
+                    const WholeColumn animal = ReadWhole(rs, 0);
+                    const int animalID = animal.value;
                     auto it = animals.find(animalID);
                     if (it == animals.end() || it->second->m_summariesLoaded)
                         continue;
                     if (!ordered)
-                        CheckAnimalKey(rs, 0, animalID);
+                        animal.CheckAnimalKey();
                     summaries[animalID].emplace(rs.GetLongAt(1),
                                                 std::array<double, 3>{OrZero(rs.GetDoubleAt(2)),
                                                                       OrZero(rs.GetDoubleAt(3)),
@@ -773,15 +801,18 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                 CVTRecordSet rs(db);
                 int64_t sequence = 0;
                 for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
-                    const int animalID = rs.GetLongAt(0);
+                    const WholeColumn animal = ReadWhole(rs, 0);
+                    const int animalID = animal.value;
                     if (animals.find(animalID) == animals.end())
                         continue;
+                    const WholeColumn testID = ReadWhole(rs, 1);
+                    const WholeColumn milking = ReadWhole(rs, 2);
                     std::array<int64_t, 3> key{};
                     const TestOfRows* test = nullptr;
                     if (ordered) {
                         key[0] = --sequence; // the first rows are the newest
                     } else {
-                        auto found = tests.find(OrderKey(rs, 1));
+                        auto found = tests.find(testID.Key());
                         if (found == tests.end())
                             continue;
                         test = &found->second;
@@ -789,8 +820,8 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                             throw KeyNotOrderable();
                         if (test->dateKey == INT64_MIN || test->dateKey > last) // none, or later
                             continue;
-                        CheckAnimalKey(rs, 0, animalID);
-                        key = {test->dateKey, OrderKey(rs, 2), found->first};
+                        animal.CheckAnimalKey();
+                        key = {test->dateKey, milking.Key(), found->first};
                     }
                     Newest& n = newest[animalID];
                     const size_t held = n.sessions.size();
@@ -809,9 +840,9 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                         s = std::make_unique<CLactationData>();
                     }
                     s->AnimalID = animalID;
-                    s->TestID = rs.GetLongAt(1);
+                    s->TestID = testID.value;
                     s->TestDate = test ? test->date : rs.GetDateAt(10);
-                    s->Milking = rs.GetLongAt(2);
+                    s->Milking = milking.value;
                     s->Milk = rs.GetDoubleAt(3);
                     s->MilkingTime = rs.GetLongAt(4);
                     s->PeakTemperature = rs.GetDoubleAt(5);
