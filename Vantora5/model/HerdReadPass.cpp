@@ -121,6 +121,23 @@ template <class Read> void ReadOrdering(Read read) {
     }
 }
 
+// Orders rows by `less`, whose first key is the animal. Rows come by animal through the animal
+// index, and mostly so from a table read whole: each animal's few rows are then ordered on their
+// own.
+template <class Row, class Less> void OrderRows(std::vector<Row>& rows, Less less) {
+    auto byAnimal = [](const Row& a, const Row& b) { return a.animalID < b.animalID; };
+    if (!std::is_sorted(rows.begin(), rows.end(), byAnimal)) {
+        std::sort(rows.begin(), rows.end(), less);
+        return;
+    }
+    for (auto run = rows.begin(); run != rows.end();) {
+        const int animalID = run->animalID;
+        auto end = std::find_if(run, rows.end(), [animalID](const Row& r) { return r.animalID != animalID; });
+        std::sort(run, end, less);
+        run = end;
+    }
+}
+
 // The tests by number, joined here to test days and sessions: a herd has few.
 struct TestOfRows {
     int64_t dateKey = 0;
@@ -506,7 +523,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                 rs.Close();
                 // An event number is used once: the order is whole.
                 if (!ordered)
-                    std::sort(rows.begin(), rows.end(), [](const EventRow& a, const EventRow& b) {
+                    OrderRows(rows, [](const EventRow& a, const EventRow& b) {
                         if (a.animalID != b.animalID)
                             return a.animalID < b.animalID;
                         if (a.date != b.date)
@@ -613,7 +630,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                     }
                     growth.Close();
                     if (!ordered)
-                        std::sort(rows.begin(), rows.end(), [](const GrowthRow& a, const GrowthRow& b) {
+                        OrderRows(rows, [](const GrowthRow& a, const GrowthRow& b) {
                             if (a.animalID != b.animalID)
                                 return a.animalID < b.animalID;
                             return a.date != b.date ? a.date < b.date : a.row < b.row;
@@ -695,7 +712,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                 }
                 rs.Close();
                 if (!ordered)
-                    std::sort(rows.begin(), rows.end(), [](const TestDay& a, const TestDay& b) {
+                    OrderRows(rows, [](const TestDay& a, const TestDay& b) {
                         if (a.animalID != b.animalID)
                             return a.animalID < b.animalID;
                         if (a.date != b.date)
