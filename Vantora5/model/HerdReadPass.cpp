@@ -455,17 +455,19 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
             const bool argsRead = m_argumentsComplete;
             const std::vector<EventArgument>& arguments = m_arguments;
 
-            // The rows of the animals that take events, by animal in the order each animal reads
-            // its own (by date, type and number); a row without a date holds no event but still
-            // ends a run of the animal's rows, as it would in the file's order.
+            // Each animal's events with their keys (read in runs by animal), ordered once all are in
+            // as the animal orders its own: by date, type and number.
             struct EventRow {
-                int animalID;
                 int64_t date, type, id;
                 std::unique_ptr<CVTEvent> event;
             };
-            std::vector<EventRow> rows;
+            std::unordered_map<int, std::vector<EventRow>> rows;
+            bool toOrder = false;
             ReadOrdering([&](bool ordered) {
                 rows.clear();
+                toOrder = !ordered;
+                int currentID = 0;
+                std::vector<EventRow>* current = nullptr;
                 std::string sql =
                     "SELECT EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes, "
                     "OperatorID, EventCost, ProtocolID FROM [Event]";
@@ -480,10 +482,14 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                     auto it = animals.find(animalID);
                     if (it == animals.end() || it->second->m_eventsLoaded)
                         continue;
-                    EventRow& row = rows.emplace_back(EventRow{animalID, 0, 0, 0, nullptr});
                     const platform::DateTime date = rs.GetDateAt(2);
                     if (!date.IsValid() || date.Days() <= 0)
                         continue;
+                    if (!current || animalID != currentID) {
+                        currentID = animalID;
+                        current = &rows[animalID];
+                    }
+                    EventRow& row = current->emplace_back(EventRow{0, 0, 0, nullptr});
                     const WholeColumn id = ReadWhole(rs, 0);
                     const WholeColumn type = ReadWhole(rs, 4);
                     const int eventID = id.value;
@@ -521,34 +527,25 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                     row.event = std::move(event);
                 }
                 rs.Close();
-                // An event number is used once: the order is whole.
-                if (!ordered)
-                    OrderRows(rows, [](const EventRow& a, const EventRow& b) {
-                        if (a.animalID != b.animalID)
-                            return a.animalID < b.animalID;
-                        if (a.date != b.date)
-                            return a.date < b.date;
-                        if (a.type != b.type)
-                            return a.type < b.type;
-                        return a.id < b.id;
-                    });
             });
 
-            // Each run of an animal's rows is its list, kept for long: no spare room.
-            for (size_t i = 0; i < rows.size();) {
-                CAnimal* animal = animals[rows[i].animalID];
-                CEventList list;
-                size_t end = i;
-                while (end < rows.size() && rows[end].animalID == rows[i].animalID)
-                    ++end;
-                list.reserve(
-                    static_cast<size_t>(std::count_if(rows.begin() + static_cast<std::ptrdiff_t>(i),
-                                                      rows.begin() + static_cast<std::ptrdiff_t>(end),
-                                                      [](const EventRow& r) { return r.event != nullptr; })));
-                for (; i < end; ++i)
-                    if (rows[i].event)
-                        list.push_back(std::move(rows[i].event));
-                animal->m_events = std::move(list);
+            // The lists are kept for long: no spare room. The keyed rows go as soon as each list is
+            // made, so that the room never holds a slice's rows twice.
+            for (auto& [id, list] : rows) {
+                // An event number is used once: the order is whole.
+                if (toOrder)
+                    std::sort(list.begin(), list.end(), [](const EventRow& a, const EventRow& b) {
+                        if (a.date != b.date)
+                            return a.date < b.date;
+                        return a.type != b.type ? a.type < b.type : a.id < b.id;
+                    });
+                CAnimal* animal = animals[id];
+                CEventList events;
+                events.reserve(list.size());
+                for (EventRow& row : list)
+                    events.push_back(std::move(row.event));
+                list = std::vector<EventRow>();
+                animal->m_events = std::move(events);
                 animal->m_eventsLoaded = true;
                 m_given[animal] |= kEvents;
             }
@@ -654,14 +651,18 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
     // the order stored. The tests' dates are joined here.
     if (records & kTestDays)
         try {
+            // Each animal's rows with their keys (read in runs by animal), ordered once all are in.
             struct TestDay {
-                int animalID;
                 int64_t date, test, row;
                 CAnimal::TestDayRow values;
             };
-            std::vector<TestDay> rows;
+            std::unordered_map<int, std::vector<TestDay>> rows;
+            bool toOrder = false;
             ReadOrdering([&](bool ordered) {
                 rows.clear();
+                toOrder = !ordered;
+                int currentID = 0;
+                std::vector<TestDay>* current = nullptr;
                 std::unordered_map<int64_t, TestOfRows> tests;
                 std::string sql;
                 if (ordered) {
@@ -686,7 +687,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                     if (it == animals.end() || it->second->m_testDaysLoaded)
                         continue;
                     const WholeColumn testID = ReadWhole(rs, 1);
-                    TestDay day{animalID, 0, 0, 0, {}};
+                    TestDay day{0, 0, 0, {}};
                     if (ordered) {
                         day.values.TestDate = rs.GetDateAt(6);
                     } else {
@@ -708,40 +709,34 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                     day.values.Protein = rs.GetDoubleAt(4);
                     day.values.TestID = testID.value;
                     day.values.SCC = rs.GetLongAt(5);
-                    rows.push_back(day);
+                    if (!current || animalID != currentID) {
+                        currentID = animalID;
+                        current = &rows[animalID];
+                    }
+                    current->push_back(day);
                 }
                 rs.Close();
-                if (!ordered)
-                    OrderRows(rows, [](const TestDay& a, const TestDay& b) {
-                        if (a.animalID != b.animalID)
-                            return a.animalID < b.animalID;
-                        if (a.date != b.date)
-                            return a.date < b.date;
-                        return a.test != b.test ? a.test < b.test : a.row < b.row;
-                    });
             });
-            std::unordered_map<int, std::vector<CAnimal::TestDayRow>> testDays;
-            int currentID = 0;
-            std::vector<CAnimal::TestDayRow>* current = nullptr;
-            for (const TestDay& day : rows) {
-                if (!current || day.animalID != currentID) {
-                    // The rows of an animal are kept without spare room as soon as they are all in,
-                    // not once the whole herd's are.
-                    if (current)
-                        current->shrink_to_fit();
-                    currentID = day.animalID;
-                    current = &testDays[currentID];
-                }
-                current->push_back(day.values);
-            }
-            rows = std::vector<TestDay>();
+            // Each animal's test days are kept without spare room, and its keyed rows let go, as soon
+            // as they are in order: the room never holds a slice's rows twice.
             for (auto& [id, animal] : animals) {
                 if (animal->m_testDaysLoaded)
                     continue;
-                auto found = testDays.find(id);
-                animal->m_testDays =
-                    found == testDays.end() ? std::vector<CAnimal::TestDayRow>() : std::move(found->second);
-                animal->m_testDays.shrink_to_fit();
+                std::vector<CAnimal::TestDayRow> list;
+                if (auto found = rows.find(id); found != rows.end()) {
+                    std::vector<TestDay>& days = found->second;
+                    if (toOrder)
+                        std::sort(days.begin(), days.end(), [](const TestDay& a, const TestDay& b) {
+                            if (a.date != b.date)
+                                return a.date < b.date;
+                            return a.test != b.test ? a.test < b.test : a.row < b.row;
+                        });
+                    list.reserve(days.size());
+                    for (const TestDay& day : days)
+                        list.push_back(day.values);
+                    days = std::vector<TestDay>();
+                }
+                animal->m_testDays = std::move(list);
                 animal->m_testDaysLoaded = true;
                 m_given[animal] |= kTestDays;
             }
