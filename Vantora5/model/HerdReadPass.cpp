@@ -138,6 +138,25 @@ template <class Row, class Less> void OrderRows(std::vector<Row>& rows, Less les
     }
 }
 
+// Rows kept by animal as they are read: they come in runs by animal, so the animal's list is looked
+// up only when the animal changes.
+template <class Row> struct RowsByAnimal {
+    std::unordered_map<int, std::vector<Row>> lists;
+    int currentID = 0;
+    std::vector<Row>* current = nullptr;
+    std::vector<Row>& Of(int animalID) {
+        if (!current || animalID != currentID) {
+            currentID = animalID;
+            current = &lists[animalID];
+        }
+        return *current;
+    }
+    void Clear() {
+        lists.clear();
+        current = nullptr;
+    }
+};
+
 // The tests by number, joined here to test days and sessions: a herd has few.
 struct TestOfRows {
     int64_t dateKey = 0;
@@ -461,13 +480,11 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                 int64_t date, type, id;
                 std::unique_ptr<CVTEvent> event;
             };
-            std::unordered_map<int, std::vector<EventRow>> rows;
+            RowsByAnimal<EventRow> rows;
             bool toOrder = false;
             ReadOrdering([&](bool ordered) {
-                rows.clear();
+                rows.Clear();
                 toOrder = !ordered;
-                int currentID = 0;
-                std::vector<EventRow>* current = nullptr;
                 std::string sql =
                     "SELECT EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes, "
                     "OperatorID, EventCost, ProtocolID FROM [Event]";
@@ -485,11 +502,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                     const platform::DateTime date = rs.GetDateAt(2);
                     if (!date.IsValid() || date.Days() <= 0)
                         continue;
-                    if (!current || animalID != currentID) {
-                        currentID = animalID;
-                        current = &rows[animalID];
-                    }
-                    EventRow& row = current->emplace_back(EventRow{0, 0, 0, nullptr});
+                    EventRow& row = rows.Of(animalID).emplace_back(EventRow{0, 0, 0, nullptr});
                     const WholeColumn id = ReadWhole(rs, 0);
                     const WholeColumn type = ReadWhole(rs, 4);
                     const int eventID = id.value;
@@ -531,7 +544,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
 
             // The lists are kept for long: no spare room. The keyed rows go as soon as each list is
             // made, so that the room never holds a slice's rows twice.
-            for (auto& [id, list] : rows) {
+            for (auto& [id, list] : rows.lists) {
                 // An event number is used once: the order is whole.
                 if (toOrder)
                     std::sort(list.begin(), list.end(), [](const EventRow& a, const EventRow& b) {
@@ -656,13 +669,11 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                 int64_t date, test, row;
                 CAnimal::TestDayRow values;
             };
-            std::unordered_map<int, std::vector<TestDay>> rows;
+            RowsByAnimal<TestDay> rows;
             bool toOrder = false;
             ReadOrdering([&](bool ordered) {
-                rows.clear();
+                rows.Clear();
                 toOrder = !ordered;
-                int currentID = 0;
-                std::vector<TestDay>* current = nullptr;
                 std::unordered_map<int64_t, TestOfRows> tests;
                 std::string sql;
                 if (ordered) {
@@ -709,11 +720,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                     day.values.Protein = rs.GetDoubleAt(4);
                     day.values.TestID = testID.value;
                     day.values.SCC = rs.GetLongAt(5);
-                    if (!current || animalID != currentID) {
-                        currentID = animalID;
-                        current = &rows[animalID];
-                    }
-                    current->push_back(day);
+                    rows.Of(animalID).push_back(day);
                 }
                 rs.Close();
             });
@@ -723,7 +730,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                 if (animal->m_testDaysLoaded)
                     continue;
                 std::vector<CAnimal::TestDayRow> list;
-                if (auto found = rows.find(id); found != rows.end()) {
+                if (auto found = rows.lists.find(id); found != rows.lists.end()) {
                     std::vector<TestDay>& days = found->second;
                     if (toOrder)
                         std::sort(days.begin(), days.end(), [](const TestDay& a, const TestDay& b) {
