@@ -172,12 +172,22 @@ bool CAnimal::GetLactationTotals(int lactation, double& milk, double& fat, doubl
     return milk > 0;
 }
 
-bool CAnimal::BuildProductionPoints(std::vector<ProductionPoint>& points) {
+const std::vector<CAnimal::ProductionPoint>* CAnimal::BuildProductionPoints() {
     const platform::DateTime today = GetToday();
+    const bool eventsRead = LoadEvents();
+    if (!LoadTestDays()) {
+        DropProductionPoints();
+        return nullptr;
+    }
+    // The points stay while the records they come from do (dropping those drops them) and the day
+    // is the same.
+    if (m_productionPointsBuilt && m_eventsLoaded && m_testDaysLoaded &&
+        m_productionPointsToday.GetStatus() == today.GetStatus() &&
+        m_productionPointsToday.Days() == today.Days())
+        return &m_productionPoints;
+
+    std::vector<ProductionPoint>& points = m_productionPoints;
     points.clear();
-    LoadEvents();
-    if (!LoadTestDays())
-        return false;
     const platform::DateTime historyStart(1999, 1, 1);
     std::vector<ProductionPoint> tests;
     for (const TestDayRow& row : m_testDays) {
@@ -188,11 +198,18 @@ bool CAnimal::BuildProductionPoints(std::vector<ProductionPoint>& points) {
         tests.push_back({row.TestDate, OrZero(row.Milk), OrZero(row.Fat), OrZero(row.Protein)});
     }
     if (!tests.empty()) {
+        auto counts = [&](const CVTEvent& e) {
+            return StartsOrEndsLactation(e) && e.EventDate >= historyStart;
+        };
+        size_t days = 0;
+        for (const auto& e : m_events)
+            if (counts(*e))
+                ++days;
+        points.reserve(tests.size() + days);
         // A day without milk follows the tests of its own date.
-        points.reserve(tests.size() + m_events.size() + 1);
         size_t next = 0;
         for (const auto& e : m_events) {
-            if (!StartsOrEndsLactation(*e) || !(e->EventDate >= historyStart))
+            if (!counts(*e))
                 continue;
             for (; next < tests.size() && !(tests[next].date > e->EventDate); ++next)
                 points.push_back(tests[next]);
@@ -200,16 +217,30 @@ bool CAnimal::BuildProductionPoints(std::vector<ProductionPoint>& points) {
         }
         points.insert(points.end(), tests.begin() + static_cast<std::ptrdiff_t>(next), tests.end());
     }
-    return true;
+    m_productionPointsInOrder = true;
+    for (size_t k = 0; k < points.size(); ++k)
+        if (!points[k].date.IsValid() || (k > 0 && points[k].date.DaysSince(points[k - 1].date) < 0))
+            m_productionPointsInOrder = false;
+    // Without the events the points are only good for this once: they are read again next time.
+    m_productionPointsBuilt = eventsRead;
+    m_productionPointsToday = today;
+    return &m_productionPoints;
+}
+
+void CAnimal::DropProductionPoints() {
+    // An empty vector hands the room back as well.
+    m_productionPoints = std::vector<ProductionPoint>();
+    m_productionPointsBuilt = false;
 }
 
 bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platform::DateTime& to, double& milk,
                                    double& fat, double& protein) {
     milk = fat = protein = 0;
     using Point = ProductionPoint;
-    std::vector<Point> points;
-    if (!BuildProductionPoints(points) || points.size() < 2)
+    const std::vector<Point>* built = BuildProductionPoints();
+    if (!built || built->size() < 2)
         return false;
+    const std::vector<Point>& points = *built;
 
     // Carry the line through the last two records on to the end of the period: one more record,
     // after the shared ones.
@@ -228,12 +259,21 @@ bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platfor
     if (!from.IsValid())
         return false;
     auto counts = [&](const platform::DateTime& day) { return day >= from && !(to.IsValid() && day > to); };
+    // A pair that ends before the period has all its days before it too (the days of a pair stop
+    // short of its second record's day): the walk starts at the first pair that reaches the period.
+    auto before = [&](const Point& r) { return r.date < from; };
+    size_t start = 0;
+    if (m_productionPointsInOrder)
+        start = static_cast<size_t>(std::partition_point(points.begin() + 1, points.end(), before) -
+                                    (points.begin() + 1));
     // Each day between two records has the straight line's share; only the period's days are visited.
-    for (size_t k = 0; k + 1 < count; ++k) {
+    for (size_t k = start; k + 1 < count; ++k) {
         const Point& q = record(k);
         const Point& r = record(k + 1);
         if (to.IsValid() && q.date > to)
             break; // this and every later pair lie after the period
+        if (before(r))
+            continue;
         const int n = WholeDays(q.date, r.date);
         const int first = std::max(0, WholeDays(q.date, from) - 1);
         auto add = [&](int i) {

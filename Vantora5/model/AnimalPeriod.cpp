@@ -21,10 +21,6 @@ double InterpolateAt(double y1, double y2, double x1, double x2, double x) {
     return y < 0 ? 0.0 : y;
 }
 
-double BlendValues(double a, double b, double t) {
-    return (1 - t) * a + t * b;
-}
-
 bool CAnimal::StorePeriodProduction(const platform::DateTime& from, const platform::DateTime& to,
                                     std::span<const std::string_view> names) {
     if (names.size() < 6)
