@@ -228,6 +228,9 @@ private:
     platform::DateTime m_productionPointsToday;
     // The test days with their lactations and days in milk; false when they cannot be read.
     bool ResolveTestDays();
+    // The test days of one lactation as LoadLactationTestData gives them, in one block: the
+    // lactation figures read them several times per animal.
+    bool LoadLactationTests(int lactation, std::vector<CLactationData>& out);
     bool m_testDaysLoaded = false;
     // A failure is reported with the caller's text.
     bool LoadTestDays(const char* failureText = "Unable to get lactation data");

@@ -74,10 +74,10 @@ double PeakCap(CHerdDocument* document) {
 }
 
 // The first test followed by one with less milk: the lactation's peak.
-const CLactationData* FindDecrease(const CLactationDataList& tests) {
+const CLactationData* FindDecrease(const std::vector<CLactationData>& tests) {
     for (size_t i = 0; i + 1 < tests.size(); ++i)
-        if (tests[i + 1]->Milk < tests[i]->Milk)
-            return tests[i].get();
+        if (tests[i + 1].Milk < tests[i].Milk)
+            return &tests[i];
     return nullptr;
 }
 
@@ -119,36 +119,36 @@ bool CAnimal::GetLactationTotals(int lactation, double& milk, double& fat, doubl
         return true;
     }
 
-    CLactationDataList tests;
-    if (!LoadLactationTestData(lactation, tests))
+    std::vector<CLactationData> tests;
+    if (!LoadLactationTests(lactation, tests))
         return false;
     const int length = m_document->GetHerdSettings().NormalLactationDuration;
     int previousDIM = 1;
     double previousMilk = 0, previousFat = 0, previousProtein = 0;
     bool reachedEnd = false;
     for (const auto& t : tests) {
-        if (t->TestDate > asOf)
+        if (t.TestDate > asOf)
             break;
-        if (t->DIM < 1 || t->Milk == 0)
+        if (t.DIM < 1 || t.Milk == 0)
             continue;
-        const int width = (t->DIM <= length ? t->DIM : length) - previousDIM;
-        milk += (t->Milk + previousMilk) * 0.5 * width;
-        fat += (t->Fat + previousFat) * 0.5 * width;
-        protein += (t->Protein + previousProtein) * 0.5 * width;
-        if (t->DIM > length) {
+        const int width = (t.DIM <= length ? t.DIM : length) - previousDIM;
+        milk += (t.Milk + previousMilk) * 0.5 * width;
+        fat += (t.Fat + previousFat) * 0.5 * width;
+        protein += (t.Protein + previousProtein) * 0.5 * width;
+        if (t.DIM > length) {
             reachedEnd = true;
             break;
         }
-        previousDIM = t->DIM;
-        previousMilk = t->Milk;
-        previousFat = t->Fat;
-        previousProtein = t->Protein;
+        previousDIM = t.DIM;
+        previousMilk = t.Milk;
+        previousFat = t.Fat;
+        previousProtein = t.Protein;
     }
 
     // The lactation ends at the first calving or dry-off after its first test, else at the as-of date.
     platform::DateTime end = asOf;
     if (LoadEvents()) {
-        const platform::DateTime& firstTest = tests.front()->TestDate;
+        const platform::DateTime& firstTest = tests.front().TestDate;
         for (const auto& e : m_events) {
             if (e->EventDate > asOf)
                 break;
@@ -160,7 +160,7 @@ bool CAnimal::GetLactationTotals(int lactation, double& milk, double& fat, doubl
     }
     // The days after the last test count at its values, but a lactation total never runs past the
     // normal lactation length.
-    int days = WholeDays(tests.back()->TestDate, end);
+    int days = WholeDays(tests.back().TestDate, end);
     if (reachedEnd)
         days = 0;
     days = std::min(days, length - previousDIM);
@@ -326,18 +326,18 @@ bool CAnimal::GetMilkAtDIM(int dim, double& milk, bool& estimated, const platfor
     const std::optional<int> lactation = WholeNumber(lactationText);
     if (!lactation)
         return false;
-    CLactationDataList tests;
-    if (!LoadLactationTestData(*lactation, tests))
+    std::vector<CLactationData> tests;
+    if (!LoadLactationTests(*lactation, tests))
         return false;
 
     // Between two tests (or before the first two): the straight line through them.
     for (size_t i = 1; i < tests.size(); ++i) {
-        const CLactationData& t = *tests[i];
+        const CLactationData& t = tests[i];
         if (t.DIM == -1)
             break; // dry at this test: project from the peak instead
         if (t.DIM < dim)
             continue;
-        const CLactationData& p = *tests[i - 1];
+        const CLactationData& p = tests[i - 1];
         if (p.DIM == t.DIM)
             return false;
         milk = static_cast<double>(dim - p.DIM) / (t.DIM - p.DIM) * (t.Milk - p.Milk) + p.Milk;
@@ -350,7 +350,7 @@ bool CAnimal::GetMilkAtDIM(int dim, double& milk, bool& estimated, const platfor
     int peakDIM = -1;
     if (!GetPeakMilk(*lactation, peak, peakDIM))
         return false;
-    const CLactationData& last = *tests.back();
+    const CLactationData& last = tests.back();
     const CHerdSettings& settings = m_document->GetHerdSettings();
     double slope;
     if (peakDIM < last.DIM) {
@@ -366,8 +366,8 @@ bool CAnimal::GetMilkAtDIM(int dim, double& milk, bool& estimated, const platfor
 }
 
 bool CAnimal::GetPeakMilk(int lactation, double& peakMilk, int& peakDIM) {
-    CLactationDataList tests;
-    if (!LoadLactationTestData(lactation, tests))
+    std::vector<CLactationData> tests;
+    if (!LoadLactationTests(lactation, tests))
         return false;
     peakDIM = -1;
     peakMilk = 0;
@@ -377,7 +377,7 @@ bool CAnimal::GetPeakMilk(int lactation, double& peakMilk, int& peakDIM) {
         peakMilk = peak->Milk;
         peakDIM = peak->DIM;
     }
-    const CLactationData& last = *tests.back();
+    const CLactationData& last = tests.back();
     if (last.DIM == -1)
         return false;
     if (peakDIM != -1)
@@ -390,7 +390,7 @@ bool CAnimal::GetPeakMilk(int lactation, double& peakMilk, int& peakDIM) {
     if (last.DIM < averagePeakDIM) {
         if (tests.size() < 2)
             return false;
-        const CLactationData& secondLast = *tests[tests.size() - 2];
+        const CLactationData& secondLast = tests[tests.size() - 2];
         if (secondLast.DIM == last.DIM) {
             // Two tests of one day give no rise to follow: the last test stands.
             peakMilk = last.Milk;
@@ -423,11 +423,11 @@ bool CAnimal::GetProjected305Milk(double& milk, const platform::DateTime& asOf) 
         return GetLactationTotals(*lactation, milk, fat, protein, asOf);
     }
 
-    CLactationDataList tests;
-    if (!LoadLactationTestData(*lactation, tests))
+    std::vector<CLactationData> tests;
+    if (!LoadLactationTests(*lactation, tests))
         return false;
     const bool first = lactationText == "1";
-    const CLactationData& last = *tests.back();
+    const CLactationData& last = tests.back();
     const int d = last.DIM;
     const double e = last.Milk;
     // A last test outside the lactation's days gives nothing to project from.
@@ -446,10 +446,10 @@ bool CAnimal::GetProjected305Milk(double& milk, const platform::DateTime& asOf) 
         c = std::min(b * e / d, PeakCap(m_document));
     }
 
-    milk = tests.front()->DIM * tests.front()->Milk * 0.5;
+    milk = tests.front().DIM * tests.front().Milk * 0.5;
     for (size_t i = 1; i < tests.size(); ++i) {
-        const CLactationData& s = *tests[i - 1];
-        const CLactationData& t = *tests[i];
+        const CLactationData& s = tests[i - 1];
+        const CLactationData& t = tests[i];
         const int u = std::min(length, t.DIM);
         milk += (s.Milk + t.Milk) * 0.5 * (u - s.DIM);
         if (u == length)

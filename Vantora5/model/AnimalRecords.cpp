@@ -264,7 +264,7 @@ bool CAnimal::LoadTestDays(const char* failureText) {
     return true;
 }
 
-bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
+bool CAnimal::LoadLactationTests(int lactation, std::vector<CLactationData>& out) {
     out.clear();
     if (!ResolveTestDays())
         return false;
@@ -273,8 +273,17 @@ bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
             continue;
         if (row.Lactation > lactation)
             break;
-        out.push_back(std::make_unique<CLactationData>(row.ToRecord()));
+        out.push_back(row.ToRecord());
     }
+    return !out.empty();
+}
+
+bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
+    out.clear();
+    std::vector<CLactationData> tests;
+    LoadLactationTests(lactation, tests);
+    for (CLactationData& test : tests)
+        out.push_back(std::make_unique<CLactationData>(std::move(test)));
     return !out.empty();
 }
 
