@@ -228,9 +228,14 @@ private:
     platform::DateTime m_productionPointsToday;
     // The test days with their lactations and days in milk; false when they cannot be read.
     bool ResolveTestDays();
-    // The test days of one lactation as LoadLactationTestData gives them, in one block: the
-    // lactation figures read them several times per animal.
-    bool LoadLactationTests(int lactation, std::vector<CLactationData>& out);
+    // The test days of one lactation as LoadLactationTestData gives them, only what the lactation
+    // figures read of them and in one block: they read them several times per animal.
+    struct LactationTest {
+        platform::DateTime TestDate;
+        double Milk = 0, Fat = 0, Protein = 0; // NULL quantities 0
+        int DIM = 0;
+    };
+    bool LoadLactationTests(int lactation, std::vector<LactationTest>& out);
     bool m_testDaysLoaded = false;
     // A failure is reported with the caller's text.
     bool LoadTestDays(const char* failureText = "Unable to get lactation data");

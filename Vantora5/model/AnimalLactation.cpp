@@ -74,7 +74,7 @@ double PeakCap(CHerdDocument* document) {
 }
 
 // The first test followed by one with less milk: the lactation's peak.
-const CLactationData* FindDecrease(const std::vector<CLactationData>& tests) {
+template <class Test> const Test* FindDecrease(const std::vector<Test>& tests) {
     for (size_t i = 0; i + 1 < tests.size(); ++i)
         if (tests[i + 1].Milk < tests[i].Milk)
             return &tests[i];
@@ -119,7 +119,7 @@ bool CAnimal::GetLactationTotals(int lactation, double& milk, double& fat, doubl
         return true;
     }
 
-    std::vector<CLactationData> tests;
+    std::vector<LactationTest> tests;
     if (!LoadLactationTests(lactation, tests))
         return false;
     const int length = m_document->GetHerdSettings().NormalLactationDuration;
@@ -326,18 +326,18 @@ bool CAnimal::GetMilkAtDIM(int dim, double& milk, bool& estimated, const platfor
     const std::optional<int> lactation = WholeNumber(lactationText);
     if (!lactation)
         return false;
-    std::vector<CLactationData> tests;
+    std::vector<LactationTest> tests;
     if (!LoadLactationTests(*lactation, tests))
         return false;
 
     // Between two tests (or before the first two): the straight line through them.
     for (size_t i = 1; i < tests.size(); ++i) {
-        const CLactationData& t = tests[i];
+        const LactationTest& t = tests[i];
         if (t.DIM == -1)
             break; // dry at this test: project from the peak instead
         if (t.DIM < dim)
             continue;
-        const CLactationData& p = tests[i - 1];
+        const LactationTest& p = tests[i - 1];
         if (p.DIM == t.DIM)
             return false;
         milk = static_cast<double>(dim - p.DIM) / (t.DIM - p.DIM) * (t.Milk - p.Milk) + p.Milk;
@@ -350,7 +350,7 @@ bool CAnimal::GetMilkAtDIM(int dim, double& milk, bool& estimated, const platfor
     int peakDIM = -1;
     if (!GetPeakMilk(*lactation, peak, peakDIM))
         return false;
-    const CLactationData& last = tests.back();
+    const LactationTest& last = tests.back();
     const CHerdSettings& settings = m_document->GetHerdSettings();
     double slope;
     if (peakDIM < last.DIM) {
@@ -366,18 +366,18 @@ bool CAnimal::GetMilkAtDIM(int dim, double& milk, bool& estimated, const platfor
 }
 
 bool CAnimal::GetPeakMilk(int lactation, double& peakMilk, int& peakDIM) {
-    std::vector<CLactationData> tests;
+    std::vector<LactationTest> tests;
     if (!LoadLactationTests(lactation, tests))
         return false;
     peakDIM = -1;
     peakMilk = 0;
-    if (const CLactationData* peak = FindDecrease(tests)) {
+    if (const LactationTest* peak = FindDecrease(tests)) {
         if (peak->DIM == -1)
             return false;
         peakMilk = peak->Milk;
         peakDIM = peak->DIM;
     }
-    const CLactationData& last = tests.back();
+    const LactationTest& last = tests.back();
     if (last.DIM == -1)
         return false;
     if (peakDIM != -1)
@@ -390,7 +390,7 @@ bool CAnimal::GetPeakMilk(int lactation, double& peakMilk, int& peakDIM) {
     if (last.DIM < averagePeakDIM) {
         if (tests.size() < 2)
             return false;
-        const CLactationData& secondLast = tests[tests.size() - 2];
+        const LactationTest& secondLast = tests[tests.size() - 2];
         if (secondLast.DIM == last.DIM) {
             // Two tests of one day give no rise to follow: the last test stands.
             peakMilk = last.Milk;
@@ -423,11 +423,11 @@ bool CAnimal::GetProjected305Milk(double& milk, const platform::DateTime& asOf) 
         return GetLactationTotals(*lactation, milk, fat, protein, asOf);
     }
 
-    std::vector<CLactationData> tests;
+    std::vector<LactationTest> tests;
     if (!LoadLactationTests(*lactation, tests))
         return false;
     const bool first = lactationText == "1";
-    const CLactationData& last = tests.back();
+    const LactationTest& last = tests.back();
     const int d = last.DIM;
     const double e = last.Milk;
     // A last test outside the lactation's days gives nothing to project from.
@@ -435,7 +435,7 @@ bool CAnimal::GetProjected305Milk(double& milk, const platform::DateTime& asOf) 
         return false;
 
     double b = 0, c = 0;
-    const CLactationData* peak = FindDecrease(tests);
+    const LactationTest* peak = FindDecrease(tests);
     if (peak) {
         b = peak->DIM;
         c = peak->Milk;
@@ -448,8 +448,8 @@ bool CAnimal::GetProjected305Milk(double& milk, const platform::DateTime& asOf) 
 
     milk = tests.front().DIM * tests.front().Milk * 0.5;
     for (size_t i = 1; i < tests.size(); ++i) {
-        const CLactationData& s = tests[i - 1];
-        const CLactationData& t = tests[i];
+        const LactationTest& s = tests[i - 1];
+        const LactationTest& t = tests[i];
         const int u = std::min(length, t.DIM);
         milk += (s.Milk + t.Milk) * 0.5 * (u - s.DIM);
         if (u == length)

@@ -264,7 +264,7 @@ bool CAnimal::LoadTestDays(const char* failureText) {
     return true;
 }
 
-bool CAnimal::LoadLactationTests(int lactation, std::vector<CLactationData>& out) {
+bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
     out.clear();
     if (!ResolveTestDays())
         return false;
@@ -273,17 +273,23 @@ bool CAnimal::LoadLactationTests(int lactation, std::vector<CLactationData>& out
             continue;
         if (row.Lactation > lactation)
             break;
-        out.push_back(row.ToRecord());
+        out.push_back(std::make_unique<CLactationData>(row.ToRecord()));
     }
     return !out.empty();
 }
 
-bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
+bool CAnimal::LoadLactationTests(int lactation, std::vector<LactationTest>& out) {
     out.clear();
-    std::vector<CLactationData> tests;
-    LoadLactationTests(lactation, tests);
-    for (CLactationData& test : tests)
-        out.push_back(std::make_unique<CLactationData>(std::move(test)));
+    if (!ResolveTestDays())
+        return false;
+    out.reserve(m_testDays.size());
+    for (const TestDayRow& row : m_testDays) {
+        if (row.Lactation < lactation)
+            continue;
+        if (row.Lactation > lactation)
+            break;
+        out.push_back({row.TestDate, OrZero(row.Milk), OrZero(row.Fat), OrZero(row.Protein), row.DIM});
+    }
     return !out.empty();
 }
 
