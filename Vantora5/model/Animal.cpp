@@ -527,6 +527,7 @@ void CAnimal::DropReadRecords() {
     m_measurementsLoaded = false;
     m_testDaysLoaded = false;
     m_testDaysResolved = false;
+    DropProductionPoints();
     m_summariesLoaded = false;
     m_lastSessions.clear();
     m_lastSessionsLoaded = false;

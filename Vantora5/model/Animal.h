@@ -209,16 +209,33 @@ private:
     std::vector<TestDayRow> m_testDays;
     bool m_testDaysResolved = false;
     // The day's milk, fat and protein at each test day from 1999 up to today, and none on each
-    // calving or dry-off day: the points the period totals interpolate between. Worked out from the
-    // test days and events for each period rather than kept: a whole herd's would take much room.
-    // None when there is no test day in that time.
+    // calving or dry-off day: the points the period totals interpolate between. None when there is
+    // no test day in that time. Worked out once for the periods of an evaluation and dropped with
+    // the records they come from (a read pass lets go of them animal by animal), so that a whole
+    // herd's are never kept at once.
     struct ProductionPoint {
         platform::DateTime date;
         double milk = 0, fat = 0, protein = 0;
     };
-    bool BuildProductionPoints(std::vector<ProductionPoint>& points);
+    // The points as of today; nullptr when the test days cannot be read.
+    const std::vector<ProductionPoint>* BuildProductionPoints();
+    void DropProductionPoints();
+    std::vector<ProductionPoint> m_productionPoints;
+    bool m_productionPointsBuilt = false;
+    // Every point a valid date, none before the one ahead of it: a period's first pair can be
+    // looked up instead of walked to.
+    bool m_productionPointsInOrder = false;
+    platform::DateTime m_productionPointsToday;
     // The test days with their lactations and days in milk; false when they cannot be read.
     bool ResolveTestDays();
+    // The test days of one lactation as LoadLactationTestData gives them, only what the lactation
+    // figures read of them and in one block: they read them several times per animal.
+    struct LactationTest {
+        platform::DateTime TestDate;
+        double Milk = 0, Fat = 0, Protein = 0; // NULL quantities 0
+        int DIM = 0;
+    };
+    bool LoadLactationTests(int lactation, std::vector<LactationTest>& out);
     bool m_testDaysLoaded = false;
     // A failure is reported with the caller's text.
     bool LoadTestDays(const char* failureText = "Unable to get lactation data");

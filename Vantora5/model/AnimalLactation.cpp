@@ -74,10 +74,10 @@ double PeakCap(CHerdDocument* document) {
 }
 
 // The first test followed by one with less milk: the lactation's peak.
-const CLactationData* FindDecrease(const CLactationDataList& tests) {
+template <class Test> const Test* FindDecrease(const std::vector<Test>& tests) {
     for (size_t i = 0; i + 1 < tests.size(); ++i)
-        if (tests[i + 1]->Milk < tests[i]->Milk)
-            return tests[i].get();
+        if (tests[i + 1].Milk < tests[i].Milk)
+            return &tests[i];
     return nullptr;
 }
 
@@ -119,36 +119,36 @@ bool CAnimal::GetLactationTotals(int lactation, double& milk, double& fat, doubl
         return true;
     }
 
-    CLactationDataList tests;
-    if (!LoadLactationTestData(lactation, tests))
+    std::vector<LactationTest> tests;
+    if (!LoadLactationTests(lactation, tests))
         return false;
     const int length = m_document->GetHerdSettings().NormalLactationDuration;
     int previousDIM = 1;
     double previousMilk = 0, previousFat = 0, previousProtein = 0;
     bool reachedEnd = false;
     for (const auto& t : tests) {
-        if (t->TestDate > asOf)
+        if (t.TestDate > asOf)
             break;
-        if (t->DIM < 1 || t->Milk == 0)
+        if (t.DIM < 1 || t.Milk == 0)
             continue;
-        const int width = (t->DIM <= length ? t->DIM : length) - previousDIM;
-        milk += (t->Milk + previousMilk) * 0.5 * width;
-        fat += (t->Fat + previousFat) * 0.5 * width;
-        protein += (t->Protein + previousProtein) * 0.5 * width;
-        if (t->DIM > length) {
+        const int width = (t.DIM <= length ? t.DIM : length) - previousDIM;
+        milk += (t.Milk + previousMilk) * 0.5 * width;
+        fat += (t.Fat + previousFat) * 0.5 * width;
+        protein += (t.Protein + previousProtein) * 0.5 * width;
+        if (t.DIM > length) {
             reachedEnd = true;
             break;
         }
-        previousDIM = t->DIM;
-        previousMilk = t->Milk;
-        previousFat = t->Fat;
-        previousProtein = t->Protein;
+        previousDIM = t.DIM;
+        previousMilk = t.Milk;
+        previousFat = t.Fat;
+        previousProtein = t.Protein;
     }
 
     // The lactation ends at the first calving or dry-off after its first test, else at the as-of date.
     platform::DateTime end = asOf;
     if (LoadEvents()) {
-        const platform::DateTime& firstTest = tests.front()->TestDate;
+        const platform::DateTime& firstTest = tests.front().TestDate;
         for (const auto& e : m_events) {
             if (e->EventDate > asOf)
                 break;
@@ -160,7 +160,7 @@ bool CAnimal::GetLactationTotals(int lactation, double& milk, double& fat, doubl
     }
     // The days after the last test count at its values, but a lactation total never runs past the
     // normal lactation length.
-    int days = WholeDays(tests.back()->TestDate, end);
+    int days = WholeDays(tests.back().TestDate, end);
     if (reachedEnd)
         days = 0;
     days = std::min(days, length - previousDIM);
@@ -172,12 +172,22 @@ bool CAnimal::GetLactationTotals(int lactation, double& milk, double& fat, doubl
     return milk > 0;
 }
 
-bool CAnimal::BuildProductionPoints(std::vector<ProductionPoint>& points) {
+const std::vector<CAnimal::ProductionPoint>* CAnimal::BuildProductionPoints() {
     const platform::DateTime today = GetToday();
+    const bool eventsRead = LoadEvents();
+    if (!LoadTestDays()) {
+        DropProductionPoints();
+        return nullptr;
+    }
+    // The points stay while the records they come from do (dropping those drops them) and the day
+    // is the same.
+    if (m_productionPointsBuilt && m_eventsLoaded && m_testDaysLoaded &&
+        m_productionPointsToday.GetStatus() == today.GetStatus() &&
+        m_productionPointsToday.Days() == today.Days())
+        return &m_productionPoints;
+
+    std::vector<ProductionPoint>& points = m_productionPoints;
     points.clear();
-    LoadEvents();
-    if (!LoadTestDays())
-        return false;
     const platform::DateTime historyStart(1999, 1, 1);
     std::vector<ProductionPoint> tests;
     for (const TestDayRow& row : m_testDays) {
@@ -188,11 +198,18 @@ bool CAnimal::BuildProductionPoints(std::vector<ProductionPoint>& points) {
         tests.push_back({row.TestDate, OrZero(row.Milk), OrZero(row.Fat), OrZero(row.Protein)});
     }
     if (!tests.empty()) {
+        auto counts = [&](const CVTEvent& e) {
+            return StartsOrEndsLactation(e) && e.EventDate >= historyStart;
+        };
+        size_t days = 0;
+        for (const auto& e : m_events)
+            if (counts(*e))
+                ++days;
+        points.reserve(tests.size() + days);
         // A day without milk follows the tests of its own date.
-        points.reserve(tests.size() + m_events.size() + 1);
         size_t next = 0;
         for (const auto& e : m_events) {
-            if (!StartsOrEndsLactation(*e) || !(e->EventDate >= historyStart))
+            if (!counts(*e))
                 continue;
             for (; next < tests.size() && !(tests[next].date > e->EventDate); ++next)
                 points.push_back(tests[next]);
@@ -200,16 +217,30 @@ bool CAnimal::BuildProductionPoints(std::vector<ProductionPoint>& points) {
         }
         points.insert(points.end(), tests.begin() + static_cast<std::ptrdiff_t>(next), tests.end());
     }
-    return true;
+    m_productionPointsInOrder = true;
+    for (size_t k = 0; k < points.size(); ++k)
+        if (!points[k].date.IsValid() || (k > 0 && points[k].date.DaysSince(points[k - 1].date) < 0))
+            m_productionPointsInOrder = false;
+    // Without the events the points are only good for this once: they are read again next time.
+    m_productionPointsBuilt = eventsRead;
+    m_productionPointsToday = today;
+    return &m_productionPoints;
+}
+
+void CAnimal::DropProductionPoints() {
+    // An empty vector hands the room back as well.
+    m_productionPoints = std::vector<ProductionPoint>();
+    m_productionPointsBuilt = false;
 }
 
 bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platform::DateTime& to, double& milk,
                                    double& fat, double& protein) {
     milk = fat = protein = 0;
     using Point = ProductionPoint;
-    std::vector<Point> points;
-    if (!BuildProductionPoints(points) || points.size() < 2)
+    const std::vector<Point>* built = BuildProductionPoints();
+    if (!built || built->size() < 2)
         return false;
+    const std::vector<Point>& points = *built;
 
     // Carry the line through the last two records on to the end of the period: one more record,
     // after the shared ones.
@@ -228,12 +259,21 @@ bool CAnimal::GetProductionBetween(const platform::DateTime& from, const platfor
     if (!from.IsValid())
         return false;
     auto counts = [&](const platform::DateTime& day) { return day >= from && !(to.IsValid() && day > to); };
+    // A pair that ends before the period has all its days before it too (the days of a pair stop
+    // short of its second record's day): the walk starts at the first pair that reaches the period.
+    auto before = [&](const Point& r) { return r.date < from; };
+    size_t start = 0;
+    if (m_productionPointsInOrder)
+        start = static_cast<size_t>(std::partition_point(points.begin() + 1, points.end(), before) -
+                                    (points.begin() + 1));
     // Each day between two records has the straight line's share; only the period's days are visited.
-    for (size_t k = 0; k + 1 < count; ++k) {
+    for (size_t k = start; k + 1 < count; ++k) {
         const Point& q = record(k);
         const Point& r = record(k + 1);
         if (to.IsValid() && q.date > to)
             break; // this and every later pair lie after the period
+        if (before(r))
+            continue;
         const int n = WholeDays(q.date, r.date);
         const int first = std::max(0, WholeDays(q.date, from) - 1);
         auto add = [&](int i) {
@@ -286,18 +326,18 @@ bool CAnimal::GetMilkAtDIM(int dim, double& milk, bool& estimated, const platfor
     const std::optional<int> lactation = WholeNumber(lactationText);
     if (!lactation)
         return false;
-    CLactationDataList tests;
-    if (!LoadLactationTestData(*lactation, tests))
+    std::vector<LactationTest> tests;
+    if (!LoadLactationTests(*lactation, tests))
         return false;
 
     // Between two tests (or before the first two): the straight line through them.
     for (size_t i = 1; i < tests.size(); ++i) {
-        const CLactationData& t = *tests[i];
+        const LactationTest& t = tests[i];
         if (t.DIM == -1)
             break; // dry at this test: project from the peak instead
         if (t.DIM < dim)
             continue;
-        const CLactationData& p = *tests[i - 1];
+        const LactationTest& p = tests[i - 1];
         if (p.DIM == t.DIM)
             return false;
         milk = static_cast<double>(dim - p.DIM) / (t.DIM - p.DIM) * (t.Milk - p.Milk) + p.Milk;
@@ -310,7 +350,7 @@ bool CAnimal::GetMilkAtDIM(int dim, double& milk, bool& estimated, const platfor
     int peakDIM = -1;
     if (!GetPeakMilk(*lactation, peak, peakDIM))
         return false;
-    const CLactationData& last = *tests.back();
+    const LactationTest& last = tests.back();
     const CHerdSettings& settings = m_document->GetHerdSettings();
     double slope;
     if (peakDIM < last.DIM) {
@@ -326,18 +366,18 @@ bool CAnimal::GetMilkAtDIM(int dim, double& milk, bool& estimated, const platfor
 }
 
 bool CAnimal::GetPeakMilk(int lactation, double& peakMilk, int& peakDIM) {
-    CLactationDataList tests;
-    if (!LoadLactationTestData(lactation, tests))
+    std::vector<LactationTest> tests;
+    if (!LoadLactationTests(lactation, tests))
         return false;
     peakDIM = -1;
     peakMilk = 0;
-    if (const CLactationData* peak = FindDecrease(tests)) {
+    if (const LactationTest* peak = FindDecrease(tests)) {
         if (peak->DIM == -1)
             return false;
         peakMilk = peak->Milk;
         peakDIM = peak->DIM;
     }
-    const CLactationData& last = *tests.back();
+    const LactationTest& last = tests.back();
     if (last.DIM == -1)
         return false;
     if (peakDIM != -1)
@@ -350,7 +390,7 @@ bool CAnimal::GetPeakMilk(int lactation, double& peakMilk, int& peakDIM) {
     if (last.DIM < averagePeakDIM) {
         if (tests.size() < 2)
             return false;
-        const CLactationData& secondLast = *tests[tests.size() - 2];
+        const LactationTest& secondLast = tests[tests.size() - 2];
         if (secondLast.DIM == last.DIM) {
             // Two tests of one day give no rise to follow: the last test stands.
             peakMilk = last.Milk;
@@ -383,11 +423,11 @@ bool CAnimal::GetProjected305Milk(double& milk, const platform::DateTime& asOf) 
         return GetLactationTotals(*lactation, milk, fat, protein, asOf);
     }
 
-    CLactationDataList tests;
-    if (!LoadLactationTestData(*lactation, tests))
+    std::vector<LactationTest> tests;
+    if (!LoadLactationTests(*lactation, tests))
         return false;
     const bool first = lactationText == "1";
-    const CLactationData& last = *tests.back();
+    const LactationTest& last = tests.back();
     const int d = last.DIM;
     const double e = last.Milk;
     // A last test outside the lactation's days gives nothing to project from.
@@ -395,7 +435,7 @@ bool CAnimal::GetProjected305Milk(double& milk, const platform::DateTime& asOf) 
         return false;
 
     double b = 0, c = 0;
-    const CLactationData* peak = FindDecrease(tests);
+    const LactationTest* peak = FindDecrease(tests);
     if (peak) {
         b = peak->DIM;
         c = peak->Milk;
@@ -406,10 +446,10 @@ bool CAnimal::GetProjected305Milk(double& milk, const platform::DateTime& asOf) 
         c = std::min(b * e / d, PeakCap(m_document));
     }
 
-    milk = tests.front()->DIM * tests.front()->Milk * 0.5;
+    milk = tests.front().DIM * tests.front().Milk * 0.5;
     for (size_t i = 1; i < tests.size(); ++i) {
-        const CLactationData& s = *tests[i - 1];
-        const CLactationData& t = *tests[i];
+        const LactationTest& s = tests[i - 1];
+        const LactationTest& t = tests[i];
         const int u = std::min(length, t.DIM);
         milk += (s.Milk + t.Milk) * 0.5 * (u - s.DIM);
         if (u == length)

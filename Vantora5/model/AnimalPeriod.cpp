@@ -21,44 +21,36 @@ double InterpolateAt(double y1, double y2, double x1, double x2, double x) {
     return y < 0 ? 0.0 : y;
 }
 
-double BlendValues(double a, double b, double t) {
-    return (1 - t) * a + t * b;
-}
-
 bool CAnimal::StorePeriodProduction(const platform::DateTime& from, const platform::DateTime& to,
                                     std::span<const std::string_view> names) {
     if (names.size() < 6)
         return false;
-    const std::string_view milkName = names[0];
-    const std::string_view ecMilkName = names[1];
-    const std::string_view fcMilkName = names[2];
-    const std::string_view valueName = names[3];
-    const std::string_view fatName = names[4];
-    const std::string_view proteinName = names[5];
-    for (std::string_view name : names)
-        CachePropertyValue(name, kNoDecimal);
-
+    // Each name is stored once: its value, or the no-value text the period keeps without production.
+    enum { kMilk, kECMilk, kFCMilk, kValue, kFat, kProtein };
+    std::string values[6] = {kNoDecimal, kNoDecimal, kNoDecimal, kNoDecimal, kNoDecimal, kNoDecimal};
     double milk = 0, fat = 0, protein = 0;
-    if (!GetProductionBetween(from, to, milk, fat, protein))
-        return false;
-    if (milk > 0) {
-        CachePropertyValue(milkName, FormatDecimal(ToHerdWeight(milk), 1));
-        // The price is per hundred units of the herd's weight unit.
-        const double price = m_document->GetHerdSettings().MilkPrice;
-        CachePropertyValue(valueName, FormatDecimal(ToHerdWeight(milk) * price / 100, 2));
-    }
-    if (fat > 0)
-        CachePropertyValue(fatName, FormatDecimal(ToHerdWeight(fat), 1));
-    if (protein > 0)
-        CachePropertyValue(proteinName, FormatDecimal(ToHerdWeight(protein), 1));
-    if (milk > 0 && fat > 0) {
-        // The formulas work in pounds here; the result is converted once, like the milk.
-        CachePropertyValue(fcMilkName, FormatDecimal(ToHerdWeight(ComputeFCMilk(milk, fat, false)), 1));
+    const bool produced = GetProductionBetween(from, to, milk, fat, protein);
+    if (produced) {
+        if (milk > 0) {
+            values[kMilk] = FormatDecimal(ToHerdWeight(milk), 1);
+            // The price is per hundred units of the herd's weight unit.
+            const double price = m_document->GetHerdSettings().MilkPrice;
+            values[kValue] = FormatDecimal(ToHerdWeight(milk) * price / 100, 2);
+        }
+        if (fat > 0)
+            values[kFat] = FormatDecimal(ToHerdWeight(fat), 1);
         if (protein > 0)
-            CachePropertyValue(ecMilkName,
-                               FormatDecimal(ToHerdWeight(ComputeECMilk(milk, fat, protein, false)), 1));
+            values[kProtein] = FormatDecimal(ToHerdWeight(protein), 1);
+        if (milk > 0 && fat > 0) {
+            // The formulas work in pounds here; the result is converted once, like the milk.
+            values[kFCMilk] = FormatDecimal(ToHerdWeight(ComputeFCMilk(milk, fat, false)), 1);
+            if (protein > 0)
+                values[kECMilk] = FormatDecimal(ToHerdWeight(ComputeECMilk(milk, fat, protein, false)), 1);
+        }
     }
-    return true;
+    for (size_t i = 0; i < 6; ++i)
+        CachePropertyValue(names[i], values[i]);
+    return produced;
 }
 
 namespace {

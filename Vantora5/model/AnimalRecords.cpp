@@ -278,6 +278,21 @@ bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
     return !out.empty();
 }
 
+bool CAnimal::LoadLactationTests(int lactation, std::vector<LactationTest>& out) {
+    out.clear();
+    if (!ResolveTestDays())
+        return false;
+    out.reserve(m_testDays.size());
+    for (const TestDayRow& row : m_testDays) {
+        if (row.Lactation < lactation)
+            continue;
+        if (row.Lactation > lactation)
+            break;
+        out.push_back({row.TestDate, OrZero(row.Milk), OrZero(row.Fat), OrZero(row.Protein), row.DIM});
+    }
+    return !out.empty();
+}
+
 bool CAnimal::LoadLactationTestDataBetween(const platform::DateTime& from, const platform::DateTime& to,
                                            CLactationDataList& out) {
     out.clear();

@@ -89,11 +89,17 @@ constexpr ChangeRule kChanges[] = {
     {"SCC Change %", "Last SCC", "Previous SCC", kNoWhole, false},
 };
 
-const std::unordered_map<std::string, TestDayMember>& MembersByName() {
-    static const std::unordered_map<std::string, TestDayMember> members = [] {
-        std::unordered_map<std::string, TestDayMember> map;
-        auto add = [&map](const char* name, TestDayMember member) {
-            map.emplace(platform::FoldCase(name), member);
+// A member and, for a change, its rule.
+struct MemberEntry {
+    TestDayMember member;
+    const ChangeRule* rule = nullptr;
+};
+
+const std::unordered_map<std::string, MemberEntry>& MembersByName() {
+    static const std::unordered_map<std::string, MemberEntry> members = [] {
+        std::unordered_map<std::string, MemberEntry> map;
+        auto add = [&map](const char* name, TestDayMember member, const ChangeRule* rule = nullptr) {
+            map.emplace(platform::FoldCase(name), MemberEntry{member, rule});
         };
         for (const TestNames* names : {&kLastTest, &kPreviousTest}) {
             const TestDayMember m =
@@ -106,7 +112,7 @@ const std::unordered_map<std::string, TestDayMember>& MembersByName() {
         add(kLastTest.dim, TestDayMember::LastTestDIM);
         add(kPreviousTest.dim, TestDayMember::PreviousTestDIM);
         for (const ChangeRule& rule : kChanges)
-            add(rule.name, TestDayMember::Change);
+            add(rule.name, TestDayMember::Change, &rule);
         add(kLastTest.ecMilk, TestDayMember::LastCorrected);
         add(kLastTest.fcMilk, TestDayMember::LastCorrected);
         add(kPreviousTest.ecMilk, TestDayMember::PreviousCorrected);
@@ -259,7 +265,7 @@ CAnimal::FamilyResult CAnimal::EvaluateTestDayFamilies(std::string_view name, st
         return true;
     };
 
-    switch (it->second) {
+    switch (it->second.member) {
     case TestDayMember::LastTest:
         return testRow(kLastTest, false);
     case TestDayMember::PreviousTest:
@@ -292,10 +298,7 @@ CAnimal::FamilyResult CAnimal::EvaluateTestDayFamilies(std::string_view name, st
     case TestDayMember::PreviousTestDIM:
         return testDIM(kPreviousTest);
     case TestDayMember::Change: {
-        const ChangeRule* rule = nullptr;
-        for (const ChangeRule& r : kChanges)
-            if (platform::EqualsNoCase(r.name, name))
-                rule = &r;
+        const ChangeRule* rule = it->second.rule;
         value = kNoDecimal;
         const std::string currentText = Value(rule->current, asOf);
         const std::string previousText = Value(rule->previous, asOf);

@@ -325,6 +325,8 @@ void CHerdReadPass::Release(CAnimal* animal) {
         return;
     const unsigned records = given->second;
     m_given.erase(given);
+    if (records & (kEvents | kTestDays))
+        animal->DropProductionPoints();
     // Assigning empty containers hands their room back as well.
     if (records & kEvents) {
         animal->m_events = CEventList();

@@ -277,6 +277,26 @@ TEST_F(ProductionBetween, DailyValuesFollowTheLineBetweenRecords) {
     EXPECT_EQ(Milk(1, DateTime(), DateTime(2024, 3, 21)), 0);
 }
 
+TEST_F(ProductionBetween, RecordsReadAgainGiveNewPoints) {
+    const DateTime start(2024, 3, 1), end(2024, 3, 21);
+    EXPECT_DOUBLE_EQ(Milk(1, start, end), 180 + 490 + 60);
+    // A test of 100 on 16 March: 11..15 March rise from 40 (sum 320), 16..20 March fall from 100 (420).
+    doc->GetDatabase()->ExecuteSQL(
+        "INSERT INTO Test (TestID, TestDate, TestType, UseIndividualMilkings) VALUES (99, " +
+        DateTime(2024, 3, 16).ToDBString() +
+        ", 0, 0);"
+        "INSERT INTO Lactation (AnimalID, TestID, MilkQuantity) VALUES (1, 99, 100)");
+    Cow(1)->InvalidateDateDependentValues();
+    EXPECT_DOUBLE_EQ(Milk(1, start, end), 180 + 320 + 420 + 60);
+    // A dry-off on 21 March: that day ends without milk.
+    doc->GetDatabase()->ExecuteSQL(
+        "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) "
+        "VALUES (99, 1, " +
+        end.ToDBString() + ", 0, " + std::to_string(kDryOff) + ")");
+    Cow(1)->ResetEvents();
+    EXPECT_DOUBLE_EQ(Milk(1, start, end), 180 + 320 + 420);
+}
+
 TEST_F(ProductionBetween, LineCarriedOnAfterTheLastTest) {
     // The line through the last two tests reaches 70 on 26 March: 21..25 March sum 320, then 70.
     EXPECT_DOUBLE_EQ(Milk(1, DateTime(2024, 3, 1), DateTime(2024, 3, 26)), 180 + 490 + 320 + 70);
