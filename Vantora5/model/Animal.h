@@ -184,6 +184,10 @@ private:
     // The costs of several periods that end on the same day, each as CostBetween gives it.
     std::vector<platform::Currency> CostsBetween(const std::vector<platform::DateTime>& fromDates,
                                                  const platform::DateTime& to, bool byStretches);
+    // GetStatus and GetDaysInMilk once the last event on or before the date is known (its index,
+    // -1 for none): a walk along the days that knows it need not look for it again.
+    unsigned StatusAfterEvent(int last) const;
+    int DaysInMilkAfterEvent(int last, const platform::DateTime& asOf) const;
 
     // Values by the number of their name, which any spelling of the name that differs only in case
     // finds (Animal.cpp).

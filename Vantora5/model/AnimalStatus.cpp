@@ -106,7 +106,10 @@ bool CAnimal::AffectsStatusOrLactation(int eventTypeID) {
 unsigned CAnimal::GetStatus(const platform::DateTime& asOf) {
     if (!LoadEvents())
         return 0;
-    const int last = FindLastEventOnOrBefore(asOf);
+    return StatusAfterEvent(FindLastEventOnOrBefore(asOf));
+}
+
+unsigned CAnimal::StatusAfterEvent(int last) const {
     if (last < 0)
         return 0;
     auto eventAt = [this](int i) -> const CVTEvent& { return *m_events[static_cast<size_t>(i)]; };
