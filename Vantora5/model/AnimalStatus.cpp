@@ -10,6 +10,9 @@
 #include "platform/core/Text.h"
 #include "reports/Query.h"
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 // A built-in event type that only a cow in milk can have.
@@ -113,12 +116,23 @@ unsigned CAnimal::StatusAfterEvent(int last) const {
     if (last < 0)
         return 0;
     auto eventAt = [this](int i) -> const CVTEvent& { return *m_events[static_cast<size_t>(i)]; };
-    // Whether a recorded event of the type lies before event i on the same date.
+    // Whether a recorded event of the type lies before event i on the same date. Dates (after
+    // 1900) two days apart or more never share a date: they need no calendar date worked out.
     auto sameDateBefore = [&](int i, int eventTypeID) {
-        const platform::DateTime day = eventAt(i).EventDate.DateOnly();
-        for (int j = i - 1; j >= 0 && eventAt(j).EventDate.DateOnly() == day; --j)
+        const platform::DateTime& date = eventAt(i).EventDate;
+        std::optional<platform::DateTime> day;
+        for (int j = i - 1; j >= 0; --j) {
+            const platform::DateTime& other = eventAt(j).EventDate;
+            if (date.IsValid() && other.IsValid() && date.Days() > 0 && other.Days() > 0 &&
+                std::fabs(date.Days() - other.Days()) >= 2)
+                break;
+            if (!day)
+                day = date.DateOnly();
+            if (!(other.DateOnly() == *day))
+                break;
             if (!eventAt(j).IsFutureEvent && eventAt(j).EventTypeID == eventTypeID)
                 return true;
+        }
         return false;
     };
     unsigned repro = 0, lactation = 0;
