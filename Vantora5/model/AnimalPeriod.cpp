@@ -4,7 +4,6 @@
 #include "billing/BillingProfile.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "model/EventType.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
@@ -71,15 +70,6 @@ int LeadingNumber(const std::string& text) {
 
 bool ParsedDate(const std::string& text, platform::DateTime& date) {
     return text != kNoDate && ParseDisplayDate(text, date);
-}
-
-// Whether the events stand in the order of their dates (as they are read), every date valid.
-bool EventsInDateOrder(const CEventList& events) {
-    for (size_t i = 0; i < events.size(); ++i)
-        if (!events[i]->EventDate.IsValid() ||
-            events[i]->EventDate.Days() < (i > 0 ? events[i - 1]->EventDate.Days() : 0))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -236,64 +226,18 @@ std::vector<platform::Currency> CAnimal::CostsBetween(const std::vector<platform
         std::sort(fresh.begin(), fresh.end());
         fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
 
-        // The runs' first days come in date order, so the events on or before each of them and the
-        // calvings among them are counted on from the run before, not looked for afresh. This needs
-        // the events in date order, as they are read, and days that go forward; else each day looks
-        // again. The day-by-day walk always looks again: it checks this one.
-        bool walking = byStretches && LoadEvents() && EventsInDateOrder(m_events);
-        double walkedTo = 0;
-        size_t onOrBefore = 0; // the events on or before the day: [0, onOrBefore)
-        size_t notAfter = 0;   // the events up to the first one after the day: [0, notAfter)
-        int calvings = 0;      // the calvings among those
-        std::optional<int> previousLactations;
-        int statusEvent = -1;
-        unsigned statusAfter = 0;
+        // The runs' first days go forward in time: one walk along the events serves them all. The
+        // day-by-day computation looks every day up afresh: it checks the walk.
+        EventWalk walk(*this, byStretches);
         for (size_t f = 0; f + 1 < fresh.size(); ++f) {
             const long long first = fresh[f], end = std::min(fresh[f + 1], days);
             if (first >= end)
                 continue;
             const platform::DateTime day = dayAt(first);
-            int lactation = 0;
-            unsigned status = 0;
-            int daysInMilk = -1;
-            if (walking && !(day.IsValid() && day.Days() >= walkedTo))
-                walking = false;
-            if (walking) {
-                walkedTo = day.Days();
-                const size_t count = m_events.size();
-                while (onOrBefore < count && m_events[onOrBefore]->EventDate <= day)
-                    ++onOrBefore;
-                // The last of them, unless a date within the comparison's half second of the day
-                // leaves it in doubt.
-                int last = static_cast<int>(onOrBefore) - 1;
-                if ((last >= 0 && !(m_events[static_cast<size_t>(last)]->EventDate <= day)) ||
-                    (onOrBefore < count && !(m_events[onOrBefore]->EventDate.Days() > day.Days())))
-                    last = FindLastEventOnOrBefore(day);
-                if (!male) {
-                    for (; notAfter < count; ++notAfter) {
-                        const CVTEvent& e = *m_events[notAfter];
-                        if (e.EventDate.IsValid() && e.EventDate > day)
-                            break;
-                        if (!e.IsFutureEvent &&
-                            (e.EventTypeID == kCalving || e.EventTypeID == kAbortionNewLactation))
-                            ++calvings;
-                    }
-                    // Text that is not a number counts 0.
-                    if (!previousLactations)
-                        previousLactations = std::atoi(GetPropertyValue("Previous Lactations", day).c_str());
-                    lactation = calvings + *previousLactations;
-                }
-                if (last != statusEvent) {
-                    statusEvent = last;
-                    statusAfter = StatusAfterEvent(last);
-                }
-                status = statusAfter;
-                daysInMilk = DaysInMilkAfterEvent(last, day);
-            } else {
-                lactation = male ? 0 : GetLactationNumber(day);
-                status = GetStatus(day);
-                daysInMilk = GetDaysInMilk(day, false);
-            }
+            const EventWalk::State state = walk.At(day, !male);
+            const int lactation = state.lactation;
+            const unsigned status = state.status;
+            const int daysInMilk = state.daysInMilk;
             const int age = WholeDays(birthday, day);
             // Before the birthday the age does not count on evenly: such a run is walked day by day.
             const long long runs = age >= 0 ? 1 : end - first;

@@ -167,6 +167,25 @@ protected:
     )sql" + more);
         Cow(5)->CachePropertyValue("Purpose Code", "1");
     }
+    // Besides the life above, a cow whose events of one day decide her status, with two lactations
+    // before the herd's records.
+    void OpenBusy() {
+        OpenLife(R"sql(
+        INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday, PurposeCode, PreviousLactations)
+            VALUES (6, 'Busy', 4, 'F', 0, 20200101000000, 1, 2);
+        INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES
+            (30, 6, 20210301080000, 0, 3000004), (31, 6, 20210301100000, 0, 3000002),
+            (32, 6, 20210501000000, 0, 3000001), (33, 6, 20210601000000, 0, 3000002),
+            (34, 6, 20210601000000, 0, 3000018), (35, 6, 20211201000000, 0, 3000006),
+            (36, 6, 20211201000000, 0, 3000007), (37, 6, 20220201000000, 0, 3000007),
+            (38, 6, 20220201000000, 1, 3000006), (39, 6, 20220401235959, 0, 3000012),
+            (40, 6, 20220402000000, 0, 3000002), (41, 6, 20220901060000, 0, 3000005),
+            (42, 6, 20220901120000, 0, 3000006), (43, 6, 20221015000000, 0, 3000016),
+            (44, 6, 20230101000000, 0, 3000007), (45, 6, 20230101000000, 0, 3000002),
+            (46, 6, 20230102000001, 0, 3000004), (47, 6, 20230301000000, 1, 3000007);
+    )sql");
+        Cow(6)->CachePropertyValue("Purpose Code", "1");
+    }
     // The cost profile: one daily cost item per entry (class code, amount, ages).
     static std::string Profile(bool eventCosts, const std::vector<std::string>& items) {
         std::string sql = std::string("INSERT INTO BillingProfile VALUES (0, 'Costs', 0, ") +
@@ -262,21 +281,7 @@ TEST_F(RaisingCost, StretchesGiveTheDayByDayCost) {
 // The same with events whose order within a day decides the status and the days in milk: several
 // on one day or at a time of day, reminders, a new lactation by abortion, earlier lactations.
 TEST_F(RaisingCost, StretchesGiveTheDayByDayCostWhateverTheEventsOfADay) {
-    OpenLife(R"sql(
-        INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday, PurposeCode, PreviousLactations)
-            VALUES (6, 'Busy', 4, 'F', 0, 20200101000000, 1, 2);
-        INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES
-            (30, 6, 20210301080000, 0, 3000004), (31, 6, 20210301100000, 0, 3000002),
-            (32, 6, 20210501000000, 0, 3000001), (33, 6, 20210601000000, 0, 3000002),
-            (34, 6, 20210601000000, 0, 3000018), (35, 6, 20211201000000, 0, 3000006),
-            (36, 6, 20211201000000, 0, 3000007), (37, 6, 20220201000000, 0, 3000007),
-            (38, 6, 20220201000000, 1, 3000006), (39, 6, 20220401235959, 0, 3000012),
-            (40, 6, 20220402000000, 0, 3000002), (41, 6, 20220901060000, 0, 3000005),
-            (42, 6, 20220901120000, 0, 3000006), (43, 6, 20221015000000, 0, 3000016),
-            (44, 6, 20230101000000, 0, 3000007), (45, 6, 20230101000000, 0, 3000002),
-            (46, 6, 20230102000001, 0, 3000004), (47, 6, 20230301000000, 1, 3000007);
-    )sql");
-    Cow(6)->CachePropertyValue("Purpose Code", "1");
+    OpenBusy();
     ASSERT_EQ(Cow(6)->GetLactationNumber(DateTime(2022, 1, 1)), 3);
     const DateTime spans[][2] = {{DateTime(2019, 6, 1), DateTime(2024, 12, 31)},
                                  {DateTime(2021, 3, 1, 9, 0, 0), DateTime(2022, 9, 1, 12, 0, 0)},
@@ -288,6 +293,28 @@ TEST_F(RaisingCost, StretchesGiveTheDayByDayCostWhateverTheEventsOfADay) {
         EXPECT_EQ(fast, Cow(6)->GetCostBetweenDayByDay(from, to).ToString())
             << from.ToIsoString() << " to " << to.ToIsoString();
         EXPECT_NE(fast, "0");
+    }
+}
+
+// The walk along the days gives, day after day, what each day looked up alone gives; also at times
+// of day, and after a step back in time.
+TEST_F(RaisingCost, EventWalkGivesWhatEachDayLooksUp) {
+    OpenBusy();
+    for (int id : {5, 6}) {
+        CAnimal* cow = Cow(id);
+        CAnimal::EventWalk walk(*cow);
+        std::vector<DateTime> days;
+        for (DateTime day(2020, 12, 1); day < DateTime(2023, 6, 1); day = day.AddDays(1))
+            for (int seconds : {0, 21600, 43200, 86399})
+                days.push_back(day.AddDays(seconds / 86400.0));
+        days.push_back(DateTime(2021, 6, 1));
+        days.push_back(DateTime(2022, 9, 1, 12, 0, 0));
+        for (const DateTime& day : days) {
+            const CAnimal::EventWalk::State state = walk.At(day, true);
+            ASSERT_EQ(state.lactation, cow->GetLactationNumber(day)) << id << ' ' << day.ToIsoString();
+            ASSERT_EQ(state.status, cow->GetStatus(day)) << id << ' ' << day.ToIsoString();
+            ASSERT_EQ(state.daysInMilk, cow->GetDaysInMilk(day, false)) << id << ' ' << day.ToIsoString();
+        }
     }
 }
 
