@@ -135,6 +135,34 @@ public:
     unsigned GetStatus(const platform::DateTime& asOf);
     // True for the event types the status, the lactation number and the days in milk depend on.
     static bool AffectsStatusOrLactation(int eventTypeID);
+    // The lactation number, status and days in milk on days that go forward in time, each as
+    // GetLactationNumber, GetStatus and GetDaysInMilk(day, false) give it, counted on along the
+    // events from the day before instead of looked for afresh (AnimalStatus.cpp). Asked for a day
+    // before the last one, or over events not in date order, it looks afresh.
+    class EventWalk {
+    public:
+        // Without `walk`, every day is looked up afresh.
+        explicit EventWalk(CAnimal& animal, bool walk = true);
+        struct State {
+            int lactation = 0; // 0 when not asked for
+            unsigned status = 0;
+            int daysInMilk = -1;
+        };
+        State At(const platform::DateTime& day, bool withLactation);
+
+    private:
+        int LastOnOrBefore(const platform::DateTime& day);
+        CAnimal& m_animal;
+        bool m_walking = false;
+        double m_walkedTo = 0;
+        size_t m_onOrBefore = 0; // the events on or before the day: [0, m_onOrBefore)
+        size_t m_notAfter = 0;   // the events up to the first one after the day: [0, m_notAfter)
+        int m_calvings = 0;      // the calvings among those
+        std::optional<int> m_previousLactations;
+        int m_statusEvent = -1;
+        unsigned m_status = 0;
+    };
+
     bool CheckEventEligibility(int eventTypeID, const platform::DateTime& date, std::string& message);
     bool MatchesCondition(std::string_view name, const CQueryField* condition,
                           const std::vector<platform::DateTime>& asOfDates);
@@ -184,6 +212,10 @@ private:
     // The costs of several periods that end on the same day, each as CostBetween gives it.
     std::vector<platform::Currency> CostsBetween(const std::vector<platform::DateTime>& fromDates,
                                                  const platform::DateTime& to, bool byStretches);
+    // GetStatus and GetDaysInMilk once the last event on or before the date is known (its index,
+    // -1 for none): a walk along the days that knows it need not look for it again.
+    unsigned StatusAfterEvent(int last) const;
+    int DaysInMilkAfterEvent(int last, const platform::DateTime& asOf) const;
 
     // Values by the number of their name, which any spelling of the name that differs only in case
     // finds (Animal.cpp).

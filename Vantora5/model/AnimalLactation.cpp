@@ -22,7 +22,11 @@ int CAnimal::GetDaysInMilk(const platform::DateTime& asOf, bool requireInHerd) {
         return -1;
     if (requireInHerd && GetPropertyValue("Date Culled Internal", GetToday()) != kNoDate)
         return -1;
-    for (int i = FindLastEventOnOrBefore(asOf); i >= 0; --i) {
+    return DaysInMilkAfterEvent(FindLastEventOnOrBefore(asOf), asOf);
+}
+
+int CAnimal::DaysInMilkAfterEvent(int last, const platform::DateTime& asOf) const {
+    for (int i = last; i >= 0; --i) {
         const CVTEvent& e = *m_events[static_cast<size_t>(i)];
         if (e.IsFutureEvent)
             continue;

@@ -218,14 +218,18 @@ std::vector<platform::Currency> CAnimal::CostsBetween(const std::vector<platform
         std::sort(fresh.begin(), fresh.end());
         fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
 
+        // The runs' first days go forward in time: one walk along the events serves them all. The
+        // day-by-day computation looks every day up afresh: it checks the walk.
+        EventWalk walk(*this, byStretches);
         for (size_t f = 0; f + 1 < fresh.size(); ++f) {
             const long long first = fresh[f], end = std::min(fresh[f + 1], days);
             if (first >= end)
                 continue;
             const platform::DateTime day = dayAt(first);
-            const int lactation = male ? 0 : GetLactationNumber(day);
-            const unsigned status = GetStatus(day);
-            const int daysInMilk = GetDaysInMilk(day, false);
+            const EventWalk::State state = walk.At(day, !male);
+            const int lactation = state.lactation;
+            const unsigned status = state.status;
+            const int daysInMilk = state.daysInMilk;
             const int age = WholeDays(birthday, day);
             // Before the birthday the age does not count on evenly: such a run is walked day by day.
             const long long runs = age >= 0 ? 1 : end - first;

@@ -10,6 +10,10 @@
 #include "platform/core/Text.h"
 #include "reports/Query.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
 namespace {
 
 // A built-in event type that only a cow in milk can have.
@@ -106,16 +110,30 @@ bool CAnimal::AffectsStatusOrLactation(int eventTypeID) {
 unsigned CAnimal::GetStatus(const platform::DateTime& asOf) {
     if (!LoadEvents())
         return 0;
-    const int last = FindLastEventOnOrBefore(asOf);
+    return StatusAfterEvent(FindLastEventOnOrBefore(asOf));
+}
+
+unsigned CAnimal::StatusAfterEvent(int last) const {
     if (last < 0)
         return 0;
     auto eventAt = [this](int i) -> const CVTEvent& { return *m_events[static_cast<size_t>(i)]; };
-    // Whether a recorded event of the type lies before event i on the same date.
+    // Whether a recorded event of the type lies before event i on the same date. Dates (after
+    // 1900) two days apart or more never share a date: they need no calendar date worked out.
     auto sameDateBefore = [&](int i, int eventTypeID) {
-        const platform::DateTime day = eventAt(i).EventDate.DateOnly();
-        for (int j = i - 1; j >= 0 && eventAt(j).EventDate.DateOnly() == day; --j)
+        const platform::DateTime& date = eventAt(i).EventDate;
+        std::optional<platform::DateTime> day;
+        for (int j = i - 1; j >= 0; --j) {
+            const platform::DateTime& other = eventAt(j).EventDate;
+            if (date.IsValid() && other.IsValid() && date.Days() > 0 && other.Days() > 0 &&
+                std::fabs(date.Days() - other.Days()) >= 2)
+                break;
+            if (!day)
+                day = date.DateOnly();
+            if (!(other.DateOnly() == *day))
+                break;
             if (!eventAt(j).IsFutureEvent && eventAt(j).EventTypeID == eventTypeID)
                 return true;
+        }
         return false;
     };
     unsigned repro = 0, lactation = 0;
@@ -143,6 +161,71 @@ unsigned CAnimal::GetStatus(const platform::DateTime& asOf) {
             break;
     }
     return repro | lactation;
+}
+
+namespace {
+
+// Whether the events stand in the order of their dates (as they are read), every date valid.
+bool EventsInDateOrder(const CEventList& events) {
+    for (size_t i = 0; i < events.size(); ++i)
+        if (!events[i]->EventDate.IsValid() ||
+            events[i]->EventDate.Days() < (i > 0 ? events[i - 1]->EventDate.Days() : 0))
+            return false;
+    return true;
+}
+
+} // namespace
+
+CAnimal::EventWalk::EventWalk(CAnimal& animal, bool walk)
+    : m_animal(animal), m_walking(walk && animal.LoadEvents() && EventsInDateOrder(animal.m_events)) {}
+
+int CAnimal::EventWalk::LastOnOrBefore(const platform::DateTime& day) {
+    const CEventList& events = m_animal.m_events;
+    while (m_onOrBefore < events.size() && events[m_onOrBefore]->EventDate <= day)
+        ++m_onOrBefore;
+    // The last of them, unless a date within the comparison's half second of the day leaves it in
+    // doubt: past the first event left out, every later one lies after the day.
+    const int last = static_cast<int>(m_onOrBefore) - 1;
+    if ((last >= 0 && !(events[static_cast<size_t>(last)]->EventDate <= day)) ||
+        (m_onOrBefore < events.size() && !(events[m_onOrBefore]->EventDate.Days() > day.Days())))
+        return m_animal.FindLastEventOnOrBefore(day);
+    return last;
+}
+
+CAnimal::EventWalk::State CAnimal::EventWalk::At(const platform::DateTime& day, bool withLactation) {
+    State state;
+    if (m_walking && !(day.IsValid() && day.Days() >= m_walkedTo))
+        m_walking = false;
+    if (!m_walking) {
+        if (withLactation)
+            state.lactation = m_animal.GetLactationNumber(day);
+        state.status = m_animal.GetStatus(day);
+        state.daysInMilk = m_animal.GetDaysInMilk(day, false);
+        return state;
+    }
+    m_walkedTo = day.Days();
+    const CEventList& events = m_animal.m_events;
+    const int last = LastOnOrBefore(day);
+    if (withLactation) {
+        for (; m_notAfter < events.size(); ++m_notAfter) {
+            const CVTEvent& e = *events[m_notAfter];
+            if (e.EventDate.IsValid() && e.EventDate > day)
+                break;
+            if (!e.IsFutureEvent && (e.EventTypeID == kCalving || e.EventTypeID == kAbortionNewLactation))
+                ++m_calvings;
+        }
+        // Text that is not a number counts 0; the value does not depend on the date.
+        if (!m_previousLactations)
+            m_previousLactations = std::atoi(m_animal.GetPropertyValue("Previous Lactations", day).c_str());
+        state.lactation = m_calvings + *m_previousLactations;
+    }
+    if (last != m_statusEvent) {
+        m_statusEvent = last;
+        m_status = m_animal.StatusAfterEvent(last);
+    }
+    state.status = m_status;
+    state.daysInMilk = m_animal.DaysInMilkAfterEvent(last, day);
+    return state;
 }
 
 bool CAnimal::CheckEventEligibility(int eventTypeID, const platform::DateTime& date, std::string& message) {

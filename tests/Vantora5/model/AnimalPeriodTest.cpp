@@ -151,7 +151,7 @@ protected:
         return Cow(id)->GetCostBetween(from, to).ToString();
     }
     // A cow's whole life with every kind of cost item: bred, confirmed, calved, dried off twice.
-    void OpenLife() {
+    void OpenLife(const std::string& more = "") {
         Open(Profile(false, {"10, 1.5, 0, 700", "11, 2.25, 0, 0", "12, 3.75, 1, 60", "12, 2.5, 61, 400",
                          "13, 1.25, 0, 0", "30, 0.5, 0, 4000", "20, 9, 0, 100"}) +
          R"sql(
@@ -164,8 +164,27 @@ protected:
             (16, 5, 20221210120000, 0, 3000006), (17, 5, 20230510000000, 0, 3000003),
             (18, 5, 20230601000000, 0, 3000002), (19, 5, 20231101000000, 0, 3000007),
             (20, 5, 20231101000000, 0, 3000012), (21, 5, 20240701000000, 1, 3000006);
-    )sql");
+    )sql" + more);
         Cow(5)->CachePropertyValue("Purpose Code", "1");
+    }
+    // Besides the life above, a cow whose events of one day decide her status, with two lactations
+    // before the herd's records.
+    void OpenBusy() {
+        OpenLife(R"sql(
+        INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday, PurposeCode, PreviousLactations)
+            VALUES (6, 'Busy', 4, 'F', 0, 20200101000000, 1, 2);
+        INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES
+            (30, 6, 20210301080000, 0, 3000004), (31, 6, 20210301100000, 0, 3000002),
+            (32, 6, 20210501000000, 0, 3000001), (33, 6, 20210601000000, 0, 3000002),
+            (34, 6, 20210601000000, 0, 3000018), (35, 6, 20211201000000, 0, 3000006),
+            (36, 6, 20211201000000, 0, 3000007), (37, 6, 20220201000000, 0, 3000007),
+            (38, 6, 20220201000000, 1, 3000006), (39, 6, 20220401235959, 0, 3000012),
+            (40, 6, 20220402000000, 0, 3000002), (41, 6, 20220901060000, 0, 3000005),
+            (42, 6, 20220901120000, 0, 3000006), (43, 6, 20221015000000, 0, 3000016),
+            (44, 6, 20230101000000, 0, 3000007), (45, 6, 20230101000000, 0, 3000002),
+            (46, 6, 20230102000001, 0, 3000004), (47, 6, 20230301000000, 1, 3000007);
+    )sql");
+        Cow(6)->CachePropertyValue("Purpose Code", "1");
     }
     // The cost profile: one daily cost item per entry (class code, amount, ages).
     static std::string Profile(bool eventCosts, const std::vector<std::string>& items) {
@@ -256,6 +275,46 @@ TEST_F(RaisingCost, StretchesGiveTheDayByDayCost) {
         EXPECT_EQ(fast, Cow(s.id)->GetCostBetweenDayByDay(s.from, s.to).ToString())
             << s.id << " " << s.from.ToIsoString() << " to " << s.to.ToIsoString();
         EXPECT_NE(fast, "0") << s.id;
+    }
+}
+
+// The same with events whose order within a day decides the status and the days in milk: several
+// on one day or at a time of day, reminders, a new lactation by abortion, earlier lactations.
+TEST_F(RaisingCost, StretchesGiveTheDayByDayCostWhateverTheEventsOfADay) {
+    OpenBusy();
+    ASSERT_EQ(Cow(6)->GetLactationNumber(DateTime(2022, 1, 1)), 3);
+    const DateTime spans[][2] = {{DateTime(2019, 6, 1), DateTime(2024, 12, 31)},
+                                 {DateTime(2021, 3, 1, 9, 0, 0), DateTime(2022, 9, 1, 12, 0, 0)},
+                                 {DateTime(2021, 12, 1), DateTime(2022, 2, 2)},
+                                 {DateTime(2022, 4, 1, 23, 59, 59), DateTime(2023, 1, 3)},
+                                 {DateTime(2022, 12, 31, 23, 0, 0), DateTime(2023, 6, 1)}};
+    for (const auto& [from, to] : spans) {
+        const std::string fast = Cow(6)->GetCostBetween(from, to).ToString();
+        EXPECT_EQ(fast, Cow(6)->GetCostBetweenDayByDay(from, to).ToString())
+            << from.ToIsoString() << " to " << to.ToIsoString();
+        EXPECT_NE(fast, "0");
+    }
+}
+
+// The walk along the days gives, day after day, what each day looked up alone gives; also at times
+// of day, and after a step back in time.
+TEST_F(RaisingCost, EventWalkGivesWhatEachDayLooksUp) {
+    OpenBusy();
+    for (int id : {5, 6}) {
+        CAnimal* cow = Cow(id);
+        CAnimal::EventWalk walk(*cow);
+        std::vector<DateTime> days;
+        for (DateTime day(2020, 12, 1); day < DateTime(2023, 6, 1); day = day.AddDays(1))
+            for (int seconds : {0, 21600, 43200, 86399})
+                days.push_back(day.AddDays(seconds / 86400.0));
+        days.push_back(DateTime(2021, 6, 1));
+        days.push_back(DateTime(2022, 9, 1, 12, 0, 0));
+        for (const DateTime& day : days) {
+            const CAnimal::EventWalk::State state = walk.At(day, true);
+            ASSERT_EQ(state.lactation, cow->GetLactationNumber(day)) << id << ' ' << day.ToIsoString();
+            ASSERT_EQ(state.status, cow->GetStatus(day)) << id << ' ' << day.ToIsoString();
+            ASSERT_EQ(state.daysInMilk, cow->GetDaysInMilk(day, false)) << id << ' ' << day.ToIsoString();
+        }
     }
 }
 
