@@ -1,6 +1,7 @@
 // Test-day properties: the last and previous test of the current lactation, their changes, the
 // corrected milk figures, the lactation of the last test, peak milk and the milk at 150 days.
 #include "model/Animal.h"
+#include "model/FamilyTable.h"
 
 #include "database/Globals.h"
 #include "database/VTRecordSet.h"
@@ -89,12 +90,10 @@ constexpr ChangeRule kChanges[] = {
     {"SCC Change %", "Last SCC", "Previous SCC", kNoWhole, false},
 };
 
-const std::unordered_map<std::string, TestDayMember>& MembersByName() {
-    static const std::unordered_map<std::string, TestDayMember> members = [] {
-        std::unordered_map<std::string, TestDayMember> map;
-        auto add = [&map](const char* name, TestDayMember member) {
-            map.emplace(platform::FoldCase(name), member);
-        };
+const CPropertyNameMap<TestDayMember>& MembersByName() {
+    static const CPropertyNameMap<TestDayMember> members = [] {
+        CPropertyNameMap<TestDayMember> map;
+        auto add = [&map](const char* name, TestDayMember member) { map.emplace(name, member); };
         for (const TestNames* names : {&kLastTest, &kPreviousTest}) {
             const TestDayMember m =
                 names == &kLastTest ? TestDayMember::LastTest : TestDayMember::PreviousTest;
@@ -138,7 +137,7 @@ platform::DateTime EndOfDay(const platform::DateTime& d) {
 CAnimal::FamilyResult CAnimal::EvaluateTestDayFamilies(std::string_view name, std::string& value,
                                                        const platform::DateTime& asOf) {
     const auto& members = MembersByName();
-    const auto it = members.find(platform::FoldCase(name));
+    const auto* it = members.find(name);
     if (it == members.end())
         return std::nullopt;
 

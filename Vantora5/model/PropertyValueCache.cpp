@@ -1,6 +1,8 @@
 #include "model/PropertyValueCache.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 std::optional<std::string_view> CPropertyValueCache::Find(int number) const {
     if (!IsSliced()) {
@@ -39,17 +41,29 @@ void CPropertyValueCache::Set(int number, std::string_view value) {
     }
     Slice& slice = m_slices[static_cast<size_t>(number)];
     if (slice.InText() && value.size() <= slice.size) {
-        // A value no longer than the one it replaces takes its place.
-        m_text.replace(slice.offset, value.size(), value);
+        // A value no longer than the one it replaces takes its place (most often the same text).
+        if (!value.empty())
+            std::memmove(m_text.data() + slice.offset, value.data(), value.size());
         m_unused += slice.size - value.size();
         slice.size = static_cast<uint16_t>(value.size());
         return;
     }
+    Append(number, slice, value);
+}
+
+void CPropertyValueCache::Append(int number, Slice& slice, std::string_view value) {
     if (slice.InText())
         m_unused += slice.size;
     else if (slice.offset == kElsewhere)
         m_other.erase(number);
     slice = Slice();
+    // The value may lie in the text itself: it is copied before the text moves.
+    const std::less<const char*> before;
+    if (!before(value.data(), m_text.data()) && before(value.data(), m_text.data() + m_text.size())) {
+        const std::string copy(value);
+        Append(number, slice, copy);
+        return;
+    }
     if (m_unused > 4096 && m_unused > m_text.size() / 2)
         Compact();
     if (m_text.size() > kLastOffset || value.size() > UINT16_MAX) {
@@ -60,6 +74,7 @@ void CPropertyValueCache::Set(int number, std::string_view value) {
     slice.offset = static_cast<uint16_t>(m_text.size());
     slice.size = static_cast<uint16_t>(value.size());
     // Grown by a quarter at a time rather than doubled: a whole herd's texts are kept for long.
+    // (A fresh string: reserve on the text itself would at least double it.)
     if (m_text.size() + value.size() > m_text.capacity()) {
         std::string grown;
         grown.reserve(m_text.size() + std::max(value.size(), m_text.size() / 4));

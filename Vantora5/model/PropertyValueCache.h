@@ -43,6 +43,8 @@ private:
     bool IsSliced() const { return m_slices != nullptr; }
     bool InTable(int number) const { return number >= 0 && number < m_tableSize; }
     void MakeSliced();
+    // Puts the value at the end of the text (or in the map) in place of what the slice held.
+    void Append(int number, Slice& slice, std::string_view value);
     void Compact();
 
     int m_tableSize;

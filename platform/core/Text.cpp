@@ -197,7 +197,19 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (IsAscii(a) && IsAscii(b)) {
+        // ASCII folds letter by letter, and never to another length.
+        if (a.size() != b.size())
+            return false;
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        for (size_t i = 0; i < a.size(); ++i)
+            if (lower(a[i]) != lower(b[i]))
+                return false;
+        return true;
+    }
+    return CompareNoCase(a, b) == 0;
+}
 
 std::string ToUpper(std::string_view utf8) { return FromQString(ToQString(utf8).toUpper()); }
 std::string ToLower(std::string_view utf8) { return FromQString(ToQString(utf8).toLower()); }
