@@ -295,14 +295,9 @@ const ANIMAL_PROPERTY_INFO CAnimal::s_propertyTable[] = {
 
 namespace {
 
-int CountEntries() {
-    static const int count = [] {
-        int n = 0;
-        while (CAnimal::s_propertyTable[n].name)
-            ++n;
-        return n;
-    }();
-    return count;
+// The entries before the closing null one.
+constexpr int CountEntries() {
+    return static_cast<int>(std::size(CAnimal::s_propertyTable)) - 1;
 }
 
 // The names values are cached under, numbered: the table's names by their place in the table, any
@@ -371,6 +366,10 @@ private:
                 return recent.number;
             }
         }
+        return NumberedAfresh(name, add, set);
+    }
+    // The look-up of a name not among the recent ones.
+    [[gnu::noinline]] int NumberedAfresh(std::string_view name, bool add, size_t set) {
         auto it = Lookup(name);
         if (it == m_numbers.end()) {
             if (!add)
@@ -515,7 +514,9 @@ std::string CAnimal::GetPropertyChoices(int index) const {
 
 std::string CAnimal::GetPropertyValue(std::string_view name, const platform::DateTime& asOf) {
     const int number = PropertyNames::Get().Number(name);
-    if (number < CountEntries() && s_propertyTable[number].dateDependent)
+    // The date of the values held already, most often: nothing to drop.
+    const bool sameDate = asOf.IsValid() && m_asOfDate.IsValid() && m_asOfDate == asOf;
+    if (!sameDate && number < CountEntries() && s_propertyTable[number].dateDependent)
         SetAsOfDate(asOf);
     if (const std::optional<std::string_view> cached = m_cache.Find(number))
         return std::string(*cached);

@@ -4,19 +4,12 @@
 #include <cstring>
 #include <functional>
 
-std::optional<std::string_view> CPropertyValueCache::Find(int number) const {
+std::optional<std::string_view> CPropertyValueCache::FindElsewhere(int number) const {
     if (!IsSliced()) {
         for (const auto& [n, value] : m_short)
             if (n == number)
                 return std::string_view(value);
         return std::nullopt;
-    }
-    if (InTable(number)) {
-        const Slice& slice = m_slices[static_cast<size_t>(number)];
-        if (slice.offset == kAbsent)
-            return std::nullopt;
-        if (slice.InText())
-            return std::string_view(m_text).substr(slice.offset, slice.size);
     }
     auto it = m_other.find(number);
     return it == m_other.end() ? std::nullopt : std::optional<std::string_view>(it->second);

@@ -20,7 +20,17 @@ public:
     explicit CPropertyValueCache(int tableSize) : m_tableSize(tableSize) {}
 
     // The value stored under the number; the view lasts until the cache next changes.
-    std::optional<std::string_view> Find(int number) const;
+    std::optional<std::string_view> Find(int number) const {
+        // Inline for the table's values: a whole herd's evaluation reads them some million times.
+        if (IsSliced() && InTable(number)) {
+            const Slice& slice = m_slices[static_cast<size_t>(number)];
+            if (slice.offset == kAbsent)
+                return std::nullopt;
+            if (slice.InText())
+                return std::string_view(m_text).substr(slice.offset, slice.size);
+        }
+        return FindElsewhere(number);
+    }
     void Set(int number, std::string_view value);
     bool Erase(int number); // true when a value was removed
     // Removes every value whose number the predicate accepts.
@@ -43,6 +53,8 @@ private:
     bool IsSliced() const { return m_slices != nullptr; }
     bool InTable(int number) const { return number >= 0 && number < m_tableSize; }
     void MakeSliced();
+    // Find for the short list, names beyond the table and values kept in the map.
+    std::optional<std::string_view> FindElsewhere(int number) const;
     // Puts the value at the end of the text (or in the map) in place of what the slice held.
     void Append(int number, Slice& slice, std::string_view value);
     void Compact();
