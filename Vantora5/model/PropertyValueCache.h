@@ -32,6 +32,12 @@ public:
         return FindElsewhere(number);
     }
     void Set(int number, std::string_view value);
+    // About to store `count` values at once: when the short list cannot take them all, the cache
+    // turns to its table form now rather than after filling the list.
+    void Expect(size_t count) {
+        if (!IsSliced() && m_short.size() + count > kShortList)
+            MakeSliced();
+    }
     bool Erase(int number); // true when a value was removed
     // Removes every value whose number the predicate accepts.
     template <class Pred> void EraseIf(Pred pred);

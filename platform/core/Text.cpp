@@ -198,15 +198,19 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (IsAscii(a) && IsAscii(b)) {
-        // ASCII folds letter by letter, and never to another length.
-        if (a.size() != b.size())
-            return false;
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        for (size_t i = 0; i < a.size(); ++i)
-            if (lower(a[i]) != lower(b[i]))
-                return false;
-        return true;
+    // ASCII folds letter by letter, and never to another length: one pass settles it.
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    if (a.size() == b.size()) {
+        bool ascii = true, equal = true;
+        for (size_t i = 0; i < a.size() && ascii; ++i) {
+            const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+            ascii = (x | y) < 0x80;
+            equal = equal && lower(x) == lower(y);
+        }
+        if (ascii)
+            return equal;
+    } else if (IsAscii(a) && IsAscii(b)) {
+        return false;
     }
     return CompareNoCase(a, b) == 0;
 }
