@@ -136,7 +136,6 @@ void CAnimal::StoreIdentity(CAnimalRS& rs) {
         return rs.IsFieldNull(&member) || !member.IsValid() ? std::string(kNoDate)
                                                             : FormatDisplayDate(member);
     };
-    m_cache.Expect(35); // the values below
     CachePropertyValue("Barn Name", rs.m_BarnName);
     CachePropertyValue("Number", rs.m_BarnName);
     CachePropertyValue("USAIN", rs.m_USAIN);

@@ -4,12 +4,19 @@
 #include <cstring>
 #include <functional>
 
-std::optional<std::string_view> CPropertyValueCache::FindElsewhere(int number) const {
+std::optional<std::string_view> CPropertyValueCache::Find(int number) const {
     if (!IsSliced()) {
         for (const auto& [n, value] : m_short)
             if (n == number)
                 return std::string_view(value);
         return std::nullopt;
+    }
+    if (InTable(number)) {
+        const Slice& slice = m_slices[static_cast<size_t>(number)];
+        if (slice.offset == kAbsent)
+            return std::nullopt;
+        if (slice.InText())
+            return std::string_view(m_text).substr(slice.offset, slice.size);
     }
     auto it = m_other.find(number);
     return it == m_other.end() ? std::nullopt : std::optional<std::string_view>(it->second);
@@ -41,22 +48,18 @@ void CPropertyValueCache::Set(int number, std::string_view value) {
         slice.size = static_cast<uint16_t>(value.size());
         return;
     }
-    Append(number, slice, value);
-}
-
-void CPropertyValueCache::Append(int number, Slice& slice, std::string_view value) {
+    // A value that lies in the text itself is copied before the text may move.
+    std::string copy;
+    const std::less<const char*> before;
+    if (!before(value.data(), m_text.data()) && before(value.data(), m_text.data() + m_text.size())) {
+        copy.assign(value);
+        value = copy;
+    }
     if (slice.InText())
         m_unused += slice.size;
     else if (slice.offset == kElsewhere)
         m_other.erase(number);
     slice = Slice();
-    // The value may lie in the text itself: it is copied before the text moves.
-    const std::less<const char*> before;
-    if (!before(value.data(), m_text.data()) && before(value.data(), m_text.data() + m_text.size())) {
-        const std::string copy(value);
-        Append(number, slice, copy);
-        return;
-    }
     if (m_unused > 4096 && m_unused > m_text.size() / 2)
         Compact();
     if (m_text.size() > kLastOffset || value.size() > UINT16_MAX) {
@@ -67,7 +70,6 @@ void CPropertyValueCache::Append(int number, Slice& slice, std::string_view valu
     slice.offset = static_cast<uint16_t>(m_text.size());
     slice.size = static_cast<uint16_t>(value.size());
     // Grown by a quarter at a time rather than doubled: a whole herd's texts are kept for long.
-    // (A fresh string: reserve on the text itself would at least double it.)
     if (m_text.size() + value.size() > m_text.capacity()) {
         std::string grown;
         grown.reserve(m_text.size() + std::max(value.size(), m_text.size() / 4));

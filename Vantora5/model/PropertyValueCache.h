@@ -20,24 +20,8 @@ public:
     explicit CPropertyValueCache(int tableSize) : m_tableSize(tableSize) {}
 
     // The value stored under the number; the view lasts until the cache next changes.
-    std::optional<std::string_view> Find(int number) const {
-        // Inline for the table's values: a whole herd's evaluation reads them some million times.
-        if (IsSliced() && InTable(number)) {
-            const Slice& slice = m_slices[static_cast<size_t>(number)];
-            if (slice.offset == kAbsent)
-                return std::nullopt;
-            if (slice.InText())
-                return std::string_view(m_text).substr(slice.offset, slice.size);
-        }
-        return FindElsewhere(number);
-    }
+    std::optional<std::string_view> Find(int number) const;
     void Set(int number, std::string_view value);
-    // About to store `count` values at once: when the short list cannot take them all, the cache
-    // turns to its table form now rather than after filling the list.
-    void Expect(size_t count) {
-        if (!IsSliced() && m_short.size() + count > kShortList)
-            MakeSliced();
-    }
     bool Erase(int number); // true when a value was removed
     // Removes every value whose number the predicate accepts.
     template <class Pred> void EraseIf(Pred pred);
@@ -59,10 +43,6 @@ private:
     bool IsSliced() const { return m_slices != nullptr; }
     bool InTable(int number) const { return number >= 0 && number < m_tableSize; }
     void MakeSliced();
-    // Find for the short list, names beyond the table and values kept in the map.
-    std::optional<std::string_view> FindElsewhere(int number) const;
-    // Puts the value at the end of the text (or in the map) in place of what the slice held.
-    void Append(int number, Slice& slice, std::string_view value);
     void Compact();
 
     int m_tableSize;
