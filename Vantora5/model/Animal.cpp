@@ -7,6 +7,7 @@
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
 #include "model/DerivedAnimalProperty.h"
+#include "model/FamilyTable.h"
 #include "model/Formatting.h"
 #include "model/GroupInfo.h"
 #include "model/HerdDocument.h"
@@ -294,14 +295,9 @@ const ANIMAL_PROPERTY_INFO CAnimal::s_propertyTable[] = {
 
 namespace {
 
-int CountEntries() {
-    static const int count = [] {
-        int n = 0;
-        while (CAnimal::s_propertyTable[n].name)
-            ++n;
-        return n;
-    }();
-    return count;
+// The entries before the closing null one.
+constexpr int CountEntries() {
+    return static_cast<int>(std::size(CAnimal::s_propertyTable)) - 1;
 }
 
 // The names values are cached under, numbered: the table's names by their place in the table, any
@@ -359,16 +355,30 @@ private:
     int Numbered(std::string_view name, bool add) {
         // Callers mostly pass the same texts again (a literal, a list's column names): the number last
         // found for a text at that address is used once the text is seen to be the same name still.
+        // Two addresses share a set; a new one replaces the one used less lately, so that names that
+        // meet in a set take turns without pushing each other out.
         const uint64_t address = reinterpret_cast<uintptr_t>(name.data());
-        Recent& recent = m_recent[(address * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
-        if (recent.data == name.data() && recent.text == name)
-            return recent.number;
+        const size_t set = (address * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits + 1);
+        for (size_t way = 0; way < 2; ++way) {
+            const Recent& recent = m_recent[2 * set + way];
+            if (recent.data == name.data() && SameBytes(recent.text, name)) {
+                m_lastWay[set] = static_cast<uint8_t>(way);
+                return recent.number;
+            }
+        }
+        return NumberedAfresh(name, add, set);
+    }
+    // The look-up of a name not among the recent ones.
+    [[gnu::noinline]] int NumberedAfresh(std::string_view name, bool add, size_t set) {
         auto it = Lookup(name);
         if (it == m_numbers.end()) {
             if (!add)
                 return -1;
             it = m_numbers.emplace(platform::FoldCase(name), m_next++).first;
         }
+        const size_t way = m_lastWay[set] ^ 1u;
+        m_lastWay[set] = static_cast<uint8_t>(way);
+        Recent& recent = m_recent[2 * set + way];
         recent.data = name.data();
         recent.text.assign(name);
         recent.number = it->second;
@@ -391,8 +401,26 @@ private:
         std::string text; // as it was passed
         int number = -1;
     };
+    // Names are short: eight bytes at a time, without a call.
+    static bool SameBytes(std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        size_t i = 0;
+        for (; i + 8 <= a.size(); i += 8) {
+            uint64_t x = 0, y = 0;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y)
+                return false;
+        }
+        for (; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     static constexpr int kRecentBits = 12;
     std::array<Recent, size_t{1} << kRecentBits> m_recent{};
+    std::array<uint8_t, size_t{1} << (kRecentBits - 1)> m_lastWay{}; // by set: the way used last
 };
 
 
@@ -408,6 +436,14 @@ std::string ReplaceUnitsForHerd(const char* units, CHerdDocument* document) {
 }
 
 } // namespace
+
+int PropertyNameNumber(std::string_view name) {
+    return PropertyNames::Get().Number(name);
+}
+
+int FindPropertyNameNumber(std::string_view name) {
+    return PropertyNames::Get().Find(name);
+}
 
 CAnimal::CAnimal(int animalID, CHerdDocument* document)
     : CVantoraObject(animalID, document), m_cache(CountEntries()) {}
@@ -478,13 +514,19 @@ std::string CAnimal::GetPropertyChoices(int index) const {
 
 std::string CAnimal::GetPropertyValue(std::string_view name, const platform::DateTime& asOf) {
     const int number = PropertyNames::Get().Number(name);
-    if (number < CountEntries() && s_propertyTable[number].dateDependent)
+    // The date of the values held already, most often: nothing to drop.
+    const bool sameDate = asOf.IsValid() && m_asOfDate.IsValid() && m_asOfDate == asOf;
+    if (!sameDate && number < CountEntries() && s_propertyTable[number].dateDependent)
         SetAsOfDate(asOf);
     if (const std::optional<std::string_view> cached = m_cache.Find(number))
         return std::string(*cached);
     std::string value;
-    if (EvaluateProperty(name, value, asOf))
-        m_cache.Set(number, value);
+    if (EvaluateProperty(name, value, asOf)) {
+        // Most families have stored the value already.
+        const std::optional<std::string_view> stored = m_cache.Find(number);
+        if (!stored || *stored != value)
+            m_cache.Set(number, value);
+    }
     return value;
 }
 
@@ -634,14 +676,17 @@ bool CAnimal::EvaluateProperty(std::string_view name, std::string& value, const 
     };
     // Which family owns a name depends on the name alone: once one has answered for it, it is asked
     // first the next time (for any animal), and the others' look-ups are saved.
-    static std::unordered_map<int, size_t> owner;
-    const int number = PropertyNames::Get().Number(name);
-    if (auto known = owner.find(number); known != owner.end())
-        if (FamilyResult result = (this->*families[known->second])(name, value, asOf))
+    static std::vector<signed char> owner; // by the name's number; -1 for none known
+    const size_t number = static_cast<size_t>(PropertyNames::Get().Number(name));
+    if (number < owner.size() && owner[number] >= 0)
+        if (FamilyResult result = (this->*families[static_cast<size_t>(owner[number])])(name, value, asOf))
             return *result;
     for (size_t i = 0; i < std::size(families); ++i)
         if (FamilyResult result = (this->*families[i])(name, value, asOf)) {
-            owner.emplace(number, i);
+            if (number >= owner.size())
+                owner.resize(number + 1, -1);
+            if (owner[number] < 0)
+                owner[number] = static_cast<signed char>(i);
             return *result;
         }
     if (platform::EqualsNoCase(name, "Milk Urea Nitrogen")) {

@@ -1,6 +1,7 @@
 // Cost and profit properties: what the animal cost over the production periods, and the value of
 // its production less that cost.
 #include "model/Animal.h"
+#include "model/FamilyTable.h"
 
 #include "database/Globals.h"
 #include "model/Formatting.h"
@@ -45,13 +46,13 @@ struct Member {
     const ProfitMember* profit = nullptr;
 };
 
-const std::unordered_map<std::string, Member>& MembersByName() {
-    static const std::unordered_map<std::string, Member> members = [] {
-        std::unordered_map<std::string, Member> map;
+const CPropertyNameMap<Member>& MembersByName() {
+    static const CPropertyNameMap<Member> members = [] {
+        CPropertyNameMap<Member> map;
         for (const CostMember& c : kCosts)
-            map.emplace(platform::FoldCase(c.name), Member{&c, nullptr});
+            map.emplace(c.name, Member{&c, nullptr});
         for (const ProfitMember& p : kProfits)
-            map.emplace(platform::FoldCase(p.name), Member{nullptr, &p});
+            map.emplace(p.name, Member{nullptr, &p});
         return map;
     }();
     return members;
@@ -62,7 +63,7 @@ const std::unordered_map<std::string, Member>& MembersByName() {
 CAnimal::FamilyResult CAnimal::EvaluateCostFamilies(std::string_view name, std::string& value,
                                                     const platform::DateTime& asOf) {
     const auto& members = MembersByName();
-    const auto it = members.find(platform::FoldCase(name));
+    const auto* it = members.find(name);
     if (it == members.end())
         return std::nullopt;
 

@@ -1,6 +1,7 @@
 // Identity and record properties: the animal's row, breed, purpose, reasons, neutered, culled, in
 // herd, ages.
 #include "model/Animal.h"
+#include "model/FamilyTable.h"
 #include "model/HerdReadPass.h"
 
 #include "database/AnimalRS.h"
@@ -14,7 +15,6 @@
 
 #include <charconv>
 #include <initializer_list>
-#include <unordered_map>
 
 namespace {
 
@@ -33,11 +33,11 @@ enum class Family {
 
 // The family of a member name (any letter case); nothing for a name of another file's families.
 std::optional<Family> FindFamily(std::string_view name) {
-    static const std::unordered_map<std::string, Family> byName = [] {
-        std::unordered_map<std::string, Family> map;
+    static const CPropertyNameMap<Family> byName = [] {
+        CPropertyNameMap<Family> map;
         auto add = [&](Family family, std::initializer_list<const char*> names) {
             for (const char* n : names)
-                map.emplace(platform::FoldCase(n), family);
+                map.emplace(n, family);
         };
         add(Family::Identity, {"Barn Name",
                                "USAIN",
@@ -85,7 +85,7 @@ std::optional<Family> FindFamily(std::string_view name) {
         add(Family::SireProduct, {"Stud Number", "NAAB Code"});
         return map;
     }();
-    auto it = byName.find(platform::FoldCase(name));
+    const auto* it = byName.find(name);
     return it == byName.end() ? std::nullopt : std::optional<Family>(it->second);
 }
 

@@ -1,6 +1,7 @@
 // Pedigree, group and ownership properties: sire and dam, maternal grandparents, registrations,
 // group and premise, customer and billing profile.
 #include "model/Animal.h"
+#include "model/FamilyTable.h"
 
 #include "database/Globals.h"
 #include "database/Messages.h"
@@ -13,7 +14,6 @@
 
 #include <charconv>
 #include <initializer_list>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -22,11 +22,11 @@ enum class Family { DamTag, SireTag, Sire, Dam, Maternal, SireRegistration, Grou
 
 // The family of a member name (any letter case); nothing for a name of another file's families.
 std::optional<Family> FindFamily(std::string_view name) {
-    static const std::unordered_map<std::string, Family> byName = [] {
-        std::unordered_map<std::string, Family> map;
+    static const CPropertyNameMap<Family> byName = [] {
+        CPropertyNameMap<Family> map;
         auto add = [&](Family family, std::initializer_list<const char*> names) {
             for (const char* n : names)
-                map.emplace(platform::FoldCase(n), family);
+                map.emplace(n, family);
         };
         add(Family::DamTag, {"Dam Tag"});
         add(Family::SireTag, {"Sire Tag"});
@@ -41,7 +41,7 @@ std::optional<Family> FindFamily(std::string_view name) {
         add(Family::Ownership, {"Customer", "Customer ID", "Billing Profile", "Billing Profile ID"});
         return map;
     }();
-    auto it = byName.find(platform::FoldCase(name));
+    const auto* it = byName.find(name);
     return it == byName.end() ? std::nullopt : std::optional<Family>(it->second);
 }
 

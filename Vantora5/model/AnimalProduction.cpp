@@ -1,6 +1,7 @@
 // Production total properties: calendar and rolling periods, the lactation to date, the last and
 // previous lactation, averages, the best completed lactation, 305-day figures and the lifetime.
 #include "model/Animal.h"
+#include "model/FamilyTable.h"
 
 #include "database/Globals.h"
 #include "model/EventType.h"
@@ -74,12 +75,10 @@ struct MemberEntry {
     const PeriodNames* period = nullptr;
 };
 
-const std::unordered_map<std::string, MemberEntry>& MembersByName() {
-    static const std::unordered_map<std::string, MemberEntry> members = [] {
-        std::unordered_map<std::string, MemberEntry> map;
-        auto add = [&map](const char* name, MemberEntry entry) {
-            map.emplace(platform::FoldCase(name), entry);
-        };
+const CPropertyNameMap<MemberEntry>& MembersByName() {
+    static const CPropertyNameMap<MemberEntry> members = [] {
+        CPropertyNameMap<MemberEntry> map;
+        auto add = [&map](const char* name, MemberEntry entry) { map.emplace(name, entry); };
         for (const PeriodNames& p : kPeriods)
             for (const char* name : p.names)
                 add(name, {ProductionMember::PeriodTotal, &p});
@@ -110,7 +109,7 @@ bool IsCalving(int eventTypeID) {
 CAnimal::FamilyResult CAnimal::EvaluateProductionFamilies(std::string_view name, std::string& value,
                                                           const platform::DateTime& asOf) {
     const auto& members = MembersByName();
-    const auto it = members.find(platform::FoldCase(name));
+    const auto* it = members.find(name);
     if (it == members.end())
         return std::nullopt;
 

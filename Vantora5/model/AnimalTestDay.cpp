@@ -1,6 +1,7 @@
 // Test-day properties: the last and previous test of the current lactation, their changes, the
 // corrected milk figures, the lactation of the last test, peak milk and the milk at 150 days.
 #include "model/Animal.h"
+#include "model/FamilyTable.h"
 
 #include "database/Globals.h"
 #include "database/VTRecordSet.h"
@@ -95,11 +96,11 @@ struct MemberEntry {
     const ChangeRule* rule = nullptr;
 };
 
-const std::unordered_map<std::string, MemberEntry>& MembersByName() {
-    static const std::unordered_map<std::string, MemberEntry> members = [] {
-        std::unordered_map<std::string, MemberEntry> map;
+const CPropertyNameMap<MemberEntry>& MembersByName() {
+    static const CPropertyNameMap<MemberEntry> members = [] {
+        CPropertyNameMap<MemberEntry> map;
         auto add = [&map](const char* name, TestDayMember member, const ChangeRule* rule = nullptr) {
-            map.emplace(platform::FoldCase(name), MemberEntry{member, rule});
+            map.emplace(name, MemberEntry{member, rule});
         };
         for (const TestNames* names : {&kLastTest, &kPreviousTest}) {
             const TestDayMember m =
@@ -144,7 +145,7 @@ platform::DateTime EndOfDay(const platform::DateTime& d) {
 CAnimal::FamilyResult CAnimal::EvaluateTestDayFamilies(std::string_view name, std::string& value,
                                                        const platform::DateTime& asOf) {
     const auto& members = MembersByName();
-    const auto it = members.find(platform::FoldCase(name));
+    const auto* it = members.find(name);
     if (it == members.end())
         return std::nullopt;
 

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -59,6 +60,24 @@ void LoadMonthNames() {
     months.loaded = true;
 }
 
+// The same as platform::EqualsNoCase; ASCII texts (month names and what was typed, nearly always)
+// are compared here letter by letter, without a call for each month. Two ASCII letters that differ
+// after equal ASCII letters settle it: folding keeps an ASCII character one lowered character.
+bool SameNoCase(std::string_view a, std::string_view b) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    if (a.size() == b.size()) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+            if ((x | y) >= 0x80)
+                return platform::EqualsNoCase(a, b);
+            if (lower(x) != lower(y))
+                return false;
+        }
+        return true;
+    }
+    return platform::EqualsNoCase(a, b);
+}
+
 // Leading blanks, then digits up to the first other character; 0 without digits.
 int ReadNumber(std::string_view text) {
     size_t i = 0;
@@ -77,8 +96,62 @@ int ReadNumber(std::string_view text) {
 
 std::string FormatInteger(int value) { return std::to_string(value); }
 
+namespace {
+
+// The fixed form of a finite value below 2^52 with up to three decimals, worked out exactly from the
+// value's binary form: its digits are those of the exact value rounded to the decimals, a tie to
+// the even digit, as printf and std::to_chars round. False for any other value (the caller takes
+// the general route).
+bool FormatSmallDecimal(double value, int decimals, std::string& out) {
+    static constexpr uint64_t kPowers[] = {1, 10, 100, 1000};
+    if (decimals < 0 || decimals > 3)
+        return false;
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    if (biased == 0x7FF)
+        return false; // not a number, or infinite
+    uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+    if (biased != 0)
+        mantissa |= uint64_t{1} << 52;
+    const int exponent = biased == 0 ? -1074 : biased - 1075; // value = mantissa * 2^exponent
+    if (exponent >= 0)
+        return false;
+    const uint64_t power = kPowers[decimals];
+    const uint64_t scaled = mantissa * power; // below 2^63
+    const int shift = -exponent;
+    uint64_t units = 0; // the value in units of the last decimal, rounded
+    if (shift < 64) {
+        units = scaled >> shift;
+        const uint64_t rest = scaled & ((uint64_t{1} << shift) - 1);
+        const uint64_t half = uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (units & 1) != 0))
+            ++units;
+    } // else below half a unit: 0
+    char buf[32];
+    char* p = buf;
+    if (bits >> 63)
+        *p++ = '-'; // a small loss shows as "-0.0"
+    p = std::to_chars(p, buf + sizeof buf, units / power).ptr;
+    if (decimals > 0) {
+        *p++ = '.';
+        uint64_t fraction = units % power;
+        for (int i = decimals - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        p += decimals;
+    }
+    out.assign(buf, p);
+    return true;
+}
+
+} // namespace
+
 std::string FormatDecimal(double value, int decimals) {
     // Rounded as printf rounds, sign included: a small loss shows as "-0.0", not as no change.
+    std::string text;
+    if (FormatSmallDecimal(value, decimals, text))
+        return text;
     char buf[400];
     const auto r =
         std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::max(decimals, 0));
@@ -89,10 +162,15 @@ std::string FormatCurrency(const platform::Currency& value, const char* symbol, 
     const int64_t raw = value.Raw();
     const uint64_t magnitude = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", raw < 0 ? "-" : "",
-                  static_cast<unsigned long long>(magnitude / 10000),
-                  static_cast<unsigned long long>(magnitude % 10000 / 100));
-    std::string text = buf;
+    char* p = buf;
+    if (raw < 0)
+        *p++ = '-';
+    p = std::to_chars(p, buf + sizeof buf, magnitude / 10000).ptr;
+    const uint64_t cents = magnitude % 10000 / 100;
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + cents / 10);
+    *p++ = static_cast<char>('0' + cents % 10);
+    std::string text(buf, p);
     if (!withSymbol)
         return text;
     if (GetInterfaceLanguage() == kTurkish)
@@ -111,36 +189,53 @@ std::string FormatDisplayDate(const platform::DateTime& date, bool monthAndYearO
     LoadMonthNames();
     if (!date.IsValid())
         return {};
-    const std::string& month = GetMonthName(date.GetMonth());
-    char buf[128];
-    if (monthAndYearOnly)
-        std::snprintf(buf, sizeof buf, "%s %d", month.c_str(), date.GetYear());
-    else if (GetInterfaceLanguage() == kEnglish)
-        std::snprintf(buf, sizeof buf, "%s %d, %d", month.c_str(), date.GetDay(), date.GetYear());
-    else
-        std::snprintf(buf, sizeof buf, "%d %s %d", date.GetDay(), month.c_str(), date.GetYear());
-    return buf;
+    // As far as a C string reaches, and no longer than the 127 characters the text always had room for.
+    const std::string_view month = GetMonthName(date.GetMonth()).c_str();
+    std::string text; // most dates fit the string itself, without a block of their own
+    auto number = [&text](int n) {
+        char digits[16];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    };
+    if (monthAndYearOnly) {
+        text += month;
+        text += ' ';
+    } else if (GetInterfaceLanguage() == kEnglish) {
+        text += month;
+        text += ' ';
+        number(date.GetDay());
+        text += ", ";
+    } else {
+        number(date.GetDay());
+        text += ' ';
+        text += month;
+        text += ' ';
+    }
+    number(date.GetYear());
+    if (text.size() > 127)
+        text.resize(127);
+    return text;
 }
 
 bool ParseDisplayDate(std::string_view input, platform::DateTime& date) {
     LoadMonthNames();
-    std::string text(input.substr(0, 255));
-    for (char& c : text)
-        if (c == '-')
-            c = ' ';
+    char buffer[255];
+    const size_t length = std::min(input.size(), sizeof buffer);
+    std::replace_copy(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(length), buffer, '-', ' ');
+    const std::string_view text(buffer, length);
     // Tokens as the C library's strtok finds them: runs of separators are skipped.
     size_t pos = 0;
-    auto token = [&](char separator) -> std::string {
+    auto token = [&](char separator) -> std::string_view {
         while (pos < text.size() && text[pos] == separator)
             ++pos;
         if (pos >= text.size())
             return {};
         const size_t end = text.find(separator, pos);
-        std::string t = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? text.size() : end + 1;
+        const std::string_view t =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? text.size() : end + 1;
         return t;
     };
-    std::string dayText, monthText;
+    std::string_view dayText, monthText;
     if (GetInterfaceLanguage() == kEnglish) {
         monthText = token(' ');
         dayText = token(',');
@@ -148,12 +243,13 @@ bool ParseDisplayDate(std::string_view input, platform::DateTime& date) {
         dayText = token(' ');
         monthText = token(' ');
     }
-    const std::string yearText = pos < text.size() ? text.substr(pos) : std::string();
+    const std::string_view yearText = pos < text.size() ? text.substr(pos) : std::string_view();
     if (dayText.empty() || monthText.empty() || yearText.empty())
         return false;
     int month = 0;
+    const std::array<std::string, 12>& names = Months().names; // loaded above
     for (int i = 1; i <= 12 && month == 0; ++i)
-        if (platform::EqualsNoCase(GetMonthName(i), monthText))
+        if (SameNoCase(names[static_cast<size_t>(i - 1)], monthText))
             month = i;
     if (month == 0)
         return false;

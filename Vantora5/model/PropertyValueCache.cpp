@@ -1,6 +1,8 @@
 #include "model/PropertyValueCache.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 std::optional<std::string_view> CPropertyValueCache::Find(int number) const {
     if (!IsSliced()) {
@@ -39,11 +41,19 @@ void CPropertyValueCache::Set(int number, std::string_view value) {
     }
     Slice& slice = m_slices[static_cast<size_t>(number)];
     if (slice.InText() && value.size() <= slice.size) {
-        // A value no longer than the one it replaces takes its place.
-        m_text.replace(slice.offset, value.size(), value);
+        // A value no longer than the one it replaces takes its place (most often the same text).
+        if (!value.empty())
+            std::memmove(m_text.data() + slice.offset, value.data(), value.size());
         m_unused += slice.size - value.size();
         slice.size = static_cast<uint16_t>(value.size());
         return;
+    }
+    // A value that lies in the text itself is copied before the text may move.
+    std::string copy;
+    const std::less<const char*> before;
+    if (!before(value.data(), m_text.data()) && before(value.data(), m_text.data() + m_text.size())) {
+        copy.assign(value);
+        value = copy;
     }
     if (slice.InText())
         m_unused += slice.size;

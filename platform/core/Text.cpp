@@ -197,7 +197,23 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    // ASCII folds letter by letter, and never to another length: one pass settles it.
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    if (a.size() == b.size()) {
+        bool ascii = true, equal = true;
+        for (size_t i = 0; i < a.size() && ascii; ++i) {
+            const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+            ascii = (x | y) < 0x80;
+            equal = equal && lower(x) == lower(y);
+        }
+        if (ascii)
+            return equal;
+    } else if (IsAscii(a) && IsAscii(b)) {
+        return false;
+    }
+    return CompareNoCase(a, b) == 0;
+}
 
 std::string ToUpper(std::string_view utf8) { return FromQString(ToQString(utf8).toUpper()); }
 std::string ToLower(std::string_view utf8) { return FromQString(ToQString(utf8).toLower()); }

@@ -2,6 +2,7 @@
 #include "database/Messages.h"
 #include "model/Animal.h"
 #include "model/DerivedAnimalProperty.h"
+#include "model/FamilyTable.h"
 #include "model/Formatting.h"
 #include "model/HerdSettings.h"
 #include "support/HerdFixture.h"
@@ -189,4 +190,38 @@ TEST_F(AnimalCore, IndexedBarnNamesFollowRenamesAndTheList) {
     EXPECT_EQ(list.FindByIndexedProperty<CAnimal>("Barn Name", "Daisy", today), first);
     list.DeleteObject(0);
     EXPECT_EQ(list.FindByIndexedProperty<CAnimal>("Barn Name", "Daisy", today), daisy);
+}
+
+// A family's member table finds its names in any letter case, names outside the property table
+// included, and a name read from a buffer that held another name a moment before; the first entry
+// of a name stays.
+TEST(AnimalTable, MemberTablesByName) {
+    CPropertyNameMap<int> members;
+    members.emplace("Last Milk Wt", 1);
+    members.emplace("Días de Prueba", 2); // beyond the table
+    members.emplace("LAST MILK WT", 3);
+    const auto find = [&members](std::string_view name) {
+        const auto* it = members.find(name);
+        return it == members.end() ? 0 : it->second;
+    };
+    EXPECT_EQ(find("last milk wt"), 1);
+    EXPECT_EQ(find("DÍAS DE PRUEBA"), 2);
+    EXPECT_EQ(find("Last Fat Wt"), 0);
+    EXPECT_EQ(find("Never Seen Before"), 0);
+    std::string buffer = "Last Milk Wt";
+    EXPECT_EQ(find(buffer), 1);
+    buffer = "Last Fat Wt!";
+    EXPECT_EQ(find(buffer), 0);
+    buffer = "LAST MILK WT";
+    EXPECT_EQ(find(buffer), 1);
+    // Many names at many addresses, asked for again and again, keep their own numbers.
+    std::vector<std::string> names;
+    std::vector<int> numbers;
+    for (int i = 0; i < 20000; ++i) {
+        names.push_back(i % 2 ? "Derived " + std::to_string(i) : CAnimal::s_propertyTable[i % 270].name);
+        numbers.push_back(i % 2 ? PropertyNameNumber("derived " + std::to_string(i)) : i % 270);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 20000; ++i)
+            ASSERT_EQ(FindPropertyNameNumber(names[i]), numbers[i]) << names[i];
 }

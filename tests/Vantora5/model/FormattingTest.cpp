@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
 using platform::Currency;
 using platform::DateTime;
 
@@ -75,6 +79,66 @@ TEST(Formatting, NumbersAndMoney) {
         EXPECT_EQ(FormatCurrency(c.value, c.symbol, c.withSymbol), c.text);
     }
     SetInterfaceLanguage(kEnglish);
+}
+
+// Decimals are written exactly as the general fixed-point conversion writes them: ties of the exact
+// binary value to the even digit, other near-halves by their true side, the sign of a negative zero,
+// and values past the quick route's reach (large, tiny, many decimals, not a number).
+TEST(Formatting, DecimalsAsTheGeneralConversionWritesThem) {
+    auto general = [](double value, int decimals) {
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        return std::string(buf, r.ptr);
+    };
+    const double values[] = {0.0,
+                             -0.0,
+                             0.5,
+                             1.5,
+                             2.5,
+                             -2.5,
+                             0.125,
+                             0.375,
+                             -0.125,
+                             0.05,
+                             0.15,
+                             2.675,
+                             9.995,
+                             99.95,
+                             -0.04,
+                             -0.05,
+                             0.0005,
+                             0.0015,
+                             5e-324,
+                             -1e-300,
+                             1e15 + 0.5,
+                             4503599627370495.5,
+                             4503599627370496.0,
+                             1e18,
+                             -123456.789};
+    for (double value : values)
+        for (int decimals = 0; decimals <= 4; ++decimals)
+            EXPECT_EQ(FormatDecimal(value, decimals), general(value, decimals)) << value << ' ' << decimals;
+    EXPECT_EQ(FormatDecimal(0.125, 2), "0.12");
+    EXPECT_EQ(FormatDecimal(0.375, 2), "0.38");
+    EXPECT_EQ(FormatDecimal(-0.0, 1), "-0.0");
+    // Dyadic values (exact ties) and tenths, hundredths and thousandths near halves, both signs.
+    uint64_t state = 88172645463325252ull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t r = next();
+        const double sign = (r & 1) ? -1.0 : 1.0;
+        const double value =
+            i % 3 == 0   ? sign * static_cast<double>(r >> 44) / static_cast<double>(1u << (r >> 8) % 12)
+            : i % 3 == 1 ? sign * static_cast<double>(r >> 40) / 2000.0
+                         : sign * std::ldexp(static_cast<double>(r >> 11), -static_cast<int>(r % 90));
+        const int decimals = static_cast<int>((r >> 4) % 4);
+        ASSERT_EQ(FormatDecimal(value, decimals), general(value, decimals)) << value << ' ' << decimals;
+    }
 }
 
 TEST(Formatting, DatesWithoutATranslationDatabase) {

@@ -87,3 +87,25 @@ TEST(PropertyValueCache, LongValuesBeyondTheSlicesReach) {
         }
     }
 }
+
+// A value read from the cache and stored again under another number (the text it lies in may move
+// while it is written) reads back the same.
+TEST(PropertyValueCache, ValueTakenFromTheCacheItself) {
+    CPropertyValueCache cache(270);
+    std::map<int, std::string> expected;
+    for (int n = 0; n < 270; ++n) {
+        const std::string value(static_cast<size_t>(n % 50), static_cast<char>('a' + n % 26));
+        cache.Set(n, value);
+        expected[n] = value;
+    }
+    for (int round = 0; round < 400; ++round) {
+        const int from = (round * 7) % 270, to = (round * 13 + 5) % 270;
+        const std::string copy(*cache.Find(from));
+        cache.Set(to, *cache.Find(from));
+        expected[to] = copy;
+        cache.Set(from, std::string(static_cast<size_t>(round % 60), 'x')); // churn towards compaction
+        expected[from] = std::string(static_cast<size_t>(round % 60), 'x');
+    }
+    for (const auto& [n, value] : expected)
+        EXPECT_EQ(cache.Find(n), std::optional<std::string_view>(value)) << n;
+}

@@ -44,6 +44,11 @@ TEST(Text, OneFoldForNames) {
     EXPECT_TRUE(platform::EqualsNoCase("ÑANDÚ", "ñandú"));
     EXPECT_TRUE(platform::EqualsNoCase("Holstein", "HOLSTEIN"));
     EXPECT_FALSE(platform::EqualsNoCase("Holstein", "Holstei"));
+    // Only letters fold: characters 32 apart that are not letters stay different.
+    EXPECT_FALSE(platform::EqualsNoCase("[x]", "{x}"));
+    EXPECT_FALSE(platform::EqualsNoCase("a@", "a`"));
+    EXPECT_TRUE(platform::EqualsNoCase("", ""));
+    EXPECT_EQ(platform::EqualsNoCase("Straße", "STRASSE"), platform::CompareNoCase("Straße", "STRASSE") == 0);
     EXPECT_LT(platform::CompareNoCase("apple", "Banana"), 0);
     EXPECT_GT(platform::CompareNoCase("Ñu", "nu"), 0);
 }
