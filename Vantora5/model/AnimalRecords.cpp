@@ -235,9 +235,12 @@ bool CAnimal::ResolveTestDays() {
     if (m_testDaysResolved)
         return true;
     // Neither reading moves the as-of date (they read no date-dependent value), so the rows stay.
+    // The rows come in date order: one walk along the events serves them all.
+    EventWalk walk(*this);
     for (TestDayRow& row : m_testDays) {
-        row.Lactation = GetLactationNumber(row.TestDate);
-        row.DIM = GetDaysInMilk(row.TestDate, false);
+        const EventWalk::State state = walk.At(row.TestDate, true);
+        row.Lactation = state.lactation;
+        row.DIM = state.daysInMilk;
     }
     m_testDaysResolved = true;
     return true;
