@@ -267,17 +267,29 @@ bool CAnimal::LoadTestDays(const char* failureText) {
     return true;
 }
 
-bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
-    out.clear();
-    if (!ResolveTestDays())
-        return false;
-    for (const TestDayRow& row : m_testDays) {
+namespace {
+
+// Calls `take` with each of the resolved test days (in date order) that belongs to the lactation,
+// up to the first of a later lactation.
+template <class Rows, class Take> void ForEachTestOfLactation(const Rows& rows, int lactation, Take take) {
+    for (const auto& row : rows) {
         if (row.Lactation < lactation)
             continue;
         if (row.Lactation > lactation)
             break;
-        out.push_back(std::make_unique<CLactationData>(row.ToRecord()));
+        take(row);
     }
+}
+
+} // namespace
+
+bool CAnimal::LoadLactationTestData(int lactation, CLactationDataList& out) {
+    out.clear();
+    if (!ResolveTestDays())
+        return false;
+    ForEachTestOfLactation(m_testDays, lactation, [&out](const TestDayRow& row) {
+        out.push_back(std::make_unique<CLactationData>(row.ToRecord()));
+    });
     return !out.empty();
 }
 
@@ -286,13 +298,9 @@ bool CAnimal::LoadLactationTests(int lactation, std::vector<LactationTest>& out)
     if (!ResolveTestDays())
         return false;
     out.reserve(m_testDays.size());
-    for (const TestDayRow& row : m_testDays) {
-        if (row.Lactation < lactation)
-            continue;
-        if (row.Lactation > lactation)
-            break;
+    ForEachTestOfLactation(m_testDays, lactation, [&out](const TestDayRow& row) {
         out.push_back({row.TestDate, OrZero(row.Milk), OrZero(row.Fat), OrZero(row.Protein), row.DIM});
-    }
+    });
     return !out.empty();
 }
 

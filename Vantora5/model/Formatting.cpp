@@ -60,24 +60,6 @@ void LoadMonthNames() {
     months.loaded = true;
 }
 
-// The same as platform::EqualsNoCase; ASCII texts (month names and what was typed, nearly always)
-// are compared here letter by letter, without a call for each month. Two ASCII letters that differ
-// after equal ASCII letters settle it: folding keeps an ASCII character one lowered character.
-bool SameNoCase(std::string_view a, std::string_view b) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-    if (a.size() == b.size()) {
-        for (size_t i = 0; i < a.size(); ++i) {
-            const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-            if ((x | y) >= 0x80)
-                return platform::EqualsNoCase(a, b);
-            if (lower(x) != lower(y))
-                return false;
-        }
-        return true;
-    }
-    return platform::EqualsNoCase(a, b);
-}
-
 // Leading blanks, then digits up to the first other character; 0 without digits.
 int ReadNumber(std::string_view text) {
     size_t i = 0;
@@ -249,7 +231,7 @@ bool ParseDisplayDate(std::string_view input, platform::DateTime& date) {
     int month = 0;
     const std::array<std::string, 12>& names = Months().names; // loaded above
     for (int i = 1; i <= 12 && month == 0; ++i)
-        if (SameNoCase(names[static_cast<size_t>(i - 1)], monthText))
+        if (platform::EqualsNoCase(names[static_cast<size_t>(i - 1)], monthText))
             month = i;
     if (month == 0)
         return false;
