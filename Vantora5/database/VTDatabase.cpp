@@ -154,6 +154,10 @@ void CVTDatabase::ExecuteSQL(std::string_view sql) {
         throw CVTDBException(std::move(error));
 }
 
+bool CVTDatabase::IsAllCommitted() const {
+    return !m_inTransaction && (!m_handle || sqlite3_get_autocommit(m_handle) != 0);
+}
+
 void CVTDatabase::BeginTrans() {
     if (m_inTransaction)
         throw CVTDBException("Already in transaction");

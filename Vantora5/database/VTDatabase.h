@@ -76,6 +76,10 @@ public:
     // True from a successful BeginTrans to a successful CommitTrans or a Rollback; a routine opens
     // its own transaction only when none is open.
     bool IsInTransaction() const { return m_inTransaction; }
+    // True when the file holds everything this connection wrote: no transaction is open, neither
+    // one of BeginTrans nor one a statement began. Another connection to the file then reads the
+    // same rows as this one.
+    bool IsAllCommitted() const;
     bool IsKeptOpen() const { return m_keepOpen; }
     int GetUseCount() const { return m_useCount; }
     const std::string& GetPath() const { return m_path; }

@@ -17,6 +17,8 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <future>
+#include <system_error>
 #include <unordered_map>
 
 namespace {
@@ -189,6 +191,18 @@ int64_t DateKey(const platform::DateTime& date) {
 
 } // namespace
 
+struct CHerdReadPass::SliceRecords {
+    unsigned read = 0; // the kinds read whole
+    std::unordered_map<int, CEventList> events;
+    std::unordered_map<int, std::vector<CAnimal::TestDayRow>> testDays;
+};
+
+struct CHerdReadPass::SliceReading {
+    size_t slice;
+    unsigned records;
+    std::future<SliceRecords> result;
+};
+
 // --- The single-row reads ---
 
 template <class RS, class Row, class MakeRow>
@@ -267,16 +281,18 @@ CHerdReadPass::CHerdReadPass(CHerdDocument* document, const platform::DateTime& 
     : m_document(document), m_asOf(asOf), m_outer(document->GetReadPass()) {
     int cursor = -1;
     CVantoraObjectList& objects = document->GetObjectList();
-    std::vector<int> ids;
+    std::vector<std::pair<int, CAnimal*>> animals;
     for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor)) {
         a->SetAsOfDate(asOf);
-        ids.push_back(a->GetID());
+        animals.emplace_back(a->GetID(), a);
     }
-    if (reading == Reading::InSlices && ids.size() > g_sliceAnimals) { // else read on demand
-        std::sort(ids.begin(), ids.end());
-        for (size_t i = 0; i < ids.size(); i += g_sliceAnimals)
-            m_sliceFirst.push_back(ids[i]);
+    if (reading == Reading::InSlices && animals.size() > g_sliceAnimals) { // else read on demand
+        std::stable_sort(animals.begin(), animals.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < animals.size(); i += g_sliceAnimals)
+            m_sliceFirst.push_back(animals[i].first);
         m_sliceRead.assign(m_sliceFirst.size(), 0);
+        m_animals = std::move(animals);
     }
     if (reading == Reading::AllAtOnce)
         Provide(kAllRecords);
@@ -300,7 +316,7 @@ void CHerdReadPass::Provide(unsigned records, int animalID) {
             const unsigned unread = sliced & ~m_sliceRead[slice];
             if (unread) {
                 m_sliceRead[slice] |= unread;
-                ReadRecords(unread, m_sliceFirst[slice], next == m_sliceFirst.end() ? INT_MAX : *next - 1);
+                ReadSliceRecords(unread, slice);
             }
         }
     }
@@ -348,6 +364,7 @@ void CHerdReadPass::Release(CAnimal* animal) {
 }
 
 CHerdReadPass::~CHerdReadPass() {
+    m_readingAhead.clear(); // waits for the readings under way
     m_document->SetReadPass(m_outer);
     // The parlour sessions read for the pass serve only while it lasts: the file may change after.
     int cursor = -1;
@@ -382,16 +399,23 @@ void CHerdReadPass::ReadLookups() {
 
 // Each list is built exactly as the animal builds it for itself; only the reading is done once for
 // the herd. Animals whose records are loaded already keep them.
-void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
+void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceRecords* readAhead) {
     CHerdDocument* document = m_document;
     CVTDatabase* db = document->GetDatabase();
     const platform::DateTime& asOf = m_asOf;
     std::unordered_map<int, CAnimal*> animals;
-    int cursor = -1;
-    CVantoraObjectList& objects = document->GetObjectList();
-    for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor))
-        if (a->GetID() >= first && a->GetID() <= last)
-            animals.emplace(a->GetID(), a);
+    if (!m_animals.empty()) {
+        auto a = std::lower_bound(m_animals.begin(), m_animals.end(), first,
+                                  [](const auto& x, int id) { return x.first < id; });
+        for (; a != m_animals.end() && a->first <= last; ++a)
+            animals.emplace(a->first, a->second);
+    } else {
+        int cursor = -1;
+        CVantoraObjectList& objects = document->GetObjectList();
+        for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor))
+            if (a->GetID() >= first && a->GetID() <= last)
+                animals.emplace(a->GetID(), a);
+    }
     // The rows of a slice's animals only (the events' arguments by their events).
     const bool slice = first != INT_MIN || last != INT_MAX;
     const std::string inSlice =
@@ -436,146 +460,64 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
             failed();
         }
 
-    // Events, with their arguments. The arguments are read first, by event; the events come by
-    // animal, and the animal is looked up when it changes.
-    if (records & kEvents)
-        try {
-            // The arguments of the whole herd are read once, by event (a slice's would be looked up
-            // event by event), and go with the events only when all of them could be read.
-            if (!m_argumentsRead) {
-                m_argumentsRead = true;
-                try {
-                    ReadOrdering([&](bool ordered) {
-                        m_arguments.clear();
-                        CVTRecordSet arg(db);
-                        arg.Open(std::string("SELECT EventID, EventTypeArgID, ArgValue FROM [EventArg]") +
-                                 (ordered ? " ORDER BY EventID, EventTypeArgID" : ""));
-                        for (; !arg.IsEOF(); arg.MoveNext()) {
-                            const int eventID = arg.GetLongAt(0);
-                            const int typeArgID = arg.GetLongAt(1);
-                            if (!ordered && (OrderKey(arg, 0) != eventID || OrderKey(arg, 1) != typeArgID))
-                                throw KeyNotOrderable();
-                            m_arguments.push_back({eventID, typeArgID, arg.GetTextAt(2)});
-                        }
-                        arg.Close();
-                        // One argument of a type per event: the order is whole.
-                        if (!ordered)
-                            std::sort(m_arguments.begin(), m_arguments.end(),
-                                      [](const EventArgument& a, const EventArgument& b) {
-                                          return a.eventID != b.eventID ? a.eventID < b.eventID
-                                                                        : a.typeArgID < b.typeArgID;
-                                      });
-                    });
-                    m_arguments.shrink_to_fit();
-                    m_argumentsComplete = true;
-                } catch (CVTDBException&) {
-                    m_arguments.clear();
-                    failed();
-                }
+    // Events, with their arguments, and test days: those read ahead for a slice where they were read
+    // whole, the rest now.
+    if (const unsigned sliced = records & (kEvents | kTestDays)) {
+        SliceRecords read;
+        if (readAhead) {
+            read.read = readAhead->read & sliced;
+            if (read.read & kEvents)
+                read.events = std::move(readAhead->events);
+            if (read.read & kTestDays)
+                read.testDays = std::move(readAhead->testDays);
+        }
+        if (const unsigned now = sliced & ~read.read) {
+            if (now & kEvents)
+                ReadArguments(db);
+            SliceRecords more = ReadSlice(db, document, m_argumentsComplete ? &m_arguments : nullptr, now,
+                                          first, last, &animals);
+            if (more.read & kEvents)
+                read.events = std::move(more.events);
+            if (more.read & kTestDays)
+                read.testDays = std::move(more.testDays);
+            read.read |= more.read;
+            if (now & ~more.read)
+                failed();
+        }
+        // Animals that hold their records already keep them; those without rows have none.
+        if (read.read & kEvents) {
+            for (auto& [id, events] : read.events) {
+                auto it = animals.find(id);
+                if (it == animals.end() || it->second->m_eventsLoaded)
+                    continue;
+                it->second->m_events = std::move(events);
+                it->second->m_eventsLoaded = true;
+                m_given[it->second] |= kEvents;
             }
-            const bool argsRead = m_argumentsComplete;
-            const std::vector<EventArgument>& arguments = m_arguments;
-
-            // Each animal's events with their keys (read in runs by animal), ordered once all are in
-            // as the animal orders its own: by date, type and number.
-            struct EventRow {
-                int64_t date, type, id;
-                std::unique_ptr<CVTEvent> event;
-            };
-            RowsByAnimal<EventRow> rows;
-            bool toOrder = false;
-            ReadOrdering([&](bool ordered) {
-                rows.Clear();
-                toOrder = !ordered;
-                std::string sql =
-                    "SELECT EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes, "
-                    "OperatorID, EventCost, ProtocolID FROM [Event]";
-                if (slice)
-                    sql += " WHERE " + inSlice;
-                if (ordered)
-                    sql += " ORDER BY AnimalID, EventDate, EventTypeID, EventID";
-                CVTRecordSet rs(db);
-                for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
-                    const WholeColumn animal = ReadWhole(rs, 1);
-                    const int animalID = animal.value;
-                    auto it = animals.find(animalID);
-                    if (it == animals.end() || it->second->m_eventsLoaded)
-                        continue;
-                    const platform::DateTime date = rs.GetDateAt(2);
-                    if (!date.IsValid() || date.Days() <= 0)
-                        continue;
-                    EventRow& row = rows.Of(animalID).emplace_back(EventRow{0, 0, 0, nullptr});
-                    const WholeColumn id = ReadWhole(rs, 0);
-                    const WholeColumn type = ReadWhole(rs, 4);
-                    const int eventID = id.value;
-                    if (!ordered) {
-                        animal.CheckAnimalKey();
-                        row.date = OrderKey(rs, 2);
-                        row.type = type.Key();
-                        row.id = id.Key();
-                    }
-                    auto event = std::make_unique<CVTEvent>(document, animalID, eventID);
-                    event->EventDate = date;
-                    event->EventNotes = rs.GetTextAt(5);
-                    event->EventTypeID = OrMinusOne(type.value);
-                    event->IsFutureEvent = rs.GetLongAt(3) != 0; // a null flag counts as set
-                    event->OperatorID = OrMinusOne(rs.GetLongAt(6));
-                    const platform::Currency cost = rs.GetCurrencyAt(7);
-                    event->EventCost = cost.IsNull() ? platform::Currency() : cost;
-                    event->ProtocolID = OrMinusOne(rs.GetLongAt(8));
-                    if (argsRead) {
-                        CEventArgList& list = event->GetArgList(); // loaded, none yet
-                        auto a =
-                            std::lower_bound(arguments.begin(), arguments.end(), eventID,
-                                             [](const EventArgument& x, int id) { return x.eventID < id; });
-                        auto end = a;
-                        while (end != arguments.end() && end->eventID == eventID)
-                            ++end;
-                        list.reserve(static_cast<size_t>(end - a));
-                        for (; a != end; ++a) {
-                            auto argument = std::make_unique<CEventArg>();
-                            argument->EventTypeArgID = a->typeArgID;
-                            argument->ArgValue = a->value;
-                            list.push_back(std::move(argument));
-                        }
-                    }
-                    row.event = std::move(event);
-                }
-                rs.Close();
-            });
-
-            // The lists are kept for long: no spare room. The keyed rows go as soon as each list is
-            // made, so that the room never holds a slice's rows twice.
-            for (auto& [id, list] : rows.lists) {
-                // An event number is used once: the order is whole.
-                if (toOrder)
-                    std::sort(list.begin(), list.end(), [](const EventRow& a, const EventRow& b) {
-                        if (a.date != b.date)
-                            return a.date < b.date;
-                        return a.type != b.type ? a.type < b.type : a.id < b.id;
-                    });
-                CAnimal* animal = animals[id];
-                CEventList events;
-                events.reserve(list.size());
-                for (EventRow& row : list)
-                    events.push_back(std::move(row.event));
-                list = std::vector<EventRow>();
-                animal->m_events = std::move(events);
-                animal->m_eventsLoaded = true;
-                m_given[animal] |= kEvents;
-            }
+            read.events.clear();
             for (auto& [id, animal] : animals)
                 if (!animal->m_eventsLoaded) {
                     animal->m_events.clear();
                     animal->m_eventsLoaded = true;
                     m_given[animal] |= kEvents;
                 }
-            // Read for the whole herd, the events have all their arguments: let go of them.
-            if (!slice)
-                m_arguments = std::vector<EventArgument>();
-        } catch (CVTDBException&) {
-            failed();
         }
+        if (read.read & kTestDays)
+            for (auto& [id, animal] : animals) {
+                if (animal->m_testDaysLoaded)
+                    continue;
+                auto found = read.testDays.find(id);
+                animal->m_testDays = found == read.testDays.end() ? std::vector<CAnimal::TestDayRow>()
+                                                                  : std::move(found->second);
+                animal->m_testDaysLoaded = true;
+                m_given[animal] |= kTestDays;
+            }
+        // Read for the whole herd, the events have all their arguments: let go of them.
+        if (!slice && (sliced & kEvents)) {
+            m_readingAhead.clear();
+            m_arguments = std::vector<EventArgument>();
+        }
+    }
 
     // Measurements: the birth weight and height (from the details rows), then the growth rows.
     if (records & kMeasurements)
@@ -657,97 +599,6 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
                     animal->m_measurementsLoaded = true;
                     m_given[animal] |= kMeasurements;
                 }
-            }
-        } catch (CVTDBException&) {
-            failed();
-        }
-
-    // Test days, in the order each animal reads its own: by date and test, two rows of one test in
-    // the order stored. The tests' dates are joined here.
-    if (records & kTestDays)
-        try {
-            // Each animal's rows with their keys (read in runs by animal), ordered once all are in.
-            struct TestDay {
-                int64_t date, test, row;
-                CAnimal::TestDayRow values;
-            };
-            RowsByAnimal<TestDay> rows;
-            bool toOrder = false;
-            ReadOrdering([&](bool ordered) {
-                rows.Clear();
-                toOrder = !ordered;
-                std::unordered_map<int64_t, TestOfRows> tests;
-                std::string sql;
-                if (ordered) {
-                    sql =
-                        "SELECT AnimalID, TestID, MilkQuantity, FatQuantity, ProteinQuantity, SCC, TestDate "
-                        "FROM [LactationQuery] WHERE TestID <> -1";
-                    if (slice)
-                        sql += " AND " + inSlice;
-                    sql += " ORDER BY AnimalID, TestDate, TestID";
-                } else {
-                    tests = ReadTests(db);
-                    sql = "SELECT AnimalID, TestID, MilkQuantity, FatQuantity, ProteinQuantity, SCC, rowid "
-                          "FROM [Lactation]";
-                    if (slice)
-                        sql += " WHERE " + inSlice;
-                }
-                CVTRecordSet rs(db);
-                for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
-                    const WholeColumn animal = ReadWhole(rs, 0);
-                    const int animalID = animal.value;
-                    auto it = animals.find(animalID);
-                    if (it == animals.end() || it->second->m_testDaysLoaded)
-                        continue;
-                    const WholeColumn testID = ReadWhole(rs, 1);
-                    TestDay day{0, 0, 0, {}};
-                    if (ordered) {
-                        day.values.TestDate = rs.GetDateAt(6);
-                    } else {
-                        day.test = testID.Key();
-                        if (day.test == -1 || day.test == INT64_MIN) // a summary, or no test
-                            continue;
-                        auto test = tests.find(day.test);
-                        if (test == tests.end())
-                            continue;
-                        if (!test->second.dateOrderable)
-                            throw KeyNotOrderable();
-                        animal.CheckAnimalKey();
-                        day.date = test->second.dateKey;
-                        day.row = OrderKey(rs, 6);
-                        day.values.TestDate = test->second.date;
-                    }
-                    day.values.Milk = rs.GetDoubleAt(2);
-                    day.values.Fat = rs.GetDoubleAt(3);
-                    day.values.Protein = rs.GetDoubleAt(4);
-                    day.values.TestID = testID.value;
-                    day.values.SCC = rs.GetLongAt(5);
-                    rows.Of(animalID).push_back(day);
-                }
-                rs.Close();
-            });
-            // Each animal's test days are kept without spare room, and its keyed rows let go, as soon
-            // as they are in order: the room never holds a slice's rows twice.
-            for (auto& [id, animal] : animals) {
-                if (animal->m_testDaysLoaded)
-                    continue;
-                std::vector<CAnimal::TestDayRow> list;
-                if (auto found = rows.lists.find(id); found != rows.lists.end()) {
-                    std::vector<TestDay>& days = found->second;
-                    if (toOrder)
-                        std::sort(days.begin(), days.end(), [](const TestDay& a, const TestDay& b) {
-                            if (a.date != b.date)
-                                return a.date < b.date;
-                            return a.test != b.test ? a.test < b.test : a.row < b.row;
-                        });
-                    list.reserve(days.size());
-                    for (const TestDay& day : days)
-                        list.push_back(day.values);
-                    days = std::vector<TestDay>();
-                }
-                animal->m_testDays = std::move(list);
-                animal->m_testDaysLoaded = true;
-                m_given[animal] |= kTestDays;
             }
         } catch (CVTDBException&) {
             failed();
@@ -888,4 +739,293 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last) {
         } catch (CVTDBException&) {
             failed();
         }
+}
+
+
+// The arguments of the whole herd are read once, by event (a slice's would be looked up event by
+// event), and go with the events only when all of them could be read.
+void CHerdReadPass::ReadArguments(CVTDatabase* db) {
+    if (m_argumentsRead)
+        return;
+    m_argumentsRead = true;
+    try {
+        ReadOrdering([&](bool ordered) {
+            m_arguments.clear();
+            CVTRecordSet arg(db);
+            arg.Open(std::string("SELECT EventID, EventTypeArgID, ArgValue FROM [EventArg]") +
+                     (ordered ? " ORDER BY EventID, EventTypeArgID" : ""));
+            for (; !arg.IsEOF(); arg.MoveNext()) {
+                const int eventID = arg.GetLongAt(0);
+                const int typeArgID = arg.GetLongAt(1);
+                if (!ordered && (OrderKey(arg, 0) != eventID || OrderKey(arg, 1) != typeArgID))
+                    throw KeyNotOrderable();
+                m_arguments.push_back({eventID, typeArgID, arg.GetTextAt(2)});
+            }
+            arg.Close();
+            // One argument of a type per event: the order is whole.
+            if (!ordered)
+                std::sort(m_arguments.begin(), m_arguments.end(),
+                          [](const EventArgument& a, const EventArgument& b) {
+                              return a.eventID != b.eventID ? a.eventID < b.eventID : a.typeArgID < b.typeArgID;
+                          });
+        });
+        m_arguments.shrink_to_fit();
+        m_argumentsComplete = true;
+    } catch (CVTDBException&) {
+        m_arguments.clear();
+        m_complete = false;
+    }
+}
+
+// Each list is built exactly as the animal builds it for itself. Nothing here touches the pass or
+// the animals but through `wanted`, which only the pass's own thread gives.
+CHerdReadPass::SliceRecords CHerdReadPass::ReadSlice(CVTDatabase* db, CHerdDocument* document,
+                                                     const std::vector<EventArgument>* arguments,
+                                                     unsigned records, int first, int last,
+                                                     const std::unordered_map<int, CAnimal*>* wanted) {
+    SliceRecords read;
+    const bool slice = first != INT_MIN || last != INT_MAX;
+    const std::string inSlice =
+        slice ? "AnimalID BETWEEN " + std::to_string(first) + " AND " + std::to_string(last) : std::string();
+    // The rows of an animal in the slice that does not hold them yet.
+    auto wants = [wanted](int animalID, bool CAnimal::*loaded) {
+        if (!wanted)
+            return true;
+        auto it = wanted->find(animalID);
+        return it != wanted->end() && !(it->second->*loaded);
+    };
+
+    // Each animal's events with their keys (read in runs by animal), ordered once all are in as the
+    // animal orders its own: by date, type and number. The arguments come by event.
+    if (records & kEvents)
+        try {
+            struct EventRow {
+                int64_t date, type, id;
+                std::unique_ptr<CVTEvent> event;
+            };
+            RowsByAnimal<EventRow> rows;
+            bool toOrder = false;
+            ReadOrdering([&](bool ordered) {
+                rows.Clear();
+                toOrder = !ordered;
+                std::string sql =
+                    "SELECT EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes, "
+                    "OperatorID, EventCost, ProtocolID FROM [Event]";
+                if (slice)
+                    sql += " WHERE " + inSlice;
+                if (ordered)
+                    sql += " ORDER BY AnimalID, EventDate, EventTypeID, EventID";
+                CVTRecordSet rs(db);
+                for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
+                    const WholeColumn animal = ReadWhole(rs, 1);
+                    const int animalID = animal.value;
+                    if (!wants(animalID, &CAnimal::m_eventsLoaded))
+                        continue;
+                    const platform::DateTime date = rs.GetDateAt(2);
+                    if (!date.IsValid() || date.Days() <= 0)
+                        continue;
+                    EventRow& row = rows.Of(animalID).emplace_back(EventRow{0, 0, 0, nullptr});
+                    const WholeColumn id = ReadWhole(rs, 0);
+                    const WholeColumn type = ReadWhole(rs, 4);
+                    const int eventID = id.value;
+                    if (!ordered) {
+                        animal.CheckAnimalKey();
+                        row.date = OrderKey(rs, 2);
+                        row.type = type.Key();
+                        row.id = id.Key();
+                    }
+                    auto event = std::make_unique<CVTEvent>(document, animalID, eventID, date);
+                    event->EventNotes = rs.GetTextAt(5);
+                    event->EventTypeID = OrMinusOne(type.value);
+                    event->IsFutureEvent = rs.GetLongAt(3) != 0; // a null flag counts as set
+                    event->OperatorID = OrMinusOne(rs.GetLongAt(6));
+                    const platform::Currency cost = rs.GetCurrencyAt(7);
+                    event->EventCost = cost.IsNull() ? platform::Currency() : cost;
+                    event->ProtocolID = OrMinusOne(rs.GetLongAt(8));
+                    if (arguments) {
+                        CEventArgList& list = event->GetArgList(); // loaded, none yet
+                        auto a = std::lower_bound(arguments->begin(), arguments->end(), eventID,
+                                                  [](const EventArgument& x, int id) { return x.eventID < id; });
+                        auto end = a;
+                        while (end != arguments->end() && end->eventID == eventID)
+                            ++end;
+                        list.reserve(static_cast<size_t>(end - a));
+                        for (; a != end; ++a) {
+                            auto argument = std::make_unique<CEventArg>();
+                            argument->EventTypeArgID = a->typeArgID;
+                            argument->ArgValue = a->value;
+                            list.push_back(std::move(argument));
+                        }
+                    }
+                    row.event = std::move(event);
+                }
+                rs.Close();
+            });
+            // The lists are kept for long: no spare room. The keyed rows go as soon as each list is
+            // made, so that the room never holds a slice's rows twice.
+            for (auto& [id, list] : rows.lists) {
+                // An event number is used once: the order is whole.
+                if (toOrder)
+                    std::sort(list.begin(), list.end(), [](const EventRow& a, const EventRow& b) {
+                        if (a.date != b.date)
+                            return a.date < b.date;
+                        return a.type != b.type ? a.type < b.type : a.id < b.id;
+                    });
+                CEventList& events = read.events[id];
+                events.reserve(list.size());
+                for (EventRow& row : list)
+                    events.push_back(std::move(row.event));
+                list = std::vector<EventRow>();
+            }
+            read.read |= kEvents;
+        } catch (CVTDBException&) {
+            read.events.clear();
+        }
+
+    // Test days, in the order each animal reads its own: by date and test, two rows of one test in
+    // the order stored. The tests' dates are joined here.
+    if (records & kTestDays)
+        try {
+            // Each animal's rows with their keys (read in runs by animal), ordered once all are in.
+            struct TestDay {
+                int64_t date, test, row;
+                CAnimal::TestDayRow values;
+            };
+            RowsByAnimal<TestDay> rows;
+            bool toOrder = false;
+            ReadOrdering([&](bool ordered) {
+                rows.Clear();
+                toOrder = !ordered;
+                std::unordered_map<int64_t, TestOfRows> tests;
+                std::string sql;
+                if (ordered) {
+                    sql = "SELECT AnimalID, TestID, MilkQuantity, FatQuantity, ProteinQuantity, SCC, TestDate "
+                          "FROM [LactationQuery] WHERE TestID <> -1";
+                    if (slice)
+                        sql += " AND " + inSlice;
+                    sql += " ORDER BY AnimalID, TestDate, TestID";
+                } else {
+                    tests = ReadTests(db);
+                    sql = "SELECT AnimalID, TestID, MilkQuantity, FatQuantity, ProteinQuantity, SCC, rowid "
+                          "FROM [Lactation]";
+                    if (slice)
+                        sql += " WHERE " + inSlice;
+                }
+                CVTRecordSet rs(db);
+                for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
+                    const WholeColumn animal = ReadWhole(rs, 0);
+                    const int animalID = animal.value;
+                    if (!wants(animalID, &CAnimal::m_testDaysLoaded))
+                        continue;
+                    const WholeColumn testID = ReadWhole(rs, 1);
+                    TestDay day{0, 0, 0, {}};
+                    if (ordered) {
+                        day.values.TestDate = rs.GetDateAt(6);
+                    } else {
+                        day.test = testID.Key();
+                        if (day.test == -1 || day.test == INT64_MIN) // a summary, or no test
+                            continue;
+                        auto test = tests.find(day.test);
+                        if (test == tests.end())
+                            continue;
+                        if (!test->second.dateOrderable)
+                            throw KeyNotOrderable();
+                        animal.CheckAnimalKey();
+                        day.date = test->second.dateKey;
+                        day.row = OrderKey(rs, 6);
+                        day.values.TestDate = test->second.date;
+                    }
+                    day.values.Milk = rs.GetDoubleAt(2);
+                    day.values.Fat = rs.GetDoubleAt(3);
+                    day.values.Protein = rs.GetDoubleAt(4);
+                    day.values.TestID = testID.value;
+                    day.values.SCC = rs.GetLongAt(5);
+                    rows.Of(animalID).push_back(day);
+                }
+                rs.Close();
+            });
+            // Each animal's test days are kept without spare room, and its keyed rows let go, as soon
+            // as they are in order: the room never holds a slice's rows twice.
+            for (auto& [id, days] : rows.lists) {
+                if (toOrder)
+                    std::sort(days.begin(), days.end(), [](const TestDay& a, const TestDay& b) {
+                        if (a.date != b.date)
+                            return a.date < b.date;
+                        return a.test != b.test ? a.test < b.test : a.row < b.row;
+                    });
+                std::vector<CAnimal::TestDayRow>& list = read.testDays[id];
+                list.reserve(days.size());
+                for (const TestDay& day : days)
+                    list.push_back(day.values);
+                days = std::vector<TestDay>();
+            }
+            read.read |= kTestDays;
+        } catch (CVTDBException&) {
+            read.testDays.clear();
+        }
+    return read;
+}
+
+void CHerdReadPass::ReadSliceRecords(unsigned records, size_t slice) {
+    const int first = m_sliceFirst[slice];
+    const int last = slice + 1 < m_sliceFirst.size() ? m_sliceFirst[slice + 1] - 1 : INT_MAX;
+    // What was read ahead for the slice; what could not be read there is read here again.
+    SliceRecords ahead;
+    for (auto reading = m_readingAhead.begin(); reading != m_readingAhead.end();) {
+        if ((*reading)->slice != slice || !((*reading)->records & records)) {
+            ++reading;
+            continue;
+        }
+        try {
+            SliceRecords read = (*reading)->result.get();
+            if (read.read & kEvents)
+                ahead.events = std::move(read.events);
+            if (read.read & kTestDays)
+                ahead.testDays = std::move(read.testDays);
+            ahead.read |= read.read & records;
+        } catch (CVTDBException&) {
+            // the herd file could not be opened a second time
+        }
+        reading = m_readingAhead.erase(reading);
+    }
+    ReadRecords(records, first, last, &ahead);
+    ReadAhead(records, slice + 1);
+}
+
+// The next slice's records are read meanwhile when another connection reads what this one does.
+void CHerdReadPass::ReadAhead(unsigned records, size_t slice) {
+    CVTDatabase* db = m_document->GetDatabase();
+    if (slice >= m_sliceFirst.size() || !db || !db->IsAllCommitted())
+        return;
+    const std::string path = db->GetPath();
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0)
+        return;
+    const int first = m_sliceFirst[slice];
+    const int last = slice + 1 < m_sliceFirst.size() ? m_sliceFirst[slice + 1] - 1 : INT_MAX;
+    for (const unsigned kind : {kEvents, kTestDays}) {
+        if (!(records & kind) || (m_sliceRead[slice] & kind) || (kind == kEvents && !m_argumentsRead))
+            continue;
+        // One reading of a kind at a time: one for another slice (the list went elsewhere) is
+        // waited for and dropped.
+        auto same = std::find_if(m_readingAhead.begin(), m_readingAhead.end(),
+                                 [kind](const auto& r) { return r->records == kind; });
+        if (same != m_readingAhead.end()) {
+            if ((*same)->slice == slice)
+                continue;
+            m_readingAhead.erase(same);
+        }
+        const std::vector<EventArgument>* arguments =
+            kind == kEvents && m_argumentsComplete ? &m_arguments : nullptr;
+        CHerdDocument* document = m_document;
+        try {
+            m_readingAhead.push_back(std::make_unique<SliceReading>(SliceReading{
+                slice, kind, std::async(std::launch::async, [path, document, arguments, kind, first, last] {
+                    CVTDatabase own;
+                    own.Open(path, true);
+                    return ReadSlice(&own, document, arguments, kind, first, last, nullptr);
+                })}));
+        } catch (const std::system_error&) {
+            return; // no thread to be had: the slice is read when reached
+        }
+    }
 }

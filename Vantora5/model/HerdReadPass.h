@@ -21,7 +21,10 @@
 // reads the events and nothing else. Made to read in slices, it reads on demand too, but the events
 // and test days (most of an animal's records) for a slice of the herd's animals at a time, the
 // slice of the animal that first needs them: a list that goes through the animals in turn and lets
-// go of each one's records holds no more than a slice's at any time.
+// go of each one's records holds no more than a slice's at any time. While the list works through a
+// slice, the next slice's records are read on a connection of their own, on a second thread, unless
+// this connection holds uncommitted work; they go to the animals when the list reaches that slice,
+// exactly as if read then.
 #include "model/VTEvent.h"
 #include "platform/core/DateTime.h"
 
@@ -34,6 +37,7 @@
 class CAnimal;
 class CHerdDocument;
 class CParlorQueryRS;
+class CVTDatabase;
 
 // The lookup rows, as the single-row reads of the properties give them.
 struct CAnimalDetailsRow {
@@ -69,7 +73,7 @@ public:
     };
     enum class Reading { AllAtOnce, OnDemand, InSlices };
     // The animals of a slice: a few MB of records. Tests make it smaller.
-    static constexpr size_t kSliceAnimals = 4096;
+    static constexpr size_t kSliceAnimals = 1024;
     static void SetSliceSizeForTesting(size_t animals);
 
     // Moves every animal of the document to the as-of date and reads the tables (at once, or each
@@ -103,8 +107,11 @@ private:
     friend std::optional<std::string> ReadCustomerName(CHerdDocument* document, int customerID);
     friend std::optional<std::string> ReadBillingProfileName(CHerdDocument* document, int profileID);
 
-    // The records of the animals numbered first to last.
-    void ReadRecords(unsigned records, int first, int last);
+    // A slice's events and test days as read, by animal, before they go to the animals.
+    struct SliceRecords;
+    // The records of the animals numbered first to last; the events and test days of `readAhead`
+    // where it holds them.
+    void ReadRecords(unsigned records, int first, int last, SliceRecords* readAhead = nullptr);
     // The events' arguments in event order, read once when events are first read, and kept for the
     // slices to come.
     struct EventArgument {
@@ -115,9 +122,23 @@ private:
     std::vector<EventArgument> m_arguments;
     bool m_argumentsRead = false;
     bool m_argumentsComplete = false;
+    void ReadArguments(CVTDatabase* db);
+    // The events and test days (of `records`) of the animals numbered first to last, on any
+    // connection and any thread: of the animals `wanted` that do not hold them yet, or of every
+    // animal without. With the events' arguments when `arguments` is given.
+    static SliceRecords ReadSlice(CVTDatabase* db, CHerdDocument* document,
+                                  const std::vector<EventArgument>* arguments, unsigned records, int first,
+                                  int last, const std::unordered_map<int, CAnimal*>* wanted);
+    // Read in slices, the document's animals when the pass began, by number.
+    std::vector<std::pair<int, CAnimal*>> m_animals;
     // The slices' first animal numbers, and the records read (or tried) for each.
     std::vector<int> m_sliceFirst;
     std::vector<unsigned> m_sliceRead;
+    void ReadSliceRecords(unsigned records, size_t slice);
+    // A slice's events or test days being read on a second thread.
+    struct SliceReading;
+    std::vector<std::unique_ptr<SliceReading>> m_readingAhead; // one for each kind at most
+    void ReadAhead(unsigned records, size_t slice);
     void ReadLookups();
 
     // A table's rows by key; `read` false when the table could not be read.

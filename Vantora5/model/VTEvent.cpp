@@ -12,6 +12,9 @@ CVTEvent::CVTEvent(CHerdDocument* document, const CVantoraObject& animal, int ev
 CVTEvent::CVTEvent(CHerdDocument* document, int animalID, int eventID)
     : EventID(eventID), AnimalID(animalID), EventDate(GetToday()), m_document(document) {}
 
+CVTEvent::CVTEvent(CHerdDocument* document, int animalID, int eventID, const platform::DateTime& date)
+    : EventID(eventID), AnimalID(animalID), EventDate(date), m_document(document) {}
+
 std::string CVTEvent::GetArgumentText() const {
     CVTDatabase* db = m_document ? m_document->GetDatabase() : nullptr;
     if (!db)

@@ -21,6 +21,8 @@ class CVTEvent {
 public:
     CVTEvent(CHerdDocument* document, const CVantoraObject& animal, int eventID);
     CVTEvent(CHerdDocument* document, int animalID, int eventID);
+    // An event read from the herd file, dated as stored.
+    CVTEvent(CHerdDocument* document, int animalID, int eventID, const platform::DateTime& date);
 
     // The members are ordered to leave no gaps: a herd holds a great many events.
     int EventID;

@@ -359,6 +359,52 @@ TEST(HerdReadPass, SlicesAndReleasedRecordsGiveTheSameValues) {
     CHerdReadPass::SetSliceSizeForTesting(CHerdReadPass::kSliceAnimals);
 }
 
+// Read in slices, a list's next slice is read on a connection of its own while it works through
+// the one before: in whatever order the list goes through the animals, each reads as it does on
+// its own. Rows of a transaction still open are seen too: the other connection would not see them,
+// so nothing is read there meanwhile.
+TEST(HerdReadPass, SlicesReadAheadInAnyOrderAndNotPastUncommittedRows) {
+    vttest::TempFolder folder;
+    const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx", kFullHerd);
+    const std::vector<std::string> names = TableNames();
+    const DateTime asOf(2024, 5, 25);
+    CHerdReadPass::SetSliceSizeForTesting(2); // slices 1-2, 3-6, 7-8 and 9
+    {
+        FullHerd lazy(path), herd(path);
+        CHerdReadPass pass(&herd.doc, asOf, CHerdReadPass::Reading::InSlices);
+        for (int id : {1, 2, 9, 3, 7, 6, 8}) {
+            for (const std::string& name : names)
+                EXPECT_EQ(herd.Value(id, name, asOf), lazy.Value(id, name, asOf)) << id << ' ' << name;
+            pass.Release(herd.doc.GetObjectList().FindByID<CAnimal>(id));
+        }
+    }
+    {
+        FullHerd committed(path), herd(path);
+        CVTDatabase& db = *herd.doc.GetDatabase();
+        db.BeginTrans();
+        db.ExecuteSQL("INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) "
+                      "VALUES (99, 7, 20240501000000, 0, 3000002)");
+        db.ExecuteSQL("INSERT INTO Lactation (AnimalID, TestID, DIM, Lactation, MilkQuantity) "
+                      "VALUES (7, 6, 40, 1, 77.0)");
+        {
+            CHerdReadPass pass(&herd.doc, asOf, CHerdReadPass::Reading::InSlices);
+            for (int id : {1, 2, 3, 7}) {
+                CAnimal* animal = herd.doc.GetObjectList().FindByID<CAnimal>(id);
+                ASSERT_TRUE(animal->LoadEvents());
+                const std::string tested = herd.Value(id, "Last Test Date", asOf);
+                if (id == 7) {
+                    ASSERT_FALSE(animal->GetEvents().empty());
+                    EXPECT_EQ(animal->GetEvents().back()->EventID, 99);
+                    EXPECT_NE(tested, committed.Value(id, "Last Test Date", asOf));
+                }
+                pass.Release(animal);
+            }
+        }
+        db.Rollback(true);
+    }
+    CHerdReadPass::SetSliceSizeForTesting(CHerdReadPass::kSliceAnimals);
+}
+
 TEST(HerdReadPass, ChangedSessionsAreSeenAfterAResetADateMoveAndThePassEnd) {
     vttest::TempFolder folder;
     const std::string path = vttest::MakeHerdFile(folder, "herd.hrdx", kFullHerd);
