@@ -88,7 +88,7 @@ template <class Test> const Test* FindDecrease(const std::vector<Test>& tests) {
 } // namespace
 
 bool CAnimal::LoadLactationSummaries() {
-    CHerdReadPass::Provide(m_document, CHerdReadPass::kSummaries);
+    CHerdReadPass::Provide(m_document, CHerdReadPass::kSummaries, m_id);
     if (m_summariesLoaded)
         return true;
     m_lactationSummaries.clear();

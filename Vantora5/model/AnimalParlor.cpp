@@ -74,7 +74,7 @@ CAnimal::FamilyResult CAnimal::EvaluateParlorFamilies(std::string_view name, std
     const platform::DateTime endOfDay(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
     // Sessions read for the whole herd serve this one evaluation; later ones read the file again.
     CLactationDataList sessions;
-    CHerdReadPass::Provide(m_document, CHerdReadPass::kSessions);
+    CHerdReadPass::Provide(m_document, CHerdReadPass::kSessions, m_id);
     const bool preloaded = m_lastSessionsLoaded && m_lastSessionsDay == day;
     if (preloaded)
         sessions = std::move(m_lastSessions);

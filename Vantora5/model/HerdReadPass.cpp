@@ -195,11 +195,27 @@ struct CHerdReadPass::SliceRecords {
     unsigned read = 0; // the kinds read whole
     std::unordered_map<int, CEventList> events;
     std::unordered_map<int, std::vector<CAnimal::TestDayRow>> testDays;
+    std::unordered_map<int, std::map<int, std::array<double, 3>>> summaries;
+    std::unordered_map<int, CLactationDataList> sessions; // the newest two, newest first
+    // Moves the kinds `records` of `from` here.
+    void Take(SliceRecords& from, unsigned records) {
+        records &= from.read;
+        if (records & kEvents)
+            events = std::move(from.events);
+        if (records & kTestDays)
+            testDays = std::move(from.testDays);
+        if (records & kSummaries)
+            summaries = std::move(from.summaries);
+        if (records & kSessions)
+            sessions = std::move(from.sessions);
+        read |= records;
+    }
 };
 
 struct CHerdReadPass::SliceReading {
     size_t slice;
     unsigned records;
+    std::unique_ptr<CVTDatabase> connection; // the reading's own, used by its thread alone
     std::future<SliceRecords> result;
 };
 
@@ -306,9 +322,8 @@ void CHerdReadPass::Provide(CHerdDocument* document, unsigned records, int anima
 
 void CHerdReadPass::Provide(unsigned records, int animalID) {
     if (!m_sliceFirst.empty()) {
-        // The events and test days of the animal's slice; without an animal, the animals read their
-        // own.
-        const unsigned sliced = records & (kEvents | kTestDays);
+        // The sliced records of the animal's slice; without an animal, the animals read their own.
+        const unsigned sliced = records & kSliced;
         records &= ~sliced;
         auto next = std::upper_bound(m_sliceFirst.begin(), m_sliceFirst.end(), animalID);
         if (sliced && animalID > 0 && next != m_sliceFirst.begin()) {
@@ -460,27 +475,18 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
             failed();
         }
 
-    // Events, with their arguments, and test days: those read ahead for a slice where they were read
-    // whole, the rest now.
-    if (const unsigned sliced = records & (kEvents | kTestDays)) {
+    // Events with their arguments, test days, stored summaries and parlour sessions: those read
+    // ahead for a slice where they were read whole, the rest now.
+    if (const unsigned sliced = records & kSliced) {
         SliceRecords read;
-        if (readAhead) {
-            read.read = readAhead->read & sliced;
-            if (read.read & kEvents)
-                read.events = std::move(readAhead->events);
-            if (read.read & kTestDays)
-                read.testDays = std::move(readAhead->testDays);
-        }
+        if (readAhead)
+            read.Take(*readAhead, sliced);
         if (const unsigned now = sliced & ~read.read) {
             if (now & kEvents)
                 ReadArguments(db);
-            SliceRecords more = ReadSlice(db, document, m_argumentsComplete ? &m_arguments : nullptr, now,
-                                          first, last, &animals);
-            if (more.read & kEvents)
-                read.events = std::move(more.events);
-            if (more.read & kTestDays)
-                read.testDays = std::move(more.testDays);
-            read.read |= more.read;
+            SliceRecords more = ReadSlice(db, document, m_argumentsComplete ? &m_arguments : nullptr, asOf,
+                                          now, first, last, &animals);
+            read.Take(more, now);
             if (now & ~more.read)
                 failed();
         }
@@ -511,6 +517,26 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
                                                                   : std::move(found->second);
                 animal->m_testDaysLoaded = true;
                 m_given[animal] |= kTestDays;
+            }
+        if (read.read & kSummaries)
+            for (auto& [id, animal] : animals) {
+                if (animal->m_summariesLoaded)
+                    continue;
+                auto found = read.summaries.find(id);
+                animal->m_lactationSummaries = found == read.summaries.end()
+                                                   ? std::map<int, std::array<double, 3>>()
+                                                   : std::move(found->second);
+                animal->m_summariesLoaded = true;
+                m_given[animal] |= kSummaries;
+            }
+        // The sessions serve the animal's next evaluation on the as-of day.
+        if (read.read & kSessions)
+            for (auto& [id, animal] : animals) {
+                auto found = read.sessions.find(id);
+                animal->m_lastSessions =
+                    found == read.sessions.end() ? CLactationDataList() : std::move(found->second);
+                animal->m_lastSessionsDay = asOf.DateOnly();
+                animal->m_lastSessionsLoaded = true;
             }
         // Read for the whole herd, the events have all their arguments: let go of them.
         if (!slice && (sliced & kEvents)) {
@@ -604,141 +630,6 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
             failed();
         }
 
-    // Stored lactation summaries; of two for one lactation the first stored counts.
-    if (records & kSummaries)
-        try {
-            std::unordered_map<int, std::map<int, std::array<double, 3>>> summaries;
-            ReadOrdering([&](bool ordered) {
-                summaries.clear();
-                CVTRecordSet rs(db);
-                // Each animal's rows in the order stored, however the animals' rows interleave.
-                rs.Open(std::string("SELECT AnimalID, Lactation, MilkQuantity, FatQuantity, ProteinQuantity "
-                                    "FROM [Lactation] WHERE TestID = -1 ORDER BY ") +
-                        (ordered ? "AnimalID, rowid" : "rowid"));
-                for (; !rs.IsEOF(); rs.MoveNext()) {
-                    const WholeColumn animal = ReadWhole(rs, 0);
-                    const int animalID = animal.value;
-                    auto it = animals.find(animalID);
-                    if (it == animals.end() || it->second->m_summariesLoaded)
-                        continue;
-                    if (!ordered)
-                        animal.CheckAnimalKey();
-                    summaries[animalID].emplace(rs.GetLongAt(1),
-                                                std::array<double, 3>{OrZero(rs.GetDoubleAt(2)),
-                                                                      OrZero(rs.GetDoubleAt(3)),
-                                                                      OrZero(rs.GetDoubleAt(4))});
-                }
-                rs.Close();
-            });
-            for (auto& [id, animal] : animals) {
-                if (animal->m_summariesLoaded)
-                    continue;
-                auto found = summaries.find(id);
-                animal->m_lactationSummaries = found == summaries.end()
-                                                   ? std::map<int, std::array<double, 3>>()
-                                                   : std::move(found->second);
-                animal->m_summariesLoaded = true;
-                m_given[animal] |= kSummaries;
-            }
-        } catch (CVTDBException&) {
-            failed();
-        }
-
-    // The newest two parlour sessions up to the end of the as-of day: by date, session and test,
-    // newest first. The tests' dates are joined here.
-    if (records & kSessions)
-        try {
-            const platform::DateTime day = asOf.DateOnly();
-            const platform::DateTime endOfDay(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
-            struct Newest {
-                std::array<int64_t, 3> keys[2]; // date, session, test: the greater the newer
-                CLactationDataList sessions;    // the newest first
-            };
-            std::unordered_map<int, Newest> newest;
-            ReadOrdering([&](bool ordered) {
-                newest.clear();
-                std::unordered_map<int64_t, TestOfRows> tests;
-                int64_t last = 0;
-                std::string sql =
-                    "SELECT AnimalID, TestID, Milking, MilkQuantity, MilkingTime, PeakTemperature, "
-                    "TemperatureFlag, PeakFlowRate, SCCIndication, Conductivity";
-                if (ordered) {
-                    sql += ", TestDate FROM [ParlorQuery] WHERE TestDate <= '" + endOfDay.ToDBString() +
-                           "' ORDER BY AnimalID, TestDate DESC, Milking DESC, TestID DESC";
-                } else {
-                    last = DateKey(endOfDay);
-                    tests = ReadTests(db);
-                    sql += " FROM [Parlor]";
-                }
-                CVTRecordSet rs(db);
-                int64_t sequence = 0;
-                for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
-                    const WholeColumn animal = ReadWhole(rs, 0);
-                    const int animalID = animal.value;
-                    if (animals.find(animalID) == animals.end())
-                        continue;
-                    const WholeColumn testID = ReadWhole(rs, 1);
-                    const WholeColumn milking = ReadWhole(rs, 2);
-                    std::array<int64_t, 3> key{};
-                    const TestOfRows* test = nullptr;
-                    if (ordered) {
-                        key[0] = --sequence; // the first rows are the newest
-                    } else {
-                        auto found = tests.find(testID.Key());
-                        if (found == tests.end())
-                            continue;
-                        test = &found->second;
-                        if (!test->dateOrderable)
-                            throw KeyNotOrderable();
-                        if (test->dateKey == INT64_MIN || test->dateKey > last) // none, or later
-                            continue;
-                        animal.CheckAnimalKey();
-                        key = {test->dateKey, milking.Key(), found->first};
-                    }
-                    Newest& n = newest[animalID];
-                    const size_t held = n.sessions.size();
-                    if (held == 2 && key <= n.keys[1])
-                        continue;
-                    // The session goes before those it is newer than; a third drops out.
-                    size_t at = held;
-                    while (at > 0 && key > n.keys[at - 1])
-                        --at;
-                    std::unique_ptr<CLactationData> s;
-                    if (held == 2) {
-                        s = std::move(n.sessions.back());
-                        n.sessions.pop_back();
-                        *s = CLactationData();
-                    } else {
-                        s = std::make_unique<CLactationData>();
-                    }
-                    s->AnimalID = animalID;
-                    s->TestID = testID.value;
-                    s->TestDate = test ? test->date : rs.GetDateAt(10);
-                    s->Milking = milking.value;
-                    s->Milk = rs.GetDoubleAt(3);
-                    s->MilkingTime = rs.GetLongAt(4);
-                    s->PeakTemperature = rs.GetDoubleAt(5);
-                    s->TemperatureFlag = rs.GetLongAt(6);
-                    s->PeakFlowRate = rs.GetLongAt(7);
-                    s->SCCIndication = rs.GetTextAt(8);
-                    s->Conductivity = rs.GetLongAt(9);
-                    n.sessions.insert(n.sessions.begin() + static_cast<std::ptrdiff_t>(at), std::move(s));
-                    if (at == 0 && held > 0)
-                        n.keys[1] = n.keys[0];
-                    n.keys[at] = key;
-                }
-                rs.Close();
-            });
-            for (auto& [id, animal] : animals) {
-                auto found = newest.find(id);
-                animal->m_lastSessions =
-                    found == newest.end() ? CLactationDataList() : std::move(found->second.sessions);
-                animal->m_lastSessionsDay = day;
-                animal->m_lastSessionsLoaded = true;
-            }
-        } catch (CVTDBException&) {
-            failed();
-        }
 }
 
 
@@ -781,18 +672,19 @@ void CHerdReadPass::ReadArguments(CVTDatabase* db) {
 // the animals but through `wanted`, which only the pass's own thread gives.
 CHerdReadPass::SliceRecords CHerdReadPass::ReadSlice(CVTDatabase* db, CHerdDocument* document,
                                                      const std::vector<EventArgument>* arguments,
-                                                     unsigned records, int first, int last,
+                                                     const platform::DateTime& asOf, unsigned records,
+                                                     int first, int last,
                                                      const std::unordered_map<int, CAnimal*>* wanted) {
     SliceRecords read;
     const bool slice = first != INT_MIN || last != INT_MAX;
     const std::string inSlice =
         slice ? "AnimalID BETWEEN " + std::to_string(first) + " AND " + std::to_string(last) : std::string();
-    // The rows of an animal in the slice that does not hold them yet.
+    // The rows of an animal in the slice (that does not hold them yet).
     auto wants = [wanted](int animalID, bool CAnimal::*loaded) {
         if (!wanted)
             return true;
         auto it = wanted->find(animalID);
-        return it != wanted->end() && !(it->second->*loaded);
+        return it != wanted->end() && !(loaded && it->second->*loaded);
     };
 
     // Each animal's events with their keys (read in runs by animal), ordered once all are in as the
@@ -963,6 +855,134 @@ CHerdReadPass::SliceRecords CHerdReadPass::ReadSlice(CVTDatabase* db, CHerdDocum
         } catch (CVTDBException&) {
             read.testDays.clear();
         }
+
+    // Stored lactation summaries; of two for one lactation the first stored counts.
+    if (records & kSummaries)
+        try {
+            auto& summaries = read.summaries;
+            ReadOrdering([&](bool ordered) {
+                summaries.clear();
+                CVTRecordSet rs(db);
+                // Each animal's rows in the order stored, however the animals' rows interleave.
+                rs.Open(std::string("SELECT AnimalID, Lactation, MilkQuantity, FatQuantity, ProteinQuantity "
+                                    "FROM [Lactation] WHERE TestID = -1") +
+                        (slice ? " AND " + inSlice : std::string()) + " ORDER BY " +
+                        (ordered ? "AnimalID, rowid" : "rowid"));
+                for (; !rs.IsEOF(); rs.MoveNext()) {
+                    const WholeColumn animal = ReadWhole(rs, 0);
+                    const int animalID = animal.value;
+                    if (!wants(animalID, &CAnimal::m_summariesLoaded))
+                        continue;
+                    if (!ordered)
+                        animal.CheckAnimalKey();
+                    summaries[animalID].emplace(rs.GetLongAt(1),
+                                                std::array<double, 3>{OrZero(rs.GetDoubleAt(2)),
+                                                                      OrZero(rs.GetDoubleAt(3)),
+                                                                      OrZero(rs.GetDoubleAt(4))});
+                }
+                rs.Close();
+            });
+            read.read |= kSummaries;
+        } catch (CVTDBException&) {
+            read.summaries.clear();
+        }
+
+
+    // The newest two parlour sessions up to the end of the as-of day: by date, session and test,
+    // newest first. The tests' dates are joined here.
+    if (records & kSessions)
+        try {
+            const platform::DateTime day = asOf.DateOnly();
+            const platform::DateTime endOfDay(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
+            struct Newest {
+                std::array<int64_t, 3> keys[2]; // date, session, test: the greater the newer
+                CLactationDataList sessions;    // the newest first
+            };
+            std::unordered_map<int, Newest> newest;
+            ReadOrdering([&](bool ordered) {
+                newest.clear();
+                std::unordered_map<int64_t, TestOfRows> tests;
+                int64_t last = 0;
+                std::string sql =
+                    "SELECT AnimalID, TestID, Milking, MilkQuantity, MilkingTime, PeakTemperature, "
+                    "TemperatureFlag, PeakFlowRate, SCCIndication, Conductivity";
+                if (ordered) {
+                    sql += ", TestDate FROM [ParlorQuery] WHERE TestDate <= '" + endOfDay.ToDBString() + "'";
+                    if (slice)
+                        sql += " AND " + inSlice;
+                    sql += " ORDER BY AnimalID, TestDate DESC, Milking DESC, TestID DESC";
+                } else {
+                    last = DateKey(endOfDay);
+                    tests = ReadTests(db);
+                    sql += " FROM [Parlor]";
+                    if (slice)
+                        sql += " WHERE " + inSlice;
+                }
+                CVTRecordSet rs(db);
+                int64_t sequence = 0;
+                for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
+                    const WholeColumn animal = ReadWhole(rs, 0);
+                    const int animalID = animal.value;
+                    if (!wants(animalID, nullptr))
+                        continue;
+                    const WholeColumn testID = ReadWhole(rs, 1);
+                    const WholeColumn milking = ReadWhole(rs, 2);
+                    std::array<int64_t, 3> key{};
+                    const TestOfRows* test = nullptr;
+                    if (ordered) {
+                        key[0] = --sequence; // the first rows are the newest
+                    } else {
+                        auto found = tests.find(testID.Key());
+                        if (found == tests.end())
+                            continue;
+                        test = &found->second;
+                        if (!test->dateOrderable)
+                            throw KeyNotOrderable();
+                        if (test->dateKey == INT64_MIN || test->dateKey > last) // none, or later
+                            continue;
+                        animal.CheckAnimalKey();
+                        key = {test->dateKey, milking.Key(), found->first};
+                    }
+                    Newest& n = newest[animalID];
+                    const size_t held = n.sessions.size();
+                    if (held == 2 && key <= n.keys[1])
+                        continue;
+                    // The session goes before those it is newer than; a third drops out.
+                    size_t at = held;
+                    while (at > 0 && key > n.keys[at - 1])
+                        --at;
+                    std::unique_ptr<CLactationData> s;
+                    if (held == 2) {
+                        s = std::move(n.sessions.back());
+                        n.sessions.pop_back();
+                        *s = CLactationData();
+                    } else {
+                        s = std::make_unique<CLactationData>();
+                    }
+                    s->AnimalID = animalID;
+                    s->TestID = testID.value;
+                    s->TestDate = test ? test->date : rs.GetDateAt(10);
+                    s->Milking = milking.value;
+                    s->Milk = rs.GetDoubleAt(3);
+                    s->MilkingTime = rs.GetLongAt(4);
+                    s->PeakTemperature = rs.GetDoubleAt(5);
+                    s->TemperatureFlag = rs.GetLongAt(6);
+                    s->PeakFlowRate = rs.GetLongAt(7);
+                    s->SCCIndication = rs.GetTextAt(8);
+                    s->Conductivity = rs.GetLongAt(9);
+                    n.sessions.insert(n.sessions.begin() + static_cast<std::ptrdiff_t>(at), std::move(s));
+                    if (at == 0 && held > 0)
+                        n.keys[1] = n.keys[0];
+                    n.keys[at] = key;
+                }
+                rs.Close();
+            });
+            for (auto& [id, n] : newest)
+                read.sessions.emplace(id, std::move(n.sessions));
+            read.read |= kSessions;
+        } catch (CVTDBException&) {
+            read.sessions.clear();
+        }
     return read;
 }
 
@@ -972,19 +992,17 @@ void CHerdReadPass::ReadSliceRecords(unsigned records, size_t slice) {
     // What was read ahead for the slice; what could not be read there is read here again.
     SliceRecords ahead;
     for (auto reading = m_readingAhead.begin(); reading != m_readingAhead.end();) {
-        if ((*reading)->slice != slice || !((*reading)->records & records)) {
+        SliceReading& r = **reading;
+        if (r.slice != slice || !(r.records & records)) {
             ++reading;
             continue;
         }
         try {
-            SliceRecords read = (*reading)->result.get();
-            if (read.read & kEvents)
-                ahead.events = std::move(read.events);
-            if (read.read & kTestDays)
-                ahead.testDays = std::move(read.testDays);
-            ahead.read |= read.read & records;
+            SliceRecords read = r.result.get();
+            ahead.Take(read, r.records & records);
+            m_spareConnections.push_back(std::move(r.connection));
         } catch (CVTDBException&) {
-            // the herd file could not be opened a second time
+            // the connection failed: read on the list's own
         }
         reading = m_readingAhead.erase(reading);
     }
@@ -1002,7 +1020,7 @@ void CHerdReadPass::ReadAhead(unsigned records, size_t slice) {
         return;
     const int first = m_sliceFirst[slice];
     const int last = slice + 1 < m_sliceFirst.size() ? m_sliceFirst[slice + 1] - 1 : INT_MAX;
-    for (const unsigned kind : {kEvents, kTestDays}) {
+    for (const unsigned kind : {kEvents, kTestDays, kSummaries, kSessions}) {
         if (!(records & kind) || (m_sliceRead[slice] & kind) || (kind == kEvents && !m_argumentsRead))
             continue;
         // One reading of a kind at a time: one for another slice (the list went elsewhere) is
@@ -1014,18 +1032,31 @@ void CHerdReadPass::ReadAhead(unsigned records, size_t slice) {
                 continue;
             m_readingAhead.erase(same);
         }
+        std::unique_ptr<CVTDatabase> connection;
+        if (!m_spareConnections.empty()) {
+            connection = std::move(m_spareConnections.back());
+            m_spareConnections.pop_back();
+        } else {
+            try {
+                connection = std::make_unique<CVTDatabase>();
+                connection->Open(path, true);
+            } catch (CVTDBException&) {
+                return; // the slice is read when reached
+            }
+        }
+        CVTDatabase* own = connection.get();
         const std::vector<EventArgument>* arguments =
             kind == kEvents && m_argumentsComplete ? &m_arguments : nullptr;
         CHerdDocument* document = m_document;
+        const platform::DateTime asOf = m_asOf;
+        auto reading = std::make_unique<SliceReading>(SliceReading{slice, kind, std::move(connection), {}});
         try {
-            m_readingAhead.push_back(std::make_unique<SliceReading>(SliceReading{
-                slice, kind, std::async(std::launch::async, [path, document, arguments, kind, first, last] {
-                    CVTDatabase own;
-                    own.Open(path, true);
-                    return ReadSlice(&own, document, arguments, kind, first, last, nullptr);
-                })}));
+            reading->result = std::async(std::launch::async, [own, document, arguments, asOf, kind, first, last] {
+                return ReadSlice(own, document, arguments, asOf, kind, first, last, nullptr);
+            });
         } catch (const std::system_error&) {
             return; // no thread to be had: the slice is read when reached
         }
+        m_readingAhead.push_back(std::move(reading));
     }
 }

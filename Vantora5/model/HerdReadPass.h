@@ -70,6 +70,8 @@ public:
         kSessions = 0x20,  // the newest two parlour sessions up to the as-of day
         kLookups = 0x40,   // groups, semen, breeds, reasons, customers, billing profiles
         kAllRecords = 0x7F,
+        // Read a slice at a time by a pass that reads in slices.
+        kSliced = kEvents | kTestDays | kSummaries | kSessions,
     };
     enum class Reading { AllAtOnce, OnDemand, InSlices };
     // The animals of a slice: a few MB of records. Tests make it smaller.
@@ -107,10 +109,10 @@ private:
     friend std::optional<std::string> ReadCustomerName(CHerdDocument* document, int customerID);
     friend std::optional<std::string> ReadBillingProfileName(CHerdDocument* document, int profileID);
 
-    // A slice's events and test days as read, by animal, before they go to the animals.
+    // A slice's records as read, by animal, before they go to the animals.
     struct SliceRecords;
-    // The records of the animals numbered first to last; the events and test days of `readAhead`
-    // where it holds them.
+    // The records of the animals numbered first to last; the sliced records of `readAhead` where
+    // it holds them.
     void ReadRecords(unsigned records, int first, int last, SliceRecords* readAhead = nullptr);
     // The events' arguments in event order, read once when events are first read, and kept for the
     // slices to come.
@@ -123,21 +125,24 @@ private:
     bool m_argumentsRead = false;
     bool m_argumentsComplete = false;
     void ReadArguments(CVTDatabase* db);
-    // The events and test days (of `records`) of the animals numbered first to last, on any
-    // connection and any thread: of the animals `wanted` that do not hold them yet, or of every
-    // animal without. With the events' arguments when `arguments` is given.
+    // The sliced records (of `records`) of the animals numbered first to last, on any connection and
+    // any thread: of the animals `wanted` that do not hold them yet, or of every animal without.
+    // With the events' arguments when `arguments` is given.
     static SliceRecords ReadSlice(CVTDatabase* db, CHerdDocument* document,
-                                  const std::vector<EventArgument>* arguments, unsigned records, int first,
-                                  int last, const std::unordered_map<int, CAnimal*>* wanted);
+                                  const std::vector<EventArgument>* arguments, const platform::DateTime& asOf,
+                                  unsigned records, int first, int last,
+                                  const std::unordered_map<int, CAnimal*>* wanted);
     // Read in slices, the document's animals when the pass began, by number.
     std::vector<std::pair<int, CAnimal*>> m_animals;
     // The slices' first animal numbers, and the records read (or tried) for each.
     std::vector<int> m_sliceFirst;
     std::vector<unsigned> m_sliceRead;
     void ReadSliceRecords(unsigned records, size_t slice);
-    // A slice's events or test days being read on a second thread.
+    // One kind of a slice's records being read on a second thread, on a connection of its own.
     struct SliceReading;
     std::vector<std::unique_ptr<SliceReading>> m_readingAhead; // one for each kind at most
+    // The connections of readings done, for the next of their kind.
+    std::vector<std::unique_ptr<CVTDatabase>> m_spareConnections;
     void ReadAhead(unsigned records, size_t slice);
     void ReadLookups();
 
