@@ -123,23 +123,6 @@ template <class Read> void ReadOrdering(Read read) {
     }
 }
 
-// Orders rows by `less`, whose first key is the animal. Rows come by animal through the animal
-// index, and mostly so from a table read whole: each animal's few rows are then ordered on their
-// own.
-template <class Row, class Less> void OrderRows(std::vector<Row>& rows, Less less) {
-    auto byAnimal = [](const Row& a, const Row& b) { return a.animalID < b.animalID; };
-    if (!std::is_sorted(rows.begin(), rows.end(), byAnimal)) {
-        std::sort(rows.begin(), rows.end(), less);
-        return;
-    }
-    for (auto run = rows.begin(); run != rows.end();) {
-        const int animalID = run->animalID;
-        auto end = std::find_if(run, rows.end(), [animalID](const Row& r) { return r.animalID != animalID; });
-        std::sort(run, end, less);
-        run = end;
-    }
-}
-
 // Rows kept by animal as they are read: they come in runs by animal, so the animal's list is looked
 // up only when the animal changes.
 template <class Row> struct RowsByAnimal {
@@ -214,9 +197,10 @@ struct CHerdReadPass::SliceRecords {
 
 struct CHerdReadPass::SliceReading {
     size_t slice;
-    unsigned records;
+    unsigned records;                        // the kinds read and not yet given
     std::unique_ptr<CVTDatabase> connection; // the reading's own, used by its thread alone
     std::future<SliceRecords> result;
+    std::optional<SliceRecords> read;        // once the reading is done
 };
 
 // --- The single-row reads ---
@@ -575,26 +559,34 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
                         list.push_back(std::move(m));
                     }
                 }
-                // The growth rows by animal, date and the order stored.
+                // The growth rows by animal, date and the order stored; kept by animal as they come
+                // (in runs by animal), each animal's ordered once all are in.
                 struct GrowthRow {
-                    int animalID;
                     int64_t date, row;
                     std::unique_ptr<CMeasurement> measurement;
                 };
-                std::vector<GrowthRow> rows;
+                RowsByAnimal<GrowthRow> rows;
+                bool toOrder = false;
                 ReadOrdering([&](bool ordered) {
-                    rows.clear();
+                    rows.Clear();
+                    toOrder = !ordered;
                     CVTRecordSet growth(db);
                     growth.Open(
                         std::string("SELECT AnimalID, Date, Weight, Height, BCS, rowid FROM [Growth]") +
                         (ordered ? " ORDER BY AnimalID, Date, rowid" : ""));
+                    int birthdayOf = 0;
+                    const platform::DateTime* birthday = nullptr;
                     for (; !growth.IsEOF(); growth.MoveNext()) {
                         const WholeColumn animal = ReadWhole(growth, 0);
                         const int animalID = animal.value;
-                        auto birthday = birthdays.find(animalID);
-                        if (birthday == birthdays.end())
+                        if (!birthday || animalID != birthdayOf) {
+                            auto found = birthdays.find(animalID);
+                            birthday = found == birthdays.end() ? nullptr : &found->second;
+                            birthdayOf = animalID;
+                        }
+                        if (!birthday)
                             continue;
-                        GrowthRow& row = rows.emplace_back(GrowthRow{animalID, 0, 0, nullptr});
+                        GrowthRow& row = rows.Of(animalID).emplace_back(GrowthRow{0, 0, nullptr});
                         if (!ordered) {
                             animal.CheckAnimalKey();
                             row.date = OrderKey(growth, 1);
@@ -605,19 +597,23 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
                         m->Height = Measured(growth.GetDoubleAt(3));
                         m->BCS = Measured(growth.GetDoubleAt(4));
                         m->Date = growth.GetDateAt(1);
-                        m->AgeInDays = WholeDays(birthday->second, m->Date);
+                        m->AgeInDays = WholeDays(*birthday, m->Date);
                         row.measurement = std::move(m);
                     }
                     growth.Close();
-                    if (!ordered)
-                        OrderRows(rows, [](const GrowthRow& a, const GrowthRow& b) {
-                            if (a.animalID != b.animalID)
-                                return a.animalID < b.animalID;
+                });
+                for (auto& [id, list] : rows.lists) {
+                    // A row number is used once: the order is whole.
+                    if (toOrder)
+                        std::sort(list.begin(), list.end(), [](const GrowthRow& a, const GrowthRow& b) {
                             return a.date != b.date ? a.date < b.date : a.row < b.row;
                         });
-                });
-                for (GrowthRow& row : rows)
-                    lists[row.animalID].push_back(std::move(row.measurement));
+                    CMeasurementList& measurements = lists[id];
+                    measurements.reserve(measurements.size() + list.size());
+                    for (GrowthRow& row : list)
+                        measurements.push_back(std::move(row.measurement));
+                    list = std::vector<GrowthRow>();
+                }
                 for (auto& [id, list] : lists) {
                     list.shrink_to_fit();
                     CAnimal* animal = animals[id];
@@ -997,66 +993,73 @@ void CHerdReadPass::ReadSliceRecords(unsigned records, size_t slice) {
             ++reading;
             continue;
         }
-        try {
-            SliceRecords read = r.result.get();
-            ahead.Take(read, r.records & records);
-            m_spareConnections.push_back(std::move(r.connection));
-        } catch (CVTDBException&) {
-            // the connection failed: read on the list's own
+        if (!r.read) {
+            try {
+                r.read = r.result.get();
+                m_spareConnections.push_back(std::move(r.connection));
+            } catch (...) {
+                r.read = SliceRecords(); // nothing read there: read on the list's own connection
+            }
         }
-        reading = m_readingAhead.erase(reading);
+        ahead.Take(*r.read, r.records & records);
+        r.records &= ~records;
+        if (r.records)
+            ++reading;
+        else
+            reading = m_readingAhead.erase(reading);
     }
     ReadRecords(records, first, last, &ahead);
-    ReadAhead(records, slice + 1);
+    ReadAhead(slice + 1);
 }
 
-// The next slice's records are read meanwhile when another connection reads what this one does.
-void CHerdReadPass::ReadAhead(unsigned records, size_t slice) {
+// The next slice's records are read meanwhile, when another connection reads what this one does:
+// those the list asked of the slices before, in one reading.
+void CHerdReadPass::ReadAhead(size_t slice) {
     CVTDatabase* db = m_document->GetDatabase();
     if (slice >= m_sliceFirst.size() || !db || !db->IsAllCommitted())
         return;
     const std::string path = db->GetPath();
     if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0)
         return;
+    unsigned records = m_sliceRead[slice - 1] | (slice >= 2 ? m_sliceRead[slice - 2] : 0);
+    records &= kSliced & ~m_sliceRead[slice];
+    if (!m_argumentsRead)
+        records &= ~kEvents;
+    for (const auto& r : m_readingAhead)
+        if (r->slice == slice)
+            records &= ~r->records;
+    if (!records)
+        return;
+    // Readings for slices other than this and the one the list is in (it went elsewhere) are
+    // waited for and dropped.
+    m_readingAhead.erase(std::remove_if(m_readingAhead.begin(), m_readingAhead.end(),
+                                        [slice](const auto& r) { return r->slice + 1 != slice && r->slice != slice; }),
+                         m_readingAhead.end());
+    std::unique_ptr<CVTDatabase> connection;
+    if (!m_spareConnections.empty()) {
+        connection = std::move(m_spareConnections.back());
+        m_spareConnections.pop_back();
+    } else {
+        try {
+            connection = std::make_unique<CVTDatabase>();
+            connection->Open(path, true);
+        } catch (CVTDBException&) {
+            return; // the slice is read when reached
+        }
+    }
+    CVTDatabase* own = connection.get();
+    const std::vector<EventArgument>* arguments = m_argumentsComplete ? &m_arguments : nullptr;
+    CHerdDocument* document = m_document;
+    const platform::DateTime asOf = m_asOf;
     const int first = m_sliceFirst[slice];
     const int last = slice + 1 < m_sliceFirst.size() ? m_sliceFirst[slice + 1] - 1 : INT_MAX;
-    for (const unsigned kind : {kEvents, kTestDays, kSummaries, kSessions}) {
-        if (!(records & kind) || (m_sliceRead[slice] & kind) || (kind == kEvents && !m_argumentsRead))
-            continue;
-        // One reading of a kind at a time: one for another slice (the list went elsewhere) is
-        // waited for and dropped.
-        auto same = std::find_if(m_readingAhead.begin(), m_readingAhead.end(),
-                                 [kind](const auto& r) { return r->records == kind; });
-        if (same != m_readingAhead.end()) {
-            if ((*same)->slice == slice)
-                continue;
-            m_readingAhead.erase(same);
-        }
-        std::unique_ptr<CVTDatabase> connection;
-        if (!m_spareConnections.empty()) {
-            connection = std::move(m_spareConnections.back());
-            m_spareConnections.pop_back();
-        } else {
-            try {
-                connection = std::make_unique<CVTDatabase>();
-                connection->Open(path, true);
-            } catch (CVTDBException&) {
-                return; // the slice is read when reached
-            }
-        }
-        CVTDatabase* own = connection.get();
-        const std::vector<EventArgument>* arguments =
-            kind == kEvents && m_argumentsComplete ? &m_arguments : nullptr;
-        CHerdDocument* document = m_document;
-        const platform::DateTime asOf = m_asOf;
-        auto reading = std::make_unique<SliceReading>(SliceReading{slice, kind, std::move(connection), {}});
-        try {
-            reading->result = std::async(std::launch::async, [own, document, arguments, asOf, kind, first, last] {
-                return ReadSlice(own, document, arguments, asOf, kind, first, last, nullptr);
-            });
-        } catch (const std::system_error&) {
-            return; // no thread to be had: the slice is read when reached
-        }
-        m_readingAhead.push_back(std::move(reading));
+    auto reading = std::make_unique<SliceReading>(SliceReading{slice, records, std::move(connection), {}, {}});
+    try {
+        reading->result = std::async(std::launch::async, [own, document, arguments, asOf, records, first, last] {
+            return ReadSlice(own, document, arguments, asOf, records, first, last, nullptr);
+        });
+    } catch (const std::system_error&) {
+        return; // no thread to be had: the slice is read when reached
     }
+    m_readingAhead.push_back(std::move(reading));
 }

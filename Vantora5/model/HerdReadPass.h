@@ -138,12 +138,12 @@ private:
     std::vector<int> m_sliceFirst;
     std::vector<unsigned> m_sliceRead;
     void ReadSliceRecords(unsigned records, size_t slice);
-    // One kind of a slice's records being read on a second thread, on a connection of its own.
+    // A slice's records being read on a second thread, on a connection of its own.
     struct SliceReading;
-    std::vector<std::unique_ptr<SliceReading>> m_readingAhead; // one for each kind at most
+    std::vector<std::unique_ptr<SliceReading>> m_readingAhead; // for one slice at a time
     // The connections of readings done, for the next of their kind.
     std::vector<std::unique_ptr<CVTDatabase>> m_spareConnections;
-    void ReadAhead(unsigned records, size_t slice);
+    void ReadAhead(size_t slice);
     void ReadLookups();
 
     // A table's rows by key; `read` false when the table could not be read.
