@@ -142,6 +142,23 @@ template <class Row> struct RowsByAnimal {
     }
 };
 
+// Each animal's rows, ordered by `less` when the pass orders them, go to the animal's list in
+// `lists` as `take` makes them. The lists are kept for long: no spare room. The keyed rows go as
+// soon as each list is made, so that the room never holds a slice's rows twice.
+template <class Row, class List, class Less, class Take>
+void MakeLists(RowsByAnimal<Row>& rows, bool toOrder, Less less, std::unordered_map<int, List>& lists, Take take) {
+    for (auto& [id, list] : rows.lists) {
+        if (toOrder)
+            std::sort(list.begin(), list.end(), less);
+        List& made = lists[id];
+        made.reserve(made.size() + list.size());
+        for (Row& row : list)
+            made.push_back(take(row));
+        list = std::vector<Row>();
+    }
+    rows.Clear();
+}
+
 // The tests by number, joined here to test days and sessions: a herd has few.
 struct TestOfRows {
     int64_t dateKey = 0;
@@ -602,18 +619,13 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
                     }
                     growth.Close();
                 });
-                for (auto& [id, list] : rows.lists) {
-                    // A row number is used once: the order is whole.
-                    if (toOrder)
-                        std::sort(list.begin(), list.end(), [](const GrowthRow& a, const GrowthRow& b) {
-                            return a.date != b.date ? a.date < b.date : a.row < b.row;
-                        });
-                    CMeasurementList& measurements = lists[id];
-                    measurements.reserve(measurements.size() + list.size());
-                    for (GrowthRow& row : list)
-                        measurements.push_back(std::move(row.measurement));
-                    list = std::vector<GrowthRow>();
-                }
+                // A row number is used once: the order is whole.
+                MakeLists(
+                    rows, toOrder,
+                    [](const GrowthRow& a, const GrowthRow& b) {
+                        return a.date != b.date ? a.date < b.date : a.row < b.row;
+                    },
+                    lists, [](GrowthRow& row) { return std::move(row.measurement); });
                 for (auto& [id, list] : lists) {
                     list.shrink_to_fit();
                     CAnimal* animal = animals[id];
@@ -749,22 +761,15 @@ CHerdReadPass::SliceRecords CHerdReadPass::ReadSlice(CVTDatabase* db, CHerdDocum
                 }
                 rs.Close();
             });
-            // The lists are kept for long: no spare room. The keyed rows go as soon as each list is
-            // made, so that the room never holds a slice's rows twice.
-            for (auto& [id, list] : rows.lists) {
-                // An event number is used once: the order is whole.
-                if (toOrder)
-                    std::sort(list.begin(), list.end(), [](const EventRow& a, const EventRow& b) {
-                        if (a.date != b.date)
-                            return a.date < b.date;
-                        return a.type != b.type ? a.type < b.type : a.id < b.id;
-                    });
-                CEventList& events = read.events[id];
-                events.reserve(list.size());
-                for (EventRow& row : list)
-                    events.push_back(std::move(row.event));
-                list = std::vector<EventRow>();
-            }
+            // An event number is used once: the order is whole.
+            MakeLists(
+                rows, toOrder,
+                [](const EventRow& a, const EventRow& b) {
+                    if (a.date != b.date)
+                        return a.date < b.date;
+                    return a.type != b.type ? a.type < b.type : a.id < b.id;
+                },
+                read.events, [](EventRow& row) { return std::move(row.event); });
             read.read |= kEvents;
         } catch (CVTDBException&) {
             read.events.clear();
@@ -832,21 +837,14 @@ CHerdReadPass::SliceRecords CHerdReadPass::ReadSlice(CVTDatabase* db, CHerdDocum
                 }
                 rs.Close();
             });
-            // Each animal's test days are kept without spare room, and its keyed rows let go, as soon
-            // as they are in order: the room never holds a slice's rows twice.
-            for (auto& [id, days] : rows.lists) {
-                if (toOrder)
-                    std::sort(days.begin(), days.end(), [](const TestDay& a, const TestDay& b) {
-                        if (a.date != b.date)
-                            return a.date < b.date;
-                        return a.test != b.test ? a.test < b.test : a.row < b.row;
-                    });
-                std::vector<CAnimal::TestDayRow>& list = read.testDays[id];
-                list.reserve(days.size());
-                for (const TestDay& day : days)
-                    list.push_back(day.values);
-                days = std::vector<TestDay>();
-            }
+            MakeLists(
+                rows, toOrder,
+                [](const TestDay& a, const TestDay& b) {
+                    if (a.date != b.date)
+                        return a.date < b.date;
+                    return a.test != b.test ? a.test < b.test : a.row < b.row;
+                },
+                read.testDays, [](const TestDay& day) { return day.values; });
             read.read |= kTestDays;
         } catch (CVTDBException&) {
             read.testDays.clear();
