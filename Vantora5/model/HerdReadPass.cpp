@@ -310,6 +310,7 @@ CHerdReadPass::CHerdReadPass(CHerdDocument* document, const platform::DateTime& 
             m_sliceFirst.push_back(animals[i].first);
         m_sliceRead.assign(m_sliceFirst.size(), 0);
         m_animals = std::move(animals);
+        m_given.reserve(m_animals.size());
     }
     if (reading == Reading::AllAtOnce)
         Provide(kAllRecords);
@@ -423,7 +424,9 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
     if (!m_animals.empty()) {
         auto a = std::lower_bound(m_animals.begin(), m_animals.end(), first,
                                   [](const auto& x, int id) { return x.first < id; });
-        for (; a != m_animals.end() && a->first <= last; ++a)
+        auto end = std::upper_bound(a, m_animals.end(), last, [](int id, const auto& x) { return id < x.first; });
+        animals.reserve(static_cast<size_t>(end - a));
+        for (; a != end; ++a)
             animals.emplace(a->first, a->second);
     } else {
         int cursor = -1;
@@ -556,6 +559,8 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
                 // answer.
                 std::unordered_map<int, platform::DateTime> birthdays;
                 std::unordered_map<int, CMeasurementList> lists;
+                birthdays.reserve(animals.size());
+                lists.reserve(animals.size());
                 const platform::DateTime today = GetToday();
                 for (auto& [id, animal] : animals) {
                     platform::DateTime birthday;
