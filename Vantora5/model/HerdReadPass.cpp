@@ -17,7 +17,12 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <future>
+#include <mutex>
+#include <thread>
 #include <system_error>
 #include <unordered_map>
 
@@ -214,10 +219,61 @@ struct CHerdReadPass::SliceRecords {
 
 struct CHerdReadPass::SliceReading {
     size_t slice;
-    unsigned records;                        // the kinds read and not yet given
-    std::unique_ptr<CVTDatabase> connection; // the reading's own, used by its thread alone
+    unsigned records; // the kinds read and not yet given
     std::future<SliceRecords> result;
-    std::optional<SliceRecords> read;        // once the reading is done
+    std::optional<SliceRecords> read; // once the reading is done
+};
+
+// One thread and one connection for a pass's readings ahead: they run in the order given. The
+// connection is used by that thread alone.
+class CHerdReadPass::Reader {
+public:
+    using Reading = std::function<SliceRecords(CVTDatabase*)>;
+    explicit Reader(std::unique_ptr<CVTDatabase> connection)
+        : m_connection(std::move(connection)), m_thread([this] { Run(); }) {}
+    // Ends after the reading under way; those not begun are dropped.
+    ~Reader() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+            m_readings.clear();
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    std::future<SliceRecords> Add(Reading reading) {
+        std::packaged_task<SliceRecords()> task(
+            [this, reading = std::move(reading)] { return reading(m_connection.get()); });
+        std::future<SliceRecords> result = task.get_future();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_readings.push_back(std::move(task));
+        }
+        m_wake.notify_one();
+        return result;
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::packaged_task<SliceRecords()> task;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || !m_readings.empty(); });
+                if (m_stop)
+                    return;
+                task = std::move(m_readings.front());
+                m_readings.pop_front();
+            }
+            task();
+        }
+    }
+    std::unique_ptr<CVTDatabase> m_connection;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::packaged_task<SliceRecords()>> m_readings;
+    bool m_stop = false;
+    std::thread m_thread; // last: it starts once the rest is made
 };
 
 // --- The single-row reads ---
@@ -381,7 +437,8 @@ void CHerdReadPass::Release(CAnimal* animal) {
 }
 
 CHerdReadPass::~CHerdReadPass() {
-    m_readingAhead.clear(); // waits for the readings under way
+    m_reader.reset(); // waits for the reading under way
+    m_readingAhead.clear();
     m_document->SetReadPass(m_outer);
     // The parlour sessions read for the pass serve only while it lasts: the file may change after.
     int cursor = -1;
@@ -544,6 +601,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
             }
         // Read for the whole herd, the events have all their arguments: let go of them.
         if (!slice && (sliced & kEvents)) {
+            m_reader.reset();
             m_readingAhead.clear();
             m_arguments = std::vector<EventArgument>();
         }
@@ -999,7 +1057,6 @@ void CHerdReadPass::ReadSliceRecords(unsigned records, size_t slice) {
         if (!r.read) {
             try {
                 r.read = r.result.get();
-                m_spareConnections.push_back(std::move(r.connection));
             } catch (...) {
                 r.read = SliceRecords(); // nothing read there: read on the list's own connection
             }
@@ -1034,35 +1091,33 @@ void CHerdReadPass::ReadAhead(size_t slice) {
     if (!records)
         return;
     // Readings for slices other than this and the one the list is in (it went elsewhere) are
-    // waited for and dropped.
+    // dropped.
     m_readingAhead.erase(std::remove_if(m_readingAhead.begin(), m_readingAhead.end(),
                                         [slice](const auto& r) { return r->slice + 1 != slice && r->slice != slice; }),
                          m_readingAhead.end());
-    std::unique_ptr<CVTDatabase> connection;
-    if (!m_spareConnections.empty()) {
-        connection = std::move(m_spareConnections.back());
-        m_spareConnections.pop_back();
-    } else {
+    if (!m_reader) {
+        if (m_readerTried)
+            return;
+        m_readerTried = true;
         try {
-            connection = std::make_unique<CVTDatabase>();
+            auto connection = std::make_unique<CVTDatabase>();
             connection->Open(path, true);
+            m_reader = std::make_unique<Reader>(std::move(connection));
         } catch (CVTDBException&) {
-            return; // the slice is read when reached
+            return; // the slices are read when reached
+        } catch (const std::system_error&) {
+            return; // no thread to be had
         }
     }
-    CVTDatabase* own = connection.get();
     const std::vector<EventArgument>* arguments = m_argumentsComplete ? &m_arguments : nullptr;
     CHerdDocument* document = m_document;
     const platform::DateTime asOf = m_asOf;
     const int first = m_sliceFirst[slice];
     const int last = slice + 1 < m_sliceFirst.size() ? m_sliceFirst[slice + 1] - 1 : INT_MAX;
-    auto reading = std::make_unique<SliceReading>(SliceReading{slice, records, std::move(connection), {}, {}});
-    try {
-        reading->result = std::async(std::launch::async, [own, document, arguments, asOf, records, first, last] {
-            return ReadSlice(own, document, arguments, asOf, records, first, last, nullptr);
-        });
-    } catch (const std::system_error&) {
-        return; // no thread to be had: the slice is read when reached
-    }
+    auto reading = std::make_unique<SliceReading>(SliceReading{
+        slice, records, m_reader->Add([document, arguments, asOf, records, first, last](CVTDatabase* db) {
+            return ReadSlice(db, document, arguments, asOf, records, first, last, nullptr);
+        }),
+        {}});
     m_readingAhead.push_back(std::move(reading));
 }

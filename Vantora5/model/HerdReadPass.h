@@ -138,11 +138,14 @@ private:
     std::vector<int> m_sliceFirst;
     std::vector<unsigned> m_sliceRead;
     void ReadSliceRecords(unsigned records, size_t slice);
-    // A slice's records being read on a second thread, on a connection of its own.
+    // The pass's second thread, which reads slices ahead in turn on a connection of its own; made
+    // when first needed.
+    class Reader;
+    std::unique_ptr<Reader> m_reader;
+    bool m_readerTried = false;
+    // A slice's records being read (or read) there.
     struct SliceReading;
     std::vector<std::unique_ptr<SliceReading>> m_readingAhead; // for one slice at a time
-    // The connections of readings done, for the next of their kind.
-    std::vector<std::unique_ptr<CVTDatabase>> m_spareConnections;
     void ReadAhead(size_t slice);
     void ReadLookups();
 
