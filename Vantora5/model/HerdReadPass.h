@@ -18,9 +18,9 @@
 //
 // A pass reads every table at once, or, made to read on demand, each kind of record for the whole
 // herd when the first animal needs it: a check list whose conditions only look at events then
-// reads the events and nothing else. Made to read in slices, it reads on demand too, but the events
-// and test days (most of an animal's records) for a slice of the herd's animals at a time, the
-// slice of the animal that first needs them: a list that goes through the animals in turn and lets
+// reads the events and nothing else. Made to read in slices, it reads on demand too, but the events,
+// test days, stored summaries and parlour sessions (most of an animal's records) for a slice of the
+// herd's animals at a time, the slice of the animal that first needs them: a list that goes through the animals in turn and lets
 // go of each one's records holds no more than a slice's at any time. While the list works through a
 // slice, the next slice's records are read on a connection of their own, on a second thread, unless
 // this connection holds uncommitted work; they go to the animals when the list reaches that slice,
