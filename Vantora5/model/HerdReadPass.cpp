@@ -600,11 +600,8 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
                 animal->m_lastSessionsLoaded = true;
             }
         // Read for the whole herd, the events have all their arguments: let go of them.
-        if (!slice && (sliced & kEvents)) {
-            m_reader.reset();
-            m_readingAhead.clear();
+        if (!slice && (sliced & kEvents))
             m_arguments = std::vector<EventArgument>();
-        }
     }
 
     // Measurements: the birth weight and height (from the details rows), then the growth rows.
