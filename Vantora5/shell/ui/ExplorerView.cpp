@@ -216,8 +216,10 @@ void CExplorerView::OnInitialUpdate() {
         const int height = platform::Profile::GetInt("Startup", "ExplorerHeight", client.height() * 75 / 100);
         const int divider = platform::Profile::GetInt("Startup", "Divider", width * 35 / 100);
         if (width > 20 && height > 20) {
-            frame->move(0, 0);
-            frame->resize(width, height);
+            if (auto* child = dynamic_cast<CChildFrame*>(frame))
+                child->SetInitialGeometry(QRect(0, 0, width, height));
+            else
+                frame->setGeometry(0, 0, width, height);
             if (divider > 20 && divider < width - 20)
                 m_splitter->setSizes({divider, width - divider});
         }
