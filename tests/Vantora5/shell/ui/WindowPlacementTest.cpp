@@ -18,6 +18,7 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
+#include "tools/DarkPalette.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,19 +54,6 @@ QString Describe(const QMdiSubWindow* frame) {
         .arg(g.height())
         .arg(frame->minimumSizeHint().width())
         .arg(frame->minimumSizeHint().height());
-}
-
-// The palette of a dark desktop (the one the dark screenshots are drawn in).
-QPalette DarkPalette() {
-    QPalette p;
-    const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    return p;
 }
 
 // The colour of the label's drawn text with the most contrast to its background (a corner pixel),
