@@ -1,5 +1,6 @@
 #include "backup/HerdBackupFile.h"
 
+#include "database/HerdInUse.h"
 #include "database/Messages.h"
 #include "platform/core/Text.h"
 
@@ -11,10 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <vector>
 
 namespace {
@@ -61,6 +65,19 @@ void GivePermissionsOf(const std::string& temporary, const std::string& target) 
         perms = static_cast<fs::perms>(0666 & ~mask);
     }
     fs::permissions(temporary, perms, fs::perm_options::replace, ec);
+}
+
+// Temporary copies of a herd carry this in their names, so that one left by a killed run is found.
+constexpr const char* kCopyMarker = ".vtcopy-";
+
+std::string LocalHostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == 0)
+        return "localhost";
+    std::string host(name);
+    // A name becomes part of a file name: nothing that separates folders.
+    std::replace(host.begin(), host.end(), '/', '_');
+    return host;
 }
 
 void RemoveQuietly(const std::string& path) {
@@ -171,7 +188,10 @@ std::string CreateTemporaryBeside(const std::string& target, std::string& error)
     std::string folder = platform::FolderPart(target);
     if (folder.empty())
         folder = ".";
-    QTemporaryFile file(QString::fromStdString(folder + "/." + platform::FileNamePart(target) + ".XXXXXX"));
+    RemoveLeftoverCopies(folder);
+    const std::string owner = kCopyMarker + LocalHostName() + "-" + std::to_string(::getpid()) + "-";
+    QTemporaryFile file(
+        QString::fromStdString(folder + "/." + platform::FileNamePart(target) + owner + "XXXXXX"));
     file.setAutoRemove(false);
     if (!file.open()) {
         error = file.errorString().toStdString();
@@ -180,8 +200,65 @@ std::string CreateTemporaryBeside(const std::string& target, std::string& error)
     return file.fileName().toStdString();
 }
 
+void RemoveLeftoverCopies(const std::string& folder) {
+    // ".<name>.vtcopy-<host>-<process>-<six letters>": only copies made on this computer, by a run
+    // that has ended (or by this process, which makes one copy at a time) are taken away; a copy of
+    // another computer sharing the folder may still be in use.
+    // A copy written through a save file of its own may carry one more ending.
+    static const std::regex pattern(R"(^\..*\.vtcopy-(.+)-([0-9]+)-[A-Za-z0-9]{6}(\.[A-Za-z0-9]+)?$)");
+    const std::string host = LocalHostName();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::smatch match;
+        const std::string name = entry.path().filename().string();
+        if (!std::regex_match(name, match, pattern) || match[1].str() != host)
+            continue;
+        const long long pid = platform::LeadingWhole(match[2].str());
+        const bool ended =
+            pid <= 0 || pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        if (ended && entry.is_regular_file(ec))
+            RemoveQuietly(entry.path().string());
+    }
+}
+
+bool PrepareRestoreTarget(const std::string& target, std::string& error) {
+    if (IsHerdFileInUse(target)) {
+        error =
+            FormatTranslated("The herd database %s is open in another copy of Vantora.  Close it there and "
+                             "try again.",
+                             target.c_str());
+        return false;
+    }
+    namespace fs = std::filesystem;
+    const std::string sideFiles[] = {target + "-journal", target + "-wal", target + "-shm"};
+    std::error_code ec;
+    if (std::none_of(std::begin(sideFiles), std::end(sideFiles),
+                     [&](const std::string& side) { return fs::exists(side, ec); }))
+        return true;
+    if (IsSQLite(target)) {
+        // The first read rolls a crashed transaction back out of its journal, or takes a write-ahead
+        // log into the file; closing the last connection removes what is left of it.
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE);", nullptr,
+                         nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    }
+    // What the library could not take back belongs to a herd that is about to be replaced: it must
+    // never meet the restored file.
+    for (const std::string& side : sideFiles) {
+        fs::remove(side, ec);
+        if (ec) {
+            error = side + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool PutRestoredHerdInPlace(const std::string& temporaryPath, const std::string& target, std::string& error) {
-    if (!CheckRestoredHerdFile(temporaryPath, error)) {
+    if (!CheckRestoredHerdFile(temporaryPath, error) || !PrepareRestoreTarget(target, error)) {
         RemoveQuietly(temporaryPath);
         return false;
     }
@@ -189,10 +266,15 @@ bool PutRestoredHerdInPlace(const std::string& temporaryPath, const std::string&
     if (!SyncFile(temporaryPath))
         ec = std::error_code(errno, std::generic_category());
     GivePermissionsOf(temporaryPath, target);
-    if (!ec)
-        std::filesystem::rename(temporaryPath, target, ec);
     if (ec) {
         error = ec.message();
+    } else {
+        std::filesystem::rename(temporaryPath, target, ec);
+        if (ec)
+            error = FormatTranslated("Unable to rename temporary file %s to %s: %s", temporaryPath.c_str(),
+                                     target.c_str(), ec.message().c_str());
+    }
+    if (ec) {
         RemoveQuietly(temporaryPath);
         return false;
     }
@@ -229,6 +311,11 @@ bool RestoreHerdFromBackupFile(const std::string& backupPath, const std::string&
         if (rc != MSPACK_ERR_OK) {
             RemoveQuietly(temporary);
             error = FormatTranslated("The compressed backup file cannot be expanded (error %d).", rc);
+            return false;
+        }
+        if (progress && !progress(100)) {
+            RemoveQuietly(temporary);
+            error = Translate("Restore operation cancelled.");
             return false;
         }
     } else {

@@ -19,12 +19,21 @@ bool CopyHerdFileToBackup(const std::string& herdPath, const std::string& backup
 // file of the old format, which opening converts. False with the reason.
 bool CheckRestoredHerdFile(const std::string& path, std::string& error);
 
-// A new empty file with an unguessable name in the folder of `target`, for a herd being restored;
-// empty with the reason when the folder cannot take it.
+// A new empty file with an unguessable name in the folder of `target`, for a herd being restored or
+// backed up; empty with the reason when the folder cannot take it. Its name marks it as a copy of
+// this computer and process, and copies left there by runs that were killed are removed first.
 std::string CreateTemporaryBeside(const std::string& target, std::string& error);
+// Removes the copies that ended runs on this computer left in the folder.
+void RemoveLeftoverCopies(const std::string& folder);
 
-// Checks the finished temporary file and renames it to `target`, replacing the file there; on any
-// failure the temporary file is removed and the target is left as it was.
+// Whether `target` may be replaced by a restored herd: refused with the reason while a copy of the
+// program has it open. Otherwise the side files of the herd there (a rollback journal left by a
+// crash, a write-ahead log with its index) are resolved into it and removed, so that none of them
+// is ever replayed into the file that takes its place.
+bool PrepareRestoreTarget(const std::string& target, std::string& error);
+
+// Checks the finished temporary file and renames it to `target` (prepared as above), replacing the
+// file there; on any failure the temporary file is removed and the target is left as it was.
 bool PutRestoredHerdInPlace(const std::string& temporaryPath, const std::string& target, std::string& error);
 
 // Whether the file starts with the signature of an old compressed backup (".hbk").

@@ -134,7 +134,17 @@ private:
 
 // --- Backup file ---
 
-class FilePage : public CBackupWizardPage {
+// The herd a restore is about to replace may be replaced: told in a message box otherwise, and the
+// page stays.
+bool TargetCanBeReplaced(const std::string& target) {
+    std::string error;
+    if (PrepareRestoreTarget(target, error))
+        return true;
+    ShowMessageText(error, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    return false;
+}
+
+class FilePage : public CBackupWizardPage, public CancelQuery {
 public:
     FilePage() : CBackupWizardPage(kCaption, "321") {
         auto* form = new QFormLayout(this);
@@ -204,15 +214,27 @@ public:
             ShowMessageText(FormatTranslated("Unable to open backup file %s", backup.c_str()) + "\n" + error);
             return false;
         }
-        CWaitCursor wait;
-        SetMainStatusText(Translate("Restoring herd database..."));
-        const bool restored = RestoreHerdFromBackupFile(backup, target, error, [](int) {
-            PumpMessages();
-            return true;
-        });
-        SetMainStatusText("");
+        if (!TargetCanBeReplaced(target))
+            return false;
         CRestoreWizard& wizard = Wizard(this);
-        if (restored) {
+        bool restored = false;
+        {
+            CWaitCursor wait;
+            SetMainStatusText(Translate("Restoring herd database..."));
+            wizard.EnableMoves(false);
+            m_busy = true;
+            // Cancel is heard between blocks of the copy; once the herd is being replaced no event
+            // runs, so the wizard cannot close half-way.
+            restored = RestoreHerdFromBackupFile(backup, target, error, [this](int) {
+                PumpMessages();
+                return !m_cancel;
+            });
+            m_busy = false;
+            SetMainStatusText("");
+        }
+        if (!restored && m_cancel) {
+            wizard.GetFinalPage().SetResult(false, Translate("Restore operation cancelled."));
+        } else if (restored) {
             wizard.GetFinalPage().SetResult(
                 true,
                 FormatTranslated("The herd database %s has been successfully restored.", target.c_str()));
@@ -226,10 +248,20 @@ public:
         return true;
     }
     int nextId() const override { return CRestoreWizard::pageFinal; }
+    bool OnQueryCancel() override {
+        if (!m_busy)
+            return true;
+        if (TranslatedMessageBox("Are you sure you want to cancel the restore operation?",
+                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::IDYES)
+            m_cancel = true;
+        return false;
+    }
 
 private:
     QLineEdit* m_backup;
     QLineEdit* m_target;
+    bool m_busy = false;
+    bool m_cancel = false;
 };
 
 // --- On-line list ---
@@ -418,7 +450,8 @@ public:
         }
         if (!ConfirmOverwrite(FormatTranslated("Are you sure you want to restore the herd database file %s?",
                                                target.c_str()),
-                              target))
+                              target) ||
+            !TargetCanBeReplaced(target))
             return false;
         CRestoreWizard& wizard = Wizard(this);
         for (QWidget* w : std::initializer_list<QWidget*>{m_target, m_browse, m_key})
@@ -438,7 +471,12 @@ public:
         const int result = client.DownloadBackup(chosen.account, kBackupProduct, chosen.name, chosen.time,
                                                  key, temporary, chosen.compressedSize);
         m_busy = false;
-        if (result == 0 && PutRestoredHerdInPlace(temporary, target, error)) {
+        // A cancel confirmed during the last local steps still keeps the herd that is there.
+        if (m_cancel) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            wizard.GetFinalPage().SetResult(false, Translate("Restore operation cancelled."));
+        } else if (result == 0 && PutRestoredHerdInPlace(temporary, target, error)) {
             wizard.GetFinalPage().SetResult(
                 true,
                 FormatTranslated("The herd database %s has been successfully restored.", target.c_str()));
@@ -448,10 +486,7 @@ public:
         } else {
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            if (m_cancel)
-                wizard.GetFinalPage().SetResult(false, Translate("Restore operation cancelled."));
-            else
-                wizard.ShowServiceError(chosen.account, result, client);
+            wizard.ShowServiceError(chosen.account, result, client);
         }
         return true;
     }
@@ -586,6 +621,8 @@ private:
                                  target.c_str()),
                 platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::IDNO)
             return false;
+        if (!TargetCanBeReplaced(target))
+            return false;
         std::string message;
         if (!m_set.Begin(target, message)) {
             ShowMessageText(message);
@@ -662,16 +699,24 @@ CRestoreWizard::CRestoreWizard(QWidget* parent)
     setPage(pageIntro, new IntroPage);
     setPage(pageFloppy, new FloppyPage);
     setPage(pageFile, new FilePage);
-    setPage(pageOnlineList, new OnlineListPage);
+    auto* list = new OnlineListPage;
+    setPage(pageOnlineList, list);
     setPage(pageOnlineDownload, new DownloadPage);
     setPage(pageFinal, m_final);
     setStartId(pageIntro);
+    // Back from the download page asks the service again, as coming from the intro page does: the
+    // backups may have changed meanwhile.
+    connect(this, &QWizard::currentIdChanged, this, [list, previous = -1](int id) mutable {
+        if (id == pageOnlineList && previous == pageOnlineDownload)
+            list->initializePage();
+        previous = id;
+    });
 }
 
 CRestoreWizard::~CRestoreWizard() = default;
 
 void CRestoreWizard::ShowServiceError(const std::string& account, int result, const CTWSBackup& client) {
-    m_final->SetResult(false, ServiceErrorText(result, account, client));
+    m_final->SetResult(false, ServiceErrorText(result, account, client, {1, 5, 6, 9, 10, 11}));
 }
 
 void CRestoreWizard::reject() {
