@@ -151,7 +151,7 @@ FileReplacer::~FileReplacer() {
 
 bool FileReplacer::Open() {
     if (m_fd >= 0 || m_committed)
-        return FailWith("The file is already open.");
+        return false; // one replacement per object
     m_failed = m_stopped = false;
     m_error.clear();
     std::string folder = FolderPart(m_target);
