@@ -14,11 +14,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <vector>
 
 namespace {
@@ -51,38 +49,6 @@ bool SyncFile(const std::string& path) {
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
-}
-
-// A temporary file is made private; the file that takes a herd's place gets the herd's permissions,
-// or those of any new file of the user.
-void GivePermissionsOf(const std::string& temporary, const std::string& target) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::perms perms = fs::status(target, ec).permissions();
-    if (ec || !fs::exists(target, ec)) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        perms = static_cast<fs::perms>(0666 & ~mask);
-    }
-    fs::permissions(temporary, perms, fs::perm_options::replace, ec);
-}
-
-// Temporary copies of a herd carry this in their names, so that one left by a killed run is found.
-constexpr const char* kCopyMarker = ".vtcopy-";
-
-std::string LocalHostName() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == 0)
-        return "localhost";
-    std::string host(name);
-    // A name becomes part of a file name: nothing that separates folders.
-    std::replace(host.begin(), host.end(), '/', '_');
-    return host;
-}
-
-void RemoveQuietly(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }
 
 std::string LibraryError(sqlite3* db, int rc) {
@@ -126,45 +92,35 @@ int ExpandSZDD(const std::string& from, const std::string& to) {
 } // namespace
 
 bool CopyHerdFileToBackup(const std::string& herdPath, const std::string& backupPath, std::string& error) {
-    const std::string temporary = CreateTemporaryBeside(backupPath, error);
-    if (temporary.empty())
+    const auto copy = StartHerdCopy(backupPath, error);
+    if (!copy)
         return false;
+    // The library writes the copy through the temporary's name; the replacer syncs and renames it.
+    const std::string temporary = copy->TemporaryPath();
     sqlite3* source = nullptr;
-    sqlite3* copy = nullptr;
+    sqlite3* target = nullptr;
     int rc = sqlite3_open_v2(herdPath.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+        rc = sqlite3_open_v2(temporary.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         // A whole-file step: the copy is one consistent snapshot, taken under the source's read lock.
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
         if (backup) {
             rc = sqlite3_backup_step(backup, -1);
             sqlite3_backup_finish(backup);
             rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
         } else {
-            rc = sqlite3_errcode(copy);
+            rc = sqlite3_errcode(target);
         }
     }
     if (rc != SQLITE_OK)
-        error = LibraryError(copy && sqlite3_errcode(copy) != SQLITE_OK ? copy : source, rc);
-    sqlite3_close(copy);
+        error = LibraryError(target && sqlite3_errcode(target) != SQLITE_OK ? target : source, rc);
+    sqlite3_close(target);
     sqlite3_close(source);
-    if (rc != SQLITE_OK) {
-        RemoveQuietly(temporary);
-        return false;
-    }
-    if (!IntegrityCheck(temporary, error) || !SyncFile(temporary)) {
+    if (rc != SQLITE_OK || !IntegrityCheck(temporary, error) || !copy->Commit()) {
         if (error.empty())
-            error = std::strerror(errno);
-        RemoveQuietly(temporary);
-        return false;
-    }
-    GivePermissionsOf(temporary, backupPath);
-    std::error_code ec;
-    std::filesystem::rename(temporary, backupPath, ec);
-    if (ec) {
-        error = ec.message();
-        RemoveQuietly(temporary);
+            error = copy->ErrorString();
+        copy->Abandon();
         return false;
     }
     return true;
@@ -184,41 +140,15 @@ bool CheckRestoredHerdFile(const std::string& path, std::string& error) {
     return false;
 }
 
-std::string CreateTemporaryBeside(const std::string& target, std::string& error) {
+std::unique_ptr<platform::FileReplacer> StartHerdCopy(const std::string& target, std::string& error) {
     std::string folder = platform::FolderPart(target);
-    if (folder.empty())
-        folder = ".";
-    RemoveLeftoverCopies(folder);
-    const std::string owner = kCopyMarker + LocalHostName() + "-" + std::to_string(::getpid()) + "-";
-    QTemporaryFile file(
-        QString::fromStdString(folder + "/." + platform::FileNamePart(target) + owner + "XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        error = file.errorString().toStdString();
-        return {};
+    platform::RemoveLeftoverTemporaries(folder.empty() ? "." : folder);
+    auto copy = std::make_unique<platform::FileReplacer>(target);
+    if (!copy->Open()) {
+        error = copy->ErrorString();
+        return nullptr;
     }
-    return file.fileName().toStdString();
-}
-
-void RemoveLeftoverCopies(const std::string& folder) {
-    // ".<name>.vtcopy-<host>-<process>-<six letters>": only copies made on this computer, by a run
-    // that has ended (or by this process, which makes one copy at a time) are taken away; a copy of
-    // another computer sharing the folder may still be in use.
-    // A copy written through a save file of its own may carry one more ending.
-    static const std::regex pattern(R"(^\..*\.vtcopy-(.+)-([0-9]+)-[A-Za-z0-9]{6}(\.[A-Za-z0-9]+)?$)");
-    const std::string host = LocalHostName();
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::smatch match;
-        const std::string name = entry.path().filename().string();
-        if (!std::regex_match(name, match, pattern) || match[1].str() != host)
-            continue;
-        const long long pid = platform::LeadingWhole(match[2].str());
-        const bool ended =
-            pid <= 0 || pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-        if (ended && entry.is_regular_file(ec))
-            RemoveQuietly(entry.path().string());
-    }
+    return copy;
 }
 
 bool PrepareRestoreTarget(const std::string& target, std::string& error) {
@@ -257,25 +187,21 @@ bool PrepareRestoreTarget(const std::string& target, std::string& error) {
     return true;
 }
 
-bool PutRestoredHerdInPlace(const std::string& temporaryPath, const std::string& target, std::string& error) {
-    if (!CheckRestoredHerdFile(temporaryPath, error) || !PrepareRestoreTarget(target, error)) {
-        RemoveQuietly(temporaryPath);
+bool PutRestoredHerdInPlace(platform::FileReplacer& copy, std::string& error) {
+    error.clear();
+    const std::string temporary = copy.TemporaryPath();
+    const std::string& target = copy.TargetPath();
+    // Whatever wrote the copy through its name (the library, the unpacker, a save file) has closed it.
+    if (!copy.Flush() || !CheckRestoredHerdFile(temporary, error) || !PrepareRestoreTarget(target, error) ||
+        !SyncFile(temporary)) {
+        if (error.empty())
+            error = copy.Failed() ? copy.ErrorString() : std::strerror(errno);
+        copy.Abandon();
         return false;
     }
-    std::error_code ec;
-    if (!SyncFile(temporaryPath))
-        ec = std::error_code(errno, std::generic_category());
-    GivePermissionsOf(temporaryPath, target);
-    if (ec) {
-        error = ec.message();
-    } else {
-        std::filesystem::rename(temporaryPath, target, ec);
-        if (ec)
-            error = FormatTranslated("Unable to rename temporary file %s to %s: %s", temporaryPath.c_str(),
-                                     target.c_str(), ec.message().c_str());
-    }
-    if (ec) {
-        RemoveQuietly(temporaryPath);
+    if (!copy.Commit()) {
+        error = FormatTranslated("Unable to rename temporary file %s to %s: %s", temporary.c_str(),
+                                 target.c_str(), copy.ErrorString().c_str());
         return false;
     }
     return true;
@@ -298,52 +224,32 @@ bool BackupHoldsSQLiteHerd(const std::string& path) {
 
 bool RestoreHerdFromBackupFile(const std::string& backupPath, const std::string& target, std::string& error,
                                const BackupProgress& progress) {
-    const std::string temporary = CreateTemporaryBeside(target, error);
-    if (temporary.empty())
+    const auto copy = StartHerdCopy(target, error);
+    if (!copy)
         return false;
+    const auto cancelled = [&] {
+        copy->Abandon();
+        error = Translate("Restore operation cancelled.");
+        return false;
+    };
     if (IsCompressedBackupFile(backupPath)) {
-        if (progress && !progress(-1)) {
-            RemoveQuietly(temporary);
-            error = Translate("Restore operation cancelled.");
-            return false;
-        }
-        const int rc = ExpandSZDD(backupPath, temporary);
+        if (progress && !progress(-1))
+            return cancelled();
+        const int rc = ExpandSZDD(backupPath, copy->TemporaryPath());
         if (rc != MSPACK_ERR_OK) {
-            RemoveQuietly(temporary);
+            copy->Abandon();
             error = FormatTranslated("The compressed backup file cannot be expanded (error %d).", rc);
             return false;
         }
-        if (progress && !progress(100)) {
-            RemoveQuietly(temporary);
-            error = Translate("Restore operation cancelled.");
-            return false;
-        }
-    } else {
-        std::ifstream in(backupPath, std::ios::binary);
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        std::error_code ec;
-        const auto total = std::filesystem::file_size(backupPath, ec);
-        std::vector<char> block(1 << 16);
-        uint64_t done = 0;
-        bool ok = in && out;
-        while (ok && in) {
-            in.read(block.data(), static_cast<std::streamsize>(block.size()));
-            const auto got = in.gcount();
-            if (got > 0 && !out.write(block.data(), got))
-                ok = false;
-            done += static_cast<uint64_t>(got);
-            if (progress && !progress(total > 0 && !ec ? static_cast<int>(done * 100 / total) : -1)) {
-                RemoveQuietly(temporary);
-                error = Translate("Restore operation cancelled.");
-                return false;
-            }
-        }
-        ok = ok && in.eof() && out.flush();
-        if (!ok) {
-            error = std::strerror(errno);
-            RemoveQuietly(temporary);
-            return false;
-        }
+        if (progress && !progress(100))
+            return cancelled();
+    } else if (!copy->CopyFrom(backupPath, [&](uint64_t done, uint64_t total) {
+                   return progress && !progress(total > 0 ? static_cast<int>(done * 100 / total) : -1);
+               })) {
+        if (copy->WasStopped())
+            return cancelled();
+        error = copy->ErrorString();
+        return false;
     }
-    return PutRestoredHerdInPlace(temporary, target, error);
+    return PutRestoredHerdInPlace(*copy, error);
 }

@@ -458,8 +458,8 @@ public:
             w->setEnabled(false);
         wizard.EnableMoves(false);
         std::string error;
-        const std::string temporary = CreateTemporaryBeside(target, error);
-        if (temporary.empty()) {
+        const auto copy = StartHerdCopy(target, error);
+        if (!copy) {
             wizard.GetFinalPage().SetResult(
                 false, Translate("Vantora cannot write to the file.  Make sure the folder "
                                  "exists and that any existing file is not read-only."));
@@ -469,14 +469,13 @@ public:
         const auto& chosen = wizard.m_chosen;
         m_busy = true;
         const int result = client.DownloadBackup(chosen.account, kBackupProduct, chosen.name, chosen.time,
-                                                 key, temporary, chosen.compressedSize);
+                                                 key, copy->TemporaryPath(), chosen.compressedSize);
         m_busy = false;
         // A cancel confirmed during the last local steps still keeps the herd that is there.
         if (m_cancel) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
+            copy->Abandon();
             wizard.GetFinalPage().SetResult(false, Translate("Restore operation cancelled."));
-        } else if (result == 0 && PutRestoredHerdInPlace(temporary, target, error)) {
+        } else if (result == 0 && PutRestoredHerdInPlace(*copy, error)) {
             wizard.GetFinalPage().SetResult(
                 true,
                 FormatTranslated("The herd database %s has been successfully restored.", target.c_str()));
@@ -484,8 +483,7 @@ public:
         } else if (result == 0) {
             wizard.GetFinalPage().SetResult(false, error);
         } else {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
+            copy->Abandon();
             wizard.ShowServiceError(chosen.account, result, client);
         }
         return true;

@@ -135,13 +135,13 @@ TEST_F(HerdBackupFileTest, AKilledRestoreLeavesTheOldHerdOpenable) {
     // a file of the user that looks a little like one stays.
     int copies = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path("")))
-        copies += entry.path().filename().string().find(".vtcopy-") != std::string::npos;
+        copies += platform::IsReplacementTemporaryName(entry.path().filename().string());
     EXPECT_EQ(copies, 1);
-    WriteFileBytes(m_folder.Path("notes.vtcopy-mine"), "keep");
+    WriteFileBytes(m_folder.Path("notes.vtpart"), "keep");
     std::string error;
     ASSERT_TRUE(RestoreHerdFromBackupFile(backup, m_old, error)) << error;
     ExpectNoLeftovers();
-    EXPECT_EQ(ReadFileBytes(m_folder.Path("notes.vtcopy-mine")), "keep");
+    EXPECT_EQ(ReadFileBytes(m_folder.Path("notes.vtpart")), "keep");
 }
 
 // A herd left by a crash with a hot rollback journal, or with a write-ahead log and its index: the
@@ -225,8 +225,9 @@ TEST_F(HerdBackupFileTest, TemporaryFilesStayInTheTargetsFolder) {
     std::filesystem::create_directory(m_folder.Path("Herds.old"));
     WriteFileBytes(m_folder.Path("Herds.tmp"), "someone else's file");
     std::string error;
-    const std::string temporary = CreateTemporaryBeside(m_folder.Path("Herds.old/Smith"), error);
-    ASSERT_FALSE(temporary.empty()) << error;
+    const auto copy = StartHerdCopy(m_folder.Path("Herds.old/Smith"), error);
+    ASSERT_TRUE(copy) << error;
+    const std::string temporary = copy->TemporaryPath();
     EXPECT_EQ(std::filesystem::path(temporary).parent_path(),
               std::filesystem::path(m_folder.Path("Herds.old")));
     EXPECT_EQ(ReadFileBytes(m_folder.Path("Herds.tmp")), "someone else's file");
