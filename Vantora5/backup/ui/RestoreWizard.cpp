@@ -43,6 +43,24 @@ public:
     virtual bool OnQueryCancel() = 0;
 };
 
+// A page whose restore stops between its steps: while it works, closing the wizard asks first and
+// Yes stops the work at its next step; the page then says so on the final page.
+class StoppableRestore : public CancelQuery {
+public:
+    bool OnQueryCancel() override {
+        if (!m_busy)
+            return true;
+        if (TranslatedMessageBox("Are you sure you want to cancel the restore operation?",
+                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::IDYES)
+            m_cancel = true;
+        return false;
+    }
+
+protected:
+    bool m_busy = false;
+    bool m_cancel = false;
+};
+
 QLineEdit* PathRow(QWidget* page, QFormLayout* form, const char* label, const char* fieldId,
                    const char* browseId, const char* browseText, QPushButton** browse) {
     auto* field = new QLineEdit(page);
@@ -144,7 +162,7 @@ bool TargetCanBeReplaced(const std::string& target) {
     return false;
 }
 
-class FilePage : public CBackupWizardPage, public CancelQuery {
+class FilePage : public CBackupWizardPage, public StoppableRestore {
 public:
     FilePage() : CBackupWizardPage(kCaption, "321") {
         auto* form = new QFormLayout(this);
@@ -248,20 +266,10 @@ public:
         return true;
     }
     int nextId() const override { return CRestoreWizard::pageFinal; }
-    bool OnQueryCancel() override {
-        if (!m_busy)
-            return true;
-        if (TranslatedMessageBox("Are you sure you want to cancel the restore operation?",
-                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::IDYES)
-            m_cancel = true;
-        return false;
-    }
 
 private:
     QLineEdit* m_backup;
     QLineEdit* m_target;
-    bool m_busy = false;
-    bool m_cancel = false;
 };
 
 // --- On-line list ---
@@ -391,7 +399,7 @@ private:
     DownloadPage& m_page;
 };
 
-class DownloadPage : public CBackupWizardPage, public CancelQuery {
+class DownloadPage : public CBackupWizardPage, public StoppableRestore {
 public:
     DownloadPage() : CBackupWizardPage(kCaption, "323") {
         auto* layout = new QVBoxLayout(this);
@@ -413,14 +421,6 @@ public:
         m_target->setText(
             name.empty() ? QString()
                          : QString::fromStdString((std::filesystem::path(HerdFolder()) / name).string()));
-    }
-    bool OnQueryCancel() override {
-        if (!m_busy)
-            return true;
-        if (TranslatedMessageBox("Are you sure you want to cancel the restore operation?",
-                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::IDYES)
-            m_cancel = true;
-        return false;
     }
     bool OnProgress(int percent, const std::string& text) {
         if (percent != m_lastPercent) {
@@ -496,8 +496,6 @@ private:
     QPushButton* m_browse = nullptr;
     QLabel* m_status;
     QProgressBar* m_progress;
-    bool m_busy = false;
-    bool m_cancel = false;
     std::string m_lastStatus;
     int m_lastPercent = -1;
 };

@@ -65,6 +65,16 @@ class BackupWizardTest : public QObject {
         wizard->show();
         return wizard;
     }
+    // The on-line backups dialog of the open herd, with one backup of it kept by the service.
+    std::unique_ptr<CManageKeplorBackupsDlg> OnlineBackupsWithOneBackup() {
+        platform::Profile::WriteString("Backup", "AccountName", "farm");
+        CTWSBackup client(CTWSBackup::kClientID, m_server->Url());
+        if (client.UploadBackup("farm", "Vantora", m_path, "", 1) != 0)
+            return nullptr;
+        auto dialog = std::make_unique<CManageKeplorBackupsDlg>(m_doc->GetHerd());
+        dialog->show();
+        return dialog;
+    }
     static void ToOnlinePage(CBackupWizard& wizard, const char* account) {
         Child<QRadioButton>(wizard, "1935")->setChecked(true);
         wizard.next();
@@ -238,11 +248,9 @@ private slots:
     // and a key change while a backup of this herd is kept.
     void onlineBackupsDialog() {
         Open();
-        platform::Profile::WriteString("Backup", "AccountName", "farm");
-        CTWSBackup client(CTWSBackup::kClientID, m_server->Url());
-        QCOMPARE(client.UploadBackup("farm", "Vantora", m_path, "", 1), 0);
-        CManageKeplorBackupsDlg dialog(m_doc->GetHerd());
-        dialog.show();
+        const auto shown = OnlineBackupsWithOneBackup();
+        QVERIFY(shown);
+        CManageKeplorBackupsDlg& dialog = *shown;
         auto* list = Child<QTreeWidget>(dialog, "1924");
         QCOMPARE(list->topLevelItemCount(), 1);
         QCOMPARE(list->topLevelItem(0)->text(0), QString("North Farm"));
@@ -346,11 +354,9 @@ private slots:
     // text of its own shows that code.
     void turkishHerdNamesAndDeleteFailures() {
         Open("Çiftlik_şeker.hrdx");
-        platform::Profile::WriteString("Backup", "AccountName", "farm");
-        CTWSBackup client(CTWSBackup::kClientID, m_server->Url());
-        QCOMPARE(client.UploadBackup("farm", "Vantora", m_path, "", 1), 0);
-        CManageKeplorBackupsDlg dialog(m_doc->GetHerd());
-        dialog.show();
+        const auto shown = OnlineBackupsWithOneBackup();
+        QVERIFY(shown);
+        CManageKeplorBackupsDlg& dialog = *shown;
         auto* list = Child<QTreeWidget>(dialog, "1924");
         QCOMPARE(list->topLevelItemCount(), 1);
         QCOMPARE(list->topLevelItem(0)->text(0), QString("Çiftlik_şeker"));

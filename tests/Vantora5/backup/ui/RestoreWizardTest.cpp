@@ -55,6 +55,13 @@ class RestoreWizardTest : public QObject {
         return wizard;
     }
     static QString FinalText(CRestoreWizard& wizard) { return Child<QLabel>(wizard, "1283")->text(); }
+    // The backup file page with its two fields filled.
+    std::unique_ptr<CRestoreWizard> FromFile(const std::string& backup, const std::string& target) {
+        auto wizard = Wizard("1934");
+        Child<QLineEdit>(*wizard, "1957")->setText(QString::fromStdString(backup));
+        Child<QLineEdit>(*wizard->currentPage(), "1958")->setText(QString::fromStdString(target));
+        return wizard;
+    }
 
 private slots:
     void init() {
@@ -119,9 +126,7 @@ private slots:
         const std::string backup = m_folder->Path("Smith.hbkx");
         const std::string bytes = vttest::ReadFileBytes(m_herd);
         vttest::WriteFileBytes(backup, bytes.substr(0, bytes.size() / 2));
-        auto wizard = Wizard("1934");
-        Child<QLineEdit>(*wizard, "1957")->setText(QString::fromStdString(backup));
-        Child<QLineEdit>(*wizard->currentPage(), "1958")->setText(QString::fromStdString(target));
+        auto wizard = FromFile(backup, target);
         vttest::MessageRecorder messages;
         messages.answers = {platform::IDYES};
         wizard->next();
@@ -142,9 +147,7 @@ private slots:
                                  "ALL SELECT i + 1 FROM c WHERE i < 8000) SELECT randomblob(1000) FROM c;");
         const std::string target = vttest::MakeHerdFile(*m_folder, "Herds/Smith.hrdx");
         const std::string before = vttest::ReadFileBytes(target);
-        auto wizard = Wizard("1934");
-        Child<QLineEdit>(*wizard, "1957")->setText(QString::fromStdString(backup));
-        Child<QLineEdit>(*wizard->currentPage(), "1958")->setText(QString::fromStdString(target));
+        auto wizard = FromFile(backup, target);
         vttest::MessageRecorder messages;
         messages.answers = {platform::IDYES, platform::IDYES};
         QTimer::singleShot(0, wizard.get(), [&] { wizard->button(QWizard::CancelButton)->click(); });
@@ -170,9 +173,7 @@ private slots:
         const std::string before = vttest::DumpHerd(target);
         CVTDatabase inUse;
         inUse.Open(target, true);
-        auto wizard = Wizard("1934");
-        Child<QLineEdit>(*wizard, "1957")->setText(QString::fromStdString(backup));
-        Child<QLineEdit>(*wizard->currentPage(), "1958")->setText(QString::fromStdString(target));
+        auto wizard = FromFile(backup, target);
         vttest::MessageRecorder messages;
         messages.answers = {platform::IDYES};
         wizard->next();
