@@ -86,8 +86,14 @@ bool CTWSBackup::OnTransferProgress(bool sending, uint32_t done, uint32_t total)
 }
 
 std::array<uint8_t, 16> CTWSBackup::DeriveBackupKey(std::string_view securityKey) {
-    // The key's 8-bit Windows form, as keys typed into older copies of the program were hashed.
-    std::string input = platform::ToWindows1252(securityKey);
+    // The key's 8-bit Windows form, as keys typed into older copies of the program were hashed. A key
+    // with a letter that form lacks is hashed in UTF-8 after the byte 0x81, which no 8-bit Windows
+    // text holds, so that it can never give the key of another text.
+    std::string input;
+    if (platform::FitsWindows1252(securityKey))
+        input = platform::ToWindows1252(securityKey);
+    else
+        input = "\x81" + std::string(securityKey);
     input += "7w%Rj2";
     return ComputeMd5(input.data(), input.size());
 }

@@ -458,6 +458,10 @@ bool CVantoraDoc::ReadBackupSecurityKey(std::string& key) {
 }
 
 bool CVantoraDoc::SetBackupSecurityKey(const std::string& key) {
+    // A key that cannot be protected is not stored: the old one stays.
+    const std::optional<std::string> stored = platform::ProtectForUser(key);
+    if (!stored)
+        return false;
     try {
         CMiscRS rs(Db());
         rs.Open();
@@ -468,7 +472,7 @@ bool CVantoraDoc::SetBackupSecurityKey(const std::string& key) {
         } else {
             rs.Edit();
         }
-        rs.m_BackupSecurityCode = platform::ProtectForUser(key);
+        rs.m_BackupSecurityCode = *stored;
         rs.Update();
         return true;
     } catch (CVTDBException& e) {

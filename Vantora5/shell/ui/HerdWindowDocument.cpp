@@ -22,6 +22,7 @@
 #include "import/ui/ImportTestDayDataDlg.h"
 #include "import/VantoraTransferFile.h"
 #include "model/Animal.h"
+#include "online/UpdateCheck.h"
 #include "online/ui/BrowserView.h"
 #include "online/ui/VTUbiqoSynchWizard.h"
 #include "platform/core/FileException.h"
@@ -680,6 +681,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(32971, [this] { ExportToDII(Translate("Printed Report"), 2); });
     OnCommand(33008, [this] { ExportRumitagFile(); });
     OnCommand(32924, [] { OnEMailSupport(); });
+    OnUpdateCommand(32924, [](platform::CommandUpdate& u) { u.Enable(IsMAPIAvailable()); });
     OnCommand(32920, [this] { OnManageTestDates(); });
     OnCommand(32835, [this] { OnEnterTestData(); });
     OnCommand(32911, [this] { RunHerdDialog<CEnrollAnimalsDlg>(); });
