@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -12,6 +11,7 @@
 
 #include "backup/KeplorDataPackage.h"
 #include "backup/MiniEncryption.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -364,14 +364,10 @@ int CTWSBackup::DownloadBackup(const std::string& account, const std::string& pr
     if (target.empty())
         target = SafeBackupFileName(name);
     // Written under a temporary name and put in place whole, so a failure never leaves half a file.
-    QSaveFile out(QString::fromStdString(target));
-    if (target.empty() || !out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(herd.data()), static_cast<qint64>(herd.size())) !=
-            static_cast<qint64>(herd.size()) ||
-        !out.commit()) {
-        const std::string why = target.empty() ? std::string("the backup has no usable file name")
-                                               : out.errorString().toStdString();
-        out.cancelWriting();
+    std::string why = "the backup has no usable file name";
+    if (target.empty() ||
+        !platform::ReplaceFileContents(
+            target, std::string_view(reinterpret_cast<const char*>(herd.data()), herd.size()), &why)) {
         m_strError = FillS("Unable to write to file %s: %s", target.empty() ? name : target, why);
         return resultWriteFailed;
     }
