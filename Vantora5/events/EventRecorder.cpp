@@ -308,7 +308,7 @@ CEventRecordResult CEventRecorder::Save(CEventRecordRequest request) {
     CEventRecordResult result;
     SaveState state;
     // As the grid decided for the animals it was shown for, before any is left out.
-    state.calvingDryOffAtSave = NeedsCalvingDryOffAtSave(request);
+    state.calvingDryOffAtSave = request.CalvingDryOffAtSave.value_or(NeedsCalvingDryOffAtSave(request));
     if (!Check(request, result))
         return result;
     if (request.Mode == EventRecordMode::New && request.AnimalIDs.empty()) {

@@ -61,6 +61,9 @@ struct CEventRecordRequest {
     // Enrolments: the reminders are written without a parent event, and the pending reminders the
     // event settles are those of these types (empty: the event type's own rule).
     bool RemindersWithoutParent = false;
+    // Set by a caller that showed the proposed reminders: whether the save works out the calving and
+    // dry-off reminders, as the proposal it showed said (unset: by the animals recorded for).
+    std::optional<bool> CalvingDryOffAtSave;
     std::vector<int> SettledReminderTypes;
 };
 
