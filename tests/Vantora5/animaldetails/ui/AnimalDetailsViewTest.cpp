@@ -1,4 +1,5 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
+#include "animaldetails/ui/PedigreeView.h"
 
 #include "database/AnimalRS.h"
 #include "database/Messages.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -509,6 +511,48 @@ private slots:
         QCOMPARE(detailViews().size(), size_t(2));
         QCOMPARE(detailViews().back()->GetObjectID(), 2);
         QVERIFY(detailViews().back()->GetToolBar()->isVisible());
+        QVERIFY(messages.Texts().empty());
+        app->ExitInstance();
+    }
+
+    // The "Animal" menu reaches the commands of the active details window, the "Pedigree" menu those
+    // of the active pedigree window.
+    void animalAndPedigreeMenus() {
+        vttest::MessageRecorder messages;
+        vttest::StartWithoutWelcome(m_settings.path() + "/menus");
+        auto app = vttest::StartProgram();
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
+        QVERIFY(herd);
+        QCOMPARE(herd->OpenAnimalDetails(2), IHerdWindowServices::Result::Done);
+        CAnimalDetailsView* details = vttest::FindView<CAnimalDetailsView>(*herd);
+        QVERIFY(details);
+        CMainFrame* frame = app->GetMainFrame();
+        QMenu* animal = frame->GetMenu("Animal");
+        QVERIFY(animal);
+        QCOMPARE(animal->title(), QString("&Animal"));
+        for (int id : {32793, 32797, 32796, 32795, 32819, 32895, 32802, 32867, 32805, 32939, 57607, 32889})
+            QVERIFY2(vttest::FindIn(animal, id), qPrintable(QString::number(id)));
+        QAction* pedigreeCommand = vttest::FindIn(animal, 32805);
+        QVERIFY(pedigreeCommand->isEnabled());
+        pedigreeCommand->trigger();
+        CPedigreeView* pedigree = vttest::FindView<CPedigreeView>(*herd);
+        QVERIFY(pedigree);
+
+        QMenu* pedigreeMenu = frame->GetMenu("Pedigree");
+        QVERIFY(pedigreeMenu);
+        QCOMPARE(pedigreeMenu->title(), QString("&Pedigree"));
+        for (int id : {32926, 32927, 57607})
+            QVERIFY2(vttest::FindIn(pedigreeMenu, id), qPrintable(QString::number(id)));
+        QAction* close = vttest::FindIn(pedigreeMenu, 32947);
+        QVERIFY(close && close->isEnabled());
+        close->trigger();
+        QTRY_VERIFY(!vttest::FindView<CPedigreeView>(*herd));
+
+        herd->GetMdiArea()->setActiveSubWindow(details->GetParentFrame());
+        QAction* closeDetails = vttest::FindIn(animal, 32889);
+        QVERIFY(closeDetails->isEnabled());
+        closeDetails->trigger();
+        QTRY_VERIFY(!vttest::FindView<CAnimalDetailsView>(*herd));
         QVERIFY(messages.Texts().empty());
         app->ExitInstance();
     }
