@@ -4,6 +4,7 @@
 #include "platform/core/Version.h"
 #include "platform/ui/WindowMessageSink.h"
 #include "shell/ui/Automation.h"
+#include "shell/ui/GuardedApplication.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VantoraApp.h"
 
@@ -57,7 +58,7 @@ platform::MessageSink LoggingMessageSink(const std::string& logPath, const std::
 int main(int argc, char** argv) {
     // The "vt:" links of the program's own pages must be known before the web engine starts.
     RegisterVantoraUrlScheme();
-    QApplication application(argc, argv);
+    CGuardedApplication application(argc, argv);
     QApplication::setOrganizationName("Tarnwell Software");
     QApplication::setApplicationName("Vantora5");
     // Numbers are written with "." whatever the user's locale; the interface language is the

@@ -37,15 +37,8 @@ std::optional<std::string> FindOther(CVTDatabase& database, const std::string& f
     return rs.m_BarnName;
 }
 
-} // namespace
-
-bool ReadAnimalDetails(CVTDatabase& database, int animalID, AnimalDetailsRecord& record) {
-    CAnimalRS rs(&database);
-    rs.m_strFilter = FormatText("AnimalID = %d", animalID);
-    rs.Open();
-    if (rs.IsEOF())
-        return false;
-    record.animalID = animalID;
+void ReadRow(const CAnimalRS& rs, AnimalDetailsRecord& record) {
+    record.animalID = rs.m_AnimalID;
     record.barnName = rs.m_BarnName;
     record.registeredName = rs.m_RegisteredName;
     record.visibleTag = rs.m_Tag;
@@ -80,6 +73,48 @@ bool ReadAnimalDetails(CVTDatabase& database, int animalID, AnimalDetailsRecord&
     record.previousLactations = rs.m_PreviousLactations == kNullLong ? 0 : rs.m_PreviousLactations;
     record.customerID = NumberOrNone(rs.m_CustomerID);
     record.billingProfileID = NumberOrNone(rs.m_BillingProfileID);
+}
+
+template <typename T> bool Same(const T& a, const T& b) {
+    return a == b;
+}
+// A date box left empty gives no date, whichever way the row held none.
+bool Same(const platform::DateTime& a, const platform::DateTime& b) {
+    return a == b || (!a.IsValid() && !b.IsValid());
+}
+
+// The values the user changed since the window read them, put over the row as it is now, so that
+// a change made meanwhile by another window stays.
+template <typename... Member>
+void KeepEdits(AnimalDetailsRecord& stored, const AnimalDetailsRecord& edited,
+               const AnimalDetailsRecord& loaded, Member... members) {
+    ((Same(edited.*members, loaded.*members) ? void() : void(stored.*members = edited.*members)), ...);
+}
+
+AnimalDetailsRecord Merged(const AnimalDetailsRecord& stored, const AnimalDetailsRecord& edited,
+                           const AnimalDetailsRecord& loaded) {
+    using R = AnimalDetailsRecord;
+    AnimalDetailsRecord merged = stored;
+    KeepEdits(merged, edited, loaded, &R::barnName, &R::registeredName, &R::visibleTag, &R::registrationID,
+              &R::otherID, &R::monitorTag, &R::notes, &R::rfid, &R::female, &R::breedID, &R::doNotBreed,
+              &R::computerNumber, &R::parlorNumber, &R::birthday, &R::weaningDate, &R::neuteringDate,
+              &R::sireID, &R::damID, &R::purposeCode, &R::otherSireID, &R::otherDamID, &R::color,
+              &R::leftTatoo, &R::rightTatoo, &R::markings, &R::pictureFileName, &R::dateAcquired,
+              &R::exitDate, &R::howAcquired, &R::exitReason, &R::exitNotes, &R::previousLactations,
+              &R::customerID, &R::billingProfileID);
+    return merged;
+}
+
+} // namespace
+
+bool ReadAnimalDetails(CVTDatabase& database, int animalID, AnimalDetailsRecord& record) {
+    CAnimalRS rs(&database);
+    rs.m_strFilter = FormatText("AnimalID = %d", animalID);
+    rs.Open();
+    if (rs.IsEOF())
+        return false;
+    ReadRow(rs, record);
+    record.animalID = animalID;
     return true;
 }
 
@@ -108,7 +143,10 @@ DetailsConflictFound FindDetailsConflict(CVTDatabase& database, const AnimalDeta
             return {DetailsConflict::RFID, record.rfid, *other};
     if (record.parlorNumber != -1)
         if (auto other = FindOther(database, FormatText("ParlorNumber = %d", record.parlorNumber) + self))
-            return {DetailsConflict::ParlorNumber, std::to_string(record.parlorNumber), *other};
+            return {DetailsConflict::ParlorNumber,
+                    record.parlorNumberTyped.empty() ? std::to_string(record.parlorNumber)
+                                                     : record.parlorNumberTyped,
+                    *other};
     return {};
 }
 
@@ -134,16 +172,20 @@ std::string DetailsConflictMessage(const DetailsConflictFound& conflict) {
     return {};
 }
 
-bool WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& record) {
+bool WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& edited,
+                        const AnimalDetailsRecord& loaded) {
     CVTDatabase* database = document.GetDatabase();
     if (!database)
         return false;
     CVTTransactionGuard guard(*database);
     CAnimalRS rs(database);
-    rs.m_strFilter = FormatText("AnimalID = %d", record.animalID);
+    rs.m_strFilter = FormatText("AnimalID = %d", edited.animalID);
     rs.Open();
     if (rs.IsEOF())
         return false;
+    AnimalDetailsRecord stored;
+    ReadRow(rs, stored);
+    const AnimalDetailsRecord record = Merged(stored, edited, loaded);
     if (record.exitDate.IsValid() && !rs.m_ExitDate.IsValid()) {
         // Culled now. The move writes its own exit data, which the row update below replaces with
         // the user's.

@@ -26,6 +26,7 @@ struct AnimalDetailsRecord {
     bool doNotBreed = false;
     int computerNumber = -1; // -1: none
     int parlorNumber = -1;   // -1: none
+    std::string parlorNumberTyped; // as the user typed it ("007"), for messages
     // Birth
     platform::DateTime birthday;
     platform::DateTime weaningDate;
@@ -73,8 +74,10 @@ DetailsConflictFound FindDetailsConflict(CVTDatabase& database, const AnimalDeta
 // The translated message for a conflict, offering OK (stay) and Cancel (drop the changes).
 std::string DetailsConflictMessage(const DetailsConflictFound& conflict);
 
-// Writes the record into the animal's row in one transaction and drops the cached values that
-// depend on it; false when the row is gone. An exit date given to an animal without one culls it:
+// Writes the values of the record that differ from those the window read (loaded) into the animal's
+// row in one transaction, keeping what others changed in the row meanwhile, and drops the cached
+// values that depend on it; false when the row is gone. An exit date given to an animal without one culls it:
 // it leaves all its groups for the Not in Herd group in the same transaction. Database failures throw
 // CVTDBException and leave the file as it was.
-bool WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& record);
+bool WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& edited,
+                        const AnimalDetailsRecord& loaded);

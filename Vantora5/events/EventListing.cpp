@@ -17,9 +17,10 @@ using platform::DateTime;
 bool EventPassesFilter(const CVTEvent& event, const CEventListFilter& filter) {
     const DateTime& date = event.EventDate;
     if (date.IsValid()) {
-        if (filter.Begin.IsValid() && date < filter.Begin)
+        if (filter.Begin.IsValid() && date < filter.Begin.DateOnly())
             return false;
-        if (filter.End.IsValid() && date > filter.End)
+        // The last day counts up to its last second: events carry a time of day.
+        if (filter.End.IsValid() && !(date < filter.End.DateOnly().AddDays(1)))
             return false;
     }
     if (event.IsFutureEvent != filter.Reminders)

@@ -15,8 +15,9 @@ class CVTWebPage;
 inline constexpr int kReservedEventTypeID = 3000013;
 
 struct CEventListFilter {
-    // Both bounds count; a bound that is not a valid date does not limit, and an event whose own date
-    // is not valid is never left out by the range.
+    // Both bounds count as whole days, whatever time of day the events have; a bound that is not a
+    // valid date does not limit, and an event whose own date is not valid is never left out by the
+    // range.
     platform::DateTime Begin;
     platform::DateTime End;
     bool Reminders = false; // reminders only; else recorded events only

@@ -89,7 +89,7 @@ bool StoreGrowthDay(CHerdDocument& document, CAnimal& animal, const platform::Da
     m->Weight = metric && weight > 0 ? KilogramsToPounds(weight) : weight;
     m->Height = metric && height > 0 ? CentimetersToInches(height) : height;
     m->BCS = bcs;
-    return animal.AddMeasurement(std::move(m));
+    return animal.AddMeasurement(std::move(m), "Unable to add growth data to database");
 }
 
 void DeleteGrowthDay(CHerdDocument& document, CAnimal* animal, int animalID, const platform::DateTime& day) {

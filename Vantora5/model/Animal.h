@@ -100,7 +100,9 @@ public:
     bool DeleteMeasurement(int index);
     // Replaces the Growth row of the measurement's day. Takes the measurement when it is written;
     // when the write fails the caller still holds it (to correct it and try again).
-    bool AddMeasurement(std::unique_ptr<CMeasurement>&& measurement);
+    // A failure is reported under the context given.
+    bool AddMeasurement(std::unique_ptr<CMeasurement>&& measurement,
+                        const char* failureContext = "Unable to add growth data");
     bool LoadLactationTestData(int lactation, CLactationDataList& out);
     bool LoadLactationTestDataBetween(const platform::DateTime& from, const platform::DateTime& to,
                                       CLactationDataList& out);

@@ -177,7 +177,7 @@ bool CAnimal::EvaluateDerivedProperty(std::string_view name, std::string& value,
     return true;
 }
 
-bool CAnimal::AddMeasurement(std::unique_ptr<CMeasurement>&& measurement) {
+bool CAnimal::AddMeasurement(std::unique_ptr<CMeasurement>&& measurement, const char* failureContext) {
     if (!measurement)
         return false;
     CVTDatabase* db = m_document->GetDatabase();
@@ -208,7 +208,7 @@ bool CAnimal::AddMeasurement(std::unique_ptr<CMeasurement>&& measurement) {
         rs.Close();
         guard.Commit();
     } catch (CVTDBException& e) {
-        ReportDBException("Unable to add growth data", e);
+        ReportDBException(failureContext, e);
         return false;
     }
     m_measurementsLoaded = false;

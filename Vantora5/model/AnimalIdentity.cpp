@@ -260,14 +260,12 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
         if (enteredText == kNoDate)
             enteredText = Value("Birthday", asOf);
         const auto entered = ReadDate(enteredText);
-        if (!entered) {
-            value = yes;
-        } else if (asOf < *entered) {
+        // An exit date puts the animal out of the herd, whether or not it has an entry date.
+        const auto culled = ReadDate(Value("Date Culled Internal", asOf));
+        if (entered && asOf < *entered)
             value = no;
-        } else {
-            const auto culled = ReadDate(Value("Date Culled Internal", asOf));
+        else
             value = culled && *culled <= asOf ? no : yes;
-        }
         CachePropertyValue("In Herd", value);
         return true;
     }

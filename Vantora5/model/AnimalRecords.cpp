@@ -156,6 +156,7 @@ bool CAnimal::LoadMeasurements() {
             birth->BCS = -1.0;
             birth->Date = birthday;
             birth->AgeInDays = 0;
+            birth->AtBirth = true;
             m_measurements.push_back(std::move(birth));
         }
     } catch (CVTDBException& e) {
@@ -197,13 +198,23 @@ std::pair<std::string, std::string> DayBounds(const platform::DateTime& d) {
 bool CAnimal::DeleteMeasurement(int index) {
     if (index < 0 || index >= static_cast<int>(m_measurements.size()))
         return false;
-    const auto [from, to] = DayBounds(m_measurements[static_cast<size_t>(index)]->Date);
+    const CMeasurement& measurement = *m_measurements[static_cast<size_t>(index)];
+    const auto [from, to] = DayBounds(measurement.Date);
     try {
-        CGrowthRS rs(m_document->GetDatabase());
-        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND Date >= '" + from + "' AND Date <= '" + to + "'";
-        rs.Open();
-        if (!rs.IsEOF())
-            rs.Delete();
+        if (measurement.AtBirth) {
+            // The birth measurement lives in the Animal row: clearing it never touches a weighing
+            // of the birthday.
+            m_document->GetDatabase()->ExecuteSQL(
+                "UPDATE Animal SET BirthWeight = NULL, BirthHeight = NULL WHERE AnimalID = " +
+                std::to_string(m_id));
+        } else {
+            CGrowthRS rs(m_document->GetDatabase());
+            rs.m_strFilter =
+                "AnimalID = " + std::to_string(m_id) + " AND Date >= '" + from + "' AND Date <= '" + to + "'";
+            rs.Open();
+            if (!rs.IsEOF())
+                rs.Delete();
+        }
     } catch (CVTDBException& e) {
         ReportDBException("Unable to add growth data", e);
         return false;

@@ -633,6 +633,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
                         m->BCS = -1.0;
                         m->Date = birthday;
                         m->AgeInDays = 0;
+                        m->AtBirth = true;
                         list.push_back(std::move(m));
                     }
                 }

@@ -69,6 +69,7 @@ struct CMeasurement {
     double BCS = 0;
     platform::DateTime Date;
     int AgeInDays = 0; // days from the birthday to the date
+    bool AtBirth = false; // the birth weight and height of the Animal row, not a Growth row
 };
 using CMeasurementList = std::vector<std::unique_ptr<CMeasurement>>;
 

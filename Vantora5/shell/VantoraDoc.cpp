@@ -689,6 +689,83 @@ void CVantoraDoc::WarnMissingGroups() {
     ShowText(text);
 }
 
+namespace {
+
+// The settings a Settings row holds; values the row leaves unset keep what s holds.
+void ReadSettingsRow(const CSettingsRS& rs, CHerdSettings& s) {
+    s.SettingID = ValueOr(rs.m_SettingID, 0);
+    s.AdultFemaleTitle = rs.m_AdultFemaleTitle;
+    s.AdultFemaleTitlePlural = rs.m_AdultFemaleTitlePlural;
+    s.YearlingFemaleTitle = rs.m_YearlingFemaleTitle;
+    s.YearlingFemaleTitlePlural = rs.m_YearlingFemaleTitlePlural;
+    s.YoungAnimalTitle = rs.m_YoungAnimalTitle;
+    s.YoungAnimalTitlePlural = rs.m_YoungAnimalTitlePlural;
+    s.AdultMaleTitle = rs.m_AdultMaleTitle;
+    s.AdultMaleTitlePlural = rs.m_AdultMaleTitlePlural;
+    s.NeuteredMaleTitle = rs.m_NeuteredMaleTitle;
+    s.NeuteredMaleTitlePlural = rs.m_NeuteredMaleTitlePlural;
+    s.MaxAgeOfYoungMale = rs.m_MaxAgeOfYoungMale;
+    s.MaxAgeOfYoungFemale = rs.m_MaxAgeOfYoungFemale;
+    s.NormalLactationDuration = rs.m_NormalLactationDuration;
+    s.GestationDuration = rs.m_GestationDuration;
+    s.MilkPrice = rs.m_MilkPrice == kNullDouble ? 0.0 : rs.m_MilkPrice;
+    s.AvgPeakLactationDIMForFirstLactation = rs.m_AvgPeakLactationDIMForFirstLactation;
+    s.AvgPeakLactationDIMForLaterLactations = rs.m_AvgPeakLactationDIMForLaterLactations;
+    s.AvgProductionDecreaseAfterPeakPerMonthForFirstLactation =
+        rs.m_AvgProductionDecreaseAfterPeakPerMonthForFirstLactation;
+    s.AvgProductionDecreaseAfterPeakPerMonthForLaterLactations =
+        rs.m_AvgProductionDecreaseAfterPeakPerMonthForLaterLactations;
+    if (rs.m_PreferredDryTime != kNullLong)
+        s.PreferredDryTime = rs.m_PreferredDryTime;
+    if (rs.m_UseAnimalNumbers != kNullBool)
+        s.UseAnimalNumbers = rs.m_UseAnimalNumbers == 1;
+    if (rs.m_NumMilkingsPerDay != kNullLong)
+        s.NumMilkingsPerDay = rs.m_NumMilkingsPerDay;
+    if (rs.m_UseMetricMeasurements != kNullBool)
+        s.UseMetricMeasurements = rs.m_UseMetricMeasurements == 1;
+    if (rs.m_VoluntaryWaitingPeriod != kNullLong)
+        s.VoluntaryWaitingPeriod = rs.m_VoluntaryWaitingPeriod;
+}
+
+void WriteSettingsRow(CSettingsRS& rs, const CHerdSettings& s) {
+    rs.m_AdultFemaleTitle = s.AdultFemaleTitle;
+    rs.m_AdultFemaleTitlePlural = s.AdultFemaleTitlePlural;
+    rs.m_YearlingFemaleTitle = s.YearlingFemaleTitle;
+    rs.m_YearlingFemaleTitlePlural = s.YearlingFemaleTitlePlural;
+    rs.m_YoungAnimalTitle = s.YoungAnimalTitle;
+    rs.m_YoungAnimalTitlePlural = s.YoungAnimalTitlePlural;
+    rs.m_AdultMaleTitle = s.AdultMaleTitle;
+    rs.m_AdultMaleTitlePlural = s.AdultMaleTitlePlural;
+    rs.m_NeuteredMaleTitle = s.NeuteredMaleTitle;
+    rs.m_NeuteredMaleTitlePlural = s.NeuteredMaleTitlePlural;
+    rs.m_MaxAgeOfYoungMale = s.MaxAgeOfYoungMale;
+    rs.m_MaxAgeOfYoungFemale = s.MaxAgeOfYoungFemale;
+    rs.m_NormalLactationDuration = s.NormalLactationDuration;
+    rs.m_GestationDuration = s.GestationDuration;
+    rs.m_MilkPrice = s.MilkPrice;
+    rs.m_AvgPeakLactationDIMForFirstLactation = s.AvgPeakLactationDIMForFirstLactation;
+    rs.m_AvgPeakLactationDIMForLaterLactations = s.AvgPeakLactationDIMForLaterLactations;
+    rs.m_AvgProductionDecreaseAfterPeakPerMonthForFirstLactation =
+        s.AvgProductionDecreaseAfterPeakPerMonthForFirstLactation;
+    rs.m_AvgProductionDecreaseAfterPeakPerMonthForLaterLactations =
+        s.AvgProductionDecreaseAfterPeakPerMonthForLaterLactations;
+    rs.m_PreferredDryTime = s.PreferredDryTime;
+    rs.m_UseAnimalNumbers = s.UseAnimalNumbers ? 1 : 0;
+    rs.m_NumMilkingsPerDay = s.NumMilkingsPerDay;
+    rs.m_UseMetricMeasurements = s.UseMetricMeasurements ? 1 : 0;
+    rs.m_VoluntaryWaitingPeriod = s.VoluntaryWaitingPeriod;
+}
+
+// The settings changed in memory since they were read, put over the row as it is now: what
+// another user of the herd saved meanwhile stays.
+template <typename... Member>
+void KeepChanged(CHerdSettings& stored, const CHerdSettings& changed, const CHerdSettings& read,
+                 Member... members) {
+    ((changed.*members == read.*members ? void() : void(stored.*members = changed.*members)), ...);
+}
+
+} // namespace
+
 void CVantoraDoc::LoadSettingsRow() {
     try {
         CSettingsRS rs(Db());
@@ -698,89 +775,56 @@ void CVantoraDoc::LoadSettingsRow() {
             TranslatedMessageBox("Warning: No settings found in DB.");
             return;
         }
-        CHerdSettings& s = m_settings;
-        s.SettingID = ValueOr(rs.m_SettingID, 0);
-        s.SpeciesID = m_speciesID;
-        s.AdultFemaleTitle = rs.m_AdultFemaleTitle;
-        s.AdultFemaleTitlePlural = rs.m_AdultFemaleTitlePlural;
-        s.YearlingFemaleTitle = rs.m_YearlingFemaleTitle;
-        s.YearlingFemaleTitlePlural = rs.m_YearlingFemaleTitlePlural;
-        s.YoungAnimalTitle = rs.m_YoungAnimalTitle;
-        s.YoungAnimalTitlePlural = rs.m_YoungAnimalTitlePlural;
-        s.AdultMaleTitle = rs.m_AdultMaleTitle;
-        s.AdultMaleTitlePlural = rs.m_AdultMaleTitlePlural;
-        s.NeuteredMaleTitle = rs.m_NeuteredMaleTitle;
-        s.NeuteredMaleTitlePlural = rs.m_NeuteredMaleTitlePlural;
-        s.MaxAgeOfYoungMale = rs.m_MaxAgeOfYoungMale;
-        s.MaxAgeOfYoungFemale = rs.m_MaxAgeOfYoungFemale;
-        s.NormalLactationDuration = rs.m_NormalLactationDuration;
-        s.GestationDuration = rs.m_GestationDuration;
-        s.MilkPrice = rs.m_MilkPrice == kNullDouble ? 0.0 : rs.m_MilkPrice;
-        s.AvgPeakLactationDIMForFirstLactation = rs.m_AvgPeakLactationDIMForFirstLactation;
-        s.AvgPeakLactationDIMForLaterLactations = rs.m_AvgPeakLactationDIMForLaterLactations;
-        s.AvgProductionDecreaseAfterPeakPerMonthForFirstLactation =
-            rs.m_AvgProductionDecreaseAfterPeakPerMonthForFirstLactation;
-        s.AvgProductionDecreaseAfterPeakPerMonthForLaterLactations =
-            rs.m_AvgProductionDecreaseAfterPeakPerMonthForLaterLactations;
-        if (rs.m_PreferredDryTime != kNullLong)
-            s.PreferredDryTime = rs.m_PreferredDryTime;
-        if (rs.m_UseAnimalNumbers != kNullBool)
-            s.UseAnimalNumbers = rs.m_UseAnimalNumbers == 1;
-        if (rs.m_NumMilkingsPerDay != kNullLong)
-            s.NumMilkingsPerDay = rs.m_NumMilkingsPerDay;
-        if (rs.m_UseMetricMeasurements != kNullBool)
-            s.UseMetricMeasurements = rs.m_UseMetricMeasurements == 1;
-        if (rs.m_VoluntaryWaitingPeriod != kNullLong)
-            s.VoluntaryWaitingPeriod = rs.m_VoluntaryWaitingPeriod;
+        m_settings.SpeciesID = m_speciesID;
+        ReadSettingsRow(rs, m_settings);
+        m_settingsAsRead = m_settings;
     } catch (CVTDBException&) {
         // The settings in memory stay as they were.
     }
 }
 
 bool CVantoraDoc::SaveSettings() {
+    CHerdSettings saved = m_settingsAsRead;
+    bool found = false;
     try {
+        CVTTransactionGuard guard(*Db());
         CSettingsRS rs(Db());
         rs.m_strFilter = FormatText("SpeciesID = %d", m_speciesID);
         rs.Open();
-        if (rs.IsEOF()) {
-            ShowText("Warning: No settings found in DB.");
-            // Nothing was stored: the caller must not take the settings as saved.
-            return false;
+        found = !rs.IsEOF();
+        if (found) {
+            ReadSettingsRow(rs, saved);
+            using S = CHerdSettings;
+            KeepChanged(saved, m_settings, m_settingsAsRead, &S::AdultFemaleTitle, &S::AdultFemaleTitlePlural,
+                        &S::YearlingFemaleTitle, &S::YearlingFemaleTitlePlural, &S::YoungAnimalTitle,
+                        &S::YoungAnimalTitlePlural, &S::AdultMaleTitle, &S::AdultMaleTitlePlural,
+                        &S::NeuteredMaleTitle, &S::NeuteredMaleTitlePlural, &S::MaxAgeOfYoungMale,
+                        &S::MaxAgeOfYoungFemale, &S::NormalLactationDuration, &S::GestationDuration,
+                        &S::MilkPrice, &S::AvgPeakLactationDIMForFirstLactation,
+                        &S::AvgPeakLactationDIMForLaterLactations,
+                        &S::AvgProductionDecreaseAfterPeakPerMonthForFirstLactation,
+                        &S::AvgProductionDecreaseAfterPeakPerMonthForLaterLactations, &S::PreferredDryTime,
+                        &S::NumMilkingsPerDay, &S::UseAnimalNumbers, &S::UseMetricMeasurements,
+                        &S::VoluntaryWaitingPeriod);
+            rs.Edit();
+            WriteSettingsRow(rs, saved);
+            rs.Update();
+            rs.Close();
+            guard.Commit();
         }
-        const CHerdSettings& s = m_settings;
-        rs.Edit();
-        rs.m_AdultFemaleTitle = s.AdultFemaleTitle;
-        rs.m_AdultFemaleTitlePlural = s.AdultFemaleTitlePlural;
-        rs.m_YearlingFemaleTitle = s.YearlingFemaleTitle;
-        rs.m_YearlingFemaleTitlePlural = s.YearlingFemaleTitlePlural;
-        rs.m_YoungAnimalTitle = s.YoungAnimalTitle;
-        rs.m_YoungAnimalTitlePlural = s.YoungAnimalTitlePlural;
-        rs.m_AdultMaleTitle = s.AdultMaleTitle;
-        rs.m_AdultMaleTitlePlural = s.AdultMaleTitlePlural;
-        rs.m_NeuteredMaleTitle = s.NeuteredMaleTitle;
-        rs.m_NeuteredMaleTitlePlural = s.NeuteredMaleTitlePlural;
-        rs.m_MaxAgeOfYoungMale = s.MaxAgeOfYoungMale;
-        rs.m_MaxAgeOfYoungFemale = s.MaxAgeOfYoungFemale;
-        rs.m_NormalLactationDuration = s.NormalLactationDuration;
-        rs.m_GestationDuration = s.GestationDuration;
-        rs.m_MilkPrice = s.MilkPrice;
-        rs.m_AvgPeakLactationDIMForFirstLactation = s.AvgPeakLactationDIMForFirstLactation;
-        rs.m_AvgPeakLactationDIMForLaterLactations = s.AvgPeakLactationDIMForLaterLactations;
-        rs.m_AvgProductionDecreaseAfterPeakPerMonthForFirstLactation =
-            s.AvgProductionDecreaseAfterPeakPerMonthForFirstLactation;
-        rs.m_AvgProductionDecreaseAfterPeakPerMonthForLaterLactations =
-            s.AvgProductionDecreaseAfterPeakPerMonthForLaterLactations;
-        rs.m_PreferredDryTime = s.PreferredDryTime;
-        rs.m_UseAnimalNumbers = s.UseAnimalNumbers ? 1 : 0;
-        rs.m_NumMilkingsPerDay = s.NumMilkingsPerDay;
-        rs.m_UseMetricMeasurements = s.UseMetricMeasurements ? 1 : 0;
-        rs.m_VoluntaryWaitingPeriod = s.VoluntaryWaitingPeriod;
-        rs.Update();
-        return true;
     } catch (CVTDBException& e) {
         ReportDBException("Unable to save settings", e);
         return false;
     }
+    if (!found) {
+        ShowText("Warning: No settings found in DB.");
+        // Nothing was stored: the caller must not take the settings as saved.
+        return false;
+    }
+    // Memory follows the file, with what others saved meanwhile.
+    m_settings = saved;
+    m_settingsAsRead = saved;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

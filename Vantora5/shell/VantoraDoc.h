@@ -222,6 +222,8 @@ private:
     CQueryFieldDefList m_queryFieldDefs;
     bool m_queryFieldDefsBuilt = false;
     CHerdSettings m_settings;
+    // The settings as last read from or written to the file: a save writes what differs from them.
+    CHerdSettings m_settingsAsRead;
     int m_speciesID = 1;
     std::unique_ptr<CBillingProfile> m_pDefaultBillingProfile;
     std::string m_herdFilePath;

@@ -333,14 +333,21 @@ void CAnimalDetailsLactationPage::OnCompare() {
     }
 }
 
+bool CAnimalDetailsLactationPage::TableShown() const {
+    // Without the graph control the table is all the page can show.
+    return m_showTable->isChecked() || !GraphReady();
+}
+
 void CAnimalDetailsLactationPage::OnShowTable() {
     const std::vector<int> selected = SelectedListRows(*m_list);
-    const bool table = m_showTable->isChecked();
+    const bool table = TableShown();
+    m_showTable->setEnabled(GraphReady());
     m_list->setVisible(table);
-    m_graph->setVisible(!table && GraphReady());
+    m_graph->setVisible(!table);
     m_showProjected->setVisible(!table);
     UpdateDelete();
-    platform::Profile::WriteInt(kSection, "Show Lactation Data As Table", table ? 1 : 0);
+    if (GraphReady())
+        platform::Profile::WriteInt(kSection, "Show Lactation Data As Table", table ? 1 : 0);
     if (!selected.empty() && selected.front() < m_list->GetItemCount()) {
         m_list->setCurrentItem(m_list->topLevelItem(selected.front()));
         m_list->scrollToItem(m_list->topLevelItem(selected.front()));
@@ -348,7 +355,7 @@ void CAnimalDetailsLactationPage::OnShowTable() {
 }
 
 void CAnimalDetailsLactationPage::UpdateDelete() {
-    m_delete->setEnabled(m_showTable->isChecked() && !SelectedListRows(*m_list).empty());
+    m_delete->setEnabled(TableShown() && !SelectedListRows(*m_list).empty());
 }
 
 void CAnimalDetailsLactationPage::OnAdd() {

@@ -43,6 +43,7 @@ private:
     void UpdateDelete();
     int SelectedLactation() const;
     bool GraphReady() const;
+    bool TableShown() const;
 
     QCheckBox* m_showProjected;
     QCheckBox* m_showTable;

@@ -322,6 +322,7 @@ bool CAnimalDetailsGeneralPage::Save() {
     r.breedID = m_breed->currentData().toInt();
     r.computerNumber = *computer;
     r.parlorNumber = *parlor;
+    r.parlorNumberTyped = S(m_parlorNumber->text());
     return true;
 }
 
@@ -481,6 +482,7 @@ void CAnimalDetailsView::Reload() {
             return;
         }
         m_record = record;
+        m_loadedRecord = record;
         std::vector<std::string> status(8);
         const platform::DateTime today = platform::DateTime::Today();
         CAnimal* animal = herd->GetObjectList().FindByID<CAnimal>(m_currentAnimal);
@@ -545,7 +547,7 @@ bool CAnimalDetailsView::SaveChanges(bool updateOtherViews) {
             m_modified = false;
             return true;
         }
-        if (!WriteAnimalDetails(*herd, m_record)) {
+        if (!WriteAnimalDetails(*herd, m_record, m_loadedRecord)) {
             ShowMessageText("Can't find animal in DB.");
             return false;
         }
@@ -561,6 +563,7 @@ bool CAnimalDetailsView::SaveChanges(bool updateOtherViews) {
     }
     // Saved once: moving on or another window's update does not write or ask again.
     m_modified = false;
+    m_loadedRecord = m_record;
     if (updateOtherViews)
         if (auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument()))
             windows->platform::Document::UpdateAllViews(this, 0);

@@ -215,6 +215,7 @@ private:
     class QToolBar* m_toolbar = nullptr;
     CAnimalDetailsGeneralPage* m_general = nullptr;
     AnimalDetailsRecord m_record;
+    AnimalDetailsRecord m_loadedRecord; // as read from the row: a save writes only what differs
     bool m_modified = false;
     bool m_pageSelected = false;
     int m_currentAnimal = -1;

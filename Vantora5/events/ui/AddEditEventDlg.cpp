@@ -6,6 +6,7 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/ProtocolRS.h"
+#include "database/TranslationMap.h"
 #include "events/ProtocolType.h"
 #include "events/ui/AddBreedingEvent.h"
 #include "events/ui/NewBornAnimalDlg.h"
@@ -294,8 +295,10 @@ bool CAddEditEventDlg::OnInitDialog() {
             }
         m_date->SetDate(today);
     }
-    if (m_mode == EventRecordMode::Edit && !ReadEditedRow())
+    if (m_mode == EventRecordMode::Edit && !ReadEditedRow()) {
+        LeaveOnlyCancel();
         return true;
+    }
 
     // Help topic, and no cost for reminders.
     const char* topic = "AddEditEventDlgConvertEvent";
@@ -309,8 +312,10 @@ bool CAddEditEventDlg::OnInitDialog() {
         m_costLabel->hide();
     }
 
-    if (m_mode == EventRecordMode::Convert && !ReadConvertedRows())
+    if (m_mode == EventRecordMode::Convert && !ReadConvertedRows()) {
+        LeaveOnlyCancel();
         return true;
+    }
 
     if (newMode && m_defaultEventTypeID != -1) {
         SelectEventType(m_defaultEventTypeID);
@@ -534,6 +539,15 @@ void CAddEditEventDlg::LoadArgumentValues(int eventID) {
         m_arguments->SetActiveRow(0);
 }
 
+void CAddEditEventDlg::LeaveOnlyCancel() {
+    m_editedFound = false;
+    for (QGroupBox* group : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+        group->setEnabled(false);
+    m_ok->setEnabled(false);
+    m_addNew->setEnabled(false);
+    m_cancel->setFocus(Qt::OtherFocusReason);
+}
+
 CEventRecordRequest CAddEditEventDlg::MakeRequest() const {
     CEventRecordRequest request;
     request.Mode = m_mode;
@@ -547,6 +561,7 @@ CEventRecordRequest CAddEditEventDlg::MakeRequest() const {
     request.EventTypeID = SelectedEventType();
     request.Date = m_date->GetDate();
     request.Cost = m_cost->text().toStdString();
+    request.CostMarks = InterfaceNumberMarks();
     request.OperatorID = m_technicians->currentIndex() < 0 ? -1 : m_technicians->currentData().toInt();
     request.Notes = m_notes->text().toStdString();
     for (long row = 0; row < m_arguments->GetNumRows(); ++row)
@@ -566,11 +581,13 @@ CEventRecordRequest CAddEditEventDlg::MakeRequest() const {
         request.Protocol = ProtocolChoice::Continue;
     request.ProtocolTypeID = m_protocols->currentIndex() < 0 ? -1 : m_protocols->currentData().toInt();
     request.FollowUps = m_followUps;
+    if (!m_remindersGroup->isHidden())
+        request.CalvingDryOffAtSave = m_calvingDryOffAtSave;
     return request;
 }
 
 void CAddEditEventDlg::OnSelchangeEventType() {
-    if (m_eventTypes->currentIndex() < 0)
+    if (m_eventTypes->currentIndex() < 0 || !m_editedFound)
         return;
     const int chosen = SelectedEventType();
     if (m_mode == EventRecordMode::Edit && m_currentEventTypeID != -1 && chosen != m_currentEventTypeID &&
@@ -675,7 +692,7 @@ void CAddEditEventDlg::OnContinueProtocol() {
 }
 
 void CAddEditEventDlg::OnDateChanged() {
-    if (m_dateGuard)
+    if (m_dateGuard || !m_editedFound)
         return;
     m_dateGuard = true;
     if ((m_mode == EventRecordMode::New && !m_reminder) || m_mode == EventRecordMode::Convert)
@@ -685,10 +702,19 @@ void CAddEditEventDlg::OnDateChanged() {
 
 void CAddEditEventDlg::FillReminderGrid(bool allowFollowUp) {
     m_notShown->hide();
+    m_calvingDryOffAtSave = false;
     if (m_currentEventTypeID == -1 || m_remindersGroup->isHidden())
         return;
     CEventRecordRequest request = MakeRequest();
     request.EventTypeID = m_currentEventTypeID;
+    // The proposal and the breeding question are for the dialog's animals, whatever their checks:
+    // the save then writes each checked animal's own calving and dry-off reminders by what the grid
+    // showed, however often the checks change.
+    if (m_mode == EventRecordMode::New) {
+        request.AnimalIDs.clear();
+        for (int i = 0; i < m_animals->count(); ++i)
+            request.AnimalIDs.push_back(static_cast<int>(m_animals->GetItemUserData(i)));
+    }
     if (allowFollowUp && !m_followUpAsked && m_recorder.AskBreedingFollowUp(request))
         m_followUps = request.FollowUps;
     const CReminderProposal proposal = m_recorder.ProposeReminders(request);
@@ -702,6 +728,7 @@ void CAddEditEventDlg::FillReminderGrid(bool allowFollowUp) {
         m_grid->SetItemData64(row, reminder.FromProtocol ? kProtocolRow : 0);
     }
     m_grid->EndUpdate();
+    m_calvingDryOffAtSave = proposal.CalvingDryOffAtSave;
     if (proposal.CalvingDryOffAtSave)
         m_notShown->show();
     if (m_grid->GetNumRows() > 0)
@@ -709,6 +736,8 @@ void CAddEditEventDlg::FillReminderGrid(bool allowFollowUp) {
 }
 
 void CAddEditEventDlg::OnAddReminderRow() {
+    if (!m_editedFound)
+        return;
     const int row = m_grid->GetNumRows();
     m_grid->InsertRow(row);
     m_grid->SetActiveCell(row, 0);
@@ -753,7 +782,7 @@ void CAddEditEventDlg::ShowFocus(const CEventRecordResult& result) {
 }
 
 bool CAddEditEventDlg::SaveEvent() {
-    if (m_mode == EventRecordMode::Edit && !m_editedFound)
+    if (!m_editedFound)
         return false;
     const CEventRecordResult result = m_recorder.Save(MakeRequest());
     if (!result.Saved) {

@@ -80,6 +80,8 @@ private:
     void FillReminderGrid(bool allowFollowUp);
     bool SaveEvent();
     CEventRecordRequest MakeRequest() const;
+    // Only Cancel stays usable: the row the dialog was opened for is gone.
+    void LeaveOnlyCancel();
     void ShowFocus(const CEventRecordResult& result);
     int SelectedEventType() const;
     // Selects a type without running the type's handling.
@@ -104,6 +106,8 @@ private:
     bool m_followUpAsked = false;
     bool m_usable = true;
     bool m_editedFound = true;
+    // What the grid was last built for: whether the save works out the calving and dry-off reminders.
+    bool m_calvingDryOffAtSave = false;
     // The breedings a pregnancy check asked for, written by the save.
     std::vector<CBreedingFollowUp> m_followUps;
     CVantoraDoc* m_document;

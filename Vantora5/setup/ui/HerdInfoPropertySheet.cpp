@@ -3,6 +3,7 @@
 #include "database/HerdInfoRS.h"
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
+#include "database/VTTransactionGuard.h"
 #include "model/Animal.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
@@ -158,9 +159,13 @@ QLineEdit* CHerdInfoPropertyPageGeneral::AddNumber(QGridLayout* grid, int row, c
 bool CHerdInfoPropertyPageGeneral::OnInitDialog() {
     const CHerdSettings& s = m_document->Settings();
     m_milkPrice->setText(MilkPriceText(s.MilkPrice));
-    for (auto& [edit, value] : m_numbers)
-        edit->setText(QString::number(*value));
+    m_shownPrice = m_milkPrice->text();
+    for (size_t i = 0; i < m_numbers.size(); ++i) {
+        m_shownValues[i] = *m_numbers[i].second;
+        m_numbers[i].first->setText(QString::number(m_shownValues[i]));
+    }
     m_identification->button(s.UseAnimalNumbers ? 1 : 0)->setChecked(true);
+    m_shownAnimalNumbers = s.UseAnimalNumbers;
     m_shownUnits = s.UseMetricMeasurements ? 1 : 0;
     m_units->button(m_shownUnits)->setChecked(true);
     m_backupReminder->setChecked(platform::Profile::GetInt("Settings", "BackupReminder", 1) != 0);
@@ -215,11 +220,16 @@ bool CHerdInfoPropertyPageGeneral::OnKillActive() {
 bool CHerdInfoPropertyPageGeneral::OnApply() {
     CHerdSettings& s = m_document->Settings();
     const CHerdSettings before = s;
-    s.MilkPrice = m_milkPriceValue;
+    const bool metric = m_units->checkedId() == 1;
+    const bool unitsChanged = metric != s.UseMetricMeasurements;
+    if (unitsChanged || m_milkPrice->text() != m_shownPrice)
+        s.MilkPrice = m_milkPriceValue;
     for (size_t i = 0; i < m_numbers.size(); ++i)
-        *m_numbers[i].second = m_values[i];
-    s.UseAnimalNumbers = m_identification->checkedId() == 1;
-    s.UseMetricMeasurements = m_units->checkedId() == 1;
+        if (m_values[i] != m_shownValues[i])
+            *m_numbers[i].second = m_values[i];
+    if ((m_identification->checkedId() == 1) != m_shownAnimalNumbers)
+        s.UseAnimalNumbers = !m_shownAnimalNumbers;
+    s.UseMetricMeasurements = metric;
     if (!m_document->SaveSettings()) {
         // The herd keeps what its file holds.
         s = before;
@@ -384,6 +394,10 @@ bool CHerdInfoPropertyPageFarmInfo::OnInitDialog() {
     for (int i = 0; i < 5; ++i)
         m_provider->addItem(providers[i], i + 1);
     m_provider->setCurrentIndex(m_provider->findData(provider));
+    m_shown.clear();
+    for (QLineEdit* edit : m_edits)
+        m_shown.push_back(edit->text());
+    m_shownProvider = m_provider->currentData().toInt();
     return true;
 }
 
@@ -400,18 +414,26 @@ bool CHerdInfoPropertyPageFarmInfo::OnApply() {
     if (!OnKillActive())
         return false;
     try {
+        // Read and written in one transaction: another user's save cannot fall between.
+        CVTTransactionGuard guard(*m_document->GetDatabase());
         CHerdInfoRS rs(m_document->GetDatabase());
         rs.Open();
-        if (rs.IsEOF()) {
+        const bool missing = rs.IsEOF();
+        if (missing) {
             rs.AddNew();
             rs.m_SpeciesID = m_document->GetSpeciesID();
         } else {
             rs.Edit();
         }
         for (size_t i = 0; i < m_edits.size(); ++i)
-            *FarmColumns(rs, i) = Q2S(m_edits[i]->text());
-        rs.m_DHIProviderID = m_provider->currentData().toInt();
+            if (missing || i >= m_shown.size() || m_edits[i]->text() != m_shown[i])
+                *FarmColumns(rs, i) = Q2S(m_edits[i]->text());
+        const int provider = m_provider->currentData().toInt();
+        if (missing || provider != m_shownProvider)
+            rs.m_DHIProviderID = provider;
         rs.Update();
+        rs.Close();
+        guard.Commit();
     } catch (CVTDBException& e) {
         ReportDBException("Unable to save farm information to database.", e);
     }

@@ -60,6 +60,11 @@ private:
     // The values read back when the page is left.
     double m_milkPriceValue = 0;
     int m_values[9] = {};
+    // What the page showed when it opened: OK stores only the settings changed since, so what
+    // another user of the herd saved meanwhile stays.
+    QString m_shownPrice;
+    int m_shownValues[9] = {};
+    bool m_shownAnimalNumbers = false;
     int m_backupDaysValue = 7;
 };
 
@@ -94,6 +99,10 @@ private:
     CVantoraDoc* m_document;
     std::vector<QLineEdit*> m_edits; // in the order of the HerdInfo columns written
     QComboBox* m_provider;
+    // What the page showed when it opened: OK writes only the values changed since, so another
+    // user's change to the others stays.
+    std::vector<QString> m_shown;
+    int m_shownProvider = 0;
 };
 
 class CHerdInfoPropertyPageListsReports : public CHerdInfoPropertyPage {

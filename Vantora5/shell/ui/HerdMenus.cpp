@@ -72,6 +72,16 @@ void AddItems(CMainFrame& frame, QMenu* menu, std::initializer_list<Item> items,
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { CMainFrame::TidySeparators(menu); });
 }
 
+// A menu of the bar before the Tools menu, for the commands of one kind of window.
+void AddWindowMenu(CMainFrame& frame, QMenu* tools, const char* title, const char* name,
+                   std::initializer_list<Item> items) {
+    QMenuBar* bar = frame.menuBar();
+    auto* menu = new QMenu(title, bar);
+    menu->setObjectName(name);
+    bar->insertMenu(tools ? tools->menuAction() : nullptr, menu);
+    AddItems(frame, menu, items);
+}
+
 } // namespace
 
 void RegisterHerdTemplates(CVantoraApp& app) {
@@ -179,32 +189,52 @@ void AddHerdMenus(CMainFrame& frame) {
 
     // Add Event first, where a new user looks for it (the same command as the Object menu's, so
     // it is enabled wherever that one is), then the commands of an events and reminders window.
-    auto* events = new QMenu("Eve&nt", bar);
-    events->setObjectName("Event");
-    bar->insertMenu(tools ? tools->menuAction() : nullptr, events);
-    AddItems(frame, events,
-             {{32819, "&Add Event..."},
-              {0, ""},
-              {32902, "Re&fresh"},
-              {32820, "&Remove"},
-              {32821, "&Edit"},
-              {32825, "&Convert Reminder to Event..."},
-              {0, ""},
-              {33037, "E&xport..."},
-              {32829, "Fi&lter..."}});
+    AddWindowMenu(frame, tools, "Eve&nt", "Event",
+                  {{32819, "&Add Event..."},
+                   {0, ""},
+                   {32902, "Re&fresh"},
+                   {32820, "&Remove"},
+                   {32821, "&Edit"},
+                   {32825, "&Convert Reminder to Event..."},
+                   {0, ""},
+                   {33037, "E&xport..."},
+                   {32829, "Fi&lter..."}});
 
     // The commands of a protocol window.
-    auto* protocol = new QMenu("&Protocol", bar);
-    protocol->setObjectName("Protocol");
-    bar->insertMenu(tools ? tools->menuAction() : nullptr, protocol);
-    AddItems(frame, protocol,
-             {{32984, "Re&fresh"},
-              {32985, "&Design..."},
-              {32986, "&Save"},
-              {32987, "&Export..."},
-              {0, ""},
-              {33014, "S&top"},
-              {33015, "De&lete"}});
+    AddWindowMenu(frame, tools, "&Protocol", "Protocol",
+                  {{32984, "Re&fresh"},
+                   {32985, "&Design..."},
+                   {32986, "&Save"},
+                   {32987, "&Export..."},
+                   {0, ""},
+                   {33014, "S&top"},
+                   {33015, "De&lete"}});
+
+    // The commands of an animal's details window.
+    AddWindowMenu(frame, tools, "&Animal", "Animal",
+                  {{32793, "&First"},
+                   {32797, "&Back"},
+                   {32796, "&Next"},
+                   {32795, "&Last"},
+                   {0, ""},
+                   {32819, "&Add Event..."},
+                   {32895, "Add R&eminder..."},
+                   {0, ""},
+                   {32802, "Show &Events"},
+                   {32867, "Show &Reminders"},
+                   {32805, "Show &Pedigree"},
+                   {32939, "Show Pro&geny"},
+                   {0, ""},
+                   {57607, "&Print...\tCtrl+P"},
+                   {32889, "&Close"}});
+
+    // The commands of a pedigree or progeny window.
+    AddWindowMenu(frame, tools, "&Pedigree", "Pedigree",
+                  {{32926, "&Setup..."},
+                   {32927, "&Export..."},
+                   {57607, "&Print...\tCtrl+P"},
+                   {0, ""},
+                   {32947, "&Close"}});
 
     if (view) {
         QAction* options = nullptr;

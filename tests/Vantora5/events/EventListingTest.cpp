@@ -65,19 +65,31 @@ TEST_F(EventListing, FiltersByRangeModeAndType) {
         std::vector<int> ids;
     };
     const Case cases[] = {
-        // Both bounds count; the impossible date is never left out by the range.
+        // Both bounds count as whole days; the impossible date is never left out by the range.
         {"bounds inclusive",
          DateTime(2024, 3, 1),
          DateTime(2024, 3, 10, 13),
          false,
          heatAndBreeding,
          {1, 2, 7}},
-        {"end before the time of day",
+        {"the last day up to its last second",
          DateTime(2024, 3, 1),
          DateTime(2024, 3, 10),
          false,
          heatAndBreeding,
+         {1, 2, 7}},
+        {"the day before the time of day",
+         DateTime(2024, 3, 1),
+         DateTime(2024, 3, 9),
+         false,
+         heatAndBreeding,
          {1, 7}},
+        {"the first day from its first second",
+         DateTime(2024, 3, 10, 13),
+         DateTime(2024, 12, 31),
+         false,
+         heatAndBreeding,
+         {2, 4}},
         {"begin after", DateTime(2024, 3, 2), DateTime(2024, 12, 31), false, heatAndBreeding, {2, 4}},
         {"no bounds", DateTime(), DateTime::Invalid(), false, heatAndBreeding, {1, 2, 4, 7}},
         {"reminders", DateTime(2024, 1, 1), DateTime(2024, 12, 31), true, heatAndBreeding, {3, 6}},

@@ -15,7 +15,8 @@ using platform::DateTime;
 namespace {
 
 // 1 a bred heifer with every field filled; 2 a cow bought in and sold; 3 a steer; 4 an animal with
-// no dates at all; 5 a calf born after the dates asked about; 6, 7 purposes and an unknown reason.
+// no dates at all; 5 a calf born after the dates asked about; 6, 7 purposes and an unknown reason; 8
+// an animal known only by the day it left.
 const char* const kAnimalsSql = R"sql(
     INSERT INTO Animal (AnimalID, BarnName, ComputerNumber, RegisteredName, Tag, RegistrationNumber, OtherID,
         Notes, Birthday, BreedID, SireID, DamID, DateAcquired, HowAcquired, Sex, PreviousLactations, LeftTatoo,
@@ -36,7 +37,9 @@ const char* const kAnimalsSql = R"sql(
         (6, 'Sixer', NULL, '', '', '', '', '', 20200101000000, 4, NULL, NULL, NULL, NULL, 'F', 1, '', '', '',
          '', NULL, NULL, 20230101000000, 77, '', '', '', '', 0, 3, '', '', NULL),
         (7, 'Seven', NULL, '', '', '', '', '', 20200101000000, 4, NULL, NULL, NULL, NULL, 'F', 0, '', '', '',
-         '', NULL, NULL, NULL, NULL, '', '', '', '', 0, 4, '', '', NULL);
+         '', NULL, NULL, NULL, NULL, '', '', '', '', 0, 4, '', '', NULL),
+        (8, 'Gone', NULL, '', '', '', '', '', NULL, 4, NULL, NULL, NULL, NULL, 'F', 0, '', '', '', '', NULL,
+         NULL, 20240101000000, 6, '', '', '', '', 0, NULL, '', '', NULL);
 )sql";
 
 const DateTime kAsOf(2024, 5, 15);
@@ -47,7 +50,7 @@ protected:
         path = vttest::MakeHerdFile(folder, "herd.hrdx", kAnimalsSql);
         doc = std::make_unique<vttest::TestHerdDocument>(path);
         // Animals with an empty cache, so that every value comes from the evaluation.
-        for (int id = 1; id <= 7; ++id)
+        for (int id = 1; id <= 8; ++id)
             doc->GetObjectList().AddObject(std::make_unique<CAnimal>(id, doc.get()));
     }
     CAnimal& Animal(int id) { return *doc->GetObjectList().FindByID<CAnimal>(id); }
@@ -213,6 +216,8 @@ TEST_F(AnimalIdentity, BreedNeuteredCulledAndInHerd) {
         {5, "Age", kAsOf, "xxx"},
         {5, "Age (Yrs/Mos)", kAsOf, ""},
         {6, "Age Left Herd", kAsOf, "36"},
+        {8, "In Herd", kAsOf, "No"}, // only an exit date: out of the herd
+        {8, "In Herd", beforeEntry, "Yes"},
     };
     for (const auto& c : cases) {
         Animal(c.animal).ClearPropertyCache();

@@ -1,10 +1,13 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
+#include "animaldetails/ui/PedigreeView.h"
 
 #include "database/AnimalRS.h"
 #include "database/Messages.h"
+#include "model/Animal.h"
 #include "model/GroupInfo.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
+#include "setup/ui/ReasonCodeDlg.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
@@ -16,31 +19,33 @@
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
-#include "setup/ui/ReasonCodeDlg.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPushButton>
-#include <QToolBar>
-#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
 namespace {
 
 // Bella and Daisy in the herd (Daisy with an RFID number and parlour number 12), Rosie culled
-// with her own RFID number, Max a bull.
+// with her own RFID number, Max a bull, Élan in no group.
 const char* const kHerd =
     "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, USAIN, ParlorNumber, ExitDate) VALUES "
     "(1, 'Bella', 4, 'F', 0, NULL, NULL, NULL), (2, 'Daisy', 4, 'F', 0, 'ABC123', 12, NULL), "
-    "(3, 'Rosie', 4, 'F', 0, 'OLD1', NULL, 20230101000000), (4, 'Max', 4, 'M', 0, NULL, NULL, NULL);\n"
+    "(3, 'Rosie', 4, 'F', 0, 'OLD1', NULL, 20230101000000), (4, 'Max', 4, 'M', 0, NULL, NULL, NULL), "
+    "(5, 'Élan', 4, 'F', 0, NULL, NULL, NULL);\n"
     "INSERT INTO GroupMembership VALUES (1, 58), (2, 58), (4, 58);\n";
 
 bool Enabled(platform::CommandTarget& target, int id) {
@@ -72,7 +77,12 @@ class AnimalDetailsViewTest : public QObject {
     void Type(int id, const QString& text) {
         QLineEdit* edit = Edit(id);
         edit->selectAll();
-        QTest::keyClicks(edit, text);
+        // Letters beyond ASCII come as a keyboard layout sends them: a key event with its text.
+        for (const QChar ch : text)
+            if (ch.unicode() < 128)
+                QTest::keyClick(edit, ch.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     AnimalDetailsRecord Row(int id) {
         AnimalDetailsRecord record;
@@ -149,6 +159,13 @@ private slots:
              "The parlor number '12' is already in use by 'Daisy'. Please choose another value. Press Cancel "
              "to "
              "abandon all of your changes."},
+            {1585, "012",
+             "The parlor number '012' is already in use by 'Daisy'. Please choose another value. Press "
+             "Cancel "
+             "to abandon all of your changes."},
+            {1003, "élan",
+             "The barn name/number 'élan' is already in use. Please choose another name or number. Press "
+             "Cancel to abandon all of your changes."},
             {1585, "12345678901234567890", "Parlor Number must be a number or else it must be left blank."},
             {1584, "-3", "Computer/DHI Number must be a number or else it must be left blank."},
         };
@@ -185,6 +202,45 @@ private slots:
         QVERIFY(m_view->SaveChanges(true));
         QCOMPARE(Row(1).barnName, std::string("rosie"));
         QCOMPARE(messages.Texts().size(), size_t(1));
+    }
+
+    // Edits not yet saved meet changes the explorer makes to the same animal: the details window
+    // writes only what its user changed, so the move into Not in Herd and the rename stay.
+    void unsavedEditsKeepTheExplorersChanges() {
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES, platform::IDYES, platform::IDYES, platform::IDYES};
+        Show(1);
+        Type(1012, "lame left hind");
+        CExplorerView explorer;
+        m_doc->AddView(&explorer);
+        explorer.resize(800, 500);
+        explorer.show();
+        explorer.OnInitialUpdate();
+        QVERIFY(explorer.SelectGroup(58));
+        QVERIFY(explorer.SelectRowOf(1));
+        const int notInHerd = m_doc->GetHerd().GetNotInHerdGroupID();
+        explorer.DropOnGroup(notInHerd);
+        QCOMPARE(Row(1).exitDate, platform::DateTime::Today());
+        QCOMPARE(Row(1).notes, std::string("lame left hind"));
+
+        Type(1451, "Valley Bella"); // registered name, unsaved while the explorer renames
+        QVERIFY(explorer.SelectGroup(notInHerd));
+        QVERIFY(explorer.SelectRowOf(1));
+        int row = -1;
+        for (int r = 0; r < explorer.GetList()->topLevelItemCount(); ++r)
+            if (explorer.GetList()->topLevelItem(r)->text(0) == "Bella")
+                row = r;
+        QVERIFY(row >= 0);
+        QVERIFY(explorer.EndObjectRename(row, "Bellissima"));
+        m_doc->RemoveView(&explorer);
+
+        const AnimalDetailsRecord stored = Row(1);
+        QCOMPARE(stored.barnName, std::string("Bellissima"));
+        QCOMPARE(stored.exitDate, platform::DateTime::Today());
+        QCOMPARE(stored.notes, std::string("lame left hind"));
+        QCOMPARE(stored.registeredName, std::string("Valley Bella"));
+        CAnimal* animal = m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(1);
+        QCOMPARE(animal->GetPropertyValue("In Herd", platform::DateTime::Today()), std::string("No"));
     }
 
     // The Birth, Description and In/Out pages save into the row; an exit date culls the animal into
@@ -455,6 +511,48 @@ private slots:
         QCOMPARE(detailViews().size(), size_t(2));
         QCOMPARE(detailViews().back()->GetObjectID(), 2);
         QVERIFY(detailViews().back()->GetToolBar()->isVisible());
+        QVERIFY(messages.Texts().empty());
+        app->ExitInstance();
+    }
+
+    // The "Animal" menu reaches the commands of the active details window, the "Pedigree" menu those
+    // of the active pedigree window.
+    void animalAndPedigreeMenus() {
+        vttest::MessageRecorder messages;
+        vttest::StartWithoutWelcome(m_settings.path() + "/menus");
+        auto app = vttest::StartProgram();
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
+        QVERIFY(herd);
+        QCOMPARE(herd->OpenAnimalDetails(2), IHerdWindowServices::Result::Done);
+        CAnimalDetailsView* details = vttest::FindView<CAnimalDetailsView>(*herd);
+        QVERIFY(details);
+        CMainFrame* frame = app->GetMainFrame();
+        QMenu* animal = frame->GetMenu("Animal");
+        QVERIFY(animal);
+        QCOMPARE(animal->title(), QString("&Animal"));
+        for (int id : {32793, 32797, 32796, 32795, 32819, 32895, 32802, 32867, 32805, 32939, 57607, 32889})
+            QVERIFY2(vttest::FindIn(animal, id), qPrintable(QString::number(id)));
+        QAction* pedigreeCommand = vttest::FindIn(animal, 32805);
+        QVERIFY(pedigreeCommand->isEnabled());
+        pedigreeCommand->trigger();
+        CPedigreeView* pedigree = vttest::FindView<CPedigreeView>(*herd);
+        QVERIFY(pedigree);
+
+        QMenu* pedigreeMenu = frame->GetMenu("Pedigree");
+        QVERIFY(pedigreeMenu);
+        QCOMPARE(pedigreeMenu->title(), QString("&Pedigree"));
+        for (int id : {32926, 32927, 57607})
+            QVERIFY2(vttest::FindIn(pedigreeMenu, id), qPrintable(QString::number(id)));
+        QAction* close = vttest::FindIn(pedigreeMenu, 32947);
+        QVERIFY(close && close->isEnabled());
+        close->trigger();
+        QTRY_VERIFY(!vttest::FindView<CPedigreeView>(*herd));
+
+        herd->GetMdiArea()->setActiveSubWindow(details->GetParentFrame());
+        QAction* closeDetails = vttest::FindIn(animal, 32889);
+        QVERIFY(closeDetails->isEnabled());
+        closeDetails->trigger();
+        QTRY_VERIFY(!vttest::FindView<CAnimalDetailsView>(*herd));
         QVERIFY(messages.Texts().empty());
         app->ExitInstance();
     }

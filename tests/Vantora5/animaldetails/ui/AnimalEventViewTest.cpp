@@ -176,6 +176,26 @@ private slots:
         QCOMPARE(platform::Profile::GetInt("EventView", "EndDaysAgoEvent", 99), 0);
     }
 
+    // Events recorded with a time of day are on their day: the default range and a chosen To day
+    // count up to that day's last second.
+    void toDayCountsUpToItsLastSecond() {
+        const platform::DateTime today = GetToday();
+        const platform::DateTime evening(today.GetYear(), today.GetMonth(), today.GetDay(), 18, 0, 0);
+        m_doc->GetHerd().GetDatabase()->ExecuteSQL(
+            "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes) VALUES "
+            "(20, 2, " +
+            evening.ToDBString() + ", 0, 3000001, 'evening'), (21, 2, " + evening.AddDays(-5).ToDBString() +
+            ", 0, 3000001, 'five days ago'), (22, 2, " + evening.AddDays(-4).ToDBString() +
+            ", 0, 3000001, 'four days ago')");
+        m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(2)->ResetEvents();
+        Open(true, {2});
+        QCOMPARE(Column(3), (QStringList{"evening", "four days ago", "five days ago"}));
+
+        m_view->GetRangePanel()->GetTo()->GetPicker()->setDate(today.AddDays(-5).ToQDateTime().date());
+        QVERIFY(m_view->ExecuteCommand(32902));
+        QCOMPARE(Column(3), (QStringList{"five days ago"}));
+    }
+
     // Reminders soonest first; removing the breeding takes its pending
     // reminder along; converting two reminders of different types is refused, one is converted.
     void remindersRemoveAndConvert() {

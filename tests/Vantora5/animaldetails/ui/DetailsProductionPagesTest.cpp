@@ -3,6 +3,7 @@
 
 #include "events/ui/AddMeasurementDlg.h"
 #include "platform/core/Profile.h"
+#include "platform/ui/ControlFactory.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VTDateCtrl.h"
 #include "shell/ui/VTGraph.h"
@@ -15,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +57,8 @@ const char* const kHerd = R"sql(
 
 } // namespace
 
+Q_DECLARE_METATYPE(Rows)
+
 class DetailsProductionPagesTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_settings;
@@ -82,6 +87,29 @@ private slots:
     void cleanup() {
         m_view.reset();
         m_doc.reset();
+    }
+
+    // On a machine without the graph control the Production page shows its table, and Delete works
+    // on it. (First, before any window has loaded the control library.)
+    void productionTableWithoutTheGraphControl() {
+        const QStringList folders = platform::ControlFactory::SearchFolders();
+        QTemporaryDir controls;
+        for (const QString& folder : folders)
+            for (const QFileInfo& library : QDir(folder).entryInfoList({"*.so"}, QDir::Files))
+                if (!library.fileName().contains("VTGraph"))
+                    QFile::link(library.absoluteFilePath(), controls.filePath(library.fileName()));
+        platform::ControlFactory::SetSearchFolders({controls.path()});
+        vttest::MessageRecorder messages;
+        auto* page = Show<CAnimalDetailsLactationPage>(1, 4);
+        platform::ControlFactory::SetSearchFolders(folders);
+        QVERIFY(page);
+        QVERIFY(!page->GetGraph()->IsCreated());
+        CVTListCtrl* list = page->GetList();
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->GetItemCount(), 2);
+        list->setCurrentItem(list->topLevelItem(1));
+        QVERIFY(page->findChild<QPushButton*>("1173")->isEnabled());
+        QCOMPARE(platform::Profile::GetInt("Animal Details", "Show Lactation Data As Table", 0), 0);
     }
 
     // The table shows the test days with milk in kilograms; the graph is shown instead unless the
@@ -190,6 +218,47 @@ private slots:
         QVERIFY(!page->findChild<QPushButton*>("1173")->isEnabled());
         QVERIFY(page->findChild<QRadioButton*>("1726")->isEnabled());
         QCOMPARE(platform::Profile::GetInt("Animal Details", "Growth View", 0), 1);
+    }
+
+    // Pip's birth weight is in her Animal row and she was weighed again on her birthday: Delete on
+    // either row takes away that measurement and never the other.
+    void growthDeleteOnTheBirthdayRows_data() {
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<Rows>("birth");
+        QTest::addColumn<Rows>("weighings");
+        QTest::newRow("the birth row") << "40.8" << Rows{{"", ""}} << Rows{{"100"}};
+        QTest::newRow("the birthday weighing") << "45.4" << Rows{{"90", "30"}} << Rows{};
+    }
+    void growthDeleteOnTheBirthdayRows() {
+        QFETCH(QString, weight);
+        QFETCH(Rows, birth);
+        QFETCH(Rows, weighings);
+        m_doc->GetHerd().GetDatabase()->ExecuteSQL(
+            "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday, BirthWeight, "
+            "BirthHeight) VALUES (3, 'Pip', 4, 'F', 0, 20240201000000, 90, 30);"
+            "INSERT INTO GroupMembership VALUES (3, 58);"
+            "INSERT INTO Growth (AnimalID, Date, Weight) VALUES (3, 20240201000000, 100);");
+        QVERIFY(m_doc->GetHerd().LoadObjects());
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        auto* page = Show<CAnimalDetailsGrowthPage>(3, 5);
+        CVTListCtrl* list = page->GetList();
+        QCOMPARE(list->GetItemCount(), 2);
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (QString::fromStdString(list->GetItemText(row, 2)) == weight)
+                list->setCurrentItem(list->topLevelItem(row));
+        QCOMPARE(QString::fromStdString(list->GetItemText(list->indexOfTopLevelItem(list->currentItem()), 2)),
+                 weight);
+        page->findChild<QPushButton*>("1173")->click();
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{"Are you sure you want to delete the selected measurement(s)?"});
+        QCOMPARE(
+            Read("SELECT ifnull(BirthWeight, ''), ifnull(BirthHeight, '') FROM Animal WHERE AnimalID = 3"),
+            birth);
+        QCOMPARE(Read("SELECT Weight FROM Growth WHERE AnimalID = 3"), weighings);
+        page->FillGrowth();
+        QCOMPARE(list->GetItemCount(), 1);
+        QVERIFY(QString::fromStdString(list->GetItemText(0, 2)) != weight);
     }
 };
 

@@ -5,8 +5,11 @@
 
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "database/Globals.h"
+#include "database/Messages.h"
+#include "database/TranslationMap.h"
 #include "events/ui/AddBreedingEvent.h"
 #include "events/ui/NewBornAnimalDlg.h"
+#include "model/Animal.h"
 #include "platform/core/Profile.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
@@ -37,6 +40,7 @@
 
 using platform::DateTime;
 using Rows = std::vector<std::vector<std::string>>;
+Q_DECLARE_METATYPE(Rows)
 
 namespace {
 
@@ -411,6 +415,134 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(vttest::ReadValue(m_path, "SELECT COUNT(*) FROM Event"), before);
         QVERIFY(messages.messages.empty());
+    }
+
+    // The calving and dry-off reminders of a pregnancy check are each checked cow's own, however the
+    // checks changed around the choice of type: Ann bred 30 and Cal 40 days ago, both fresh.
+    void pregnancyRemindersAreEachCheckedCowsOwn_data() {
+        QTest::addColumn<bool>("uncheckBeforeType");
+        QTest::addColumn<bool>("recheckBeforeOK");
+        QTest::addColumn<Rows>("reminders");
+        const Rows both{{"1", "3000006", Day(250)},
+                        {"1", "3000007", Day(190)},
+                        {"3", "3000006", Day(240)},
+                        {"3", "3000007", Day(180)}};
+        QTest::newRow("unchecked before the type, checked again") << true << true << both;
+        QTest::newRow("unchecked before OK")
+            << false << false << Rows{{"1", "3000006", Day(250)}, {"1", "3000007", Day(190)}};
+        QTest::newRow("checks unchanged") << false << true << both;
+    }
+    void pregnancyRemindersAreEachCheckedCowsOwn() {
+        QFETCH(bool, uncheckBeforeType);
+        QFETCH(bool, recheckBeforeOK);
+        QFETCH(Rows, reminders);
+        Herd()->GetDatabase()->ExecuteSQL(
+            "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes) VALUES "
+            "(20, 1, " +
+            Day(-30) + ", 0, 3000002, ''), (21, 3, " + Day(-40) + ", 0, 3000002, '')");
+        for (int cow : {kAnn, kCal})
+            Herd()->GetObjectList().FindByID<CAnimal>(cow)->ResetEvents();
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES, platform::IDYES};
+        CAddEditEventDlg dialog(false, -1, {kAnn, kCal}, Herd());
+        dialog.show();
+        auto* animals = vttest::Child<CMyCheckListBox>(dialog, "1099");
+        if (uncheckBeforeType)
+            animals->SetCheck(1, 0);
+        Choose(vttest::Child<QComboBox>(dialog, "1097"), "Confirmed Pregnant");
+        animals->SetCheck(1, recheckBeforeOK ? 1 : 0);
+        Click(dialog, "1");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(Read("SELECT AnimalID, EventTypeID, EventDate FROM Event WHERE IsFutureEvent = 1 AND "
+                      "EventTypeID IN (3000006, 3000007) ORDER BY AnimalID, EventTypeID"),
+                 reminders);
+    }
+
+    // Edit or Convert on an event deleted meanwhile: after "Event not found." only Cancel works, and
+    // whatever else reaches the dialog writes nothing.
+    void missingEventLeavesOnlyCancel_data() {
+        QTest::addColumn<bool>("convert");
+        QTest::newRow("edit") << false;
+        QTest::newRow("convert") << true;
+    }
+    void missingEventLeavesOnlyCancel() {
+        QFETCH(bool, convert);
+        Herd()->GetDatabase()->ExecuteSQL(convert ? "DELETE FROM Event WHERE EventID = 10"
+                                                  : "DELETE FROM Event WHERE EventID = 11");
+        const Rows before = Read("SELECT * FROM Event ORDER BY EventID");
+        vttest::MessageRecorder messages;
+        std::unique_ptr<CAddEditEventDlg> dialog =
+            convert ? std::make_unique<CAddEditEventDlg>(-1, std::vector<int>{10}, Herd())
+                    : std::make_unique<CAddEditEventDlg>(11, Herd());
+        dialog->show();
+        QCOMPARE(messages.Texts(), std::vector<std::string>{"Event not found."});
+        QVERIFY(vttest::Child<QPushButton>(*dialog, "2")->isEnabled());
+        QVERIFY(!vttest::Child<QPushButton>(*dialog, "1")->isEnabled());
+        QVERIFY(!vttest::Child<QPushButton>(*dialog, "1211")->isEnabled());
+        vttest::Child<QPushButton>(*dialog, "1211")->click(); // "+" as a shortcut or a script would
+        auto* types = vttest::Child<QComboBox>(*dialog, "1097");
+        types->setCurrentIndex(types->findText("Breeding"));
+        vttest::Child<CVTDateCtrl>(*dialog, "1095")->GetPicker()->setDate(QDate::currentDate().addDays(-1));
+        static_cast<QDialog*>(dialog.get())->accept(); // Enter, as far as it reaches
+        QVERIFY(dialog->isVisible());
+        Click(*dialog, "2");
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(Read("SELECT * FROM Event ORDER BY EventID"), before);
+        QCOMPARE(messages.Texts(), std::vector<std::string>{"Event not found."});
+    }
+
+    // A cost is read as the interface language writes amounts; text that is no amount, or could be
+    // read two ways, is refused and nothing is written.
+    void costFollowsTheInterfaceLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("English grouped") << int(kEnglish) << "1,000"
+                                         << "1000.00";
+        QTest::newRow("English grouped with cents") << int(kEnglish) << "1,000.00"
+                                                    << "1000.00";
+        QTest::newRow("English point") << int(kEnglish) << "1000.5"
+                                       << "1000.50";
+        QTest::newRow("English comma is no decimal") << int(kEnglish) << "1,00"
+                                                     << "";
+        for (const auto& [name, language] :
+             {std::pair{"Spanish", kSpanish}, std::pair{"Portuguese", kPortuguese},
+              std::pair{"Turkish", kTurkish}}) {
+            QTest::addRow("%s grouped", name) << int(language) << "1.000,00"
+                                              << "1000.00";
+            QTest::addRow("%s comma", name) << int(language) << "1000,5"
+                                            << "1000.50";
+            QTest::addRow("%s one point before three digits", name) << int(language) << "1.000"
+                                                                    << "";
+        }
+    }
+    void costFollowsTheInterfaceLanguage() {
+        QFETCH(int, language);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES, platform::IDYES};
+        CAddEditEventDlg dialog(false, -1, {kBea}, Herd());
+        dialog.show();
+        Choose(vttest::Child<QComboBox>(dialog, "1097"), "Heat");
+        QLineEdit* cost = vttest::Child<QLineEdit>(dialog, "1718");
+        cost->selectAll();
+        QTest::keyClicks(cost, typed);
+        SetInterfaceLanguage(language);
+        const std::string refusal = Translate("Please enter a valid cost.");
+        Click(dialog, "1");
+        SetInterfaceLanguage(kEnglish);
+        const Rows written = Read("SELECT printf('%.2f', EventCost) FROM Event WHERE AnimalID = 2 AND "
+                                  "EventTypeID = 3000001");
+        if (stored.isEmpty()) {
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(messages.Texts().back(), refusal);
+            QCOMPARE(dialog.focusWidget(), cost);
+            QCOMPARE(written, Rows{});
+        } else {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(written, (Rows{{stored.toStdString()}}));
+        }
     }
 
     // A calving with twins opens the newborn dialog, which takes the two calves one after the other.

@@ -163,6 +163,41 @@ private slots:
         again.reject();
     }
 
+    // Two users of one herd in multi-user mode, each with the options sheet open: what one saves,
+    // through the sheet or the document, keeps what the other saved meanwhile.
+    void twoUsersKeepEachOthersSettings() {
+        m_path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd);
+        CHerdWindowDocument first, second;
+        first.SetMultiUserMode(true);
+        second.SetMultiUserMode(true);
+        QVERIFY(second.Open(m_path));
+        QVERIFY(first.Open(m_path));
+        vttest::MessageRecorder messages;
+        CHerdInfoPropertySheet secondSheet(&second.GetHerd());
+        secondSheet.show();
+        secondSheet.GetTabs()->setCurrentIndex(2);
+        {
+            CHerdInfoPropertySheet sheet(&first.GetHerd());
+            sheet.show();
+            Child<QLineEdit>(sheet, "1510")->setText("12.50");
+            sheet.GetTabs()->setCurrentIndex(2);
+            Child<QLineEdit>(sheet, "farmName")->setText("Hillside Dairy");
+            Ok(sheet);
+            QCOMPARE(sheet.result(), int(QDialog::Accepted));
+        }
+        second.GetHerd().Settings().GestationDuration = 283;
+        QVERIFY(second.GetHerd().SaveSettings());
+        Child<QLineEdit>(secondSheet, "phone")->setText("555-0100");
+        Ok(secondSheet);
+        QCOMPARE(secondSheet.result(), int(QDialog::Accepted));
+        QCOMPARE(ReadRows(m_path, "SELECT MilkPrice, GestationDuration FROM Settings WHERE SpeciesID = 1"),
+                 (std::vector<std::vector<std::string>>{{"12.5", "283"}}));
+        QCOMPARE(ReadRows(m_path, "SELECT FarmName, FarmPhone FROM HerdInfo"),
+                 (std::vector<std::vector<std::string>>{{"Hillside Dairy", "555-0100"}}));
+        QCOMPARE(second.GetHerd().GetHerdSettings().MilkPrice, 12.5);
+        QVERIFY(messages.messages.empty());
+    }
+
     void withoutAHerdThreePagesAndTheirChecks() {
         vttest::MessageRecorder messages;
         CHerdInfoPropertySheet sheet(nullptr);
