@@ -4,14 +4,12 @@
 #include "StagedSource.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <sqlite3.h>
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <thread>
 
 #include "platform/core/Text.h"
@@ -36,20 +34,6 @@ std::string FormatReal(double value) {
     if (ec != std::errc())
         return "NULL";
     return std::string(buffer, end);
-}
-
-// A name for the new file while it is made, beside the destination, never one that exists.
-std::string WorkPathFor(const std::string& destination) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", random());
-        const std::string candidate = destination + suffix;
-        std::error_code ec;
-        if (!std::filesystem::exists(candidate, ec))
-            return candidate;
-    }
-    return destination + ".converting.tmp";
 }
 
 bool IsDecimalText(std::string_view text) {
@@ -309,14 +293,16 @@ bool CConversion::CreateDestination() {
     if (!resource.open(QIODevice::ReadOnly))
         return FailConversion("The database schema resource was not found");
     const QByteArray bytes = resource.readAll();
-    m_workPath = WorkPathFor(m_destinationPath);
-    QFile out(QString::fromStdString(m_workPath));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
-        const std::string why = out.errorString().toStdString();
-        out.close();
+    // The new herd is made under the file replacer's temporary name and takes the destination's
+    // place in one step once it is complete.
+    m_output = std::make_unique<platform::FileReplacer>(m_destinationPath);
+    if (!m_output->Open() || !m_output->Write(bytes.constData(), static_cast<size_t>(bytes.size())) ||
+        !m_output->Flush()) {
+        const std::string why = m_output->ErrorString();
+        m_output.reset();
         return FailConversion("Cannot create new herd file " + m_destinationPath + ": " + why);
     }
-    out.close();
+    m_workPath = m_output->TemporaryPath();
     if (sqlite3_open_v2(m_workPath.c_str(), &m_destination, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return FailConversion("Cannot open database file " + m_destinationPath);
     std::string error;
@@ -452,11 +438,10 @@ bool CConversion::FinalizeDestination() {
     sqlite3_close_v2(m_destination);
     m_destination = nullptr;
     m_staged->Close();
-    // The finished file takes the destination's place in one step.
-    std::error_code ec;
-    std::filesystem::rename(m_workPath, m_destinationPath, ec);
-    if (ec)
-        return FailConversion("Cannot create new herd file " + m_destinationPath + ": " + ec.message());
+    // The finished file is synced and takes the destination's place in one step.
     m_workPath.clear();
+    if (!m_output->Commit())
+        return FailConversion("Cannot create new herd file " + m_destinationPath + ": " +
+                              m_output->ErrorString());
     return true;
 }

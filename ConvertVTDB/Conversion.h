@@ -10,6 +10,7 @@
 // when every step has succeeded, so a failed or cancelled run never touches a file that stood at
 // the destination.
 #include "OldHerdSource.h"
+#include "platform/core/FileReplacer.h"
 
 #include <map>
 #include <memory>
@@ -84,6 +85,7 @@ private:
     std::string m_sourcePath;
     std::string m_destinationPath;
     std::string m_workPath; // the new file while it is made
+    std::unique_ptr<platform::FileReplacer> m_output;
     IOldHerdSource& m_source;
     // The old herd's tables are read into a working copy, where the old version steps run; the
     // new herd file is filled from that copy.

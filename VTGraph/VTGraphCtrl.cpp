@@ -1,8 +1,10 @@
 #include "VTGraph/VTGraphCtrl.h"
 
 #include "VTGraph/GraphPainter.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/LanguageTexts.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -13,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -154,11 +155,15 @@ bool CVTGraphCtrl::SaveAsBitmap(const QString& fileName, short width, short heig
         QPainter painter(&image);
         CGraphPainter::Draw(painter, image.rect(), showTitle, m_model.m_showLegend, m_model, false);
     }
-    // Written beside the target and renamed into place, so a failed save leaves no broken file.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.constData()))
-        return false;
-    return file.commit();
+    // Through the file replacer, so a failed save leaves the previous picture, never a broken file.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format.constData()))
+            return false;
+    }
+    return platform::ReplaceFileContents(fileName.toStdString(),
+                                         std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 void CVTGraphCtrl::AboutBox() {

@@ -28,11 +28,6 @@ std::string Field(const std::string& text, size_t offset, size_t length) {
     return offset < text.size() ? text.substr(offset, length) : std::string();
 }
 
-void RemoveQuietly(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
-
 enum class Read { Ok, Missing, Unreadable, Short };
 
 Read ReadHeader(const std::string& path, CVolumeHeader& header, std::string& reason) {
@@ -125,10 +120,10 @@ std::string CDisketteBackupSet::HerdFileName() const {
 bool CDisketteBackupSet::Begin(const std::string& target, std::string& message) {
     Abandon();
     std::string reason;
-    m_strTemporary = CreateTemporaryBeside(target, reason);
-    if (m_strTemporary.empty()) {
-        message = FormatTranslated("Unable to create temporary file %s", (target + ".tmp").c_str()) + " (" +
-                  reason + ")";
+    m_copy = StartHerdCopy(target, reason);
+    if (!m_copy) {
+        message =
+            FormatTranslated("Unable to create temporary file %s", target.c_str()) + " (" + reason + ")";
         return false;
     }
     m_strTarget = target;
@@ -137,9 +132,7 @@ bool CDisketteBackupSet::Begin(const std::string& target, std::string& message) 
 }
 
 void CDisketteBackupSet::Abandon() {
-    if (!m_strTemporary.empty())
-        RemoveQuietly(m_strTemporary);
-    m_strTemporary.clear();
+    m_copy.reset();
 }
 
 CDisketteBackupSet::Outcome CDisketteBackupSet::Fail(std::string& message, std::string text) {
@@ -150,7 +143,7 @@ CDisketteBackupSet::Outcome CDisketteBackupSet::Fail(std::string& message, std::
 
 CDisketteBackupSet::Outcome CDisketteBackupSet::RestoreVolumes(const BackupProgress& progress,
                                                                std::string& message) {
-    if (m_strTemporary.empty())
+    if (!m_copy)
         return Fail(message, Translate("Backup file appears to be incomplete."));
 
     // Every volume at hand is checked before any of them is joined.
@@ -181,42 +174,39 @@ CDisketteBackupSet::Outcome CDisketteBackupSet::RestoreVolumes(const BackupProgr
             break;
     }
 
-    std::ofstream out(m_strTemporary, std::ios::binary | std::ios::app);
     std::vector<char> block(65536);
     for (const auto& [path, size] : volumes) {
         std::ifstream in(path, std::ios::binary);
         in.seekg(static_cast<std::streamoff>(kHeaderSize));
-        while (in && out) {
+        bool written = true;
+        while (in && written) {
             in.read(block.data(), static_cast<std::streamsize>(block.size()));
             const auto got = in.gcount();
             if (got > 0)
-                out.write(block.data(), got);
+                written = m_copy->Write(block.data(), static_cast<size_t>(got));
             m_nBytesRestored += got;
             // Without a total size the progress has no percentage.
             const int percent = m_header.m_nTotalSize > 0
                                     ? static_cast<int>(m_nBytesRestored * 100 / m_header.m_nTotalSize)
                                     : -1;
-            if (progress && !progress(percent)) {
-                out.close();
+            if (written && progress && !progress(percent)) {
                 Abandon();
                 message = Translate("Restore operation cancelled.");
                 return Outcome::Cancelled;
             }
         }
-        if (!out || (!in && !in.eof()))
+        if (!written)
+            return Fail(message, FormatTranslated("File error: %s", m_copy->ErrorString().c_str()));
+        if (!in && !in.eof())
             return Fail(message, FormatTranslated("File error: %s", std::strerror(errno)));
         ++m_nExpectedDisk;
     }
-    if (!out.flush())
-        return Fail(message, FormatTranslated("File error: %s", std::strerror(errno)));
-    out.close();
 
     if (m_header.m_nTotalSize > 0 && m_nBytesRestored < m_header.m_nTotalSize)
         return Outcome::NextVolumeNeeded;
     std::string reason;
-    const std::string temporary = m_strTemporary;
-    m_strTemporary.clear();
-    if (!PutRestoredHerdInPlace(temporary, m_strTarget, reason)) {
+    const std::unique_ptr<platform::FileReplacer> copy = std::move(m_copy);
+    if (!PutRestoredHerdInPlace(*copy, reason)) {
         message = reason;
         return Outcome::Failed;
     }

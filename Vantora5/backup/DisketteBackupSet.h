@@ -58,6 +58,6 @@ private:
     int m_nExpectedDisk = 1;
     std::string m_strFolder;
     std::string m_strTarget;
-    std::string m_strTemporary;
+    std::unique_ptr<platform::FileReplacer> m_copy; // the joined data, while a restore runs
     int64_t m_nBytesRestored = 0;
 };

@@ -1,5 +1,6 @@
 #include "backup/HerdBackupFile.h"
 
+#include "database/HerdInUse.h"
 #include "database/Messages.h"
 #include "platform/core/Text.h"
 
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -47,25 +49,6 @@ bool SyncFile(const std::string& path) {
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
-}
-
-// A temporary file is made private; the file that takes a herd's place gets the herd's permissions,
-// or those of any new file of the user.
-void GivePermissionsOf(const std::string& temporary, const std::string& target) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::perms perms = fs::status(target, ec).permissions();
-    if (ec || !fs::exists(target, ec)) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        perms = static_cast<fs::perms>(0666 & ~mask);
-    }
-    fs::permissions(temporary, perms, fs::perm_options::replace, ec);
-}
-
-void RemoveQuietly(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }
 
 std::string LibraryError(sqlite3* db, int rc) {
@@ -109,45 +92,35 @@ int ExpandSZDD(const std::string& from, const std::string& to) {
 } // namespace
 
 bool CopyHerdFileToBackup(const std::string& herdPath, const std::string& backupPath, std::string& error) {
-    const std::string temporary = CreateTemporaryBeside(backupPath, error);
-    if (temporary.empty())
+    const auto copy = StartHerdCopy(backupPath, error);
+    if (!copy)
         return false;
+    // The library writes the copy through the temporary's name; the replacer syncs and renames it.
+    const std::string temporary = copy->TemporaryPath();
     sqlite3* source = nullptr;
-    sqlite3* copy = nullptr;
+    sqlite3* target = nullptr;
     int rc = sqlite3_open_v2(herdPath.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+        rc = sqlite3_open_v2(temporary.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         // A whole-file step: the copy is one consistent snapshot, taken under the source's read lock.
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
         if (backup) {
             rc = sqlite3_backup_step(backup, -1);
             sqlite3_backup_finish(backup);
             rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
         } else {
-            rc = sqlite3_errcode(copy);
+            rc = sqlite3_errcode(target);
         }
     }
     if (rc != SQLITE_OK)
-        error = LibraryError(copy && sqlite3_errcode(copy) != SQLITE_OK ? copy : source, rc);
-    sqlite3_close(copy);
+        error = LibraryError(target && sqlite3_errcode(target) != SQLITE_OK ? target : source, rc);
+    sqlite3_close(target);
     sqlite3_close(source);
-    if (rc != SQLITE_OK) {
-        RemoveQuietly(temporary);
-        return false;
-    }
-    if (!IntegrityCheck(temporary, error) || !SyncFile(temporary)) {
+    if (rc != SQLITE_OK || !IntegrityCheck(temporary, error) || !copy->Commit()) {
         if (error.empty())
-            error = std::strerror(errno);
-        RemoveQuietly(temporary);
-        return false;
-    }
-    GivePermissionsOf(temporary, backupPath);
-    std::error_code ec;
-    std::filesystem::rename(temporary, backupPath, ec);
-    if (ec) {
-        error = ec.message();
-        RemoveQuietly(temporary);
+            error = copy->ErrorString();
+        copy->Abandon();
         return false;
     }
     return true;
@@ -167,33 +140,68 @@ bool CheckRestoredHerdFile(const std::string& path, std::string& error) {
     return false;
 }
 
-std::string CreateTemporaryBeside(const std::string& target, std::string& error) {
+std::unique_ptr<platform::FileReplacer> StartHerdCopy(const std::string& target, std::string& error) {
     std::string folder = platform::FolderPart(target);
-    if (folder.empty())
-        folder = ".";
-    QTemporaryFile file(QString::fromStdString(folder + "/." + platform::FileNamePart(target) + ".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        error = file.errorString().toStdString();
-        return {};
+    platform::RemoveLeftoverTemporaries(folder.empty() ? "." : folder);
+    auto copy = std::make_unique<platform::FileReplacer>(target);
+    if (!copy->Open()) {
+        error = copy->ErrorString();
+        return nullptr;
     }
-    return file.fileName().toStdString();
+    return copy;
 }
 
-bool PutRestoredHerdInPlace(const std::string& temporaryPath, const std::string& target, std::string& error) {
-    if (!CheckRestoredHerdFile(temporaryPath, error)) {
-        RemoveQuietly(temporaryPath);
+bool PrepareRestoreTarget(const std::string& target, std::string& error) {
+    if (IsHerdFileInUse(target)) {
+        error =
+            FormatTranslated("The herd database %s is open in another copy of Vantora.  Close it there and "
+                             "try again.",
+                             target.c_str());
         return false;
     }
+    namespace fs = std::filesystem;
+    const std::string sideFiles[] = {target + "-journal", target + "-wal", target + "-shm"};
     std::error_code ec;
-    if (!SyncFile(temporaryPath))
-        ec = std::error_code(errno, std::generic_category());
-    GivePermissionsOf(temporaryPath, target);
-    if (!ec)
-        std::filesystem::rename(temporaryPath, target, ec);
-    if (ec) {
-        error = ec.message();
-        RemoveQuietly(temporaryPath);
+    if (std::none_of(std::begin(sideFiles), std::end(sideFiles),
+                     [&](const std::string& side) { return fs::exists(side, ec); }))
+        return true;
+    if (IsSQLite(target)) {
+        // The first read rolls a crashed transaction back out of its journal, or takes a write-ahead
+        // log into the file; closing the last connection removes what is left of it.
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE);", nullptr,
+                         nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    }
+    // What the library could not take back belongs to a herd that is about to be replaced: it must
+    // never meet the restored file.
+    for (const std::string& side : sideFiles) {
+        fs::remove(side, ec);
+        if (ec) {
+            error = side + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PutRestoredHerdInPlace(platform::FileReplacer& copy, std::string& error) {
+    error.clear();
+    const std::string temporary = copy.TemporaryPath();
+    const std::string& target = copy.TargetPath();
+    // Whatever wrote the copy through its name (the library, the unpacker, a save file) has closed it.
+    if (!copy.Flush() || !CheckRestoredHerdFile(temporary, error) || !PrepareRestoreTarget(target, error) ||
+        !SyncFile(temporary)) {
+        if (error.empty())
+            error = copy.Failed() ? copy.ErrorString() : std::strerror(errno);
+        copy.Abandon();
+        return false;
+    }
+    if (!copy.Commit()) {
+        error = FormatTranslated("Unable to rename temporary file %s to %s: %s", temporary.c_str(),
+                                 target.c_str(), copy.ErrorString().c_str());
         return false;
     }
     return true;
@@ -216,47 +224,32 @@ bool BackupHoldsSQLiteHerd(const std::string& path) {
 
 bool RestoreHerdFromBackupFile(const std::string& backupPath, const std::string& target, std::string& error,
                                const BackupProgress& progress) {
-    const std::string temporary = CreateTemporaryBeside(target, error);
-    if (temporary.empty())
+    const auto copy = StartHerdCopy(target, error);
+    if (!copy)
         return false;
+    const auto cancelled = [&] {
+        copy->Abandon();
+        error = Translate("Restore operation cancelled.");
+        return false;
+    };
     if (IsCompressedBackupFile(backupPath)) {
-        if (progress && !progress(-1)) {
-            RemoveQuietly(temporary);
-            error = Translate("Restore operation cancelled.");
-            return false;
-        }
-        const int rc = ExpandSZDD(backupPath, temporary);
+        if (progress && !progress(-1))
+            return cancelled();
+        const int rc = ExpandSZDD(backupPath, copy->TemporaryPath());
         if (rc != MSPACK_ERR_OK) {
-            RemoveQuietly(temporary);
+            copy->Abandon();
             error = FormatTranslated("The compressed backup file cannot be expanded (error %d).", rc);
             return false;
         }
-    } else {
-        std::ifstream in(backupPath, std::ios::binary);
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        std::error_code ec;
-        const auto total = std::filesystem::file_size(backupPath, ec);
-        std::vector<char> block(1 << 16);
-        uint64_t done = 0;
-        bool ok = in && out;
-        while (ok && in) {
-            in.read(block.data(), static_cast<std::streamsize>(block.size()));
-            const auto got = in.gcount();
-            if (got > 0 && !out.write(block.data(), got))
-                ok = false;
-            done += static_cast<uint64_t>(got);
-            if (progress && !progress(total > 0 && !ec ? static_cast<int>(done * 100 / total) : -1)) {
-                RemoveQuietly(temporary);
-                error = Translate("Restore operation cancelled.");
-                return false;
-            }
-        }
-        ok = ok && in.eof() && out.flush();
-        if (!ok) {
-            error = std::strerror(errno);
-            RemoveQuietly(temporary);
-            return false;
-        }
+        if (progress && !progress(100))
+            return cancelled();
+    } else if (!copy->CopyFrom(backupPath, [&](uint64_t done, uint64_t total) {
+                   return progress && !progress(total > 0 ? static_cast<int>(done * 100 / total) : -1);
+               })) {
+        if (copy->WasStopped())
+            return cancelled();
+        error = copy->ErrorString();
+        return false;
     }
-    return PutRestoredHerdInPlace(temporary, target, error);
+    return PutRestoredHerdInPlace(*copy, error);
 }

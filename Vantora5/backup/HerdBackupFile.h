@@ -1,12 +1,15 @@
 #pragma once
 // Herd files written from and into backups. A backup copy is made with SQLite's online backup, so it
 // is consistent even while another copy of the program works on a shared herd, and it is checked
-// before it replaces anything. A restored herd is written under a temporary name beside its target,
-// checked, and only then renamed into place: a failed, cancelled or killed restore never touches the
-// herd that was there.
+// before it replaces anything. A restored herd is written through the program's file replacer under
+// a temporary name beside its target, checked, and only then renamed into place: a failed,
+// cancelled or killed restore never touches the herd that was there.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/core/FileReplacer.h"
 
 // Told how far a copy has come: a percentage, or -1 while the whole size is unknown. False stops it.
 using BackupProgress = std::function<bool(int percent)>;
@@ -19,13 +22,20 @@ bool CopyHerdFileToBackup(const std::string& herdPath, const std::string& backup
 // file of the old format, which opening converts. False with the reason.
 bool CheckRestoredHerdFile(const std::string& path, std::string& error);
 
-// A new empty file with an unguessable name in the folder of `target`, for a herd being restored;
-// empty with the reason when the folder cannot take it.
-std::string CreateTemporaryBeside(const std::string& target, std::string& error);
+// Starts the copy that is to take the place of `target` (a restored herd, a folder backup): a
+// replacement whose temporary file lies beside the target, after the copies that killed runs left in
+// that folder have been removed. Nothing, with the reason, when the folder cannot take it.
+std::unique_ptr<platform::FileReplacer> StartHerdCopy(const std::string& target, std::string& error);
 
-// Checks the finished temporary file and renames it to `target`, replacing the file there; on any
-// failure the temporary file is removed and the target is left as it was.
-bool PutRestoredHerdInPlace(const std::string& temporaryPath, const std::string& target, std::string& error);
+// Whether `target` may be replaced by a restored herd: refused with the reason while a copy of the
+// program has it open. Otherwise the side files of the herd there (a rollback journal left by a
+// crash, a write-ahead log with its index) are resolved into it and removed, so that none of them
+// is ever replayed into the file that takes its place.
+bool PrepareRestoreTarget(const std::string& target, std::string& error);
+
+// Checks the finished copy, prepares its target as above and puts the copy in the target's place;
+// on any failure the copy is removed and the target is left as it was.
+bool PutRestoredHerdInPlace(platform::FileReplacer& copy, std::string& error);
 
 // Whether the file starts with the signature of an old compressed backup (".hbk").
 bool IsCompressedBackupFile(const std::string& path);

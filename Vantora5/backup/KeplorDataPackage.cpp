@@ -53,6 +53,20 @@ private:
     std::vector<uint8_t>& m_out;
 };
 
+// A text on the wire: its 8-bit Windows form, as older copies of the program sent it, when that form
+// keeps every character; otherwise UTF-8, so that no letter becomes "?".
+std::string WireText(const std::string& text) {
+    return platform::FitsWindows1252(text) ? platform::ToWindows1252(text) : text;
+}
+
+// A received text: UTF-8 only when it holds a character that the 8-bit Windows form lacks (a text
+// WireText sent as UTF-8); anything else is that 8-bit form.
+std::string TextFromWire(std::string_view bytes) {
+    if (platform::IsValidUtf8(bytes) && !platform::FitsWindows1252(bytes))
+        return std::string(bytes);
+    return platform::FromWindows1252(bytes);
+}
+
 // The six calendar fields of a date/time, or none when it has none.
 std::optional<std::array<int, 6>> Fields(const platform::DateTime& dt) {
     if (!dt.IsValid() || dt.GetYear() < 0)
@@ -70,7 +84,7 @@ size_t WireSize(const CKeplorDataPackage::CElement& e) {
     case CKeplorDataPackage::typeInt64:
         return 13;
     case CKeplorDataPackage::typeString:
-        return 9 + platform::ToWindows1252(e.m_strValue).size();
+        return 9 + WireText(e.m_strValue).size();
     case CKeplorDataPackage::typeBinary:
         return 9 + e.m_Binary.size();
     case CKeplorDataPackage::typeBool:
@@ -243,7 +257,7 @@ bool CKeplorDataPackage::Encode() {
             w.Number(static_cast<uint64_t>(e->m_llValue), 8);
             break;
         case typeString: {
-            const std::string bytes = platform::ToWindows1252(e->m_strValue);
+            const std::string bytes = WireText(e->m_strValue);
             w.Number(bytes.size(), 4);
             w.Bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
             break;
@@ -319,8 +333,7 @@ int CKeplorDataPackage::Decode() {
                     e->m_Binary.assign(p, p + n);
                 } else {
                     const size_t end = static_cast<size_t>(std::find(p, p + n, 0) - p);
-                    e->m_strValue =
-                        platform::FromWindows1252(std::string_view(reinterpret_cast<const char*>(p), end));
+                    e->m_strValue = TextFromWire(std::string_view(reinterpret_cast<const char*>(p), end));
                 }
                 break;
             }

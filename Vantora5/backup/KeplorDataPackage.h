@@ -1,7 +1,8 @@
 #pragma once
 // One binary message of the on-line backup service: a 48-byte header (keyed digest, serial number,
 // client identifier, versions, element count) and typed elements in ascending order of identifier.
-// Numbers travel big-endian; texts in the 8-bit Windows form the service speaks.
+// Numbers travel big-endian; texts in the 8-bit Windows form the service speaks, or in UTF-8 when
+// that form would lose a character.
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -12,6 +11,7 @@
 
 #include "backup/KeplorDataPackage.h"
 #include "backup/MiniEncryption.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -86,8 +86,14 @@ bool CTWSBackup::OnTransferProgress(bool sending, uint32_t done, uint32_t total)
 }
 
 std::array<uint8_t, 16> CTWSBackup::DeriveBackupKey(std::string_view securityKey) {
-    // The key's 8-bit Windows form, as keys typed into older copies of the program were hashed.
-    std::string input = platform::ToWindows1252(securityKey);
+    // The key's 8-bit Windows form, as keys typed into older copies of the program were hashed. A key
+    // with a letter that form lacks is hashed in UTF-8 after the byte 0x81, which no 8-bit Windows
+    // text holds, so that it can never give the key of another text.
+    std::string input;
+    if (platform::FitsWindows1252(securityKey))
+        input = platform::ToWindows1252(securityKey);
+    else
+        input = "\x81" + std::string(securityKey);
     input += "7w%Rj2";
     return ComputeMd5(input.data(), input.size());
 }
@@ -358,14 +364,10 @@ int CTWSBackup::DownloadBackup(const std::string& account, const std::string& pr
     if (target.empty())
         target = SafeBackupFileName(name);
     // Written under a temporary name and put in place whole, so a failure never leaves half a file.
-    QSaveFile out(QString::fromStdString(target));
-    if (target.empty() || !out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(herd.data()), static_cast<qint64>(herd.size())) !=
-            static_cast<qint64>(herd.size()) ||
-        !out.commit()) {
-        const std::string why = target.empty() ? std::string("the backup has no usable file name")
-                                               : out.errorString().toStdString();
-        out.cancelWriting();
+    std::string why = "the backup has no usable file name";
+    if (target.empty() ||
+        !platform::ReplaceFileContents(
+            target, std::string_view(reinterpret_cast<const char*>(herd.data()), herd.size()), &why)) {
         m_strError = FillS("Unable to write to file %s: %s", target.empty() ? name : target, why);
         return resultWriteFailed;
     }

@@ -76,11 +76,13 @@ void CVTDatabase::Open(const std::string& path, bool keepOpen) {
     m_path = path;
     m_keepOpen = keepOpen;
     m_open = true;
+    m_inUse = std::make_unique<CHerdInUseMark>(path);
     std::string error;
     if (!PrepareHandle(error)) {
         sqlite3_close_v2(m_handle);
         m_handle = nullptr;
         m_open = false;
+        m_inUse.reset();
         throw CVTDBException("Error opening database file " + error);
     }
     CloseUnlessKeptOpen();
@@ -141,6 +143,7 @@ void CVTDatabase::Close() {
         throw CVTDBException("Cannot close database");
     m_handle = nullptr;
     m_open = false;
+    m_inUse.reset();
 }
 
 void CVTDatabase::ExecuteSQL(std::string_view sql) {

@@ -15,7 +15,47 @@
 
 namespace {
 constexpr const char* kDrawFailure = "Unable to generate new computer number (index)";
+CGivenComputerNumbers* s_current = nullptr;
 } // namespace
+
+CGivenComputerNumbers::CGivenComputerNumbers(CHerdDocument* document)
+    : m_document(document), m_outer(s_current) {
+    s_current = this;
+}
+
+CGivenComputerNumbers::~CGivenComputerNumbers() {
+    s_current = m_outer;
+    if (!m_keep)
+        TakeBack();
+}
+
+void CGivenComputerNumbers::Given(int animalID, int number) {
+    if (s_current)
+        s_current->m_given.emplace_back(animalID, number);
+}
+
+void CGivenComputerNumbers::TakeBack() {
+    if (m_given.empty())
+        return;
+    try {
+        CVTTransactionGuard guard(*m_document->GetDatabase());
+        // Only a number the animal still has: another copy of the program may have changed it.
+        for (const auto& [animalID, number] : m_given)
+            m_document->GetDatabase()->ExecuteSQL(FormatText(
+                "UPDATE Animal SET ComputerNumber = NULL WHERE AnimalID = %d AND ComputerNumber = %d",
+                animalID, number));
+        guard.Commit();
+    } catch (CVTDBException& e) {
+        ReportDBException("Cannot update animal's computer number", e);
+        return;
+    }
+    for (const auto& given : m_given)
+        if (auto* animal = m_document->GetObjectList().FindByID<CAnimal>(given.first)) {
+            animal->InvalidatePropertyValue("Computer Number");
+            animal->CachePropertyValue("Computer Number", kNoWhole);
+        }
+    m_document->GetObjectList().InvalidateIndexes();
+}
 
 int GetNextComputerNumber(CHerdDocument* document) {
     try {
@@ -51,6 +91,7 @@ int AssignComputerNumber(CHerdDocument* document, CAnimal& animal) {
         db.ExecuteSQL(
             FormatText("UPDATE Animal SET ComputerNumber = %d WHERE AnimalID = %d", number, animal.GetID()));
         guard->Commit();
+        CGivenComputerNumbers::Given(animal.GetID(), number);
     } catch (CVTDBException& e) {
         guard.reset();
         ReportDBException("Cannot update animal's computer number for " +

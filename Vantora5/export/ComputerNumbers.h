@@ -5,6 +5,8 @@
 // number is written only when it fits its column.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CAnimal;
 class CHerdDocument;
@@ -12,6 +14,27 @@ class CHerdDocument;
 // One more than the largest computer number of the herd file, 1 when no animal has one; -1 after a
 // database failure, which is shown.
 int GetNextComputerNumber(CHerdDocument* document);
+
+// The numbers an export run gives while this object lives. A run that failed sends no number, so
+// the numbers are taken back when the object ends, unless Keep was called: once the file was in
+// place, or when the user stopped the run (the numbers drawn until then stay the animals').
+class CGivenComputerNumbers {
+public:
+    explicit CGivenComputerNumbers(CHerdDocument* document);
+    ~CGivenComputerNumbers();
+    CGivenComputerNumbers(const CGivenComputerNumbers&) = delete;
+    CGivenComputerNumbers& operator=(const CGivenComputerNumbers&) = delete;
+    void Keep() { m_keep = true; }
+    // Called by AssignComputerNumber.
+    static void Given(int animalID, int number);
+
+private:
+    void TakeBack();
+    CHerdDocument* m_document;
+    CGivenComputerNumbers* m_outer;
+    std::vector<std::pair<int, int>> m_given; // animal, number
+    bool m_keep = false;
+};
 
 // Draws the next number and stores it as the animal's, in one transaction (another copy of the
 // program working on the same file cannot draw the same number meanwhile). The number, or -1 when

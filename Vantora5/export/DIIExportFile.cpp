@@ -627,6 +627,7 @@ CDIIExportFile::Result CDIIExportFile::Write(const std::string& path, const std:
     m_refused.clear();
     m_today = GetToday();
     error.clear();
+    CGivenComputerNumbers given(m_pDoc);
     CExportFile out(path);
     if (!out.Open()) {
         error = FormatTranslated("Vantora is unable to create the file %s", path.c_str());
@@ -642,8 +643,10 @@ CDIIExportFile::Result CDIIExportFile::Write(const std::string& path, const std:
         Line("C:Version 1.02 of the Vantora to DII data Export", false);
         Line(HeaderLine(), false);
         for (int section : sections) {
-            if (!m_keepGoing())
+            if (!m_keepGoing()) {
+                given.Keep(); // a stop keeps the numbers drawn so far
                 return Result::Stopped;
+            }
             if (!WriteSection(section))
                 return Result::Failed;
         }
@@ -654,6 +657,7 @@ CDIIExportFile::Result CDIIExportFile::Write(const std::string& path, const std:
             return Result::Failed;
         }
         out.Commit();
+        given.Keep();
     } catch (const platform::FileException& e) {
         error = FormatTranslated("Unable to write to file %s: %s", path.c_str(),
                                  e.GetErrorMessage().substr(0, 1024).c_str());

@@ -73,7 +73,17 @@ struct DeferredRestore {
 } // namespace
 
 CObjectImportExport::CObjectImportExport(const std::string& filePath, CVantoraDoc* doc)
-    : m_file(filePath), m_pDoc(doc) {}
+    : m_file(filePath), m_pDoc(doc) {
+    // Key by key, a large export rewrote the whole file thousands of times; it is written once.
+    m_file.DeferSaving(true);
+}
+
+bool CObjectImportExport::SaveFile(std::string& error) {
+    if (m_file.Save())
+        return true;
+    error = m_file.GetSaveError();
+    return false;
+}
 
 // --- The file ---
 
@@ -133,6 +143,9 @@ std::string CObjectImportExport::GetReportName(int index) const {
 }
 
 int CObjectImportExport::Find(Kind kind, std::string_view name) const {
+    // A section without a name (or one a count promises but the file lacks) is no design.
+    if (name.empty())
+        return -1;
     const int count = GetCount(kind);
     for (int index = 0; index < count; ++index)
         if (platform::EqualsNoCase(GetName(kind, index), name))
@@ -160,7 +173,6 @@ double CObjectImportExport::ReadDouble(const std::string& section, const std::st
 
 void CObjectImportExport::WriteString(const std::string& section, const std::string& key,
                                       std::string_view value) {
-    // A file that cannot be written loses the value; the export goes on as far as it can.
     m_file.WriteString(section, key, value);
 }
 
@@ -519,6 +531,73 @@ int CObjectImportExport::Import(Kind kind, int index) {
     return -1;
 }
 
+bool CObjectImportExport::IsDamaged(Kind kind, int index) const {
+    const std::string section = SectionName(kind, index + 1);
+    const int lines = m_file.GetLineCount();
+    auto has = [&](const std::string& key) { return m_file.HasKey(section, key); };
+    // Each counted entry must hold the keys the writer always writes for it.
+    auto entriesHold = [&](const char* countKey, std::initializer_list<const char*> patterns) {
+        const int count = ReadInt(section, countKey, 0);
+        if (count < 0 || count > lines)
+            return false;
+        for (int n = 1; n <= count; ++n)
+            for (const char* pattern : patterns)
+                if (!has(Numbered(pattern, n)))
+                    return false;
+        return true;
+    };
+    switch (kind) {
+    case kEventTypeKind:
+        return !entriesHold("NumEventTypeArgs",
+                            {"EventArg%dPrompt", "EventArg%dType", "EventArg%dCanDelete"});
+    case kProtocolKind:
+        return !entriesHold("NumEventTypes", {"Event%dDays", "Event%dName"});
+    case kListKind: {
+        if (!entriesHold("NumDependentEventTypes", {"DependentEventType%d"}) ||
+            !entriesHold("NumFields", {"Field%dName", "Field%dOperatorCode", "Field%dSortCode"}))
+            return true;
+        // The operand follows the sort code unless the operator takes none.
+        const int fields = ReadInt(section, "NumFields", 0);
+        for (int f = 1; f <= fields; ++f) {
+            const int op = ReadInt(section, Numbered("Field%dOperatorCode", f), -1);
+            if (op != 0 && op != 7 && op != 8 && !has(Numbered("Field%dValue", f)))
+                return true;
+        }
+        return false;
+    }
+    case kReportKind:
+        return !entriesHold("NumDependentEventTypes", {"DependentEventType%d"}) ||
+               !entriesHold("NumDependentQueries", {"DependentQuery%d"}) ||
+               !entriesHold("NumItems", {"Item%dType", "Item%dLabel"});
+    case kChartKind: {
+        if (!entriesHold("NumLines", {"Line%dLabel", "Line%dColor", "Line%dNumPoints"}))
+            return true;
+        const int chartLines = ReadInt(section, "NumLines", 0);
+        int points = 0;
+        for (int l = 1; l <= chartLines; ++l) {
+            const int count = ReadInt(section, Numbered("Line%dNumPoints", l), 0);
+            points += std::max(count, 0);
+            if (count < 0 || points > lines)
+                return true;
+            for (int p = 1; p <= count; ++p)
+                if (!has(Numbered("Line%dPoint%dX", l, p)) || !has(Numbered("Line%dPoint%dY", l, p)))
+                    return true;
+        }
+        return false;
+    }
+    }
+    return false;
+}
+
+bool CObjectImportExport::RefuseDamaged(Kind kind, int index) {
+    if (!IsDamaged(kind, index))
+        return false;
+    std::pair<Kind, std::string> design(kind, GetName(kind, index));
+    if (std::find(m_damaged.begin(), m_damaged.end(), design) == m_damaged.end())
+        m_damaged.push_back(std::move(design));
+    return true;
+}
+
 void CObjectImportExport::Count(std::unique_ptr<CVantoraObject> created, int groupID, int& imported,
                                 int& updated) {
     if (!created) {
@@ -614,7 +693,7 @@ int CObjectImportExport::ImportEventTypeSection(int index, bool& bindReferences)
     bindReferences = false;
     const std::string section = SectionName(kEventTypeKind, index + 1);
     const std::string name = ReadString(section, "EventName", "");
-    if (name.empty())
+    if (name.empty() || RefuseDamaged(kEventTypeKind, index))
         return -1;
     const bool overwrite = ReadInt(section, "OverwriteExisting", 1) != 0;
     CVTDatabase* db = m_pDoc->GetDatabase();
@@ -792,7 +871,7 @@ int CObjectImportExport::ImportProtocolType(int index) {
     const std::string section = SectionName(kProtocolKind, index + 1);
     ImportNamed(section, "NumEventTypes", "Event%dName", kEventTypeKind);
     const std::string name = ReadString(section, "ProtocolTypeName", "");
-    if (name.empty())
+    if (name.empty() || RefuseDamaged(kProtocolKind, index))
         return -1;
     const bool overwrite = ReadInt(section, "OverwriteExisting", 1) != 0;
     CVTDatabase* db = m_pDoc->GetDatabase();
@@ -824,7 +903,7 @@ int CObjectImportExport::ImportList(int index) {
     const std::string section = SectionName(kListKind, index + 1);
     ImportNamed(section, "NumDependentEventTypes", "DependentEventType%d", kEventTypeKind);
     const std::string name = ReadString(section, "ListName", "");
-    if (name.empty())
+    if (name.empty() || RefuseDamaged(kListKind, index))
         return -1;
     const bool overwrite = ReadInt(section, "OverwriteExisting", 1) != 0;
     CVTDatabase* db = m_pDoc->GetDatabase();
@@ -887,7 +966,7 @@ int CObjectImportExport::ImportReport(int index) {
     ImportNamed(section, "NumDependentEventTypes", "DependentEventType%d", kEventTypeKind);
     ImportNamed(section, "NumDependentQueries", "DependentQuery%d", kListKind);
     const std::string name = ReadString(section, "ReportName", "");
-    if (name.empty())
+    if (name.empty() || RefuseDamaged(kReportKind, index))
         return -1;
     const bool overwrite = ReadInt(section, "OverwriteExisting", 1) != 0;
     CVTDatabase* db = m_pDoc->GetDatabase();
@@ -968,7 +1047,7 @@ int CObjectImportExport::ImportChart(int index) {
     if (const int dependency = FindList(ReadString(section, "QueryName", "")); dependency >= 0)
         listID = ImportList(dependency);
     const std::string name = ReadString(section, "ChartName", "");
-    if (name.empty())
+    if (name.empty() || RefuseDamaged(kChartKind, index))
         return -1;
     const bool overwrite = ReadInt(section, "OverwriteExisting", 1) != 0;
     CStandardChart* chart =
@@ -1039,10 +1118,11 @@ int CObjectImportExport::RunImport(const std::vector<std::pair<Kind, std::string
             const int index = Find(kind, name);
             if (index < 0)
                 continue;
-            if (Import(kind, index) == -1)
-                failed.emplace_back(kind, name);
-            else
+            if (Import(kind, index) != -1)
                 ++done;
+            else if (std::find(m_damaged.begin(), m_damaged.end(), std::make_pair(kind, GetName(kind, index))) ==
+                     m_damaged.end())
+                failed.emplace_back(kind, name);
         }
         run.Commit();
     } catch (CVTDBException&) {

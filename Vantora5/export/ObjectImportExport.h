@@ -69,7 +69,12 @@ public:
     void WriteDouble(const std::string& section, const std::string& key, double value);
 
     // --- Export (each design with the designs it depends on; a design whose name the file holds
-    // already is not written again) ---
+    // already is not written again). Designs are written to memory; SaveFile writes the file once.
+    // Starts from an empty file, whatever the path holds: SaveFile then replaces it.
+    void StartNewFile() { m_file.Clear(); }
+    // Writes the file whole in place of what the path held. False, with the system's reason in
+    // `error` and the previous file as it was, when it could not be written.
+    bool SaveFile(std::string& error);
     void ExportChart(CStandardChart* chart, bool overwriteExisting);
     void ExportEventType(CEventType* type, bool overwriteExisting);
     void ExportProtocolType(CProtocolType* protocol, bool overwriteExisting);
@@ -93,9 +98,15 @@ public:
     int ImportReport(int index);
     int ImportChart(int index);
     int Import(Kind kind, int index);
+    // Whether the section numbered index + 1 lacks entries that its counts promise (a file cut short
+    // or damaged). Such a design is never imported: it would replace a good design with part of one.
+    bool IsDamaged(Kind kind, int index) const;
+    // The designs of the file that were refused as damaged, each once, in the order met.
+    const std::vector<std::pair<Kind, std::string>>& GetDamaged() const { return m_damaged; }
 
     // One run of the Import Designs dialog: the named designs in order, inside one transaction.
-    // A design the file does not hold is passed over; one that fails is added to `failed`. Returns
+    // A design the file does not hold is passed over; one that fails is added to `failed`, one that
+    // is damaged in the file to GetDamaged. Returns
     // the number of designs imported, left alone or replaced. On a database failure everything is
     // rolled back, the document's objects are read again and the exception goes to the caller.
     int RunImport(const std::vector<std::pair<Kind, std::string>>& designs,
@@ -154,4 +165,7 @@ private:
     // What the run created and replaced, for the restore after a rollback.
     std::vector<int> m_created;
     std::set<int> m_replaced;
+    std::vector<std::pair<Kind, std::string>> m_damaged;
+    // True, after noting the design as damaged, when it is.
+    bool RefuseDamaged(Kind kind, int index);
 };

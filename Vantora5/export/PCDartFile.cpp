@@ -370,6 +370,7 @@ CPCDartFile::Result CPCDartFile::Write(const std::string& path, std::string& err
     m_counts = {};
     m_warnings.clear();
     m_today = GetToday();
+    CGivenComputerNumbers given(m_pDoc);
     CExportFile out(path);
     if (!out.Open()) {
         error = FormatTranslated("Vantora is unable to create the file %s", path.c_str());
@@ -380,8 +381,10 @@ CPCDartFile::Result CPCDartFile::Write(const std::string& path, std::string& err
         // back from their own rows.
         CHerdReadPass pass(m_pDoc, m_today, CHerdReadPass::Reading::OnDemand);
         m_status(Translate("Loading events..."));
-        if (!ForEachKnownAnimal([](const CAnimalStatusRecord&, CAnimal& animal) { animal.LoadEvents(); }))
+        if (!ForEachKnownAnimal([](const CAnimalStatusRecord&, CAnimal& animal) { animal.LoadEvents(); })) {
+            given.Keep(); // a stop keeps the numbers drawn so far
             return Result::Stopped;
+        }
         using Writer = bool (CPCDartFile::*)(CExportFile&);
         const std::pair<const char*, Writer> writers[] = {
             {"Writing header...", &CPCDartFile::WriteHeader},
@@ -397,10 +400,13 @@ CPCDartFile::Result CPCDartFile::Write(const std::string& path, std::string& err
         };
         for (const auto& [status, writer] : writers) {
             m_status(Translate(status));
-            if (!(this->*writer)(out))
+            if (!(this->*writer)(out)) {
+                given.Keep(); // a stop keeps the numbers drawn so far
                 return Result::Stopped;
+            }
         }
         out.Commit();
+        given.Keep();
     } catch (const platform::FileException& e) {
         error = FormatTranslated("Unable to write to file %s: %s", path.c_str(),
                                  e.GetErrorMessage().substr(0, 1024).c_str());

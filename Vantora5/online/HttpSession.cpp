@@ -50,6 +50,17 @@ bool CHttpSession::Request(bool post, const std::string& url, std::string_view d
                            const std::string& contentType, std::string& body, std::string& error) {
     error.clear();
     body.clear();
+    // A progress owner that lets window events run could start another request on this session
+    // while one is under way; the session serves one request at a time.
+    if (m_bInRequest) {
+        error = m_bSpanish ? "No se puede mandar petición" : "Unable to send request";
+        return false;
+    }
+    struct InRequest {
+        bool& flag;
+        explicit InRequest(bool& f) : flag(f) { flag = true; }
+        ~InRequest() { flag = false; }
+    } inRequest(m_bInRequest);
 
     const QUrl qurl(QString::fromUtf8(url.data(), static_cast<int>(url.size())), QUrl::StrictMode);
     const QString scheme = qurl.scheme().toLower();
@@ -83,6 +94,7 @@ bool CHttpSession::Request(bool post, const std::string& url, std::string_view d
     bool cancelled = false;
     bool tooLarge = false;
     uint64_t sentReported = 0;
+    qint64 sentByTransport = 0;
     const uint64_t toSend = data.size();
     const uint32_t sendTotal = static_cast<uint32_t>(std::min<uint64_t>(toSend, 0xFFFFFFFEu));
 
@@ -96,6 +108,18 @@ bool CHttpSession::Request(bool post, const std::string& url, std::string_view d
         bool ok = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
         return ok && length >= 0 && length < kUnknownLength ? static_cast<uint32_t>(length) : kUnknownLength;
+    };
+    // The owner hears of the body in steps of 4096 bytes, whatever grain the transport writes in.
+    auto reportSent = [&] {
+        while (post && !cancelled && sentReported < toSend) {
+            const uint64_t next = std::min<uint64_t>(sentReported + kPieceSize, toSend);
+            if (static_cast<qint64>(next) > sentByTransport)
+                break;
+            sentReported = next;
+            if (!OnTransferProgress(true, static_cast<uint32_t>(std::min<uint64_t>(next, sendTotal)),
+                                    sendTotal))
+                cancel();
+        }
     };
     // The reply is taken in pieces of at most 4096 bytes, each reported to the owner of a POST.
     auto readPieces = [&] {
@@ -114,26 +138,24 @@ bool CHttpSession::Request(bool post, const std::string& url, std::string_view d
         }
     };
 
+    // The transport's signals only note how far it has come. The owner is told from this loop, never
+    // from inside the transport's own signal: an owner that lets window events run (a progress bar, a
+    // Cancel button) would otherwise re-enter the transport half-way through its bookkeeping, which
+    // stalls an upload after its first block.
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                     [&](qint64 sent, qint64) { sentByTransport = std::max(sentByTransport, sent); });
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, readPieces);
-    if (post && toSend > 0) {
-        // The owner hears of the body in steps of 4096 bytes, whatever grain the transport writes in.
-        QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64 sent, qint64) {
-            while (!cancelled && sentReported < toSend) {
-                const uint64_t next = std::min<uint64_t>(sentReported + kPieceSize, toSend);
-                if (static_cast<qint64>(next) > sent)
-                    break;
-                sentReported = next;
-                if (!OnTransferProgress(true, static_cast<uint32_t>(std::min<uint64_t>(next, sendTotal)),
-                                        sendTotal))
-                    cancel();
-            }
-        });
+    while (!cancelled) {
+        reportSent();
+        readPieces();
+        if (cancelled || reply->isFinished())
+            break;
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     }
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    readPieces();
+    if (!cancelled) {
+        reportSent();
+        readPieces();
+    }
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError failure = reply->error();

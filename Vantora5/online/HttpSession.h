@@ -39,4 +39,5 @@ private:
                  std::string& body, std::string& error);
 
     int m_nTimeoutMs = 60000;
+    bool m_bInRequest = false;
 };

@@ -1,5 +1,7 @@
 #include "online/UpdateCheck.h"
 
+#include <QStandardPaths>
+
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
 #include "online/HttpSession.h"
@@ -77,4 +79,11 @@ CUpdateCheckResult CheckForNewerVersion(const std::string& versionAddress, const
         result.message = FormatTranslated("Your current version (%d.%03d%c) is up to date.", installed.major,
                                           installed.minor, installed.letter);
     return result;
+}
+
+bool IsMAPIAvailable() {
+    static bool found = false;
+    if (!found)
+        found = !QStandardPaths::findExecutable("xdg-email").isEmpty();
+    return found;
 }

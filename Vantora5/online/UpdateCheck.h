@@ -35,3 +35,7 @@ struct CUpdateCheckResult {
 // Reads the version text at the address and words the answer. Only an https address is asked: the
 // answer decides where the user is sent for the download.
 CUpdateCheckResult CheckForNewerVersion(const std::string& versionAddress, const CVTVersion& installed);
+
+// Whether the support e-mail command is offered: the desktop's mail hand-over ("xdg-email") can be
+// found. Once found it is remembered for the rest of the run; until then every call looks again.
+bool IsMAPIAvailable();

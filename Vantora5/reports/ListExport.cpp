@@ -50,7 +50,7 @@ CIDologyExportResult ExportIDologyFile(CHerdDocument* document, const std::vecto
     CExportFile file(path);
     if (!(append ? file.OpenForAppend(&result.detail) : file.Open())) {
         if (result.detail.empty())
-            result.detail = file.ErrorString().toStdString();
+            result.detail = file.ErrorString();
         result.outcome = CIDologyExportResult::CannotOpen;
         return result;
     }

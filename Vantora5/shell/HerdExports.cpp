@@ -5,6 +5,7 @@
 #include "model/Animal.h"
 #include "model/HerdDocument.h"
 #include "platform/core/FileException.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::string AICTagLine(const std::string& rfid, const std::string& barnName, con
     return CsvField(rfid) + "," + CsvField(barnName) + "," + CsvField(groupNumber);
 }
 
-AICTagCounts WriteAICTagLines(CHerdDocument& document, QSaveFile& file, bool freshOnly) {
+AICTagCounts WriteAICTagLines(CHerdDocument& document, platform::FileReplacer& file, bool freshOnly) {
     AICTagCounts counts;
     const platform::DateTime today = GetToday();
     const std::string female = Translate("F");
@@ -60,8 +61,8 @@ AICTagCounts WriteAICTagLines(CHerdDocument& document, QSaveFile& file, bool fre
         const std::string line =
             platform::ToWindows1252(AICTagLine(rfid, animal->GetPropertyValue("Barn Name", today), group)) +
             "\r\n";
-        if (file.write(line.data(), static_cast<qint64>(line.size())) != static_cast<qint64>(line.size()))
-            throw platform::FileException(file.fileName().toStdString(), file.errorString().toStdString());
+        if (!file.Write(line))
+            throw platform::FileException(file.TargetPath(), file.ErrorString());
         ++counts.exported;
     }
     return counts;

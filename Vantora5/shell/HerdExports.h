@@ -4,12 +4,14 @@
 // that system's converter can write.
 #include "platform/core/DispatchException.h"
 
-#include <QSaveFile>
 #include <functional>
 #include <memory>
 #include <string>
 
 class CHerdDocument;
+namespace platform {
+class FileReplacer;
+}
 
 struct AICTagCounts {
     int exported = 0;
@@ -26,7 +28,7 @@ std::string AICTagLine(const std::string& rfid, const std::string& barnName, con
 // CR LF line ends, as the parlour program reads it. With freshOnly only cows whose lactation status
 // is "Fresh" are written; others are neither written nor counted. Throws platform::FileException
 // when a write fails.
-AICTagCounts WriteAICTagLines(CHerdDocument& document, QSaveFile& file, bool freshOnly);
+AICTagCounts WriteAICTagLines(CHerdDocument& document, platform::FileReplacer& file, bool freshOnly);
 
 // The Rumitag system's converter: it writes the request file from the calls below. A failing call
 // throws platform::DispatchException with the converter's message.

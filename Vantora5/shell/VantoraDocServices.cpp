@@ -16,6 +16,7 @@
 #include "model/Animal.h"
 #include "model/Formatting.h"
 #include "model/Semen.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Protect.h"
 #include "platform/core/Text.h"
@@ -24,7 +25,6 @@
 #include "testday/TestDates.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -97,15 +97,10 @@ bool CreateHerdFileFromTemplate(const std::string& path, int species, int langua
         TranslatedMessageBox("The database schema resource was not found");
         return false;
     }
-    // Written under a temporary name and renamed into place: an existing herd is either replaced
-    // whole or left as it was.
-    QSaveFile file(qpath);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
+    // Through the file replacer: an existing herd is either replaced whole or left as it was.
+    std::string reason;
+    if (!platform::ReplaceFileContents(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &reason)) {
         ShowText(FormatTranslated("Cannot create new herd file %s: %s", path.c_str(), reason.c_str()));
         return false;
     }
@@ -458,6 +453,10 @@ bool CVantoraDoc::ReadBackupSecurityKey(std::string& key) {
 }
 
 bool CVantoraDoc::SetBackupSecurityKey(const std::string& key) {
+    // A key that cannot be protected is not stored: the old one stays.
+    const std::optional<std::string> stored = platform::ProtectForUser(key);
+    if (!stored)
+        return false;
     try {
         CMiscRS rs(Db());
         rs.Open();
@@ -468,7 +467,7 @@ bool CVantoraDoc::SetBackupSecurityKey(const std::string& key) {
         } else {
             rs.Edit();
         }
-        rs.m_BackupSecurityCode = platform::ProtectForUser(key);
+        rs.m_BackupSecurityCode = *stored;
         rs.Update();
         return true;
     } catch (CVTDBException& e) {

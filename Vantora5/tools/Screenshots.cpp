@@ -43,6 +43,7 @@
 #include "testday/ui/EnterSingleTestDataDlg.h"
 #include "testday/ui/TestDatesDlg.h"
 #include "testday/ui/TrovanGR251SetupDlg.h"
+#include "tools/DarkPalette.h"
 #include <QComboBox>
 #include <QEventLoop>
 #include <QWebEngineView>
@@ -91,27 +92,6 @@ void Save(QWidget* widget, const QString& name) {
         return;
     }
     std::printf("%s\n", qPrintable(path));
-}
-
-QPalette DarkPalette() {
-    QPalette p;
-    const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230), highlight(42, 130, 218);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, Qt::red);
-    p.setColor(QPalette::Highlight, highlight);
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-    return p;
 }
 
 void Click(QWidget& window, int id) {

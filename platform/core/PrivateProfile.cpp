@@ -1,9 +1,9 @@
 #include "platform/core/PrivateProfile.h"
 
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Text.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -36,6 +36,7 @@ PrivateProfileFile::PrivateProfileFile(std::string path) : m_path(std::move(path
 
 void PrivateProfileFile::Load() {
     m_lines.clear();
+    m_indexed = false;
     QFile file(QString::fromStdString(m_path));
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return;
@@ -67,27 +68,43 @@ void PrivateProfileFile::Load() {
     }
 }
 
-bool PrivateProfileFile::Save() const {
-    QSaveFile file(QString::fromStdString(m_path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+bool PrivateProfileFile::Save() {
     std::string text;
     for (const Line& line : m_lines) {
         text += line.text;
         text += "\r\n";
     }
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    m_unsaved = !ReplaceFileContents(m_path, text, &m_error);
+    if (!m_unsaved)
+        m_error.clear();
+    return !m_unsaved;
+}
+
+bool PrivateProfileFile::Changed() {
+    m_unsaved = true;
+    return m_deferred || Save();
+}
+
+void PrivateProfileFile::Clear() {
+    m_lines.clear();
+    m_indexed = false;
+    m_unsaved = true;
+}
+
+void PrivateProfileFile::DeferSaving(bool defer) {
+    m_deferred = defer;
 }
 
 int PrivateProfileFile::FindSection(std::string_view section) const {
-    for (size_t i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].isSection && EqualsNoCase(m_lines[i].section, section))
-            return int(i);
-    return -1;
+    if (!m_indexed) {
+        m_sectionIndex.clear();
+        for (size_t i = 0; i < m_lines.size(); ++i)
+            if (m_lines[i].isSection)
+                m_sectionIndex.emplace(FoldCase(m_lines[i].section), int(i));
+        m_indexed = true;
+    }
+    const auto found = m_sectionIndex.find(FoldCase(section));
+    return found == m_sectionIndex.end() ? -1 : found->second;
 }
 
 int PrivateProfileFile::FindKey(int sectionLine, std::string_view key) const {
@@ -130,13 +147,15 @@ bool PrivateProfileFile::WriteString(std::string_view section, std::string_view 
         header.isSection = true;
         header.section = Trim(section);
         header.text = "[" + header.section + "]";
+        if (m_indexed)
+            m_sectionIndex.emplace(FoldCase(header.section), int(m_lines.size()));
         m_lines.push_back(std::move(header));
         m_lines.push_back(std::move(line));
-        return Save();
+        return Changed();
     }
     if (const int k = FindKey(s, keyName); k >= 0) {
         m_lines[size_t(k)] = std::move(line);
-        return Save();
+        return Changed();
     }
     // After the section's last key line (blank lines and comments before the next section stay
     // where they are).
@@ -144,8 +163,10 @@ bool PrivateProfileFile::WriteString(std::string_view section, std::string_view 
     for (size_t i = at; i < m_lines.size() && !m_lines[i].isSection; ++i)
         if (m_lines[i].isKey)
             at = i + 1;
+    if (at < m_lines.size())
+        m_indexed = false; // the sections after it move down
     m_lines.insert(m_lines.begin() + long(at), std::move(line));
-    return Save();
+    return Changed();
 }
 
 } // namespace platform

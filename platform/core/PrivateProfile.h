@@ -4,11 +4,13 @@
 // and the first key of a name win. A read trims the value, drops one pair of enclosing quotes and
 // keeps at most 1023 characters; an absent key gives the caller's default. A write replaces the
 // key's value where it stands, adds a new key at the end of its section and a new section at the
-// end of the file, and saves the file at once (to a temporary name, then renamed into place).
+// end of the file, and saves the file at once through the file replacer, unless saving is deferred:
+// then the file is written whole by Save.
 // A missing or unreadable file reads as empty. Files are written UTF-8 and read as UTF-8, or as
 // Windows-1252 when they are not valid UTF-8.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -28,6 +30,18 @@ public:
     // False when the file could not be saved (the value is kept in memory all the same).
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
+    // Forgets every line, as for a new file: the next Save replaces the file with what is written
+    // from now on.
+    void Clear();
+    // While deferred, writes change the values in memory only.
+    void DeferSaving(bool defer);
+    // Writes the whole file in place of the old one; false, with the system's reason in
+    // GetSaveError and the previous file as it was, when that failed.
+    bool Save();
+    // Whether values were written that the file does not hold yet.
+    bool HasUnsavedChanges() const { return m_unsaved; }
+    const std::string& GetSaveError() const { return m_error; }
+
     // The longest value a read returns, in characters.
     static constexpr size_t kMaxValueChars = 1023;
 
@@ -42,7 +56,8 @@ private:
     };
 
     void Load();
-    bool Save() const;
+    // After a write: saves now unless saving is deferred.
+    bool Changed();
     // Index of the section line, or -1.
     int FindSection(std::string_view section) const;
     // Index of the key's line within the section starting at `sectionLine`, or -1.
@@ -50,6 +65,13 @@ private:
 
     std::string m_path;
     std::vector<Line> m_lines;
+    // The first line of each section by its case-folded name, made when first needed and dropped
+    // when lines move: a large file is not searched line by line for every value.
+    mutable std::unordered_map<std::string, int> m_sectionIndex;
+    mutable bool m_indexed = false;
+    std::string m_error;
+    bool m_deferred = false;
+    bool m_unsaved = false;
 };
 
 } // namespace platform

@@ -8,6 +8,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -29,27 +34,38 @@ QString KeyPath() {
     return folder + "/user.key";
 }
 
+QByteArray ReadKey(const QString& path, bool& exists) {
+    QFile file(path);
+    exists = file.exists();
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray key = file.read(kKeySize + 1);
+    return key.size() == kKeySize ? key : QByteArray();
+}
+
 // The user's key, made on first use. Empty when it can be neither read nor made.
 QByteArray UserKey() {
     const QString path = KeyPath();
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray key = file.read(kKeySize + 1);
-        if (key.size() == kKeySize)
-            return key;
-        return {};
-    }
+    bool exists = false;
+    if (QByteArray key = ReadKey(path, exists); !key.isEmpty() || exists)
+        return key;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QByteArray key(kKeySize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeySize) != 1)
         return {};
-    // Created with owner-only rights before the key is written into it.
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Owner-only from the moment the file exists; a key that did not reach the disk whole is removed,
+    // so that it is made again next time instead of locking every secret away.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // Another copy of the program made it meanwhile.
+        return errno == EEXIST ? ReadKey(path, exists) : QByteArray();
+    }
+    const bool written = ::write(fd, key.constData(), kKeySize) == kKeySize && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(native.constData());
         return {};
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (out.write(key) != kKeySize)
-        return {};
+    }
     return key;
 }
 
@@ -57,16 +73,16 @@ QByteArray UserKey() {
 
 bool IsProtectedValue(std::string_view stored) { return stored.substr(0, kMarker.size()) == kMarker; }
 
-std::string ProtectForUser(std::string_view secret) {
+std::optional<std::string> ProtectForUser(std::string_view secret) {
     if (secret.empty())
-        return {};
+        return std::string();
     const QByteArray key = UserKey();
     if (key.isEmpty())
-        return {};
+        return std::nullopt;
     QByteArray buffer(kNonceSize + static_cast<int>(secret.size()) + kTagSize, '\0');
     auto* nonce = reinterpret_cast<unsigned char*>(buffer.data());
     if (RAND_bytes(nonce, kNonceSize) != 1)
-        return {};
+        return std::nullopt;
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     int len = 0;
     bool ok = EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
@@ -78,7 +94,7 @@ std::string ProtectForUser(std::string_view secret) {
                                   nonce + kNonceSize + static_cast<int>(secret.size())) == 1;
     EVP_CIPHER_CTX_free(ctx);
     if (!ok)
-        return {};
+        return std::nullopt;
     return std::string(kMarker) + buffer.toBase64().toStdString();
 }
 

@@ -9,8 +9,9 @@
 
 namespace platform {
 
-// "vtp1:" followed by base64 of nonce, ciphertext and tag. Empty in, empty out.
-std::string ProtectForUser(std::string_view secret);
+// "vtp1:" followed by base64 of nonce, ciphertext and tag. Empty in, empty out. Nothing when the
+// user's key can be neither read nor made: the secret must then not be stored at all.
+std::optional<std::string> ProtectForUser(std::string_view secret);
 // The secret of a protected value; a value without the marker is returned unchanged (an older
 // plain value). Nothing for a protected value that does not decrypt (another user's, or damaged).
 std::optional<std::string> UnprotectForUser(std::string_view stored);

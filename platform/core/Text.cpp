@@ -98,20 +98,34 @@ std::string FromWindows1252(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// The Windows-1252 byte of a code point, or 0 when that code page lacks it.
+unsigned char Cp1252Byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<unsigned char>(cp);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] != 0 && kCp1252High[i] == cp)
+            return static_cast<unsigned char>(0x80 + i);
+    return 0;
+}
+
+} // namespace
+
 std::string ToWindows1252(std::string_view utf8) {
     std::string out;
     for (char32_t cp : ToCodePoints(utf8)) {
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kCp1252High[i] != 0 && kCp1252High[i] == cp)
-                mapped = static_cast<char>(0x80 + i);
-        out += mapped;
+        const unsigned char mapped = Cp1252Byte(cp);
+        out += mapped != 0 || cp == 0 ? static_cast<char>(mapped) : '?';
     }
     return out;
+}
+
+bool FitsWindows1252(std::string_view utf8) {
+    for (char32_t cp : ToCodePoints(utf8))
+        if (cp != 0 && Cp1252Byte(cp) == 0)
+            return false;
+    return true;
 }
 
 size_t CharCount(std::string_view utf8) { return ToCodePoints(utf8).size(); }

@@ -16,6 +16,8 @@ std::string DecodeStoredText(std::string_view text);
 std::string FromWindows1252(std::string_view bytes);
 // The 8-bit form an outside system reads; characters Windows-1252 lacks become "?".
 std::string ToWindows1252(std::string_view utf8);
+// Whether Windows-1252 has every character of the text, so that its 8-bit form loses nothing.
+bool FitsWindows1252(std::string_view utf8);
 
 // Number of characters (code points) of a UTF-8 text.
 size_t CharCount(std::string_view utf8);

@@ -43,6 +43,7 @@ public:
     bool IsListening() const;
     std::string Url(const std::string& path) const; // https://127.0.0.1:port/path
     void TrustCertificate() const;
+    QByteArray CertificatePem() const { return m_certificate.toPem(); }
     int RequestCount() const { return m_requests; }
     const HttpRequest& LastRequest() const { return m_last; }
 

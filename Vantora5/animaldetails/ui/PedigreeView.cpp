@@ -7,6 +7,7 @@
 #include "model/ui/SemenInventoryDlg.h"
 #include "online/ui/BrowserView.h"
 #include "platform/core/FileException.h"
+#include "platform/core/FileReplacer.h"
 #include "reports/VTWebPage.h"
 #include "shell/VantoraDoc.h"
 #include "shell/ui/HerdWindowDocument.h"
@@ -149,9 +150,7 @@ void CPedigreeView::OnExport() {
     if (path.empty())
         return;
     CWaitCursor wait;
-    std::error_code error;
-    std::filesystem::copy_file(GetPageFile(), path, std::filesystem::copy_options::overwrite_existing, error);
-    if (error)
+    if (!platform::ReplaceFileByCopy(path, GetPageFile()))
         TranslatedMessageBox("Unable to copy HTML file.");
 }
 

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QString Tr(const char* text) {
     return QString::fromStdString(Translate(text));
 }
@@ -38,8 +40,11 @@ std::string BackupDisplayName(const std::string& name) {
     return dot == std::string::npos ? shown : shown.substr(0, dot);
 }
 
-std::string ServiceErrorText(int result, const std::string& account, const CTWSBackup& client) {
+std::string ServiceErrorText(int result, const std::string& account, const CTWSBackup& client,
+                             std::initializer_list<int> named) {
     const std::string error = client.GetErrorText();
+    if (std::find(named.begin(), named.end(), result) == named.end())
+        return FormatTranslated("Unknown error code (%d) from server: %s", result, error.c_str());
     switch (result) {
     case 1:
         return FormatTranslated("The user name '%s' was not found.", account.c_str());

@@ -6,6 +6,7 @@
 #include <QWizard>
 #include <QWizardPage>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 class QBoxLayout;
@@ -25,8 +26,10 @@ std::string BackupSizeText(int64_t bytes);
 // A backup's name as the lists show it: without folder and extension.
 std::string BackupDisplayName(const std::string& name);
 // What the user is told of a result code of the backup service: the account's name, the client's
-// error text or the code where the text takes them.
-std::string ServiceErrorText(int result, const std::string& account, const CTWSBackup& client);
+// error text or the code where the text takes them. A code outside `named` (the codes the request
+// has texts of its own for) is told as an unknown code with the client's error text.
+std::string ServiceErrorText(int result, const std::string& account, const CTWSBackup& client,
+                             std::initializer_list<int> named = {1, 5, 6, 9, 10, 11, 12});
 
 // Sets up the four columns and fills the list with the client's backups, each row's data the
 // backup's index in the client's list.

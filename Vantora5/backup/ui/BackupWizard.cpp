@@ -18,9 +18,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,20 @@ private:
     QRadioButton* m_online;
 };
 
+// Where the desktop mounts removable drives (USB sticks, memory cards): the first such drive
+// mounted is offered when no folder was used before.
+std::string FirstRemovableDrive() {
+    std::vector<std::string> roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const std::string root = volume.rootPath().toStdString();
+        if (volume.isValid() && volume.isReady() && !volume.isReadOnly() &&
+            (root.rfind("/media/", 0) == 0 || root.rfind("/run/media/", 0) == 0))
+            roots.push_back(root);
+    }
+    std::sort(roots.begin(), roots.end());
+    return roots.empty() ? std::string() : roots.front();
+}
+
 class FolderPage : public CBackupWizardPage {
 public:
     FolderPage() : CBackupWizardPage(kCaption, "311") {
@@ -90,8 +107,10 @@ public:
         });
     }
     void initializePage() override {
-        m_folder->setText(
-            QString::fromStdString(platform::Profile::GetString("Backup", "LastBackupFolder", "")));
+        std::string folder = platform::Profile::GetString("Backup", "LastBackupFolder", "");
+        if (folder.empty())
+            folder = FirstRemovableDrive();
+        m_folder->setText(QString::fromStdString(folder));
         std::string name = platform::FileNamePart(Wizard(this).m_strHerdFilePath);
         if (const size_t dot = name.rfind('.'); dot != std::string::npos)
             name.erase(dot);

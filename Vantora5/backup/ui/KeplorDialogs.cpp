@@ -135,7 +135,7 @@ void CManageKeplorBackupsDlg::OnDelete() {
     if (result == 0)
         FillBackupList();
     else
-        ShowMessageText(ServiceErrorText(result, m_strAccount, *m_client));
+        ShowMessageText(ServiceErrorText(result, m_strAccount, *m_client, {1, 6, 10, 11}));
 }
 
 void CManageKeplorBackupsDlg::accept() {

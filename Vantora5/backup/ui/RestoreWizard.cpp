@@ -43,6 +43,24 @@ public:
     virtual bool OnQueryCancel() = 0;
 };
 
+// A page whose restore stops between its steps: while it works, closing the wizard asks first and
+// Yes stops the work at its next step; the page then says so on the final page.
+class StoppableRestore : public CancelQuery {
+public:
+    bool OnQueryCancel() override {
+        if (!m_busy)
+            return true;
+        if (TranslatedMessageBox("Are you sure you want to cancel the restore operation?",
+                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::IDYES)
+            m_cancel = true;
+        return false;
+    }
+
+protected:
+    bool m_busy = false;
+    bool m_cancel = false;
+};
+
 QLineEdit* PathRow(QWidget* page, QFormLayout* form, const char* label, const char* fieldId,
                    const char* browseId, const char* browseText, QPushButton** browse) {
     auto* field = new QLineEdit(page);
@@ -134,7 +152,17 @@ private:
 
 // --- Backup file ---
 
-class FilePage : public CBackupWizardPage {
+// The herd a restore is about to replace may be replaced: told in a message box otherwise, and the
+// page stays.
+bool TargetCanBeReplaced(const std::string& target) {
+    std::string error;
+    if (PrepareRestoreTarget(target, error))
+        return true;
+    ShowMessageText(error, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    return false;
+}
+
+class FilePage : public CBackupWizardPage, public StoppableRestore {
 public:
     FilePage() : CBackupWizardPage(kCaption, "321") {
         auto* form = new QFormLayout(this);
@@ -204,15 +232,27 @@ public:
             ShowMessageText(FormatTranslated("Unable to open backup file %s", backup.c_str()) + "\n" + error);
             return false;
         }
-        CWaitCursor wait;
-        SetMainStatusText(Translate("Restoring herd database..."));
-        const bool restored = RestoreHerdFromBackupFile(backup, target, error, [](int) {
-            PumpMessages();
-            return true;
-        });
-        SetMainStatusText("");
+        if (!TargetCanBeReplaced(target))
+            return false;
         CRestoreWizard& wizard = Wizard(this);
-        if (restored) {
+        bool restored = false;
+        {
+            CWaitCursor wait;
+            SetMainStatusText(Translate("Restoring herd database..."));
+            wizard.EnableMoves(false);
+            m_busy = true;
+            // Cancel is heard between blocks of the copy; once the herd is being replaced no event
+            // runs, so the wizard cannot close half-way.
+            restored = RestoreHerdFromBackupFile(backup, target, error, [this](int) {
+                PumpMessages();
+                return !m_cancel;
+            });
+            m_busy = false;
+            SetMainStatusText("");
+        }
+        if (!restored && m_cancel) {
+            wizard.GetFinalPage().SetResult(false, Translate("Restore operation cancelled."));
+        } else if (restored) {
             wizard.GetFinalPage().SetResult(
                 true,
                 FormatTranslated("The herd database %s has been successfully restored.", target.c_str()));
@@ -359,7 +399,7 @@ private:
     DownloadPage& m_page;
 };
 
-class DownloadPage : public CBackupWizardPage, public CancelQuery {
+class DownloadPage : public CBackupWizardPage, public StoppableRestore {
 public:
     DownloadPage() : CBackupWizardPage(kCaption, "323") {
         auto* layout = new QVBoxLayout(this);
@@ -381,14 +421,6 @@ public:
         m_target->setText(
             name.empty() ? QString()
                          : QString::fromStdString((std::filesystem::path(HerdFolder()) / name).string()));
-    }
-    bool OnQueryCancel() override {
-        if (!m_busy)
-            return true;
-        if (TranslatedMessageBox("Are you sure you want to cancel the restore operation?",
-                                 platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::IDYES)
-            m_cancel = true;
-        return false;
     }
     bool OnProgress(int percent, const std::string& text) {
         if (percent != m_lastPercent) {
@@ -418,15 +450,16 @@ public:
         }
         if (!ConfirmOverwrite(FormatTranslated("Are you sure you want to restore the herd database file %s?",
                                                target.c_str()),
-                              target))
+                              target) ||
+            !TargetCanBeReplaced(target))
             return false;
         CRestoreWizard& wizard = Wizard(this);
         for (QWidget* w : std::initializer_list<QWidget*>{m_target, m_browse, m_key})
             w->setEnabled(false);
         wizard.EnableMoves(false);
         std::string error;
-        const std::string temporary = CreateTemporaryBeside(target, error);
-        if (temporary.empty()) {
+        const auto copy = StartHerdCopy(target, error);
+        if (!copy) {
             wizard.GetFinalPage().SetResult(
                 false, Translate("Vantora cannot write to the file.  Make sure the folder "
                                  "exists and that any existing file is not read-only."));
@@ -436,9 +469,13 @@ public:
         const auto& chosen = wizard.m_chosen;
         m_busy = true;
         const int result = client.DownloadBackup(chosen.account, kBackupProduct, chosen.name, chosen.time,
-                                                 key, temporary, chosen.compressedSize);
+                                                 key, copy->TemporaryPath(), chosen.compressedSize);
         m_busy = false;
-        if (result == 0 && PutRestoredHerdInPlace(temporary, target, error)) {
+        // A cancel confirmed during the last local steps still keeps the herd that is there.
+        if (m_cancel) {
+            copy->Abandon();
+            wizard.GetFinalPage().SetResult(false, Translate("Restore operation cancelled."));
+        } else if (result == 0 && PutRestoredHerdInPlace(*copy, error)) {
             wizard.GetFinalPage().SetResult(
                 true,
                 FormatTranslated("The herd database %s has been successfully restored.", target.c_str()));
@@ -446,12 +483,8 @@ public:
         } else if (result == 0) {
             wizard.GetFinalPage().SetResult(false, error);
         } else {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            if (m_cancel)
-                wizard.GetFinalPage().SetResult(false, Translate("Restore operation cancelled."));
-            else
-                wizard.ShowServiceError(chosen.account, result, client);
+            copy->Abandon();
+            wizard.ShowServiceError(chosen.account, result, client);
         }
         return true;
     }
@@ -463,8 +496,6 @@ private:
     QPushButton* m_browse = nullptr;
     QLabel* m_status;
     QProgressBar* m_progress;
-    bool m_busy = false;
-    bool m_cancel = false;
     std::string m_lastStatus;
     int m_lastPercent = -1;
 };
@@ -586,6 +617,8 @@ private:
                                  target.c_str()),
                 platform::MsgButtons::YesNo, platform::MsgIcon::Question) == platform::IDNO)
             return false;
+        if (!TargetCanBeReplaced(target))
+            return false;
         std::string message;
         if (!m_set.Begin(target, message)) {
             ShowMessageText(message);
@@ -662,16 +695,24 @@ CRestoreWizard::CRestoreWizard(QWidget* parent)
     setPage(pageIntro, new IntroPage);
     setPage(pageFloppy, new FloppyPage);
     setPage(pageFile, new FilePage);
-    setPage(pageOnlineList, new OnlineListPage);
+    auto* list = new OnlineListPage;
+    setPage(pageOnlineList, list);
     setPage(pageOnlineDownload, new DownloadPage);
     setPage(pageFinal, m_final);
     setStartId(pageIntro);
+    // Back from the download page asks the service again, as coming from the intro page does: the
+    // backups may have changed meanwhile.
+    connect(this, &QWizard::currentIdChanged, this, [list, previous = -1](int id) mutable {
+        if (id == pageOnlineList && previous == pageOnlineDownload)
+            list->initializePage();
+        previous = id;
+    });
 }
 
 CRestoreWizard::~CRestoreWizard() = default;
 
 void CRestoreWizard::ShowServiceError(const std::string& account, int result, const CTWSBackup& client) {
-    m_final->SetResult(false, ServiceErrorText(result, account, client));
+    m_final->SetResult(false, ServiceErrorText(result, account, client, {1, 5, 6, 9, 10, 11}));
 }
 
 void CRestoreWizard::reject() {

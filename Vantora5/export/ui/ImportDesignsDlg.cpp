@@ -72,7 +72,11 @@ bool CImportDesignsDlg::OnInitDialog() {
     const CObjectImportExport file(m_path, m_doc);
     for (Kind kind : kKinds)
         for (int index = 0; index < file.GetCount(kind); ++index) {
-            const int row = m_list->AddString(file.GetName(kind, index) + KindSuffix(kind));
+            // Only the designs the file holds: a count may promise sections a damaged file lacks.
+            const std::string name = file.GetName(kind, index);
+            if (name.empty())
+                continue;
+            const int row = m_list->AddString(name + KindSuffix(kind));
             m_list->SetItemUserData(row, static_cast<uint64_t>(kind));
             m_list->SetCheck(row, 1);
         }
@@ -153,7 +157,14 @@ void CImportDesignsDlg::OnImport() {
             return;
         }
     }
-    // Said once the run's transaction has ended, so no message waits while the file is locked.
+    // Said once the run's transaction has ended, so no message waits while the file is locked. The
+    // damaged sections of the file go into one message, however many there are.
+    if (!run.GetDamaged().empty()) {
+        std::string text = Translate("These designs are damaged in the design file and were not imported:");
+        for (const auto& [kind, name] : run.GetDamaged())
+            text += "\n" + name + KindSuffix(kind);
+        ShowMessageText(text);
+    }
     for (const auto& [kind, name] : failed) {
         static const char* const prefixes[] = {"Unable to import event type ", "Unable to import list ",
                                                "Unable to import report ", "Unable to import chart ",
@@ -162,7 +173,9 @@ void CImportDesignsDlg::OnImport() {
     }
     m_designsDone += done;
     if (m_designsDone == 0) {
-        TranslatedMessageBox("No items were imported.");
+        // The message of the damaged designs has said so already.
+        if (run.GetDamaged().empty())
+            TranslatedMessageBox("No items were imported.");
         m_prompt->setText(QString::fromStdString(Translate("Check the designs that you want to import:")));
         return;
     }

@@ -1,5 +1,6 @@
 #include "online/ui/BrowserView.h"
 
+#include "platform/core/FileReplacer.h"
 #include "shell/ui/ViewToolBar.h"
 
 #include "database/Messages.h"
@@ -216,11 +217,7 @@ void CBrowserView::SaveAsHtml() {
     if (target.empty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::error_code error;
-    const bool copied = !m_strFile.empty() &&
-                        std::filesystem::copy_file(
-                            m_strFile, target, std::filesystem::copy_options::overwrite_existing, error) &&
-                        !error;
+    const bool copied = !m_strFile.empty() && platform::ReplaceFileByCopy(target, m_strFile);
     QApplication::restoreOverrideCursor();
     if (!copied)
         TranslatedMessageBox("Unable to copy HTML file.");

@@ -182,7 +182,8 @@ bool CVTUbiqoSynchWelcomePage::OnKillActive() {
     if (m_remember->isChecked()) {
         platform::Profile::WriteInt(kSection, "RememberLogin", 1);
         platform::Profile::WriteString(kSection, "UserName", userName);
-        platform::Profile::WriteString(kSection, "Password", platform::ProtectForUser(password));
+        // A password that cannot be protected is not remembered.
+        platform::Profile::WriteString(kSection, "Password", platform::ProtectForUser(password).value_or(""));
     } else {
         platform::Profile::WriteInt(kSection, "RememberLogin", 0);
         platform::Profile::Remove(kSection, "UserName");

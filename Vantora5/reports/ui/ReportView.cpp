@@ -1,5 +1,6 @@
 #include "reports/ui/ReportView.h"
 
+#include "platform/core/FileReplacer.h"
 #include "platform/core/TempFiles.h"
 
 #include "shell/ui/ViewToolBar.h"
@@ -505,8 +506,8 @@ bool CReportView::ExportToFile(const std::string& path) {
     CWaitCursor wait;
     const bool csv = QFileInfo(Q(path)).suffix().compare("csv", Qt::CaseInsensitive) == 0;
     const std::string& source = csv ? m_csvPath : m_htmlPath;
-    QFile::remove(Q(path));
-    if (source.empty() || !QFile::copy(Q(source), Q(path))) {
+    // The file the user had there stays unless the copy is complete.
+    if (source.empty() || !platform::ReplaceFileByCopy(path, source)) {
         TranslatedMessageBox(csv ? "Unable to copy CSV file." : "Unable to copy HTML file.");
         return false;
     }

@@ -216,8 +216,10 @@ void CExplorerView::OnInitialUpdate() {
         const int height = platform::Profile::GetInt("Startup", "ExplorerHeight", client.height() * 75 / 100);
         const int divider = platform::Profile::GetInt("Startup", "Divider", width * 35 / 100);
         if (width > 20 && height > 20) {
-            frame->move(0, 0);
-            frame->resize(width, height);
+            if (auto* child = dynamic_cast<CChildFrame*>(frame))
+                child->SetInitialGeometry(QRect(0, 0, width, height));
+            else
+                frame->setGeometry(0, 0, width, height);
             if (divider > 20 && divider < width - 20)
                 m_splitter->setSizes({divider, width - divider});
         }
@@ -991,7 +993,9 @@ void CExplorerView::OnExportDesigns() {
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     FileRequest request;
-    request.save = dialog.m_nFileChoice == CExportDlg::kNew;
+    // "Existing" adds to a design file, or starts one under a name not used yet.
+    request.save = true;
+    request.confirmOverwrite = dialog.m_nFileChoice == CExportDlg::kNew;
     request.defaultSuffix = "vtd";
     request.descriptions = {"Vantora Design Files", "All Files"};
     request.patterns = {"*.vtd", "*"};
@@ -999,16 +1003,15 @@ void CExplorerView::OnExportDesigns() {
     if (path.empty())
         return;
     s_fileChoice = dialog.m_nFileChoice;
-    std::error_code error;
-    if (s_fileChoice == CExportDlg::kNew && std::filesystem::exists(path, error) &&
-        !std::filesystem::remove(path, error)) {
-        ShowMessageText(FormatTranslated("Unable to overwrite %s.", path.c_str()));
-        return;
-    }
     int count = 0;
+    std::string error;
+    bool saved = false;
     {
         CWaitCursor wait;
         CObjectImportExport file(path, herd);
+        // A new file replaces the old one only once it is written whole.
+        if (s_fileChoice == CExportDlg::kNew)
+            file.StartNewFile();
         for (int id : ids) {
             CVantoraObject* object = herd->GetObjectList().FindByID(id);
             if (!object)
@@ -1016,6 +1019,11 @@ void CExplorerView::OnExportDesigns() {
             file.ExportObject(object);
             ++count;
         }
+        saved = file.SaveFile(error);
+    }
+    if (!saved) {
+        ShowMessageText(FormatTranslated("Unable to write to file %s: %s", path.c_str(), error.c_str()));
+        return;
     }
     ShowMessageText(count == 1 ? Translate("1 object has been exported.")
                                : FormatTranslated("%d objects have been exported.", count),

@@ -5,7 +5,6 @@
 #include "animaldetails/ui/PedigreeView.h"
 #include "events/ui/CalendarView.h"
 #include "events/ui/ProtocolView.h"
-#include "animaldetails/ui/AnimalEventView.h"
 
 #include "platform/ui/CommandRouter.h"
 #include "reports/ui/ChartView.h"
@@ -178,12 +177,15 @@ void AddHerdMenus(CMainFrame& frame) {
               {32894, "&Show Children Group Members"},
               {-2, ""}});
 
-    // The commands of an events and reminders window (its Add is the Object menu's).
+    // Add Event first, where a new user looks for it (the same command as the Object menu's, so
+    // it is enabled wherever that one is), then the commands of an events and reminders window.
     auto* events = new QMenu("Eve&nt", bar);
     events->setObjectName("Event");
     bar->insertMenu(tools ? tools->menuAction() : nullptr, events);
     AddItems(frame, events,
-             {{32902, "Re&fresh"},
+             {{32819, "&Add Event..."},
+              {0, ""},
+              {32902, "Re&fresh"},
               {32820, "&Remove"},
               {32821, "&Edit"},
               {32825, "&Convert Reminder to Event..."},

@@ -19,12 +19,14 @@
 #include "export/ui/ExportToSCRDlg.h"
 #include "export/ui/ExportToSSFDlg.h"
 #include "export/ui/ImportDesignsDlg.h"
-#include "import/ui/ImportTestDayDataDlg.h"
 #include "import/VantoraTransferFile.h"
+#include "import/ui/ImportTestDayDataDlg.h"
 #include "model/Animal.h"
+#include "online/UpdateCheck.h"
 #include "online/ui/BrowserView.h"
 #include "online/ui/VTUbiqoSynchWizard.h"
 #include "platform/core/FileException.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandRouter.h"
@@ -59,7 +61,6 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -172,6 +173,8 @@ std::string CHerdWindowDocument::ChooseFile(const FileRequest& request, int* cho
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(filters);
     if (request.filterIndex > 0 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
@@ -680,6 +683,7 @@ void CHerdWindowDocument::RegisterCommands() {
     OnCommand(32971, [this] { ExportToDII(Translate("Printed Report"), 2); });
     OnCommand(33008, [this] { ExportRumitagFile(); });
     OnCommand(32924, [] { OnEMailSupport(); });
+    OnUpdateCommand(32924, [](platform::CommandUpdate& u) { u.Enable(IsMAPIAvailable()); });
     OnCommand(32920, [this] { OnManageTestDates(); });
     OnCommand(32835, [this] { OnEnterTestData(); });
     OnCommand(32911, [this] { RunHerdDialog<CEnrollAnimalsDlg>(); });
@@ -924,26 +928,23 @@ void CHerdWindowDocument::ExportAICTagFile() {
 
     // The new file is written beside the old one and takes its place only once it is complete, so a
     // cancelled or failed export leaves the previous tag file as it was.
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
+    platform::FileReplacer file(path);
+    if (!file.Open()) {
         Show(FormatTranslated("Unable to create tag file %s", path.c_str()), platform::MsgButtons::Ok,
              platform::MsgIcon::Error);
         return;
     }
     const int answer = TranslatedMessageBox("Do you want to include only fresh cows in the exported file?",
                                             platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question);
-    if (answer == platform::IDCANCEL) {
-        file.cancelWriting();
+    if (answer == platform::IDCANCEL)
         return;
-    }
     AICTagCounts counts;
     try {
         CWaitCursor wait;
         counts = WriteAICTagLines(m_herd, file, answer == platform::IDYES);
-        if (!file.commit())
-            throw platform::FileException(path, file.errorString().toStdString());
+        if (!file.Commit())
+            throw platform::FileException(path, file.ErrorString());
     } catch (const platform::FileException& e) {
-        file.cancelWriting();
         Show(Translate("Error writing data to tag file: ") + e.GetErrorMessage(), platform::MsgButtons::Ok,
              platform::MsgIcon::None);
         return;

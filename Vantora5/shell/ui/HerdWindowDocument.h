@@ -24,6 +24,7 @@ class CExplorerView;
 // What a command asks the user for a file; a test installs its own answer.
 struct FileRequest {
     bool save = true;
+    bool confirmOverwrite = true;          // save: ask before an existing file is chosen
     std::string suggested;                 // the path offered
     std::string folder;                    // the folder first shown, when set
     std::string defaultSuffix;             // without the dot

@@ -6,6 +6,7 @@
 #include "platform/ui/CommandRouter.h"
 #include "setup/ui/HerdInfoPropertySheet.h"
 #include "shell/ui/BaseView.h"
+#include "shell/ui/ChildFrame.h"
 #include "shell/ui/CommandIDs.h"
 #include "shell/ui/CommandIcons.h"
 #include "shell/ui/HerdWindowDocument.h"
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -351,7 +353,10 @@ void CMainFrame::RestoreWindowPlacement(int showCommand) {
     if (std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &flags, &show, &v[0], &v[1], &v[2], &v[3],
                     &v[4], &v[5], &v[6], &v[7]) == 10 &&
         v[6] > v[4] && v[7] > v[5]) {
-        setGeometry(QRect(QPoint(v[4], v[5]), QSize(v[6] - v[4], v[7] - v[5])));
+        // On the screen that holds most of it, inside that screen: the screen it was last on may
+        // be smaller now, or gone.
+        const QRect stored(QPoint(v[4], v[5]), QSize(v[6] - v[4], v[7] - v[5]));
+        setGeometry(CChildFrame::KeepInside(ScreenArea(stored), stored, minimumSizeHint()));
         // Hidden or minimised placements come back in normal size.
         showCommand = show == 3 ? 3 : 1;
     } else if (screen()) {
@@ -360,11 +365,41 @@ void CMainFrame::RestoreWindowPlacement(int showCommand) {
         const QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
         setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
     }
-    if (showCommand == 3)
+    if (showCommand == 3) {
         showMaximized();
-    else
+    } else {
         showNormal();
+        KeepFrameOnScreen();
+    }
     update();
+}
+
+QRect CMainFrame::ScreenArea(const QRect& geometry) const {
+    const QScreen* best = nullptr;
+    qint64 bestArea = -1;
+    for (const QScreen* candidate : QGuiApplication::screens()) {
+        const QRect common = candidate->availableGeometry().intersected(geometry);
+        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            best = candidate;
+            bestArea = area;
+        }
+    }
+    if (bestArea <= 0)
+        best = QGuiApplication::primaryScreen();
+    return best ? best->availableGeometry() : geometry;
+}
+
+void CMainFrame::KeepFrameOnScreen() {
+    // The window's frame is known only once it is shown: the title bar stays on the screen too.
+    const QRect outer = frameGeometry();
+    const QRect area = ScreenArea(outer);
+    const QRect inside = CChildFrame::KeepInside(area, outer, QSize());
+    if (inside == outer)
+        return;
+    const QMargins frame(geometry().left() - outer.left(), geometry().top() - outer.top(),
+                         outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
+    setGeometry(inside.marginsRemoved(frame));
 }
 
 void CMainFrame::CloseAfterViewsAgreed() {

@@ -5,6 +5,7 @@
 #include "platform/ui/CommandTarget.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The available area of the screen that holds most of `geometry`, or of the main screen.
+    QRect ScreenArea(const QRect& geometry) const;
+    // Moves the shown window, frame and all, onto its screen.
+    void KeepFrameOnScreen();
     void BuildMenu();
     void BuildToolBar();
     void UpdateRecentFileMenu();

@@ -1,6 +1,7 @@
 #pragma once
 // A label in a colour of its own (dark blue unless set), bold, italic or underlined, optionally
-// with the hand cursor; a link-like label tells its parent of clicks.
+// with the hand cursor; a link-like label tells its parent of clicks. The colour is shown lighter
+// or darker where the palette's background would make it hard to read (a dark palette).
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -18,6 +19,15 @@ public:
     void SetHandCursor(bool on);
 
     QColor GetTextColor() const { return m_textColor; }
+    // The colour the text is drawn in: its own, or one of the same hue that reads on the
+    // background.
+    QColor GetShownTextColor() const;
+
+    // The contrast ratio of two colours (1 to 21) as readability guidelines measure it.
+    static double ContrastRatio(const QColor& a, const QColor& b);
+    // `wanted` when it has a contrast of at least 4.5 to `background`, else the nearest mix of it
+    // with white (on a dark background) or black (on a light one) that has.
+    static QColor ReadableOn(const QColor& wanted, const QColor& background);
     bool HasHandCursor() const { return m_handCursor; }
 
 signals:
@@ -25,9 +35,12 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void Apply();
+    // Sets the shown colour for the background of the palette now.
+    void ApplyColor();
 
     QColor m_textColor{0, 0, 127};
     bool m_italic = false;

@@ -8,12 +8,13 @@
 #include "model/Animal.h"
 #include "model/Formatting.h"
 #include "online/ui/BrowserView.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
 #include "platform/ui/CommandRouter.h"
-#include "shell/VantoraDoc.h"
 #include "setup/ui/AddTranslationString.h"
+#include "shell/VantoraDoc.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/BaseView.h"
 #include "shell/ui/ChildFrame.h"
@@ -348,29 +349,10 @@ void CVantoraApp::ChooseHerdFolder() {
 }
 
 namespace {
-// Writes the bytes to a temporary name beside the file and renames it into place only when every
-// byte was written, so a full disk leaves the previous file as it was.
+// Through the file replacer, so a full disk leaves the previous file as it was.
 bool WriteFileWhole(const std::string& path, const std::vector<unsigned char>& bytes) {
-    const std::string temporary = path + ".new";
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        written = static_cast<bool>(out);
-    }
-    std::error_code error;
-    if (written) {
-        // The file is rewritten from the program at every start, read-only or not.
-        std::filesystem::permissions(path,
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add, error);
-        std::filesystem::rename(temporary, path, error);
-        written = !error;
-    }
-    if (!written)
-        std::filesystem::remove(temporary, error);
-    return written;
+    return platform::ReplaceFileContents(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 } // namespace
 

@@ -268,7 +268,11 @@ void CWelcomeView::SizeFrame(int percent) {
     const QSize area = frame->mdiArea()->viewport()->size();
     const int width = platform::Profile::GetInt("Startup", "WelcomeWidth", area.width() * percent / 100);
     const int height = platform::Profile::GetInt("Startup", "WelcomeHeight", area.height() * percent / 100);
-    if (width > 20 && height > 20)
+    if (width <= 20 || height <= 20)
+        return;
+    if (auto* child = dynamic_cast<CChildFrame*>(frame))
+        child->SetInitialGeometry(QRect(0, 0, width, height));
+    else
         frame->setGeometry(0, 0, width, height);
 }
 

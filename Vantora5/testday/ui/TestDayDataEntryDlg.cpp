@@ -10,6 +10,7 @@
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
+#include "platform/core/FileReplacer.h"
 #include "shell/ui/HelpButton.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/HerdWindowServices.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -456,18 +456,16 @@ void CTestDayDataEntryDlg::OnExport() {
         return;
     // Written under a temporary name and put in place whole: a failed export never leaves half a
     // file where the user expects one.
-    QSaveFile file(Q(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        ShowMessageText(FormatTranslated("Unable to create %s: %s", path.c_str(),
-                                         file.errorString().toStdString().c_str()));
+    platform::FileReplacer file(path);
+    if (!file.Open()) {
+        ShowMessageText(
+            FormatTranslated("Unable to create %s: %s", path.c_str(), file.ErrorString().c_str()));
         return;
     }
     CWaitCursor wait;
-    const std::string text = CsvText();
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit())
-        ShowMessageText(FormatTranslated("Error writing to %s: %s", path.c_str(),
-                                         file.errorString().toStdString().c_str()));
+    if (!file.Write(CsvText()) || !file.Commit())
+        ShowMessageText(
+            FormatTranslated("Error writing to %s: %s", path.c_str(), file.ErrorString().c_str()));
 }
 
 bool CTestDayDataEntryDlg::event(QEvent* event) {

@@ -5,9 +5,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "database/VTDatabase.h"
 #include "support/BackupFixtures.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
@@ -128,14 +130,104 @@ TEST_F(HerdBackupFileTest, AKilledRestoreLeavesTheOldHerdOpenable) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(DumpHerd(m_old), m_oldDump);
     EXPECT_EQ(vttest::ReadValue(m_old, "PRAGMA integrity_check"), "ok");
+
+    // The killed run's copy is found by its name and removed by the next restore into the folder;
+    // a file of the user that looks a little like one stays.
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path("")))
+        copies += platform::IsReplacementTemporaryName(entry.path().filename().string());
+    EXPECT_EQ(copies, 1);
+    WriteFileBytes(m_folder.Path("notes.vtpart"), "keep");
+    std::string error;
+    ASSERT_TRUE(RestoreHerdFromBackupFile(backup, m_old, error)) << error;
+    ExpectNoLeftovers();
+    EXPECT_EQ(ReadFileBytes(m_folder.Path("notes.vtpart")), "keep");
+}
+
+// A herd left by a crash with a hot rollback journal, or with a write-ahead log and its index: the
+// restored herd opens with exactly the backup's rows, and nothing of the old herd's side files is
+// left beside it.
+TEST_F(HerdBackupFileTest, SideFilesOfTheOldHerdNeverReachTheRestoredOne) {
+    const std::string backup = m_folder.Path("North Farm.hbkx");
+    std::string error;
+    ASSERT_TRUE(CopyHerdFileToBackup(m_herd, backup, error)) << error;
+    for (const std::string mode : {"journal", "wal"}) {
+        const std::string work = vttest::MakeHerdFile(m_folder, mode + ".work", kAnimals);
+        const std::string target = m_folder.Path(mode + ".hrdx");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(work.c_str(), &db), SQLITE_OK);
+        const std::string rows =
+            "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed) "
+            "WITH RECURSIVE c(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM c WHERE i < 3000) "
+            "SELECT i, printf('Stranger %0200d', i), 4, 'F', 0 FROM c;";
+        // A small cache makes the open transaction write into the file: its journal is hot.
+        const std::string sql = mode == "wal"
+                                    ? "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; " + rows
+                                    : "PRAGMA cache_size = 5; BEGIN; " + rows;
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        // What a crash leaves: the file with its side files as they are at that moment.
+        std::vector<std::string> sides;
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            if (std::filesystem::exists(work + suffix)) {
+                std::filesystem::copy_file(work + suffix, target + suffix);
+                if (*suffix)
+                    sides.push_back(target + suffix);
+            }
+        }
+        sqlite3_close(db);
+        ASSERT_EQ(sides.size(), mode == "wal" ? 2u : 1u) << mode;
+
+        ASSERT_TRUE(RestoreHerdFromBackupFile(backup, target, error)) << mode << ": " << error;
+        for (const std::string& side : sides)
+            EXPECT_FALSE(std::filesystem::exists(side)) << side;
+        EXPECT_EQ(vttest::ReadValue(target, "PRAGMA integrity_check"), "ok") << mode;
+        EXPECT_EQ(DumpHerd(target), m_dump) << mode;
+    }
+}
+
+// While another copy of the program has the herd open it is not replaced; once that copy has closed
+// it, the restore goes through.
+TEST_F(HerdBackupFileTest, AHerdOpenInAnotherCopyIsNotReplaced) {
+    const std::string backup = m_folder.Path("North Farm.hbkx");
+    std::string error;
+    ASSERT_TRUE(CopyHerdFileToBackup(m_herd, backup, error)) << error;
+    int opened[2], done[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t other = fork();
+    ASSERT_NE(other, -1);
+    if (other == 0) {
+        CVTDatabase db;
+        db.Open(m_old, true);
+        char c = 'o';
+        (void)!write(opened[1], &c, 1);
+        (void)!read(done[0], &c, 1); // until the test is done with it
+        db.Close();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(opened[0], &c, 1), 1);
+    EXPECT_FALSE(RestoreHerdFromBackupFile(backup, m_old, error));
+    EXPECT_EQ(error, "The herd database " + m_old +
+                         " is open in another copy of Vantora.  Close it there and try again.");
+    EXPECT_EQ(DumpHerd(m_old), m_oldDump);
+    ExpectNoLeftovers();
+    (void)!write(done[1], &c, 1);
+    int status = 0;
+    waitpid(other, &status, 0);
+    for (int fd : {opened[0], opened[1], done[0], done[1]})
+        close(fd);
+    ASSERT_TRUE(RestoreHerdFromBackupFile(backup, m_old, error)) << error;
+    EXPECT_EQ(DumpHerd(m_old), m_dump);
 }
 
 TEST_F(HerdBackupFileTest, TemporaryFilesStayInTheTargetsFolder) {
     std::filesystem::create_directory(m_folder.Path("Herds.old"));
     WriteFileBytes(m_folder.Path("Herds.tmp"), "someone else's file");
     std::string error;
-    const std::string temporary = CreateTemporaryBeside(m_folder.Path("Herds.old/Smith"), error);
-    ASSERT_FALSE(temporary.empty()) << error;
+    const auto copy = StartHerdCopy(m_folder.Path("Herds.old/Smith"), error);
+    ASSERT_TRUE(copy) << error;
+    const std::string temporary = copy->TemporaryPath();
     EXPECT_EQ(std::filesystem::path(temporary).parent_path(),
               std::filesystem::path(m_folder.Path("Herds.old")));
     EXPECT_EQ(ReadFileBytes(m_folder.Path("Herds.tmp")), "someone else's file");

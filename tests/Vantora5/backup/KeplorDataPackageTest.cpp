@@ -128,6 +128,24 @@ TEST(KeplorDataPackage, RoundTripsEveryValue) {
     }
 }
 
+// A text with a letter the 8-bit Windows form lacks travels in UTF-8 and comes back whole; texts
+// that form holds still travel in it.
+TEST(KeplorDataPackage, TextsKeepEveryLetter) {
+    CKeplorDataPackage request(19);
+    request.SetString(3, "/çiftlik/Çiftlik_şeker.hrdx");
+    request.SetString(4, "Aña");
+    ASSERT_TRUE(request.Encode());
+    const std::string wire(request.m_WireData.begin(), request.m_WireData.end());
+    EXPECT_NE(wire.find("/çiftlik/Çiftlik_şeker.hrdx"), std::string::npos);
+    EXPECT_NE(wire.find("A\xF1"
+                        "a"),
+              std::string::npos);
+    CKeplorDataPackage reply;
+    ASSERT_EQ(DecodeRaw(reply, request.m_WireData), 1);
+    EXPECT_EQ(reply.GetString(3), "/çiftlik/Çiftlik_şeker.hrdx");
+    EXPECT_EQ(reply.GetString(4), "Aña");
+}
+
 TEST(KeplorDataPackage, DecodeRefusesDamagedAndShortMessages) {
     CKeplorDataPackage request(19);
     request.SetString(3, "backup");

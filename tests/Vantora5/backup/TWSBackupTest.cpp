@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "backup/KeplorDataPackage.h"
 #include "backup/MiniEncryption.h"
@@ -200,6 +201,48 @@ TEST(TWSBackupKeys, DerivationAndCheckValue) {
     k[4] = 2;
     k[15] = 0x80;
     EXPECT_EQ(CTWSBackup::KeyCheckValue(k), static_cast<int32_t>(0x80000003u));
+}
+
+// Turkish letters that the 8-bit Windows form lacks: every key stays its own, and keys that form
+// holds are hashed as older copies hashed them.
+TEST(TWSBackupKeys, EveryLetterOfAKeyCounts) {
+    const std::vector<std::string> keys = {"anahtar ğ",         "anahtar ş", "anahtar ?", "anahtar ÄŸ",
+                                           "anahtar Ä\xC5\x9F", "anahtar İ", "anahtar ı"};
+    std::set<std::array<uint8_t, 16>> derived;
+    std::set<int32_t> checks;
+    for (const auto& key : keys) {
+        derived.insert(CTWSBackup::DeriveBackupKey(key));
+        checks.insert(CTWSBackup::KeyCheckValue(CTWSBackup::DeriveBackupKey(key)));
+    }
+    EXPECT_EQ(derived.size(), keys.size());
+    EXPECT_EQ(checks.size(), keys.size());
+    const std::string older = "caf\xE9 \x80"
+                              "7w%Rj2"; // "café €" in its 8-bit form, then the salt
+    EXPECT_EQ(CTWSBackup::DeriveBackupKey("café €"), ComputeMd5(older.data(), older.size()));
+}
+
+// A herd whose name has letters the 8-bit Windows form lacks is listed under its own name, and only
+// its own key restores it.
+TEST_F(TWSBackupTest, TurkishNamesAndKeysKeepTheirLetters) {
+    const std::string herd = m_folder.Path("Çiftlik_şeker.hrdx");
+    std::ofstream(herd, std::ios::binary) << "ğüşiöç herd";
+    CTWSBackup client(CTWSBackup::kClientID, Url());
+    ASSERT_EQ(client.UploadBackup("farm", "Vantora", herd, "anahtar ş", 5), 0) << client.GetErrorText();
+    ASSERT_EQ(client.ListBackups("farm", "Vantora"), 0);
+    ASSERT_EQ(client.GetBackupCount(), 1u);
+    EXPECT_EQ(client.GetBackup(0).m_strName, herd);
+    const auto info = client.GetBackup(0);
+    const std::string restored = m_folder.Path("back.hrdx");
+    for (const char* wrong : {"anahtar ğ", "anahtar ?"})
+        EXPECT_EQ(client.DownloadBackup("farm", "Vantora", info.m_strName, info.m_dtBackup, wrong, restored,
+                                        info.m_lCompressedSize),
+                  11)
+            << wrong;
+    ASSERT_EQ(client.DownloadBackup("farm", "Vantora", info.m_strName, info.m_dtBackup, "anahtar ş", restored,
+                                    info.m_lCompressedSize),
+              0)
+        << client.GetErrorText();
+    EXPECT_EQ(ReadAll(restored), "ğüşiöç herd");
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include "../shell/VantoraDocTestSupport.h"
 #include "database/AnimalRS.h"
+#include "model/Animal.h"
 #include "database/Globals.h"
+#include "platform/core/FileReplacer.h"
 #include "reports/VTWebPage.h"
 
 #include <cstdio>
@@ -317,6 +319,33 @@ TEST_F(DIIExportFileTest, HeaderLineFillsOrCutsTheHerdID) {
         EXPECT_EQ(writer.HeaderLine(), std::string("H:TRNWSW500") + field + Today() + "lb0000");
         EXPECT_EQ(messages.Texts().size(), std::string(id).size() > 8 ? 1u : 0u);
     }
+}
+
+// A file that cannot be written stores no computer number: the numbers drawn during the run are
+// taken back, in the herd file and in memory.
+TEST_F(DIIExportFileTest, AFullDiskFailsTheRunAndStoresNoComputerNumber) {
+    const std::string path = folder.Path("out.dii");
+    std::ofstream(path, std::ios::binary) << "old file\r\n";
+    const std::string before = vttest::ReadValue(
+        doc->GetDatabase()->GetPath(), "SELECT group_concat(IFNULL(ComputerNumber, '-')) FROM Animal");
+    for (int kind : {CDIIExportFile::kDIILayout, CDIIExportFile::kProvoLayout}) {
+        CDIIExportFile writer(doc.get(), kind, "SPEAR", from, to);
+        writer.m_generateNumbers = true;
+        std::string error;
+        {
+            platform::testing::ScopedFileFault full(platform::testing::FileStep::Write);
+            EXPECT_EQ(writer.Write(path, kAllSections, error), CDIIExportFile::Result::Failed);
+        }
+        EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        EXPECT_EQ(FileBytes(path), "old file\r\n");
+        EXPECT_EQ(vttest::ReadValue(doc->GetDatabase()->GetPath(),
+                                    "SELECT group_concat(IFNULL(ComputerNumber, '-')) FROM Animal"),
+                  before);
+        EXPECT_EQ(doc->GetObjectList().FindByID<CAnimal>(9)->GetPropertyValue("Computer Number", GetToday()),
+                  kNoWhole);
+    }
+    // The same run on a disk with room gives the numbers and keeps them.
+    EXPECT_NE(Export(CDIIExportFile::kDIILayout, true).find("3M00201Twintwo"), std::string::npos);
 }
 
 } // namespace

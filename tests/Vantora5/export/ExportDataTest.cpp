@@ -5,6 +5,7 @@
 #include "../shell/VantoraDocTestSupport.h"
 #include "database/Globals.h"
 #include "model/Animal.h"
+#include "platform/core/FileReplacer.h"
 
 #include <cstdio>
 
@@ -194,6 +195,24 @@ TEST_F(ExportDataTest, Failures) {
     EXPECT_FALSE(exporter.Export(folder.Path("list.csv"), CExportData::kParlourServerFile));
     EXPECT_EQ(exporter.GetErrorText(), "Cannot generate list Broken");
     EXPECT_FALSE(std::filesystem::exists(folder.Path("list.csv")));
+}
+
+// A disk that fills while the file is written (a file this small reaches the disk only when it is
+// put in place) fails the run with the system's reason and keeps the previous file.
+TEST_F(ExportDataTest, AFullDiskFailsTheRunAndKeepsThePreviousFile) {
+    ScriptedExport exporter(&Open());
+    for (int kind : {CExportData::kDataflowFile, CExportData::kParlourServerFile}) {
+        SCOPED_TRACE(kind);
+        const std::string path = folder.Path("parlour.txt");
+        std::ofstream(path, std::ios::binary) << "old file\r\n";
+        platform::testing::ScopedFileFault full(platform::testing::FileStep::Write);
+        EXPECT_FALSE(exporter.Export(path, kind));
+        EXPECT_NE(exporter.GetErrorText().find("No space left on device"), std::string::npos)
+            << exporter.GetErrorText();
+        EXPECT_EQ(exporter.log.back().rfind("2 ", 0), 0u) << exporter.log.back();
+        EXPECT_EQ(FileBytes(path), "old file\r\n");
+        EXPECT_TRUE(platform::FindLeftoverTemporaries(folder.Path("")).empty());
+    }
 }
 
 } // namespace

@@ -66,6 +66,8 @@ protected:
         CObjectImportExport exporter(designFile, &a);
         for (int id : {7000050, 6000050, 10000050, 1000050, 3000100})
             ASSERT_TRUE(exporter.ExportObject(a.GetObjectList().FindByID(id)));
+        std::string error;
+        ASSERT_TRUE(exporter.SaveFile(error)) << error;
     }
     std::vector<std::pair<Kind, std::string>> AllDesigns() {
         CObjectImportExport file(designFile, nullptr);
@@ -324,6 +326,8 @@ TEST_F(DesignExchangeTest, ACycleOfExpectedEventsExportsFromEitherEnd) {
     EXPECT_EQ(exporter.ReadInt("EventType1", "OverwriteExisting", -1), 0);
     EXPECT_EQ(exporter.GetEventTypeName(1), "Hoof Check");
     EXPECT_EQ(exporter.ReadInt("EventType2", "OverwriteExisting", -1), 1);
+    std::string error;
+    ASSERT_TRUE(exporter.SaveFile(error)) << error;
     auto b = Open("b.hrdx", kHerdB);
     CObjectImportExport importer(designFile, b.get());
     EXPECT_GT(importer.ImportEventType(1), 3000100);
@@ -341,15 +345,47 @@ TEST_F(DesignExchangeTest, CountsOfADamagedFileAreCutToWhatTheFileCanHold) {
     CObjectImportExport importer(designFile, b.get());
     EXPECT_EQ(importer.GetNumCharts(), 9);
     EXPECT_EQ(importer.GetNumEventTypes(), 0);
-    const int id = importer.ImportChart(0);
-    ASSERT_NE(id, -1);
-    auto* chart = b->GetObjectList().FindByID<CStandardChart>(id);
-    ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(chart->GetLineCount(), 9);
-    int points = 0;
-    for (int l = 0; l < chart->GetLineCount(); ++l)
-        points += int(chart->GetLine(l)->XValues.size());
-    EXPECT_EQ(points, 9);
-    EXPECT_EQ(chart->GetLine(0)->XValues.back(), 3.0);
-    EXPECT_EQ(chart->GetLine(0)->YValues.back(), 4.0);
+    // The chart's counts promise more than the file holds: it is damaged and refused, at once.
+    EXPECT_TRUE(importer.IsDamaged(Kind::kChartKind, 0));
+    EXPECT_EQ(importer.ImportChart(0), -1);
+    EXPECT_EQ(importer.GetDamaged(), (std::vector<std::pair<Kind, std::string>>{{Kind::kChartKind, "Big"}}));
+    int cursor = -1;
+    EXPECT_EQ(b->GetObjectList().FindFirstOfKind<CStandardChart>(cursor), nullptr);
+}
+
+// A design file cut in the middle of a list: the herd's list of that name stays as it was, the
+// damaged section is named once, and the whole sections before it import.
+TEST_F(DesignExchangeTest, ASectionCutShortNeverReplacesTheHerdsDesign) {
+    auto a = Open("a.hrdx", kHerdA);
+    ExportAll(*a);
+    const std::string whole = FileBytes(designFile);
+    const size_t list = whole.find("[List1]");
+    ASSERT_NE(list, std::string::npos);
+    const size_t cut = whole.find("Field1Value=", list);
+    ASSERT_NE(cut, std::string::npos);
+    {
+        std::ofstream out(designFile, std::ios::binary | std::ios::trunc);
+        out << whole.substr(0, cut + std::string("Field1Value=").size());
+    }
+    auto b =
+        Open("b.hrdx",
+             std::string(kHerdB) +
+                 "INSERT INTO Query (QueryID, Description, AutoRefresh) VALUES (1000060, 'Lame Cows', 1);"
+                 "INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, ORInd,"
+                 " SortCode) VALUES (1000060, 0, 'Barn Name', 1, 'Bess', 1, 0, 0);");
+    const std::vector<std::string> before = Rows(
+        *b, "SELECT FieldName || ':' || IFNULL(Value, '') AS r FROM QueryField ORDER BY QueryID, SeqNbr");
+    std::vector<std::pair<Kind, std::string>> failed;
+    CObjectImportExport importer(designFile, b.get());
+    EXPECT_TRUE(importer.IsDamaged(Kind::kListKind, 0));
+    // The two event types before the cut import; the list is refused.
+    EXPECT_EQ(importer.RunImport(AllDesigns(), failed), 2);
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(importer.GetDamaged(),
+              (std::vector<std::pair<Kind, std::string>>{{Kind::kListKind, importer.GetListName(0)}}));
+    EXPECT_EQ(
+        Rows(*b,
+             "SELECT FieldName || ':' || IFNULL(Value, '') AS r FROM QueryField ORDER BY QueryID, SeqNbr"),
+        before);
+    EXPECT_EQ(importer.m_nListsImported + importer.m_nListsUpdated, 0);
 }

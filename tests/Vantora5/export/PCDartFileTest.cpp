@@ -5,6 +5,8 @@
 
 #include "../shell/VantoraDocTestSupport.h"
 #include "database/Globals.h"
+#include "model/Animal.h"
+#include "platform/core/FileReplacer.h"
 #include "support/DatabaseFiles.h"
 
 #include <cstdio>
@@ -235,6 +237,26 @@ TEST_F(PCDartFileTest, AStopOrAFailureLeavesThePreviousFile) {
     const std::string blocked = folder.Path("missing/PCD-DAT.001");
     EXPECT_EQ(failed.Write(blocked, error), CPCDartFile::Result::Failed);
     EXPECT_EQ(error, "Vantora is unable to create the file " + blocked);
+}
+
+// A file that cannot be written stores no computer number: Heidi, identified to PC-DART in the run,
+// keeps having none.
+TEST_F(PCDartFileTest, AFullDiskFailsTheRunAndStoresNoComputerNumber) {
+    OpenHerd(kHerd);
+    std::ofstream(path, std::ios::binary) << "old file\r\n";
+    {
+        platform::testing::ScopedFileFault full(platform::testing::FileStep::Write);
+        EXPECT_EQ(Export(CPCDartFile::Result::Failed), "old file\r\n");
+    }
+    auto number = [&] {
+        return vttest::ReadValue(doc->GetDatabase()->GetPath(),
+                                 "SELECT IFNULL(ComputerNumber, 'none') FROM Animal WHERE AnimalID = 4");
+    };
+    EXPECT_EQ(number(), "none");
+    EXPECT_EQ(doc->GetObjectList().FindByID<CAnimal>(4)->GetPropertyValue("Computer Number", GetToday()),
+              kNoWhole);
+    Export();
+    EXPECT_NE(number(), "none");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "../shell/VantoraDocTestSupport.h"
 #include "database/Globals.h"
+#include "platform/core/FileReplacer.h"
 
 #include <cstdio>
 
@@ -113,6 +114,19 @@ TEST_F(StandardSendFileTest, AStopOrAFailureLeavesThePreviousFile) {
     const std::string blocked = folder.Path("missing/x.ssf");
     EXPECT_EQ(writer.Write(blocked, error), CStandardSendFile::Result::Failed);
     EXPECT_EQ(error, "Vantora is unable to create the file " + blocked);
+}
+
+TEST_F(StandardSendFileTest, AFullDiskFailsTheRunAndKeepsThePreviousFile) {
+    const std::string path = folder.Path("herd1.ssf");
+    std::ofstream(path, std::ios::binary) << "old file\r\n";
+    CStandardSendFile writer(doc.get(), from, to);
+    std::string error;
+    {
+        platform::testing::ScopedFileFault full(platform::testing::FileStep::Write);
+        EXPECT_EQ(writer.Write(path, error), CStandardSendFile::Result::Failed);
+    }
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_EQ(FileBytes(path), "old file\r\n");
 }
 
 } // namespace

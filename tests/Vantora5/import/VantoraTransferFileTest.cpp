@@ -5,6 +5,7 @@
 #include "import/ImportData.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
+#include "platform/core/FileReplacer.h"
 #include "support/HerdFixture.h"
 #include "support/RecordingImport.h"
 #include "support/TestHerdDocument.h"
@@ -132,6 +133,17 @@ TEST_F(TransferFile, WriterMatchesTheGoldenFileByteForByte) {
                     "SCC=\"150\" />"),
         std::string::npos)
         << metric;
+}
+
+TEST_F(TransferFile, AFullDiskFailsTheExportAndKeepsThePreviousFile) {
+    const std::string file = folder.Path("out.vtf");
+    std::ofstream(file, std::ios::binary) << "old file";
+    {
+        platform::testing::ScopedFileFault full(platform::testing::FileStep::Write);
+        EXPECT_FALSE(Write(*doc, file, {1, 2}));
+    }
+    EXPECT_EQ(error, "Cannot write to file " + file + ": No space left on device");
+    EXPECT_EQ(ReadBytes(file), "old file");
 }
 
 TEST_F(TransferFile, ReaderTurnsEachAnimalIntoItsRecords) {

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "support/LocalHttpsServer.h"
+#include "support/StandInService.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
 
 namespace {
 
@@ -109,6 +113,47 @@ TEST(HttpSession, AServerWithAnUntrustedCertificateIsRefused) {
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(body.empty());
     EXPECT_EQ(stranger.RequestCount(), 0);
+}
+
+// A window's progress handler: it lets waiting events run, as a wizard with a progress bar and a
+// Cancel button does, and tries to start a second request meanwhile.
+struct PumpingSession : CHttpSession {
+    int calls = 0;
+    uint32_t lastSent = 0;
+    std::string nestedError;
+    bool OnTransferProgress(bool sending, uint32_t done, uint32_t) override {
+        ++calls;
+        if (sending)
+            lastSent = done;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (calls == 3) {
+            std::string body;
+            EXPECT_FALSE(PostData("https://127.0.0.1:1/", "x", body, "application/xml", nestedError));
+        }
+        return true;
+    }
+};
+
+TEST(HttpSession, AProgressHandlerThatPumpsMessagesNeverStopsALargeTransfer) {
+    vttest::StandInService service(vttest::StandInService::Kind::Echo);
+    ASSERT_TRUE(service.IsRunning());
+    std::string sent(3 * 1024 * 1024 + 123, '\0');
+    for (size_t i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<char>((i * 7919) >> 5);
+    PumpingSession session;
+    session.SetTimeoutMs(20000);
+    std::string body, error;
+    ASSERT_TRUE(session.PostData(service.Url("/post"), sent, body, "application/octet-stream", error))
+        << error;
+    const std::string md5 = QCryptographicHash::hash(QByteArray::fromStdString(sent), QCryptographicHash::Md5)
+                                .toHex()
+                                .toStdString();
+    EXPECT_EQ(body, std::to_string(sent.size()) + " " + md5 + "\n" + sent);
+    EXPECT_EQ(session.lastSent, sent.size());
+    EXPECT_EQ(service.RequestBody(1), sent);
+    // The session serves one request at a time: the handler could not start another one inside it.
+    EXPECT_EQ(session.nestedError, "Unable to send request");
+    EXPECT_EQ(service.RequestCount(), 1);
 }
 
 } // namespace

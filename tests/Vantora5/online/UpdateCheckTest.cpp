@@ -3,10 +3,13 @@
 #include "online/UpdateCheck.h"
 
 #include "platform/core/Profile.h"
+#include "support/BackupFixtures.h"
 #include "support/DatabaseFiles.h"
 #include "support/LocalHttpsServer.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 using vttest::HttpRequest;
 using vttest::HttpResponse;
@@ -117,4 +120,20 @@ TEST(UpdateCheck, OnlyAnHttpsAddressIsAsked) {
     platform::Profile::WriteString("Settings", "WebSite", "updates.example.org");
     EXPECT_EQ(GetMakerSiteAddress("/VT/LatestVersion.asp"),
               "https://updates.example.org/VT/LatestVersion.asp");
+}
+
+// The support e-mail command is offered once the desktop's mail hand-over can be found; a probe that
+// found nothing looks again next time, one that found it does not.
+TEST(UpdateCheck, TheMailProbeLooksAgainUntilItFindsTheMailProgram) {
+    vttest::TempFolder bin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin.Path("")));
+    EXPECT_FALSE(IsMAPIAvailable());
+    const std::string program = bin.Path("xdg-email");
+    vttest::WriteFileBytes(program, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(QString::fromStdString(program), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(IsMAPIAvailable());
+    QFile::remove(QString::fromStdString(program));
+    EXPECT_TRUE(IsMAPIAvailable());
+    qputenv("PATH", path);
 }

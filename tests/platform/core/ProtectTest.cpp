@@ -8,7 +8,7 @@ TEST(ProtectForUser, RoundTripKeepsTheSecretOutOfTheStoredText) {
     QTemporaryDir tmp;
     platform::SetProtectionKeyFolderForTesting(tmp.path().toStdString());
     // "-" is not a base64 character, so the secret cannot appear in the stored text by chance.
-    const std::string stored = platform::ProtectForUser("Señal-de-la-granja");
+    const std::string stored = platform::ProtectForUser("Señal-de-la-granja").value();
     ASSERT_TRUE(platform::IsProtectedValue(stored));
     EXPECT_EQ(stored.find("-de-"), std::string::npos);
     EXPECT_NE(platform::ProtectForUser("Señal-de-la-granja"), stored); // a fresh nonce each time
@@ -25,15 +25,33 @@ TEST(ProtectForUser, PlainOlderValuesAndDamagedValues) {
     QTemporaryDir tmp;
     platform::SetProtectionKeyFolderForTesting(tmp.path().toStdString());
     EXPECT_EQ(platform::UnprotectForUser("old plain key"), "old plain key");
-    std::string stored = platform::ProtectForUser("secret");
+    std::string stored = platform::ProtectForUser("secret").value();
     char& c = stored[stored.size() / 2]; // well inside the base64 text, where every bit counts
     c = c == 'A' ? 'B' : 'A';
     EXPECT_FALSE(platform::UnprotectForUser(stored).has_value());
     EXPECT_FALSE(platform::UnprotectForUser("vtp1:AAAA").has_value());
 
     // Another user (another key) cannot read it.
-    const std::string mine = platform::ProtectForUser("secret");
+    const std::string mine = platform::ProtectForUser("secret").value();
     QTemporaryDir other;
     platform::SetProtectionKeyFolderForTesting(other.path().toStdString());
     EXPECT_FALSE(platform::UnprotectForUser(mine).has_value());
+}
+
+// A key that can be neither read nor made protects nothing: the caller hears of it and stores
+// nothing, and a later run makes the key once the folder can take it.
+TEST(ProtectForUser, NoKeyNoProtectedValue) {
+    QTemporaryDir tmp;
+    QFile blocker(tmp.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    platform::SetProtectionKeyFolderForTesting(tmp.filePath("blocked").toStdString());
+    EXPECT_FALSE(platform::ProtectForUser("secret").has_value());
+    EXPECT_EQ(platform::ProtectForUser(""), std::string());
+
+    platform::SetProtectionKeyFolderForTesting(tmp.filePath("later").toStdString());
+    const auto stored = platform::ProtectForUser("secret");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(platform::UnprotectForUser(*stored), "secret");
+    EXPECT_EQ(QFile(tmp.filePath("later/user.key")).size(), 32);
 }

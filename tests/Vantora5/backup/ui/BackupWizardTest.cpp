@@ -13,8 +13,10 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
+#include "support/StandInService.h"
 #include "support/WizardDriver.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,9 +49,10 @@ class BackupWizardTest : public QObject {
     std::unique_ptr<CHerdWindowDocument> m_doc;
     std::string m_path;
     std::unique_ptr<vttest::FakeBackupServer> m_server;
+    int m_run = 0;
 
-    void Open() {
-        m_path = vttest::MakeHerdFile(*m_folder, "North Farm.hrdx", kHerd);
+    void Open(const char* name = "North Farm.hrdx", const std::string& extraSql = {}) {
+        m_path = vttest::MakeHerdFile(*m_folder, name, kHerd + extraSql);
         m_doc = std::make_unique<CHerdWindowDocument>();
         QVERIFY(m_doc->Open(m_path));
     }
@@ -62,6 +65,16 @@ class BackupWizardTest : public QObject {
         wizard->show();
         return wizard;
     }
+    // The on-line backups dialog of the open herd, with one backup of it kept by the service.
+    std::unique_ptr<CManageKeplorBackupsDlg> OnlineBackupsWithOneBackup() {
+        platform::Profile::WriteString("Backup", "AccountName", "farm");
+        CTWSBackup client(CTWSBackup::kClientID, m_server->Url());
+        if (client.UploadBackup("farm", "Vantora", m_path, "", 1) != 0)
+            return nullptr;
+        auto dialog = std::make_unique<CManageKeplorBackupsDlg>(m_doc->GetHerd());
+        dialog->show();
+        return dialog;
+    }
     static void ToOnlinePage(CBackupWizard& wizard, const char* account) {
         Child<QRadioButton>(wizard, "1935")->setChecked(true);
         wizard.next();
@@ -71,8 +84,7 @@ class BackupWizardTest : public QObject {
 
 private slots:
     void init() {
-        static int run = 0;
-        const QString folder = m_settings.path() + QString("/%1").arg(++run);
+        const QString folder = m_settings.path() + QString("/%1").arg(++m_run);
         vttest::StartFromEmptySettings(folder);
         platform::SetProtectionKeyFolderForTesting(folder.toStdString());
         m_folder = std::make_unique<vttest::TempFolder>();
@@ -236,11 +248,9 @@ private slots:
     // and a key change while a backup of this herd is kept.
     void onlineBackupsDialog() {
         Open();
-        platform::Profile::WriteString("Backup", "AccountName", "farm");
-        CTWSBackup client(CTWSBackup::kClientID, m_server->Url());
-        QCOMPARE(client.UploadBackup("farm", "Vantora", m_path, "", 1), 0);
-        CManageKeplorBackupsDlg dialog(m_doc->GetHerd());
-        dialog.show();
+        const auto shown = OnlineBackupsWithOneBackup();
+        QVERIFY(shown);
+        CManageKeplorBackupsDlg& dialog = *shown;
         auto* list = Child<QTreeWidget>(dialog, "1924");
         QCOMPARE(list->topLevelItemCount(), 1);
         QCOMPARE(list->topLevelItem(0)->text(0), QString("North Farm"));
@@ -271,6 +281,103 @@ private slots:
         QCOMPARE(m_doc->GetHerd().GetBackupSecurityKey(), std::string(50, 'k'));
         QCOMPARE(platform::Profile::GetInt("Backup", "MaxBackups", 0), 3);
         QVERIFY(vttest::ReadValue(m_path, "SELECT BackupSecurityCode FROM Misc").rfind("vtp1:", 0) == 0);
+    }
+
+    // Through the real wizard, whose progress lets window events run, against a service in another
+    // process: a herd of several megabytes goes up whole and comes back as the same herd.
+    void aLargeHerdGoesUpWholeWhileTheWizardPumpsMessages() {
+        // Random bytes do not compress: the upload is as large as the herd.
+        Open("Big Farm.hrdx", R"sql(
+            CREATE TABLE Filler (Data BLOB);
+            WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5400)
+            INSERT INTO Filler SELECT randomblob(1000) FROM n;
+        )sql");
+        QVERIFY(QFileInfo(QString::fromStdString(m_path)).size() >= 5 * 1000 * 1000);
+        QVERIFY(m_doc->GetHerd().SetBackupSecurityKey("anahtar ş"));
+        vttest::StandInService service(vttest::StandInService::Kind::Backup);
+        QVERIFY(service.IsRunning());
+        service.UseForTheProgram();
+        auto wizard = Wizard();
+        ToOnlinePage(*wizard, "farm");
+        wizard->next();
+        QCOMPARE(Child<QLabel>(*wizard, "1283")->text().left(59),
+                 QString("Your herd database has been successfully backed up on-line."));
+        QVERIFY(wizard->Succeeded());
+        QCOMPARE(service.RequestCount(), 2); // the account's status, then the upload
+        QVERIFY(service.RequestBody(2).size() >= 5 * 1000 * 1000);
+
+        struct Pumping : CTWSBackup {
+            using CTWSBackup::CTWSBackup;
+            bool OnProgress(int, const std::string&) override {
+                PumpMessages();
+                return true;
+            }
+        } client(CTWSBackup::kClientID, service.Url("/util/DoBackup.aspx"));
+        QCOMPARE(client.ListBackups("farm", "Vantora"), 0);
+        QCOMPARE(client.GetBackupCount(), size_t(1));
+        const auto info = client.GetBackup(0);
+        QCOMPARE(info.m_strName, m_path);
+        const std::string back = m_folder->Path("back.hrdx");
+        QCOMPARE(client.DownloadBackup("farm", "Vantora", info.m_strName, info.m_dtBackup, "anahtar ş", back,
+                                       info.m_lCompressedSize),
+                 0);
+        m_doc.reset();
+        QCOMPARE(vttest::DumpHerd(back), vttest::DumpHerd(m_path));
+    }
+
+    // The per-user protection key cannot be made: the new key is not stored, the user is told, and
+    // the old key stays.
+    void aKeyThatCannotBeProtectedIsNotStored() {
+        Open();
+        QVERIFY(m_doc->GetHerd().SetBackupSecurityKey("old key"));
+        const std::string stored = vttest::ReadValue(m_path, "SELECT BackupSecurityCode FROM Misc");
+        platform::Profile::WriteString("Backup", "AccountName", "farm");
+        CManageKeplorBackupsDlg dialog(m_doc->GetHerd());
+        dialog.show();
+        QCOMPARE(Child<QLineEdit>(dialog, "1939")->text(), QString("old key"));
+        const std::string usable = m_settings.path().toStdString() + "/" + std::to_string(m_run);
+        const std::string blocked = m_folder->Path("not a folder");
+        vttest::WriteFileBytes(blocked, "");
+        platform::SetProtectionKeyFolderForTesting(blocked);
+        Child<QLineEdit>(dialog, "1939")->setText("new key");
+        vttest::MessageRecorder messages;
+        dialog.accept();
+        QCOMPARE(messages.Texts(), std::vector<std::string>{"Unable to change security key."});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(vttest::ReadValue(m_path, "SELECT BackupSecurityCode FROM Misc"), stored);
+        platform::SetProtectionKeyFolderForTesting(usable);
+        QCOMPARE(m_doc->GetHerd().GetBackupSecurityKey(), std::string("old key"));
+    }
+
+    // A herd named with Turkish letters is listed under its own name, so its key cannot be changed
+    // while the service keeps a backup of it; a deletion the service answers with a code that has no
+    // text of its own shows that code.
+    void turkishHerdNamesAndDeleteFailures() {
+        Open("Çiftlik_şeker.hrdx");
+        const auto shown = OnlineBackupsWithOneBackup();
+        QVERIFY(shown);
+        CManageKeplorBackupsDlg& dialog = *shown;
+        auto* list = Child<QTreeWidget>(dialog, "1924");
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("Çiftlik_şeker"));
+        vttest::MessageRecorder messages;
+        Child<QLineEdit>(dialog, "1939")->setText("anahtar ş");
+        dialog.accept();
+        QVERIFY(messages.Texts().back().find("'Çiftlik_şeker'") != std::string::npos);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(m_doc->GetHerd().GetBackupSecurityKey(), std::string());
+
+        list->topLevelItem(0)->setSelected(true);
+        for (auto [code, text] : std::vector<std::pair<int, std::string>>{
+                 {5, "Unknown error code (5) from server: Account not found"},
+                 {12, "Unknown error code (12) from server: Account not found"},
+                 {10, "There was an error on the server: Account not found"}}) {
+            m_server->service.serviceResult = code;
+            vttest::WhenModal<CGetSecurityKeyDlg>([](CGetSecurityKeyDlg& ask) { ask.accept(); });
+            dialog.OnDelete();
+            QCOMPARE(messages.Texts().back(), text);
+        }
+        QCOMPARE(m_server->service.backups.size(), size_t(1));
     }
 
     void serviceAddressMustBeSecure() {

@@ -5,6 +5,7 @@
 #include "backup/HerdBackupFile.h"
 #include "backup/TWSBackup.h"
 #include "backup/ui/BackupUi.h"
+#include "database/VTDatabase.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
 #include "shell/ui/HerdWindowDocument.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -53,6 +55,13 @@ class RestoreWizardTest : public QObject {
         return wizard;
     }
     static QString FinalText(CRestoreWizard& wizard) { return Child<QLabel>(wizard, "1283")->text(); }
+    // The backup file page with its two fields filled.
+    std::unique_ptr<CRestoreWizard> FromFile(const std::string& backup, const std::string& target) {
+        auto wizard = Wizard("1934");
+        Child<QLineEdit>(*wizard, "1957")->setText(QString::fromStdString(backup));
+        Child<QLineEdit>(*wizard->currentPage(), "1958")->setText(QString::fromStdString(target));
+        return wizard;
+    }
 
 private slots:
     void init() {
@@ -117,9 +126,7 @@ private slots:
         const std::string backup = m_folder->Path("Smith.hbkx");
         const std::string bytes = vttest::ReadFileBytes(m_herd);
         vttest::WriteFileBytes(backup, bytes.substr(0, bytes.size() / 2));
-        auto wizard = Wizard("1934");
-        Child<QLineEdit>(*wizard, "1957")->setText(QString::fromStdString(backup));
-        Child<QLineEdit>(*wizard->currentPage(), "1958")->setText(QString::fromStdString(target));
+        auto wizard = FromFile(backup, target);
         vttest::MessageRecorder messages;
         messages.answers = {platform::IDYES};
         wizard->next();
@@ -128,6 +135,53 @@ private slots:
         QVERIFY(FinalText(*wizard).startsWith(QString::fromStdString(
             "Unable to restore herd database file from backup file " + backup + "\n")));
         QVERIFY(wizard->m_strRestoredHerdFilePath.empty());
+        QCOMPARE(vttest::DumpHerd(target), before);
+    }
+
+    // Cancel during the copy of a large backup file, then Yes: the copy stops, the herd there stays
+    // byte for byte as it was, and the wizard says so on its final page instead of closing.
+    void cancellingARestoreKeepsTheHerd() {
+        const std::string backup = m_folder->Path("Big.hbkx");
+        vttest::MakeDatabaseFile(backup,
+                                 "CREATE TABLE t (x); INSERT INTO t WITH RECURSIVE c(i) AS (SELECT 1 UNION "
+                                 "ALL SELECT i + 1 FROM c WHERE i < 8000) SELECT randomblob(1000) FROM c;");
+        const std::string target = vttest::MakeHerdFile(*m_folder, "Herds/Smith.hrdx");
+        const std::string before = vttest::ReadFileBytes(target);
+        auto wizard = FromFile(backup, target);
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES, platform::IDYES};
+        QTimer::singleShot(0, wizard.get(), [&] { wizard->button(QWizard::CancelButton)->click(); });
+        wizard->next();
+        QCOMPARE(messages.Texts().back(),
+                 std::string("Are you sure you want to cancel the restore operation?"));
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageFinal));
+        QCOMPARE(FinalText(*wizard), QString("Restore operation cancelled."));
+        QVERIFY(wizard->m_strRestoredHerdFilePath.empty());
+        QVERIFY(vttest::ReadFileBytes(target) == before);
+        QCOMPARE(static_cast<int>(std::distance(std::filesystem::directory_iterator(m_herdFolder),
+                                                std::filesystem::directory_iterator())),
+                 1);
+    }
+
+    // A herd that a copy of the program has open is not replaced: the page says why and stays.
+    void aHerdInUseIsNotReplaced() {
+        const std::string backup = m_folder->Path("Smith.hbkx");
+        std::string error;
+        QVERIFY(CopyHerdFileToBackup(m_herd, backup, error));
+        const std::string target = vttest::MakeHerdFile(*m_folder, "Herds/Smith.hrdx");
+        const std::string before = vttest::DumpHerd(target);
+        CVTDatabase inUse;
+        inUse.Open(target, true);
+        auto wizard = FromFile(backup, target);
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        wizard->next();
+        QCOMPARE(messages.Texts().back(),
+                 "The herd database " + target +
+                     " is open in another copy of Vantora.  Close it there and try again.");
+        QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageFile));
+        inUse.Close();
         QCOMPARE(vttest::DumpHerd(target), before);
     }
 
@@ -172,6 +226,37 @@ private slots:
         QCOMPARE(again->m_strRestoredHerdFilePath, target);
         for (const auto& entry : std::filesystem::directory_iterator(m_herdFolder))
             QCOMPARE(entry.path().filename().string(), std::string("x"));
+    }
+
+    // Back from the download page asks the service again; a download whose reply lacks a text the
+    // client needs is told as a code without a text of its own.
+    void backAsksAgainAndAnIncompleteReplyIsAnUnknownCode() {
+        CTWSBackup client(CTWSBackup::kClientID, m_server->Url());
+        QCOMPARE(client.UploadBackup("farm", "Vantora", m_herd, "key", 1), 0);
+        platform::Profile::WriteString("Backup", "AccountName", "farm");
+        auto wizard = Wizard("1935");
+        auto* list = Child<QTreeWidget>(*wizard, "1924");
+        QCOMPARE(list->topLevelItemCount(), 1);
+        list->topLevelItem(0)->setSelected(true);
+        wizard->next();
+        QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageOnlineDownload));
+        const std::string other = m_folder->Path("Jones.src");
+        vttest::WriteFileBytes(other, vttest::ReadFileBytes(m_herd));
+        QCOMPARE(client.UploadBackup("farm", "Vantora", other, "key", 1), 0);
+        wizard->back();
+        QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageOnlineList));
+        QCOMPARE(list->topLevelItemCount(), 2);
+
+        list->topLevelItem(1)->setSelected(true);
+        wizard->next();
+        Child<QLineEdit>(*wizard, "1939")->setText("key");
+        m_server->service.omitText = true;
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        wizard->next();
+        QCOMPARE(FinalText(*wizard),
+                 QString("Unknown error code (12) from server: Element ID 15: Element not found"));
+        QVERIFY(wizard->m_strRestoredHerdFilePath.empty());
     }
 
     // An account the service does not know: the list page says so and stays.

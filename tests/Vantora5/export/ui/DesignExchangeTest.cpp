@@ -5,6 +5,7 @@
 #include "export/ui/ImportDesignsDlg.h"
 
 #include "database/VTRecordSet.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
 #include "reports/ui/QueryView.h"
 #include "shell/ui/ExplorerView.h"
@@ -12,11 +13,13 @@
 #include "shell/ui/MyCheckListBox.h"
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VTStatic.h"
+#include "support/BackupFixtures.h"
 #include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"
+#include "support/SmallFileSystem.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +27,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -188,6 +192,65 @@ private slots:
         QCOMPARE(b->GetHerd().GetObjectList().GetCount(), objectsBefore);
         QCOMPARE(RowTexts(view->GetList()), typesBefore);
         view.reset();
+    }
+
+    // A design file that cannot be written is reported with the system's reason, and an existing
+    // file stays byte for byte; "Existing" may also name a file that is not there yet.
+    void aDesignFileThatCannotBeWrittenIsReportedAndKept() {
+        auto a = OpenHerd("a.hrdx", kHerdA);
+        QVERIFY(a);
+        auto view = ShowExplorer(*a);
+        m_chosen = m_folder->Path("started.vtd");
+        {
+            vttest::MessageRecorder messages;
+            ExportRow(*view, 85, true);
+            QCOMPARE(messages.Texts(), std::vector<std::string>{"1 object has been exported."});
+        }
+        const std::string before = vttest::ReadFileBytes(m_chosen);
+        QVERIFY(before.find("Foot Care") != std::string::npos);
+        for (bool existing : {true, false}) {
+            vttest::MessageRecorder messages;
+            {
+                platform::testing::ScopedFileFault full(platform::testing::FileStep::Write, ENOSPC,
+                                                        before.size() / 2);
+                ExportRow(*view, 82, existing);
+            }
+            QCOMPARE(messages.Texts(), std::vector<std::string>{"Unable to write to file " + m_chosen +
+                                                                ": No space left on device"});
+            QCOMPARE(vttest::ReadFileBytes(m_chosen), before);
+            QVERIFY(vttest::FolderListing(m_folder->Path("")).find(".vtpart") == std::string::npos);
+        }
+        // A folder that does not exist: nothing is counted as exported.
+        m_chosen = m_folder->Path("missing/designs.vtd");
+        vttest::MessageRecorder messages;
+        ExportRow(*view, 82, false);
+        QCOMPARE(messages.Texts(), std::vector<std::string>{"Unable to write to file " + m_chosen +
+                                                            ": No such file or directory"});
+        view.reset();
+    }
+
+    // Counts that promise thousands of sections the file lacks list nothing more, and a damaged
+    // section is named in one message, never imported.
+    void aDamagedFileGivesOneMessage() {
+        {
+            std::ofstream out(m_chosen, std::ios::binary);
+            out << "[General]\r\nNumLists=5911\r\nNumReports=85\r\n[List1]\r\nListName=Lame Cows\r\n"
+                   "NumFields=5\r\nField1Name=Barn Name\r\nField1OperatorCode=1\r\nField1SortCode=0\r\n";
+        }
+        auto b = OpenHerd("b.hrdx", "");
+        QVERIFY(b);
+        const std::string tablesBefore = Value(*b, kTables);
+        vttest::MessageRecorder messages;
+        QVERIFY(vttest::RunCommandDialog<CImportDesignsDlg>(*b, 32905, [](CImportDesignsDlg* dialog) {
+            QCOMPARE(ListTexts(dialog->GetDesignList()), QStringList{"Lame Cows (List)"});
+            QTest::mouseClick(dialog->GetImportButton(), Qt::LeftButton);
+            QVERIFY(dialog->isVisible());
+        }));
+        QCOMPARE(
+            messages.Texts(),
+            std::vector<std::string>{
+                "These designs are damaged in the design file and were not imported:\nLame Cows (List)"});
+        QCOMPARE(Value(*b, kTables), tablesBefore);
     }
 
     void importDesignsRefusesWhileACheckListIsOpen() {

@@ -2,6 +2,7 @@
 // keeps the previous file and the remembered range, and a finished run that moves the range on.
 #include "export/ui/ExportToSSFDlg.h"
 
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "support/BackupFixtures.h"
@@ -98,6 +99,34 @@ private slots:
             QCOMPARE(dialog->FromBox()->date(), QDate(2024, 6, 1));
             QCOMPARE(dialog->FileBox()->text(), QString::fromStdString(file));
         });
+    }
+
+    // A full disk: the run is reported as failed with the system's reason, the previous file stays
+    // and the range is not remembered, so the next export offers the same records.
+    void aFullDiskKeepsTheFileAndTheRange() {
+        vttest::MessageRecorder messages;
+        const std::string file = m_folder->Path("herd1.ssf");
+        {
+            std::ofstream old(file, std::ios::binary);
+            old << "old file\r\n";
+        }
+        Run([&](CExportToSSFDlg* dialog) {
+            dialog->FromBox()->setDate(QDate(2024, 3, 1));
+            dialog->ToBox()->setDate(QDate(2024, 5, 31));
+            vttest::TypeText(dialog->FileBox(), QString::fromStdString(file));
+            {
+                platform::testing::ScopedFileFault full(platform::testing::FileStep::Write);
+                QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
+            }
+            const QString shown =
+                dialog->Log()->toPlainText() + "\n" +
+                QString::fromStdString(messages.Texts().empty() ? "" : messages.Texts().back());
+            QVERIFY2(shown.contains("No space left on device"), qPrintable(shown));
+            QVERIFY(!dialog->Log()->toPlainText().contains("Data exported to"));
+        });
+        QCOMPARE(vttest::ReadFileBytes(file), std::string("old file\r\n"));
+        QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1), -1);
+        QCOMPARE(platform::Profile::GetInt("Export", "LastFromDate", -1), -1);
     }
 
     void anEmptyNameIsRefused() {
