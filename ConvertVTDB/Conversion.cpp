@@ -232,6 +232,12 @@ bool CConversion::Run() {
 bool CConversion::OpenSourceDatabase() {
     if (!Begin("Opening source database", nullptr))
         return false;
+    // The new file would take the old one's place: the only copy of the old herd would be gone.
+    // Another spelling of the path or a link to the file is the same file.
+    std::error_code sameError;
+    if (std::filesystem::equivalent(m_sourcePath, m_destinationPath, sameError))
+        return FailConversion("The converted herd database must be saved under another name than the herd "
+                              "database that is converted.");
     std::string error;
     if (!m_source.Open(m_sourcePath, error))
         return FailConversion("Cannot open file " + m_sourcePath + ": " + error);

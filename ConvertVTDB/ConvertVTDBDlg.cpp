@@ -1,6 +1,7 @@
 #include "ConvertVTDBDlg.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,9 +29,9 @@ int Ask(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon
 
 } // namespace
 
-CConvertVTDBDlg::CConvertVTDBDlg(const QStringList& arguments, std::unique_ptr<IOldHerdSource> source,
+CConvertVTDBDlg::CConvertVTDBDlg(std::vector<std::string> arguments, std::unique_ptr<IOldHerdSource> source,
                                  QWidget* parent)
-    : QDialog(parent), m_arguments(arguments), m_source(std::move(source)) {
+    : QDialog(parent), m_arguments(std::move(arguments)), m_source(std::move(source)) {
     setObjectName("102");
     setWindowTitle("Vantora Database Conversion Utility");
     auto* layout = new QVBoxLayout(this);
@@ -116,19 +117,19 @@ void CConvertVTDBDlg::Pump() {
 void CConvertVTDBDlg::RunConversion() {
     m_running = true;
     // Paths are taken as given: on this system a path may begin with "/" and is never a switch.
-    const QString sourcePath = m_arguments.value(0);
-    const QString destinationPath = m_arguments.value(1);
-    if (sourcePath.isEmpty() || destinationPath.isEmpty()) {
+    const std::string sourcePath = m_arguments.size() > 0 ? m_arguments[0] : std::string();
+    const std::string destinationPath = m_arguments.size() > 1 ? m_arguments[1] : std::string();
+    if (sourcePath.empty() || destinationPath.empty()) {
         m_running = false;
         m_headline->clear();
         m_middle->setText("Missing one or more arguments to ConvertVTDB!");
         m_button->setText("Close");
         return;
     }
-    m_sourceLine->setText(sourcePath);
-    m_destinationLine->setText(destinationPath);
-    m_conversion = std::make_unique<CConversion>(sourcePath.toStdString(), destinationPath.toStdString(), *m_source,
-                                                 *this);
+    // Shown as the system names them; the conversion works on the bytes.
+    m_sourceLine->setText(QFile::decodeName(QByteArray::fromStdString(sourcePath)));
+    m_destinationLine->setText(QFile::decodeName(QByteArray::fromStdString(destinationPath)));
+    m_conversion = std::make_unique<CConversion>(sourcePath, destinationPath, *m_source, *this);
     m_conversion->SetLanguage(platform::Profile::GetInt("Settings", "Language", 1));
     const bool ok = m_conversion->Run();
     const bool cancelled = m_conversion->IsCancelRequested();

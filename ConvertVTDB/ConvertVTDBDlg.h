@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QPlainTextEdit;
@@ -14,8 +16,10 @@ class QPushButton;
 class CConvertVTDBDlg : public QDialog, public CConversionUI {
     Q_OBJECT
 public:
-    // arguments: the command line's arguments after the program name.
-    CConvertVTDBDlg(const QStringList& arguments, std::unique_ptr<IOldHerdSource> source, QWidget* parent = nullptr);
+    // arguments: the command line's arguments after the program name, as the bytes the system gave
+    // (a file name need not be UTF-8).
+    CConvertVTDBDlg(std::vector<std::string> arguments, std::unique_ptr<IOldHerdSource> source,
+                    QWidget* parent = nullptr);
     ~CConvertVTDBDlg() override;
 
     bool IsSuccess() const { return m_success; }
@@ -37,7 +41,7 @@ protected:
 private:
     QLabel* Label(int id, const QString& text);
 
-    QStringList m_arguments;
+    std::vector<std::string> m_arguments;
     std::unique_ptr<IOldHerdSource> m_source;
     std::unique_ptr<CConversion> m_conversion;
     bool m_success = false;

@@ -4,7 +4,14 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+#include <QByteArray>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +67,19 @@ std::string TakeText(char* text) {
 }
 
 // Access files begin with a fixed header naming their engine.
+// The system's reason why the file cannot be read, empty when it can. The tests, which run as the
+// superuser whom no permission stops, name a file in VT_TEST_READ_FAILURE to have it refused.
+std::string ReadFailure(const std::string& path) {
+    const QByteArray refused = qgetenv("VT_TEST_READ_FAILURE");
+    if (!refused.isEmpty() && path == refused.toStdString())
+        return std::strerror(EACCES);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    ::close(fd);
+    return {};
+}
+
 bool LooksLikeAccessFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char header[20] = {};
@@ -126,11 +146,18 @@ bool CMdbSource::DecodeStoredValue(int type, const unsigned char* bytes, size_t 
 
 bool CMdbSource::Open(const std::string& path, std::string& error) {
     Close();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "The file does not exist.";
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        error = errno == ENOENT ? "The file does not exist." : std::strerror(errno);
         return false;
     }
+    if (!S_ISREG(status.st_mode)) {
+        error = "The file is not a regular file.";
+        return false;
+    }
+    error = ReadFailure(path);
+    if (!error.empty())
+        return false;
     // mdbtools takes any file for a database; one that is not would be misread, so it is refused here.
     if (!LooksLikeAccessFile(path)) {
         error = "The file is not a herd database of the old format.";

@@ -7,6 +7,10 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/ui/WindowMessageSink.h"
 
 namespace {
@@ -22,12 +26,14 @@ std::unique_ptr<IOldHerdSource> MakeSource() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The paths are kept as the system's bytes, before Qt takes its own options out of argv: a file
+    // name that is not UTF-8 would not survive a QString.
+    std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vantora");
-    platform::InstallWindowMessageSink();
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    CConvertVTDBDlg dialog(arguments, MakeSource());
+    // Unattended runs have their messages written to a file instead of shown.
+    platform::InstallMessageSinkForRun();
+    CConvertVTDBDlg dialog(std::move(arguments), MakeSource());
     dialog.exec();
     return dialog.IsSuccess() ? 0 : 1;
 }

@@ -128,6 +128,73 @@ bool CInvoice::LoadForCustomer(const DateTime& date, int customerID) {
                    "Can't load invoice");
 }
 
+namespace {
+
+std::string CustomerName(CHerdDocument* document, int customerID) {
+    const CCustomer* customer = document->GetObjectList().FindByID<CCustomer>(customerID);
+    return customer ? customer->CustomerName : std::to_string(customerID);
+}
+
+// The latest invoice of the customer dated after `date` whose total has been worked out, leaving
+// out the given ones; false when there is none. Throws CVTDBException.
+bool LaterWorkedOut(CHerdDocument* document, int customerID, const DateTime& date, const std::vector<int>& leaveOut,
+                    DateTime& later) {
+    CInvoiceRS rs(document->GetDatabase());
+    rs.m_strFilter = "CustomerID = " + std::to_string(customerID) + " AND Total IS NOT NULL AND InvoiceDate > '" +
+                     date.DateOnly().ToDBString() + "'";
+    rs.m_strSort = "InvoiceDate DESC";
+    for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
+        if (std::find(leaveOut.begin(), leaveOut.end(), rs.m_InvoiceID) != leaveOut.end())
+            continue;
+        later = rs.m_InvoiceDate;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CInvoice::MayCreate(CHerdDocument* document, const DateTime& date, int customerID, std::string& reason) {
+    try {
+        // Made again for the same day, an invoice keeps its span.
+        CInvoice same(document);
+        if (same.LoadForCustomer(date, customerID))
+            return true;
+        DateTime later;
+        if (!LaterWorkedOut(document, customerID, date, {}, later))
+            return true;
+        reason = FormatTranslated("The invoice of %s dated %s already bills the days before it.  A new invoice "
+                                  "for this customer must be dated after it.",
+                                  CustomerName(document, customerID).c_str(), FormatDisplayDate(later).c_str());
+    } catch (CVTDBException& e) {
+        ReportDBException("Can't load invoice", e);
+    }
+    return false;
+}
+
+bool CInvoice::MayDelete(CHerdDocument* document, const std::vector<int>& invoiceIDs, std::string& reason) {
+    try {
+        for (int id : invoiceIDs) {
+            CInvoice invoice(document);
+            if (!invoice.Load(id))
+                continue;
+            DateTime later;
+            if (!LaterWorkedOut(document, invoice.m_customerID, invoice.m_invoiceDate, invoiceIDs, later))
+                continue;
+            reason = FormatTranslated(
+                "The invoice of %s dated %s cannot be deleted: the invoice dated %s, which has been worked out, "
+                "would then bill its days again.  Delete that invoice with it, or first.",
+                CustomerName(document, invoice.m_customerID).c_str(),
+                FormatDisplayDate(invoice.m_invoiceDate).c_str(), FormatDisplayDate(later).c_str());
+            return false;
+        }
+        return true;
+    } catch (CVTDBException& e) {
+        ReportDBException("Can't load invoice", e);
+        return false;
+    }
+}
+
 bool CInvoice::SaveTotal() {
     try {
         // The row is this invoice's own: another invoice of the same customer and day is left alone.
@@ -301,9 +368,7 @@ bool CInvoice::ComputeCharges() {
         }
     }
 
-    // The first computation fixes what the invoice bills; later ones only show the lines again.
-    if (m_hasTotal)
-        return true;
+    // The total is always the sum of the lines shown: what the page lists is what the invoice bills.
     m_total = m_linesTotal;
     m_hasTotal = true;
     return SaveTotal();
@@ -425,9 +490,6 @@ bool CInvoice::WriteHTML(const std::string& path, const std::string& headerHTML,
             page.EndRow();
         };
         totalRow(Translate("Total"), m_total);
-        // Records changed after the invoice was made: the lines shown now add up to another sum.
-        if (!(m_linesTotal == m_total))
-            totalRow(Translate("Lines as recorded today"), m_linesTotal);
         page.EndTable();
         page.EndDocument();
         page.Close();

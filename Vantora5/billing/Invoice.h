@@ -35,12 +35,20 @@ public:
     bool LoadForCustomer(const platform::DateTime& date, int customerID);
     // Writes the total (NULL while there is none) into this invoice's row.
     bool SaveTotal();
-    // Works the lines out from the herd's records. The first computation stores the total; an
-    // invoice that has one keeps it, so what was billed never changes by looking at it again.
+    // Works the lines out from the herd's records and stores their sum as the total.
     bool ComputeCharges();
     void AddPeriodicCharges(const std::string& animal, const platform::DateTime& from,
                             const platform::DateTime& to, const platform::DateTime& birth,
                             const CPeriodicCharge& charge);
+    // An invoice bills the days from the one after the customer's previous invoice. So that no day
+    // is billed twice or left out of the stored totals, a new invoice is refused when it would be
+    // dated before an invoice of the same customer whose total has been worked out (one dated the
+    // same day is that invoice, made again), and deleting invoices is refused while a later invoice
+    // of the same customer that stays has a total. False with the reason, in the user's language;
+    // a database failure is reported and refuses too.
+    static bool MayCreate(CHerdDocument* document, const platform::DateTime& date, int customerID,
+                          std::string& reason);
+    static bool MayDelete(CHerdDocument* document, const std::vector<int>& invoiceIDs, std::string& reason);
     // The invoice as an HTML page; computes it first when asked.
     bool WriteHTML(const std::string& path, const std::string& headerHTML, bool compute);
 
@@ -51,9 +59,6 @@ public:
     bool HasTotal() const { return m_hasTotal; }
     // Without a total the next computation stores a new one.
     void SetHasTotal(bool hasTotal) { m_hasTotal = hasTotal; }
-    // The sum of the lines as worked out last; differs from the total when the herd's records
-    // changed after the invoice was first computed.
-    const platform::Currency& GetLinesTotal() const { return m_linesTotal; }
     const CChargeList& GetCharges() const { return m_charges; }
 
 private:
@@ -65,7 +70,7 @@ private:
     int m_invoiceID = -1;
     platform::Currency m_total;
     bool m_hasTotal = false;
-    platform::Currency m_linesTotal;
+    platform::Currency m_linesTotal; // the sum of the lines while they are worked out
     platform::DateTime m_invoiceDate;
     CChargeList m_charges;
 };

@@ -1,11 +1,32 @@
 #include "platform/ui/WindowMessageSink.h"
 
+#include "platform/core/Text.h"
+
 #include <QApplication>
 #include <QMessageBox>
+
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 namespace platform {
 
 namespace {
+
+// The answer of a box closed without a button: the one that backs out.
+int BackingOutAnswer(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return IDOK;
+    case MsgButtons::YesNo:
+        return IDNO;
+    case MsgButtons::AbortRetryIgnore:
+        return IDABORT;
+    default:
+        return IDCANCEL;
+    }
+}
 
 QMessageBox::StandardButtons ButtonsOf(MsgButtons buttons) {
     switch (buttons) {
@@ -58,17 +79,8 @@ int AnswerOf(int button, MsgButtons buttons) {
     case QMessageBox::Ignore:
         return IDIGNORE;
     default:
-        // Closing the box with Escape or its title bar: the answer that backs out.
-        switch (buttons) {
-        case MsgButtons::Ok:
-            return IDOK;
-        case MsgButtons::YesNo:
-            return IDNO;
-        case MsgButtons::AbortRetryIgnore:
-            return IDABORT;
-        default:
-            return IDCANCEL;
-        }
+        // Closing the box with Escape or its title bar.
+        return BackingOutAnswer(buttons);
     }
 }
 
@@ -84,6 +96,35 @@ int ShowMessageBox(const MessageRequest& request) {
 
 MessageSink InstallWindowMessageSink() {
     return SetMessageSink(&ShowMessageBox);
+}
+
+MessageSink LoggingMessageSink(const std::string& logPath, const std::string& answers) {
+    static const std::pair<const char*, int> kNames[] = {{"yes", IDYES},       {"no", IDNO},
+                                                         {"ok", IDOK},         {"cancel", IDCANCEL},
+                                                         {"retry", IDRETRY},   {"abort", IDABORT},
+                                                         {"ignore", IDIGNORE}};
+    auto queue = std::make_shared<std::deque<int>>();
+    std::istringstream list(answers);
+    for (std::string word; std::getline(list, word, ',');)
+        for (const auto& [name, answer] : kNames)
+            if (EqualsNoCase(Trim(word), name))
+                queue->push_back(answer);
+    return [logPath, queue](const MessageRequest& request) {
+        std::ofstream(logPath, std::ios::app | std::ios::binary) << request.text << '\n';
+        if (queue->empty())
+            return BackingOutAnswer(request.buttons);
+        const int answer = queue->front();
+        queue->pop_front();
+        return answer;
+    };
+}
+
+void InstallMessageSinkForRun() {
+    const QByteArray log = qgetenv("VANTORA_MESSAGE_LOG");
+    if (log.isEmpty())
+        InstallWindowMessageSink();
+    else
+        SetMessageSink(LoggingMessageSink(log.toStdString(), qgetenv("VANTORA_MESSAGE_ANSWERS").toStdString()));
 }
 
 } // namespace platform

@@ -1,11 +1,15 @@
-// The conversion program's window: the missing-argument state, a clean run that closes by itself.
+// The conversion program's window: the missing-argument state, a clean run that closes by itself,
+// and the program itself refusing what it cannot convert.
 #include "ConvertVTDBDlg.h"
 #include "StagedHerd.h"
+#include "MdbSource.h"
 #include "StagedSource.h"
 
+#include "support/BackupFixtures.h"
 #include "support/DatabaseFiles.h"
 #include "support/MessageRecorder.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -19,7 +23,8 @@ private slots:
     void missingArgumentsSayItAndCreateNothing() {
         vttest::TempFolder folder;
         vttest::MessageRecorder messages;
-        for (const QStringList& args : {QStringList{}, QStringList{QString::fromStdString(folder.Path("a.hrd"))}}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{}, std::vector<std::string>{folder.Path("a.hrd")}}) {
             CConvertVTDBDlg dialog(args, std::make_unique<CStagedSource>());
             dialog.show();
             QTRY_COMPARE(Text(dialog, "1005"), QString("Missing one or more arguments to ConvertVTDB!"));
@@ -38,7 +43,7 @@ private slots:
         vttest::AddMissingTables(old);
         // The stray animal of an unknown breed is the one warning: warnings alone need no answer.
         vttest::MessageRecorder messages;
-        CConvertVTDBDlg dialog({QString::fromStdString(old), QString::fromStdString(folder.Path("New Herd.hrdx"))},
+        CConvertVTDBDlg dialog({old, folder.Path("New Herd.hrdx")},
                                std::make_unique<CStagedSource>());
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY(dialog.IsSuccess());
@@ -54,7 +59,7 @@ private slots:
         vttest::AddMissingTables(old);
         vttest::MessageRecorder messages;
         messages.answers = {platform::IDNO, platform::IDYES};
-        CConvertVTDBDlg dialog({QString::fromStdString(old), QString::fromStdString(folder.Path("New.hrdx"))},
+        CConvertVTDBDlg dialog({old, folder.Path("New.hrdx")},
                                std::make_unique<CStagedSource>());
         // The user presses Cancel twice while the rows are copied: No, then Yes.
         int presses = 0;
@@ -73,6 +78,49 @@ private slots:
         QVERIFY(!dialog.IsSuccess());
         QCOMPARE(dialog.findChild<QPushButton*>("2")->text(), QString("Close"));
         QVERIFY(!QFile::exists(QString::fromStdString(folder.Path("New.hrdx"))));
+    }
+
+    // A file that cannot be read, a folder and the old file named as its own destination, given to
+    // the program with its reader of old files: each is refused with its reason, the run fails (exit
+    // code 1), and the old file stays as it was.
+    void whatCannotBeConvertedIsRefusedAndTheOldFileKept() {
+        vttest::TempFolder folder;
+        const std::string old = folder.Path("Old Herd.hrd");
+        const std::string oldBytes = std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(4076, 'x');
+        vttest::WriteFileBytes(old, oldBytes);
+        QVERIFY(QDir().mkdir(QString::fromStdString(folder.Path("Herds"))));
+        const std::string sameFile =
+            "The converted herd database must be saved under another name than the herd database that is converted.";
+        struct Case {
+            std::string source;
+            std::string destination;
+            bool unreadable;
+            std::string message;
+        };
+        const Case cases[] = {
+            {old, folder.Path("New.hrdx"), true, "Cannot open file " + old + ": Permission denied"},
+            {folder.Path("Herds"), folder.Path("New.hrdx"), false,
+             "Cannot open file " + folder.Path("Herds") + ": The file is not a regular file."},
+            {folder.Path("None.hrd"), folder.Path("New.hrdx"), false,
+             "Cannot open file " + folder.Path("None.hrd") + ": The file does not exist."},
+            {old, old, false, sameFile},
+            // The same file through another spelling of its path.
+            {old, folder.Path("Herds/../Old Herd.hrd"), false, sameFile},
+        };
+        for (const Case& c : cases) {
+            // The suite runs as the superuser, whom no permission stops: the reader is told to fail.
+            if (c.unreadable)
+                qputenv("VT_TEST_READ_FAILURE", QByteArray::fromStdString(old));
+            vttest::MessageRecorder messages;
+            CConvertVTDBDlg dialog({c.source, c.destination}, std::make_unique<CMdbSource>());
+            dialog.show();
+            QTRY_COMPARE(dialog.findChild<QPushButton*>("2")->text(), QString("Close"));
+            qunsetenv("VT_TEST_READ_FAILURE");
+            QVERIFY(!dialog.IsSuccess());
+            QCOMPARE(messages.Texts(), std::vector<std::string>{c.message});
+            QCOMPARE(vttest::ReadFileBytes(old), oldBytes);
+            QVERIFY(!QFile::exists(QString::fromStdString(folder.Path("New.hrdx"))));
+        }
     }
 };
 

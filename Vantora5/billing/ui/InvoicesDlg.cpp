@@ -249,13 +249,21 @@ void CInvoicesDlg::OnDelete() {
         TranslatedMessageBox("Are you sure you want to delete the selected invoice(s)?",
                              platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
         return;
+    std::vector<int> ids;
+    for (int row : rows)
+        ids.push_back(static_cast<int>(m_list->GetItemData(row)));
+    std::string reason;
+    if (!CInvoice::MayDelete(m_document, ids, reason)) {
+        if (!reason.empty())
+            ShowMessageText(reason, platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        return;
+    }
     // The selected invoices go together or not at all.
     try {
         CVTDatabase* db = m_document->GetDatabase();
         CVTTransactionGuard guard(*db);
-        for (int row : rows)
-            db->ExecuteSQL(FormatText("DELETE FROM Invoice WHERE InvoiceID = %d",
-                                      static_cast<int>(m_list->GetItemData(row))));
+        for (int id : ids)
+            db->ExecuteSQL(FormatText("DELETE FROM Invoice WHERE InvoiceID = %d", id));
         guard.Commit();
     } catch (CVTDBException& e) {
         ReportDBException("Unable to delete invoice", e);

@@ -46,6 +46,17 @@ bool CNewInvoicesDlg::OnInitDialog() {
 
 void CNewInvoicesDlg::accept() {
     m_invoiceDate = m_date->GetDate().DateOnly();
+    // Every chosen customer is checked before any invoice is made.
+    for (int row = 0; row < m_customers->count(); ++row) {
+        std::string reason;
+        if (m_customers->GetCheck(row) &&
+            !CInvoice::MayCreate(m_document, m_invoiceDate, static_cast<int>(m_customers->GetItemUserData(row)),
+                                 reason)) {
+            if (!reason.empty())
+                ShowMessageText(reason, platform::MsgButtons::Ok, platform::MsgIcon::Error);
+            return;
+        }
+    }
     for (int row = 0; row < m_customers->count(); ++row) {
         if (!m_customers->GetCheck(row))
             continue;

@@ -42,11 +42,15 @@
 #include <QStandardPaths>
 #include <QWebEngineView>
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -626,19 +630,33 @@ void CVantoraApp::ShowWebPage(const std::string& page, const std::string& frameT
     }
 }
 
-bool CVantoraApp::RunProgramAndWait(const std::string& program, const QStringList& arguments, bool wait,
+bool CVantoraApp::RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments, bool wait,
                                     int& exitCode) {
     exitCode = 0;
-    QProcess process;
-    process.setProgram(Q(program));
-    process.setArguments(arguments);
-    if (!wait)
-        return QProcess::startDetached(Q(program), arguments);
-    process.start();
-    if (!process.waitForStarted())
+    // The arguments go to the program as bytes: a file name that is not UTF-8 would not survive a
+    // QString, and the program would be handed another file's name.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    // The C library reports a program that cannot be run here, not as the child's exit code.
+    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return false;
-    process.waitForFinished(-1);
-    exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
+    if (!wait) {
+        // Nobody waits for it: a second child reaps it so that it leaves no zombie behind.
+        std::thread([child] {
+            int ignored = 0;
+            ::waitpid(child, &ignored, 0);
+        }).detach();
+        return true;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
     return true;
 }
 
@@ -696,7 +714,7 @@ CVantoraApp::Conversion CVantoraApp::ConvertIntoPlace(const std::string& oldPath
         std::filesystem::remove(temporary, ignored);
     };
     int exitCode = 0;
-    if (!RunProgramAndWait(ConverterPath(), {FromPath(oldPath), FromPath(temporary)}, true, exitCode)) {
+    if (!RunProgramAndWait(ConverterPath(), {oldPath, temporary}, true, exitCode)) {
         discard();
         return Conversion::NotStarted;
     }

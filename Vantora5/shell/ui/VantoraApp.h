@@ -130,7 +130,7 @@ public:
     void ShowWebPage(const std::string& page, const std::string& frameTitle, bool help);
     std::string HelpFolder() const;
     // Starts a program with its arguments (never through a shell) and waits for it when asked.
-    bool RunProgramAndWait(const std::string& program, const QStringList& arguments, bool wait,
+    bool RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments, bool wait,
                            int& exitCode);
     // Converts an old herd file with the conversion program; true when the new file exists after
     // it ended with exit code 0. The program writes a temporary file beside the new one, which

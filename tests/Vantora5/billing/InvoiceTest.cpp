@@ -333,7 +333,7 @@ TEST_F(Invoices, EventCostsAndWeightGainOnlyForWhatHappened) {
     EXPECT_EQ(metric.GetCharges()[1]->Amount.ToString(), "24");
 }
 
-TEST_F(Invoices, AStoredTotalIsKeptAndEachInvoiceWritesItsOwnRow) {
+TEST_F(Invoices, TheTotalIsTheSumOfTheLinesShownAndEachInvoiceWritesItsOwnRow) {
     Open(kEventsHerd);
     {
         CInvoice invoice(doc.get());
@@ -344,15 +344,19 @@ TEST_F(Invoices, AStoredTotalIsKeptAndEachInvoiceWritesItsOwnRow) {
     EXPECT_EQ(vttest::ReadRows(path, "SELECT InvoiceID, Total FROM Invoice ORDER BY InvoiceID"),
               (std::vector<std::vector<std::string>>{{"0", "NULL"}, {"1", "38.5"}, {"2", "99.99"}}));
 
-    // The herd changes after the invoice was made: showing it again keeps what was billed.
+    // A cost changed after the invoice was first shown: shown again, its lines and its stored total
+    // agree, so the page always lists what its total bills.
     vttest::MakeDatabaseFile(path, "UPDATE Event SET EventCost = 20 WHERE EventID = 1");
     doc->GetObjectList().FindByID<CAnimal>(1)->ResetEvents();
     CInvoice again(doc.get());
     ASSERT_TRUE(again.Load(1));
     ASSERT_TRUE(again.ComputeCharges());
-    EXPECT_EQ(again.GetTotal().ToString(), "38.5");
-    EXPECT_EQ(again.GetLinesTotal().ToString(), "46");
-    EXPECT_EQ(vttest::ReadRows(path, "SELECT Total FROM Invoice WHERE InvoiceID = 1").at(0).at(0), "38.5");
+    EXPECT_EQ(again.GetTotal().ToString(), "46");
+    platform::Currency sum;
+    for (const auto& line : again.GetCharges())
+        sum += line->Amount;
+    EXPECT_EQ(sum.ToString(), "46");
+    EXPECT_EQ(vttest::ReadRows(path, "SELECT Total FROM Invoice WHERE InvoiceID = 1").at(0).at(0), "46");
 
     const std::string page = folder.Path("invoice.htm");
     ASSERT_TRUE(again.WriteHTML(page, "", false));
@@ -361,9 +365,8 @@ TEST_F(Invoices, AStoredTotalIsKeptAndEachInvoiceWritesItsOwnRow) {
     EXPECT_NE(html.find("Smith &amp; &lt;Sons&gt;"), std::string::npos);
     EXPECT_NE(html.find("Dairyville, WI 53000"), std::string::npos);
     EXPECT_NE(html.find("Acct Number: A-7"), std::string::npos);
-    EXPECT_NE(html.find("$38.50"), std::string::npos);
-    EXPECT_NE(html.find("Lines as recorded today"), std::string::npos);
     EXPECT_NE(html.find("$46.00"), std::string::npos);
+    EXPECT_EQ(html.find("$38.50"), std::string::npos);
     EXPECT_NE(html.find("52.00"), std::string::npos);
     EXPECT_EQ(html.find("<Sons>"), std::string::npos);
 
@@ -372,6 +375,84 @@ TEST_F(Invoices, AStoredTotalIsKeptAndEachInvoiceWritesItsOwnRow) {
     ASSERT_TRUE(created.Create(DateTime(2024, 5, 31), 9000001));
     EXPECT_EQ(created.GetInvoiceID(), 3);
     EXPECT_FALSE(created.HasTotal());
+}
+
+// A heifer in the herd from 1 January 2024, billed 1.00 a day: every day from then on is worth 1.00
+// in exactly one stored total, whatever order invoices are made, shown and deleted in.
+constexpr const char* kDailyHerd = R"sql(
+INSERT INTO Customer (CustomerID, CustomerName) VALUES (9000001, 'Smith');
+INSERT INTO BillingProfile VALUES (8000001, 'Daily', 0, 0);
+INSERT INTO PeriodicCharge VALUES (8000001, 0, 'Board', 0, 1.00, 0, 3000);
+INSERT INTO Animal (AnimalID, BarnName, BreedID, DoNotBreed, Sex, Birthday, DateAcquired, BillingProfileID,
+                    CustomerID)
+    VALUES (1, 'Bella', 4, 0, 'F', 20230101000000, 20240101000000, 8000001, 9000001);
+)sql";
+
+TEST_F(Invoices, EveryDayIsBilledOnceAcrossTheStoredTotals) {
+    Open(kDailyHerd);
+    auto make = [&](const DateTime& date) {
+        std::string reason;
+        if (!CInvoice::MayCreate(doc.get(), date, 9000001, reason))
+            return reason;
+        CInvoice invoice(doc.get());
+        EXPECT_TRUE(invoice.Create(date, 9000001));
+        return std::string();
+    };
+    auto show = [&](const DateTime& date) {
+        CInvoice invoice(doc.get());
+        ASSERT_TRUE(invoice.LoadForCustomer(date, 9000001));
+        ASSERT_TRUE(invoice.ComputeCharges());
+    };
+    auto storedDays = [&] {
+        return vttest::ReadValue(path, "SELECT SUM(Total) FROM Invoice WHERE Total IS NOT NULL");
+    };
+    const DateTime jan31(2024, 1, 31), feb29(2024, 2, 29), mar31(2024, 3, 31);
+
+    EXPECT_EQ(make(jan31), "");
+    show(jan31);
+    EXPECT_EQ(make(mar31), "");
+    show(mar31); // February and March: 60 days
+    EXPECT_EQ(storedDays(), "91");
+    // 29 February would take February from the invoice of 31 March, which already bills it.
+    EXPECT_EQ(make(feb29), "The invoice of Smith dated Mar 31, 2024 already bills the days before it.  A new "
+                           "invoice for this customer must be dated after it.");
+    EXPECT_EQ(vttest::ReadValue(path, "SELECT COUNT(*) FROM Invoice"), "2");
+    // Made again for the same day, an invoice keeps its days.
+    EXPECT_EQ(make(jan31), "");
+    // Later than every worked-out invoice, or before one not worked out yet, is fine.
+    EXPECT_EQ(make(DateTime(2024, 4, 30)), "");
+    EXPECT_EQ(storedDays(), "91");
+
+    // Three worked-out invoices: the middle one alone cannot go, since the next would bill its days again.
+    vttest::MakeDatabaseFile(path, "DELETE FROM Invoice");
+    for (const DateTime& d : {jan31, feb29, mar31}) {
+        EXPECT_EQ(make(d), "");
+        show(d);
+    }
+    EXPECT_EQ(storedDays(), "91");
+    auto id = [&](const DateTime& d) {
+        CInvoice invoice(doc.get());
+        EXPECT_TRUE(invoice.LoadForCustomer(d, 9000001));
+        return invoice.GetInvoiceID();
+    };
+    struct Deletion {
+        std::vector<DateTime> dates;
+        bool allowed;
+    };
+    const Deletion deletions[] = {{{feb29}, false}, {{jan31}, false}, {{jan31, feb29}, false},
+                                  {{feb29, mar31}, true}, {{mar31}, true}, {{jan31, feb29, mar31}, true}};
+    for (const Deletion& d : deletions) {
+        std::vector<int> ids;
+        for (const DateTime& date : d.dates)
+            ids.push_back(id(date));
+        std::string reason;
+        EXPECT_EQ(CInvoice::MayDelete(doc.get(), ids, reason), d.allowed) << reason;
+        EXPECT_EQ(reason.empty(), d.allowed);
+    }
+    std::string reason;
+    CInvoice::MayDelete(doc.get(), {id(feb29)}, reason);
+    EXPECT_EQ(reason, "The invoice of Smith dated Feb 29, 2024 cannot be deleted: the invoice dated Mar 31, 2024, which "
+                      "has been worked out, would then bill its days again.  Delete that invoice with it, or first.");
 }
 
 } // namespace

@@ -153,6 +153,46 @@ private slots:
         QVERIFY(!QFileInfo::exists(QString::fromStdString(page)));
     }
 
+    // An invoice dated before one already worked out is refused, and so is deleting the invoice before
+    // a worked-out one on its own: either would bill days twice. Nothing is written.
+    void daysAlreadyBilledAreNeverBilledAgain() {
+        // Worked out as shown: 31 and 60 days of board at 2.50.
+        vttest::MakeDatabaseFile(m_path, "INSERT INTO Invoice VALUES (0, 20240131000000, 9000001, 77.5);"
+                                         "INSERT INTO Invoice VALUES (1, 20240331000000, 9000001, 150);");
+        vttest::MessageRecorder messages;
+        CInvoicesDlg dialog(&m_doc->GetHerd());
+        dialog.show();
+        CVTListCtrl* list = dialog.GetInvoiceList();
+        QCOMPARE(list->GetItemCount(), 2);
+        const auto before = vttest::ReadRows(m_path, "SELECT * FROM Invoice ORDER BY InvoiceID");
+
+        vttest::WhenModal<CNewInvoicesDlg>([](CNewInvoicesDlg& invoices) {
+            invoices.GetCustomerList()->SetCheck(1, 0);
+            invoices.GetDateCtrl()->SetDate(platform::DateTime(2024, 2, 29, 0, 0, 0));
+            Click(invoices, "1");
+            QVERIFY(invoices.isVisible()); // stays open for another date
+            invoices.reject();
+        });
+        Click(dialog, "1348");
+        QCOMPARE(messages.Texts(), (std::vector<std::string>{
+                                       "The invoice of Anders & Sons dated Mar 31, 2024 already bills the days before "
+                                       "it.  A new invoice for this customer must be dated after it."}));
+        QCOMPARE(vttest::ReadRows(m_path, "SELECT * FROM Invoice ORDER BY InvoiceID"), before);
+
+        // The list is newest first: row 1 is 31 January.
+        messages.messages.clear();
+        messages.answers = {platform::IDYES};
+        list->topLevelItem(1)->setSelected(true);
+        Click(dialog, "1173");
+        QCOMPARE(messages.Texts().back(),
+                 std::string("The invoice of Anders & Sons dated Jan 31, 2024 cannot be deleted: the invoice dated "
+                             "Mar 31, 2024, which has been worked out, would then bill its days again.  Delete that "
+                             "invoice with it, or first."));
+        QCOMPARE(list->GetItemCount(), 2);
+        // Shown on selection, 31 January worked out again to the same 31 days of board.
+        QCOMPARE(vttest::ReadRows(m_path, "SELECT * FROM Invoice ORDER BY InvoiceID"), before);
+    }
+
     void setupHeaderIsUsedUntilEmptied() {
         vttest::MessageRecorder messages;
         CInvoicesDlg dialog(&m_doc->GetHerd());
