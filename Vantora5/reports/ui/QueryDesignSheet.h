@@ -87,6 +87,7 @@ private:
     struct RowState {
         int key = 0;
         bool includeInHotSynch = false;
+        int storedSort = 0; // the row's stored sort, written back while the user leaves the sort alone
     };
     void SyncRowStates();
     void SetBeginOR(bool beginOR);
@@ -100,6 +101,7 @@ private:
     int m_nextKey = 0;
     int m_sortKey = -1; // the key of the row that carries the sort, -1 none
     int m_sortDirection = 1;
+    bool m_sortTouched = false; // the user chose or deleted the sort
 };
 
 class CQueryDesignAdditionalDataPage : public CBasePropertyPage {
