@@ -11,7 +11,15 @@ std::string Translate(std::string_view text) {
     return std::string(text);
 }
 
-std::string TranslateToUTF8(std::string_view text) { return Translate(text); }
+std::string TranslateToUTF8(std::string_view text) {
+    return Translate(text);
+}
+
+std::vector<std::string> TranslateEveryLanguage(std::string_view text) {
+    if (CTranslationMap* map = GetTranslationMap())
+        return map->TranslateEveryLanguage(text);
+    return std::vector<std::string>(4, std::string(text));
+}
 
 int TranslatedMessageBox(std::string_view text, platform::MsgButtons buttons, platform::MsgIcon icon) {
     return ShowMessageText(Translate(text), buttons, icon);
@@ -84,7 +92,9 @@ std::string VFormat(const char* format, va_list args) {
 
 } // namespace
 
-bool SameConversions(std::string_view a, std::string_view b) { return Conversions(a) == Conversions(b); }
+bool SameConversions(std::string_view a, std::string_view b) {
+    return Conversions(a) == Conversions(b);
+}
 
 std::string FormatTranslated(const char* format, ...) {
     const std::string translated = Translate(format);
@@ -96,6 +106,21 @@ std::string FormatTranslated(const char* format, ...) {
     std::string out = VFormat(use, args);
 #pragma GCC diagnostic pop
     va_end(args);
+    return out;
+}
+
+std::vector<std::string> FormatTranslatedEveryLanguage(const char* format, ...) {
+    std::vector<std::string> out;
+    for (const std::string& translated : TranslateEveryLanguage(format)) {
+        const char* use = SameConversions(translated, format) ? translated.c_str() : format;
+        va_list args;
+        va_start(args, format);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        out.push_back(VFormat(use, args));
+#pragma GCC diagnostic pop
+        va_end(args);
+    }
     return out;
 }
 
@@ -113,13 +138,15 @@ std::string FormatText(const char* format, ...) {
 void ReportDBException(std::string_view context, const CVTDBException& e) {
     const std::string& description = e.GetErrorInfo().m_description;
     platform::MessageRequest request;
-    request.text = std::string(context) + ":\n" +
-                   (description.empty() ? std::string("No additional information is available.") : description);
+    request.text =
+        std::string(context) + ":\n" +
+        (description.empty() ? std::string("No additional information is available.") : description);
     request.caption = kAppName;
     platform::ShowMessage(request);
 }
 
-std::string BuildFileFilter(const std::vector<std::string>& descriptions, const std::vector<std::string>& patterns) {
+std::string BuildFileFilter(const std::vector<std::string>& descriptions,
+                            const std::vector<std::string>& patterns) {
     std::string out;
     for (size_t i = 0; i < descriptions.size() && i < patterns.size(); ++i)
         out += Translate(descriptions[i]) + " (" + patterns[i] + ")|" + patterns[i] + "|";
