@@ -11,9 +11,7 @@ std::string Translate(std::string_view text) {
     return std::string(text);
 }
 
-std::string TranslateToUTF8(std::string_view text) {
-    return Translate(text);
-}
+std::string TranslateToUTF8(std::string_view text) { return Translate(text); }
 
 std::vector<std::string> TranslateEveryLanguage(std::string_view text) {
     if (CTranslationMap* map = GetTranslationMap())
@@ -92,9 +90,7 @@ std::string VFormat(const char* format, va_list args) {
 
 } // namespace
 
-bool SameConversions(std::string_view a, std::string_view b) {
-    return Conversions(a) == Conversions(b);
-}
+bool SameConversions(std::string_view a, std::string_view b) { return Conversions(a) == Conversions(b); }
 
 std::string FormatTranslated(const char* format, ...) {
     const std::string translated = Translate(format);
@@ -138,15 +134,13 @@ std::string FormatText(const char* format, ...) {
 void ReportDBException(std::string_view context, const CVTDBException& e) {
     const std::string& description = e.GetErrorInfo().m_description;
     platform::MessageRequest request;
-    request.text =
-        std::string(context) + ":\n" +
-        (description.empty() ? std::string("No additional information is available.") : description);
+    request.text = std::string(context) + ":\n" +
+                   (description.empty() ? std::string("No additional information is available.") : description);
     request.caption = kAppName;
     platform::ShowMessage(request);
 }
 
-std::string BuildFileFilter(const std::vector<std::string>& descriptions,
-                            const std::vector<std::string>& patterns) {
+std::string BuildFileFilter(const std::vector<std::string>& descriptions, const std::vector<std::string>& patterns) {
     std::string out;
     for (size_t i = 0; i < descriptions.size() && i < patterns.size(); ++i)
         out += Translate(descriptions[i]) + " (" + patterns[i] + ")|" + patterns[i] + "|";

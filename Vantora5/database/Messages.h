@@ -39,8 +39,7 @@ bool SameConversions(std::string_view a, std::string_view b);
 void ReportDBException(std::string_view context, const CVTDBException& e);
 
 // "<translated description> (<pattern>)|<pattern>|" per entry, and a closing "|".
-std::string BuildFileFilter(const std::vector<std::string>& descriptions,
-                            const std::vector<std::string>& patterns);
+std::string BuildFileFilter(const std::vector<std::string>& descriptions, const std::vector<std::string>& patterns);
 
 // The caption of every message box.
 inline constexpr const char* kAppName = "Vantora5";

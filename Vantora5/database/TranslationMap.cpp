@@ -11,27 +11,19 @@ CTranslationMap* g_map = nullptr;
 
 const std::string& LanguageColumn(const CLookupRS& row) {
     switch (GetInterfaceLanguage()) {
-    case kSpanish:
-        return row.m_Spanish;
-    case kTurkish:
-        return row.m_Turkish;
-    case kPortuguese:
-        return row.m_Portuguese;
-    default:
-        return row.m_English;
+    case kSpanish: return row.m_Spanish;
+    case kTurkish: return row.m_Turkish;
+    case kPortuguese: return row.m_Portuguese;
+    default: return row.m_English;
     }
 }
 
 const std::string& Answer(const TranslationAnswers& a) {
     switch (GetInterfaceLanguage()) {
-    case kSpanish:
-        return a.spanish;
-    case kTurkish:
-        return a.turkish;
-    case kPortuguese:
-        return a.portuguese;
-    default:
-        return a.english;
+    case kSpanish: return a.spanish;
+    case kTurkish: return a.turkish;
+    case kPortuguese: return a.portuguese;
+    default: return a.english;
     }
 }
 
@@ -40,38 +32,25 @@ const std::string& Answer(const TranslationAnswers& a) {
 QLocale InterfaceLocale(int language) {
     QLocale::Language wanted = QLocale::English;
     switch (language) {
-    case kSpanish:
-        wanted = QLocale::Spanish;
-        break;
-    case kTurkish:
-        wanted = QLocale::Turkish;
-        break;
-    case kPortuguese:
-        wanted = QLocale::Portuguese;
-        break;
-    default:
-        break;
+    case kSpanish: wanted = QLocale::Spanish; break;
+    case kTurkish: wanted = QLocale::Turkish; break;
+    case kPortuguese: wanted = QLocale::Portuguese; break;
+    default: break;
     }
     const QLocale system = QLocale::system();
     return system.language() == wanted ? system : QLocale(wanted);
 }
 } // namespace
 
-int GetInterfaceLanguage() {
-    return g_language;
-}
+int GetInterfaceLanguage() { return g_language; }
 void SetInterfaceLanguage(int language) {
     g_language = language;
     // Windows and the controls, which link no part of the program, read decimal separators, date
     // forms and their own words from the default locale: it speaks the interface language.
     QLocale::setDefault(InterfaceLocale(language));
 }
-CTranslationMap* GetTranslationMap() {
-    return g_map;
-}
-void SetTranslationMap(CTranslationMap* map) {
-    g_map = map;
-}
+CTranslationMap* GetTranslationMap() { return g_map; }
+void SetTranslationMap(CTranslationMap* map) { g_map = map; }
 
 CTranslationMap::~CTranslationMap() {
     m_lookup.reset();
@@ -139,12 +118,9 @@ std::string CTranslationMap::Translate(std::string_view textView) {
         return text;
     }
     switch (m_buildMode) {
-    case kInteractive:
-        return AskTranslator(text);
-    case kLogToDatabase:
-        return LogNewText(text);
-    default:
-        return text;
+    case kInteractive: return AskTranslator(text);
+    case kLogToDatabase: return LogNewText(text);
+    default: return text;
     }
 }
 

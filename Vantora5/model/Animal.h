@@ -29,9 +29,9 @@ class CVTWebPage;
 // One entry of the property table.
 struct ANIMAL_PROPERTY_INFO {
     const char* name;
-    int type;                   // PropertyType
-    int dateDependent;          // 1 when the value depends on the as-of date
-    int selectable;             // 1 when offered in list, report and chart designs
+    int type;              // PropertyType
+    int dateDependent;     // 1 when the value depends on the as-of date
+    int selectable;        // 1 when offered in list, report and chart designs
     const char* unitsOrChoices; // units (types 0-3) or the fixed choices joined by "|" (type 4)
     std::string (*choicesCallback)(CHerdDocument*); // choices of a type-4 entry without fixed ones
 };
@@ -81,10 +81,9 @@ public:
     void InvalidateUnitValues();
     void SetAsOfDate(const platform::DateTime& date);
     void SetSummaryValues(const std::string& barnName, int computerNumber, const std::string& tag,
-                          const platform::DateTime& birthday, const std::string& gender,
-                          int previousLactations, const platform::DateTime& dateEntered,
-                          const platform::DateTime& dateCulled, int breedID, const std::string& usain,
-                          bool doNotBreed, const std::string& registrationNumber);
+                          const platform::DateTime& birthday, const std::string& gender, int previousLactations,
+                          const platform::DateTime& dateEntered, const platform::DateTime& dateCulled, int breedID,
+                          const std::string& usain, bool doNotBreed, const std::string& registrationNumber);
     // Computes a property (a whole family at a time); false when it has no computable value.
     bool EvaluateProperty(std::string_view name, std::string& value, const platform::DateTime& asOf);
     // The derived properties of event types.
@@ -121,8 +120,7 @@ public:
     // --- Lactation and production ---
     int GetDaysInMilk(const platform::DateTime& asOf, bool requireInHerd);
     int GetLactationNumber(const platform::DateTime& asOf);
-    bool GetLactationTotals(int lactation, double& milk, double& fat, double& protein,
-                            const platform::DateTime& asOf);
+    bool GetLactationTotals(int lactation, double& milk, double& fat, double& protein, const platform::DateTime& asOf);
     bool GetProductionBetween(const platform::DateTime& from, const platform::DateTime& to, double& milk,
                               double& fat, double& protein);
     bool GetMilkAtDIM(int dim, double& milk, bool& estimated, const platform::DateTime& asOf);
@@ -195,37 +193,25 @@ private:
     // Each family group answers the names it owns (nullopt for a name it does not own) with the
     // evaluation's result.
     using FamilyResult = std::optional<bool>;
-    FamilyResult EvaluateIdentityFamilies(std::string_view name, std::string& value,
-                                          const platform::DateTime& asOf);
-    FamilyResult EvaluatePedigreeFamilies(std::string_view name, std::string& value,
-                                          const platform::DateTime& asOf);
-    FamilyResult EvaluateBreedingFamilies(std::string_view name, std::string& value,
-                                          const platform::DateTime& asOf);
-    FamilyResult EvaluateReproFamilies(std::string_view name, std::string& value,
-                                       const platform::DateTime& asOf);
-    FamilyResult EvaluateTestDayFamilies(std::string_view name, std::string& value,
-                                         const platform::DateTime& asOf);
-    FamilyResult EvaluateProductionFamilies(std::string_view name, std::string& value,
-                                            const platform::DateTime& asOf);
-    FamilyResult EvaluateCostFamilies(std::string_view name, std::string& value,
-                                      const platform::DateTime& asOf);
-    FamilyResult EvaluateGrowthFamilies(std::string_view name, std::string& value,
-                                        const platform::DateTime& asOf);
-    FamilyResult EvaluateParlorFamilies(std::string_view name, std::string& value,
-                                        const platform::DateTime& asOf);
+    FamilyResult EvaluateIdentityFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluatePedigreeFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateBreedingFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateReproFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateTestDayFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateProductionFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateCostFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateGrowthFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
+    FamilyResult EvaluateParlorFamilies(std::string_view name, std::string& value, const platform::DateTime& asOf);
 
     // Shared by the families: the value of another property, and the family protocol's steps.
-    std::string Value(std::string_view name, const platform::DateTime& asOf) {
-        return GetPropertyValue(name, asOf);
-    }
+    std::string Value(std::string_view name, const platform::DateTime& asOf) { return GetPropertyValue(name, asOf); }
     void PreStore(std::initializer_list<const char*> names);
     // "Unable to compute property <name> for animal <id>" with the database's text.
     void ReportFamilyFailure(std::string_view name, const CVTDBException& e);
     bool ReadBack(std::string_view name, std::string& value, const platform::DateTime& asOf);
     const ANIMAL_PROPERTY_INFO* FindEntry(std::string_view name) const;
     void BarnNameChanged();
-    platform::Currency CostBetween(const platform::DateTime& from, const platform::DateTime& to,
-                                   bool byStretches);
+    platform::Currency CostBetween(const platform::DateTime& from, const platform::DateTime& to, bool byStretches);
     // The costs of several periods that end on the same day, each as CostBetween gives it.
     std::vector<platform::Currency> CostsBetween(const std::vector<platform::DateTime>& fromDates,
                                                  const platform::DateTime& to, bool byStretches);

@@ -9,8 +9,9 @@
 
 void CDerivedAnimalPropertyList::AddSorted(std::unique_ptr<CDerivedAnimalProperty> property) {
     const std::string& name = property->Name;
-    auto at = std::find_if(m_properties.begin(), m_properties.end(),
-                           [&](const auto& p) { return platform::CompareNoCase(p->Name, name) > 0; });
+    auto at = std::find_if(m_properties.begin(), m_properties.end(), [&](const auto& p) {
+        return platform::CompareNoCase(p->Name, name) > 0;
+    });
     m_properties.insert(at, std::move(property));
 }
 
@@ -37,16 +38,11 @@ int DerivedValueTypeOfArgument(int argType) {
     switch (argType) {
     case 1:
     case 101:
-    case 102:
-        return 1;
-    case 2:
-        return 0;
-    case 3:
-        return 2;
-    case 4:
-        return 4;
-    default:
-        return -1;
+    case 102: return 1;
+    case 2: return 0;
+    case 3: return 2;
+    case 4: return 4;
+    default: return -1;
     }
 }
 

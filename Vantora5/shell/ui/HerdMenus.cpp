@@ -5,6 +5,7 @@
 #include "animaldetails/ui/PedigreeView.h"
 #include "events/ui/CalendarView.h"
 #include "events/ui/ProtocolView.h"
+#include "animaldetails/ui/AnimalEventView.h"
 
 #include "platform/ui/CommandRouter.h"
 #include "reports/ui/ChartView.h"

@@ -294,9 +294,8 @@ TEST_F(AnimalJudgements, EventEligibility) {
         SetEvents(c.animal, c.events);
         // The record itself says whether she may be bred, since the identity family reads it.
         const bool doNotBreed = c.values.count("Do Not Breed") && c.values.at("Do Not Breed") == "Yes";
-        doc->GetDatabase()->ExecuteSQL(
-            "UPDATE Animal SET DoNotBreed = " + std::string(doNotBreed ? "1" : "0") +
-            " WHERE AnimalID = " + std::to_string(c.animal->GetID()));
+        doc->GetDatabase()->ExecuteSQL("UPDATE Animal SET DoNotBreed = " + std::string(doNotBreed ? "1" : "0") +
+                                       " WHERE AnimalID = " + std::to_string(c.animal->GetID()));
         c.animal->ClearPropertyCache();
         Seed(c.animal, date, c.values);
         c.animal->CachePropertyValue("Gender", c.animal == bull ? "M" : "F");

@@ -15,8 +15,8 @@
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/RecordingImport.h"
 #include "support/ShellWindows.h"
+#include "support/RecordingImport.h"
 #include "support/WizardDriver.h"
 
 #include <QFile>
