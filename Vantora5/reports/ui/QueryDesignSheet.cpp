@@ -266,8 +266,12 @@ void CQueryDesignDataPage::LoadConditions(bool replace) {
         const long row = replace ? m_criteria->GetNumFields() - 1 : i;
         if (condition->ORInd)
             m_criteria->SetFieldBeginOR(row, true);
-        if (replace)
-            m_rows.push_back({m_nextKey++, condition->IncludeInHotSynch, condition->SortCode});
+        if (replace) {
+            m_rows.push_back({m_nextKey++, condition->IncludeInHotSynch, condition->SortCode, nullptr, {}});
+            if (const auto* choice = dynamic_cast<const CEnumQueryField*>(condition))
+                m_rows.back().unmatched = choice->GetUnmatchedOperand();
+            m_rows.back().unmatchedOf = def;
+        }
         if (condition->SortCode != 0 && !sortShown && static_cast<size_t>(row) < m_rows.size()) {
             sortShown = true;
             m_sortKey = m_rows[static_cast<size_t>(row)].key;
@@ -280,7 +284,7 @@ void CQueryDesignDataPage::LoadConditions(bool replace) {
 void CQueryDesignDataPage::SyncRowStates() {
     const auto n = static_cast<size_t>(std::max(0L, m_criteria->GetNumFields()));
     while (m_rows.size() < n)
-        m_rows.push_back({m_nextKey++, false, 0});
+        m_rows.push_back({m_nextKey++, false, 0, nullptr, {}});
     m_rows.resize(n);
 }
 
@@ -338,7 +342,7 @@ void CQueryDesignDataPage::OnInsert() {
         return;
     if (m_criteria->InsertField(s, m_defaultField, -1, QString(), true) == 0 &&
         static_cast<size_t>(s) <= m_rows.size())
-        m_rows.insert(m_rows.begin() + s, RowState{m_nextKey++, false, 0});
+        m_rows.insert(m_rows.begin() + s, RowState{m_nextKey++, false, 0, nullptr, {}});
     UpdateButtons();
 }
 
@@ -411,6 +415,9 @@ void CQueryDesignDataPage::StoreConditions() {
             break;
         }
         const RowState& state = m_rows[static_cast<size_t>(i)];
+        if (def->Type == kPropChoice && value.toInt() < 0 && state.unmatchedOf == def &&
+            !state.unmatched.empty())
+            condition->SetStoredValue(state.unmatched);
         condition->OperatorCode = op;
         condition->Show = m_criteria->GetFieldShow(i);
         condition->ORInd = m_criteria->GetFieldBeginOR(i);

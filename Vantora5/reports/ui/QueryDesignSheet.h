@@ -7,10 +7,12 @@
 #include "shell/ui/BaseDialog.h"
 #include "shell/ui/BasePropertyPage.h"
 
+#include <string>
 #include <vector>
 
 class CHerdDocument;
 class CQuery;
+class CQueryFieldDef;
 class CQueryView;
 class CVTDateCtrl;
 class CVTQuery;
@@ -88,6 +90,10 @@ private:
         int key = 0;
         bool includeInHotSynch = false;
         int storedSort = 0; // the row's stored sort, written back while the user leaves the sort alone
+        // A stored choice that is none of the property's choices, kept while the row keeps its
+        // property and shows no choice.
+        const CQueryFieldDef* unmatchedOf = nullptr;
+        std::string unmatched;
     };
     void SyncRowStates();
     void SetBeginOR(bool beginOR);

@@ -209,6 +209,16 @@ private slots:
         QCOMPARE(m_view->GetStatus()->text(),
                  QString("Animals (0 selected)\nThe value \"Frisch\" of the condition on Lactation Status is "
                          "none of its choices: the condition selects no animal."));
+        // Design then OK on its conditions changes nothing; saving keeps the stored text.
+        platform::Profile::WriteInt("Settings", "ListDesignLastPage", 1);
+        bool designed = false;
+        vttest::WhenModal<CQueryDesignPropertySheet>([&designed](CQueryDesignPropertySheet& sheet) {
+            designed = sheet.GetDataPage()->IsInitialized();
+            sheet.accept();
+        });
+        m_view->ExecuteCommand(32893);
+        QVERIFY(designed);
+        QVERIFY(!m_view->IsDesignChanged());
         QVERIFY(List(1000014)->Save());
         QCOMPARE(
             vttest::ReadValue(m_path, "SELECT Value FROM QueryField WHERE QueryID = 1000014 AND SeqNbr = 1"),
