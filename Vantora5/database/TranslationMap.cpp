@@ -88,6 +88,15 @@ bool CTranslationMap::Close() {
     return true;
 }
 
+bool CTranslationMap::ReadLookupRow(const std::string& text) {
+    m_lookup->m_strFilter = "LookupText = " + QuoteForSQL(text);
+    if (m_lookup->IsOpen())
+        m_lookup->Requery();
+    else
+        m_lookup->Open();
+    return !m_lookup->IsEOF();
+}
+
 std::string CTranslationMap::Translate(std::string_view textView) {
     const std::string text(textView);
     if (!m_open || text.empty() || m_failed)
@@ -98,12 +107,7 @@ std::string CTranslationMap::Translate(std::string_view textView) {
         return text;
     std::string result;
     try {
-        m_lookup->m_strFilter = "LookupText = " + QuoteForSQL(text);
-        if (m_lookup->IsOpen())
-            m_lookup->Requery();
-        else
-            m_lookup->Open();
-        if (!m_lookup->IsEOF()) {
+        if (ReadLookupRow(text)) {
             result = LanguageColumn(*m_lookup);
             if (result.empty())
                 result = text;
@@ -132,12 +136,7 @@ std::vector<std::string> CTranslationMap::TranslateEveryLanguage(std::string_vie
     if (auto it = m_everyLanguage.find(text); it != m_everyLanguage.end())
         return it->second;
     try {
-        m_lookup->m_strFilter = "LookupText = " + QuoteForSQL(text);
-        if (m_lookup->IsOpen())
-            m_lookup->Requery();
-        else
-            m_lookup->Open();
-        if (!m_lookup->IsEOF()) {
+        if (ReadLookupRow(text)) {
             const std::string* columns[] = {&m_lookup->m_English, &m_lookup->m_Spanish, &m_lookup->m_Turkish,
                                             &m_lookup->m_Portuguese};
             for (size_t i = 0; i < texts.size(); ++i)

@@ -57,6 +57,9 @@ public:
     void SetAddTranslationPrompt(IAddTranslationPrompt* prompt) { m_prompt = prompt; }
 
 private:
+    // Reads the Lookup row of a text into the recordset; false when there is none. Throws
+    // CVTDBException.
+    bool ReadLookupRow(const std::string& text);
     std::string AddEntry(const std::string& key, const TranslationAnswers& answers);
     std::string AskTranslator(const std::string& key);
     std::string LogNewText(const std::string& key);

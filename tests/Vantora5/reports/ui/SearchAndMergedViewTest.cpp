@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -95,6 +96,22 @@ class SearchAndMergedViewTest : public QObject {
         view->show();
         view->OnInitialUpdate();
         return view;
+    }
+
+    // The explorer showing the herd's check lists, those the test names selected.
+    static CExplorerView* SelectLists(CHerdWindowDocument& herd,
+                                      const std::function<bool(const std::string&)>& selected) {
+        CExplorerView* explorer = vttest::FindView<CExplorerView>(herd);
+        int listsGroup = -1;
+        for (const auto& group : herd.GetHerd().GetGroups())
+            if (group->GroupTypeID == kGroupCheckLists && group->ParentGroupID == -1)
+                listsGroup = group->GroupID;
+        if (!explorer || !explorer->SelectGroup(listsGroup))
+            return nullptr;
+        CVTListCtrl* lists = explorer->GetList();
+        for (int row = 0; row < lists->GetItemCount(); ++row)
+            lists->topLevelItem(row)->setSelected(selected(lists->GetItemText(row, 0)));
+        return explorer;
     }
 
 private slots:
@@ -303,15 +320,9 @@ private slots:
         QVERIFY(details);
         QCOMPARE(details->GetObjectID(), 1);
 
-        CExplorerView* explorer = vttest::FindView<CExplorerView>(*herd);
-        int listsGroup = -1;
-        for (const auto& group : herd->GetHerd().GetGroups())
-            if (group->GroupTypeID == kGroupCheckLists && group->ParentGroupID == -1)
-                listsGroup = group->GroupID;
-        QVERIFY(explorer->SelectGroup(listsGroup));
-        CVTListCtrl* list = explorer->GetList();
-        for (int row = 0; row < list->GetItemCount(); ++row)
-            list->topLevelItem(row)->setSelected(list->GetItemText(row, 0) != "Twelve");
+        CExplorerView* explorer =
+            SelectLists(*herd, [](const std::string& name) { return name != "Twelve"; });
+        QVERIFY(explorer);
         QVERIFY(explorer->ExecuteCommand(32914));
         auto* merged = vttest::FindView<CMergedQueryView>(*herd);
         QVERIFY(merged);
@@ -359,15 +370,9 @@ private slots:
 
         // A check list window: Design opens its sheet, Save waits for a change, the animal commands
         // of the Object menu act on its selected rows.
-        CExplorerView* explorer = vttest::FindView<CExplorerView>(*herd);
-        int listsGroup = -1;
-        for (const auto& group : herd->GetHerd().GetGroups())
-            if (group->GroupTypeID == kGroupCheckLists && group->ParentGroupID == -1)
-                listsGroup = group->GroupID;
-        QVERIFY(explorer->SelectGroup(listsGroup));
-        CVTListCtrl* lists = explorer->GetList();
-        for (int row = 0; row < lists->GetItemCount(); ++row)
-            lists->topLevelItem(row)->setSelected(lists->GetItemText(row, 0) == "Big numbers");
+        CExplorerView* explorer =
+            SelectLists(*herd, [](const std::string& name) { return name == "Big numbers"; });
+        QVERIFY(explorer);
         QVERIFY(explorer->ExecuteCommand(32842));
         auto* list = vttest::FindView<CQueryView>(*herd);
         QVERIFY(list);
@@ -398,8 +403,7 @@ private slots:
 
         // A merged list: Lists... opens its setup.
         herd->GetMdiArea()->setActiveSubWindow(explorer->GetParentFrame());
-        for (int row = 0; row < lists->GetItemCount(); ++row)
-            lists->topLevelItem(row)->setSelected(lists->GetItemText(row, 0) != "Twelve");
+        SelectLists(*herd, [](const std::string& name) { return name != "Twelve"; });
         QVERIFY(explorer->ExecuteCommand(32914));
         auto* merged = vttest::FindView<CMergedQueryView>(*herd);
         QVERIFY(merged);
