@@ -4,8 +4,8 @@
 
 #include "Vantora5/shell/VantoraDocTestSupport.h"
 #include "database/TranslationMap.h"
-#include "database/VTRecordSet.h"
 #include "reports/Query.h"
+#include "support/DatabaseFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +38,6 @@ protected:
         SetInterfaceLanguage(language);
         map.RemoveAll();
     }
-    std::vector<std::string> Rows(CVantoraDoc& doc, const std::string& sql) {
-        std::vector<std::string> rows;
-        CVTRecordSet rs(doc.GetDatabase());
-        for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext())
-            rows.push_back(rs.GetTextValue("r"));
-        return rows;
-    }
     CTranslationMap map;
     std::string designFile = folder.Path("designs.vtd");
 };
@@ -61,17 +54,20 @@ TEST_F(DesignImportLanguage, ChoicesAndDerivedPropertiesOfAnotherLanguageAreImpo
     }
 
     UseLanguage(kEnglish);
+    const std::string path = MakeHerdFile(folder, "en.hrdx", "");
     CVantoraDoc english(&host);
-    ASSERT_TRUE(english.OnOpenDocument(MakeHerdFile(folder, "en.hrdx", "")));
+    ASSERT_TRUE(english.OnOpenDocument(path));
     CObjectImportExport importer(designFile, &english);
     importer.SetTargetGroupsFromDocument();
     std::vector<std::pair<CObjectImportExport::Kind, std::string>> failed;
     EXPECT_EQ(importer.RunImport({{CObjectImportExport::Kind::kListKind, "Vacas Frescas"}}, failed), 1);
     EXPECT_TRUE(failed.empty());
-    EXPECT_EQ(
-        Rows(english, "SELECT FieldName || '=' || OperatorCode || ':' || Value AS r FROM QueryField "
-                      "WHERE QueryID = (SELECT QueryID FROM Query WHERE Description = 'Vacas Frescas') "
-                      "ORDER BY SeqNbr"),
-        (std::vector<std::string>{"In Herd=1:Yes", "Lactation Status=1:Fresh", "Last Calving Date=6:D-30"}));
+    EXPECT_EQ(ReadRows(path,
+                       "SELECT FieldName, OperatorCode, Value FROM QueryField "
+                       "WHERE QueryID = (SELECT QueryID FROM Query WHERE Description = 'Vacas Frescas') "
+                       "ORDER BY SeqNbr"),
+              (std::vector<std::vector<std::string>>{{"In Herd", "1", "Yes"},
+                                                     {"Lactation Status", "1", "Fresh"},
+                                                     {"Last Calving Date", "6", "D-30"}}));
     EXPECT_TRUE(messages.Texts().empty());
 }
