@@ -13,6 +13,12 @@ std::string Translate(std::string_view text) {
 
 std::string TranslateToUTF8(std::string_view text) { return Translate(text); }
 
+std::vector<std::string> TranslateEveryLanguage(std::string_view text) {
+    if (CTranslationMap* map = GetTranslationMap())
+        return map->TranslateEveryLanguage(text);
+    return std::vector<std::string>(4, std::string(text));
+}
+
 int TranslatedMessageBox(std::string_view text, platform::MsgButtons buttons, platform::MsgIcon icon) {
     return ShowMessageText(Translate(text), buttons, icon);
 }
@@ -96,6 +102,21 @@ std::string FormatTranslated(const char* format, ...) {
     std::string out = VFormat(use, args);
 #pragma GCC diagnostic pop
     va_end(args);
+    return out;
+}
+
+std::vector<std::string> FormatTranslatedEveryLanguage(const char* format, ...) {
+    std::vector<std::string> out;
+    for (const std::string& translated : TranslateEveryLanguage(format)) {
+        const char* use = SameConversions(translated, format) ? translated.c_str() : format;
+        va_list args;
+        va_start(args, format);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        out.push_back(VFormat(use, args));
+#pragma GCC diagnostic pop
+        va_end(args);
+    }
     return out;
 }
 

@@ -13,6 +13,9 @@ std::string Translate(std::string_view text);
 // Texts are UTF-8 throughout, so this is the translation itself; kept for the pages that need it
 // said.
 std::string TranslateToUTF8(std::string_view text);
+// The text in each of the four interface languages, English first; the text itself where one has
+// no translation (or no translation database is open).
+std::vector<std::string> TranslateEveryLanguage(std::string_view text);
 
 int TranslatedMessageBox(std::string_view text, platform::MsgButtons buttons = platform::MsgButtons::Ok,
                          platform::MsgIcon icon = platform::MsgIcon::None);
@@ -24,6 +27,9 @@ int ShowMessageText(const std::string& text, platform::MsgButtons buttons = plat
 // printf-style formatting of the translated format. A translation whose conversions differ from
 // the English format's is not trusted as a format: the English format is used. No length limit.
 std::string FormatTranslated(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The translated format filled in for each of the four interface languages, English first.
+std::vector<std::string> FormatTranslatedEveryLanguage(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
 // The same without translation.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // True when both formats have the same conversions in the same order.

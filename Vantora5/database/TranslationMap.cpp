@@ -91,6 +91,15 @@ bool CTranslationMap::Close() {
     return true;
 }
 
+bool CTranslationMap::ReadLookupRow(const std::string& text) {
+    m_lookup->m_strFilter = "LookupText = " + QuoteForSQL(text);
+    if (m_lookup->IsOpen())
+        m_lookup->Requery();
+    else
+        m_lookup->Open();
+    return !m_lookup->IsEOF();
+}
+
 std::string CTranslationMap::Translate(std::string_view textView) {
     const std::string text(textView);
     if (!m_open || text.empty() || m_failed)
@@ -101,12 +110,7 @@ std::string CTranslationMap::Translate(std::string_view textView) {
         return text;
     std::string result;
     try {
-        m_lookup->m_strFilter = "LookupText = " + QuoteForSQL(text);
-        if (m_lookup->IsOpen())
-            m_lookup->Requery();
-        else
-            m_lookup->Open();
-        if (!m_lookup->IsEOF()) {
+        if (ReadLookupRow(text)) {
             result = LanguageColumn(*m_lookup);
             if (result.empty())
                 result = text;
@@ -125,6 +129,30 @@ std::string CTranslationMap::Translate(std::string_view textView) {
     case kLogToDatabase: return LogNewText(text);
     default: return text;
     }
+}
+
+std::vector<std::string> CTranslationMap::TranslateEveryLanguage(std::string_view textView) {
+    const std::string text(textView);
+    std::vector<std::string> texts(4, text);
+    if (!m_open || text.empty() || m_failed || !m_lookup)
+        return texts;
+    if (auto it = m_everyLanguage.find(text); it != m_everyLanguage.end())
+        return it->second;
+    try {
+        if (ReadLookupRow(text)) {
+            const std::string* columns[] = {&m_lookup->m_English, &m_lookup->m_Spanish, &m_lookup->m_Turkish,
+                                            &m_lookup->m_Portuguese};
+            for (size_t i = 0; i < texts.size(); ++i)
+                if (!columns[i]->empty())
+                    texts[i] = *columns[i];
+        }
+        m_lookup->Close();
+    } catch (CVTDBException& e) {
+        ReportDBException("Cannot lookup translation string", e);
+        m_failed = true;
+    }
+    m_everyLanguage[text] = texts;
+    return texts;
 }
 
 std::string CTranslationMap::AskTranslator(const std::string& key) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // Interface languages.
 enum InterfaceLanguage { kEnglish = 1, kSpanish = 2, kTurkish = 3, kPortuguese = 4 };
@@ -47,18 +48,26 @@ public:
     // The text in the current language; the text itself when there is none. Never throws and
     // never turns a text into an empty one.
     std::string Translate(std::string_view text);
+    // The text in each interface language, English first (in the order of their codes); the text
+    // itself where a language has no translation. Texts stored in one language are matched with
+    // it in another.
+    std::vector<std::string> TranslateEveryLanguage(std::string_view text);
     // Forgets every cached translation (the language changed).
     void RemoveAll() { m_cache.clear(); }
     // The dialog of the interactive mode; without one, that mode stores nothing and says so once.
     void SetAddTranslationPrompt(IAddTranslationPrompt* prompt) { m_prompt = prompt; }
 
 private:
+    // Reads the Lookup row of a text into the recordset; false when there is none. Throws
+    // CVTDBException.
+    bool ReadLookupRow(const std::string& text);
     std::string AddEntry(const std::string& key, const TranslationAnswers& answers);
     std::string AskTranslator(const std::string& key);
     std::string LogNewText(const std::string& key);
     int NextLookupID();
 
     std::unordered_map<std::string, std::string> m_cache;
+    std::unordered_map<std::string, std::vector<std::string>> m_everyLanguage;
     bool m_open = false;
     int m_buildMode = kNoBuild;
     std::unique_ptr<CVTDatabase> m_database;

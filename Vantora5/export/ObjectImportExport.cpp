@@ -930,20 +930,13 @@ int CObjectImportExport::ImportList(int index) {
     const CQueryFieldDefList& catalogue = m_pDoc->GetQueryFieldDefs();
     const int fieldCount = ReadCount(section, "NumFields");
     for (int f = 1; f <= fieldCount; ++f) {
-        const CQueryFieldDef* def = catalogue.FindByName(ReadString(section, Numbered("Field%dName", f), ""));
+        const CQueryFieldDef* def =
+            catalogue.FindByAnyName(ReadString(section, Numbered("Field%dName", f), ""));
         if (!def)
             continue;
         std::unique_ptr<CQueryField> field = CreateQueryField(def);
-        const std::string value = ReadString(section, Numbered("Field%dValue", f), "");
-        if (def->Type == kPropChoice) {
-            int choice = -1;
-            for (size_t c = 0; c < def->Choices.size() && choice < 0; ++c)
-                if (platform::EqualsNoCase(def->Choices[c], value))
-                    choice = int(c);
-            static_cast<CIntQueryField*>(field.get())->Value = choice;
-        } else {
-            field->SetStoredValue(value);
-        }
+        // A choice is read as the choice it stood for in the exporting herd's language.
+        field->SetStoredValue(ReadString(section, Numbered("Field%dValue", f), ""));
         field->OperatorCode = static_cast<short>(ReadInt(section, Numbered("Field%dOperatorCode", f), -1));
         field->Show = ReadInt(section, Numbered("Field%dShow", f), 1) != 0;
         field->ORInd = ReadInt(section, Numbered("Field%dOrInd", f), 0) != 0;

@@ -510,6 +510,11 @@ std::string CAnimal::GetPropertyChoices(int index) const {
     return {};
 }
 
+std::string CAnimal::GetPropertyChoiceKeys(int index) const {
+    const ANIMAL_PROPERTY_INFO& entry = s_propertyTable[index];
+    return entry.type == kPropChoice && entry.unitsOrChoices ? entry.unitsOrChoices : std::string();
+}
+
 // --- Values ---
 
 std::string CAnimal::GetPropertyValue(std::string_view name, const platform::DateTime& asOf) {

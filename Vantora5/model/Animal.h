@@ -65,6 +65,9 @@ public:
     virtual bool IsPropertyDateDependent(int index) const;
     // The translated choices joined by "|".
     virtual std::string GetPropertyChoices(int index) const;
+    // The same choices as the program names them, in English, before translation; empty where the
+    // choices are the herd's own (groups, breeds, reasons).
+    std::string GetPropertyChoiceKeys(int index) const;
     static int FindPropertyIndex(std::string_view name);
 
     // --- Values, cache and as-of date ---

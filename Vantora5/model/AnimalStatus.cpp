@@ -395,6 +395,10 @@ bool CAnimal::TestCondition(std::string_view name, const CQueryField* condition,
     case kPropChoice: {
         if (value == kNoWhole)
             return op == kOpNoValue;
+        // Any value but the marker is a value, also one that is none of the choices (a group or
+        // breed renamed since, a choice of another language).
+        if (op == kOpHasValue)
+            return true;
         const auto* choice = dynamic_cast<const CIntQueryField*>(condition);
         if (!choice)
             return false;
@@ -403,8 +407,6 @@ bool CAnimal::TestCondition(std::string_view name, const CQueryField* condition,
             if (!platform::EqualsNoCase(choices[k], value))
                 continue;
             const int index = static_cast<int>(k);
-            if (op == kOpHasValue)
-                return true;
             return (op == kOpEqual && index == choice->Value) ||
                    (op == kOpNotEqual && index != choice->Value);
         }

@@ -46,13 +46,28 @@ int DerivedValueTypeOfArgument(int argType) {
     }
 }
 
+namespace {
+
+// A derived property's name in the interface language and in each of them.
+struct Names {
+    std::string current;
+    std::vector<std::string> every;
+};
+
+template <class... Args> Names NamesOf(const char* format, Args... args) {
+    return {FormatTranslated(format, args...), FormatTranslatedEveryLanguage(format, args...)};
+}
+
+} // namespace
+
 void AddEventTypeDerivedProperties(CEventType& type, CDerivedAnimalPropertyList& list) {
     const int id = type.GetID();
     const char* name = type.EventName.c_str();
     const char* abbreviation = type.AbbreviatedEventName.c_str();
-    auto add = [&](std::string propertyName, std::string propertyAbbreviation, int kind, int valueType) {
+    auto add = [&](Names propertyName, std::string propertyAbbreviation, int kind, int valueType) {
         auto p = std::make_unique<CDerivedAnimalProperty>();
-        p->Name = std::move(propertyName);
+        p->Name = std::move(propertyName.current);
+        p->NamesInLanguages = std::move(propertyName.every);
         p->Abbreviation = std::move(propertyAbbreviation);
         p->Kind = kind;
         p->ValueType = valueType;
@@ -60,25 +75,25 @@ void AddEventTypeDerivedProperties(CEventType& type, CDerivedAnimalPropertyList&
         return p;
     };
     if (id != kCalving && id != kDryOff && id != kAbortionNewLactation)
-        list.AddSorted(add(FormatTranslated("%s Count (Lactation)", name), "", kCountInLactation, 0));
-    list.AddSorted(add(FormatTranslated("%s Count (Lifetime)", name), "", kCountInLifetime, 0));
+        list.AddSorted(add(NamesOf("%s Count (Lactation)", name), "", kCountInLactation, 0));
+    list.AddSorted(add(NamesOf("%s Count (Lifetime)", name), "", kCountInLifetime, 0));
     if (id != kBSTInjection) {
-        list.AddSorted(add(FormatTranslated("Last %s Date", name),
-                           FormatTranslated("Lst %s Dt", abbreviation), kLastEventDate, 3));
-        list.AddSorted(add(FormatTranslated("Next %s Date", name),
-                           FormatTranslated("Nxt %s Dt", abbreviation), kNextReminderDate, 3));
+        list.AddSorted(add(NamesOf("Last %s Date", name), FormatTranslated("Lst %s Dt", abbreviation),
+                           kLastEventDate, 3));
+        list.AddSorted(add(NamesOf("Next %s Date", name), FormatTranslated("Nxt %s Dt", abbreviation),
+                           kNextReminderDate, 3));
     }
-    list.AddSorted(add(FormatTranslated("Last %s Technician", name),
-                       FormatTranslated("Lst %s Tech", abbreviation), kLastTechnician, 1));
-    list.AddSorted(add(FormatTranslated("Last %s Notes", name),
-                       FormatTranslated("Lst %s Notes", abbreviation), kLastNotes, 1));
+    list.AddSorted(add(NamesOf("Last %s Technician", name), FormatTranslated("Lst %s Tech", abbreviation),
+                       kLastTechnician, 1));
+    list.AddSorted(
+        add(NamesOf("Last %s Notes", name), FormatTranslated("Lst %s Notes", abbreviation), kLastNotes, 1));
     const int count = type.GetArgCount();
     for (int i = 0; i < count; ++i) {
         const CEventTypeArg* arg = type.GetArg(i);
         if (!arg)
             continue;
         const int valueType = DerivedValueTypeOfArgument(arg->ArgType);
-        auto p = add(FormatTranslated("Last %s %s", name, arg->ArgPrompt.c_str()),
+        auto p = add(NamesOf("Last %s %s", name, arg->ArgPrompt.c_str()),
                      FormatTranslated("Lst %s %s", abbreviation, arg->AbbreviatedArgPrompt.c_str()),
                      kLastArgumentValue, valueType);
         p->EventTypeArgID = arg->EventTypeArgID;

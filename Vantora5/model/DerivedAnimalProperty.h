@@ -23,6 +23,9 @@ class CDerivedAnimalProperty {
 public:
     virtual ~CDerivedAnimalProperty() = default;
     std::string Name;
+    // The name in each interface language, English first: a check list stored under another
+    // language names the property so.
+    std::vector<std::string> NamesInLanguages;
     std::string Abbreviation; // empty for the two counts
     int ValueType = -1;       // property type code
     int Kind = -1;

@@ -16,11 +16,15 @@ bool IsLetter(char c) {
     return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
 }
 
-// "5." reads as 5, ".5" as 0.5 and a lone "." as 0.
-double ReadNumber(const std::string& text) {
-    double value = 0;
+// "5." reads as 5, ".5" as 0.5 and a lone "." as 0. False for a number beyond a double's range.
+bool ReadNumber(const std::string& text, double& value) {
+    value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() ? value : 0.0;
+    if (result.ec == std::errc::result_out_of_range)
+        return false;
+    if (result.ec != std::errc())
+        value = 0;
+    return true;
 }
 
 } // namespace
@@ -143,11 +147,20 @@ bool CExpressionNode::Parse(std::string& error) {
             break;
         case CTokenizer::kNumber:
             operand->m_kind = COperand::kNumber;
-            operand->m_number = ReadNumber(m_tokenizer->GetToken());
+            if (!ReadNumber(m_tokenizer->GetToken(), operand->m_number)) {
+                error = Translate("Unrecognized expression");
+                return false;
+            }
             break;
         case CTokenizer::kOpen:
+            // Refused before descending, so no text can nest the parser beyond its stack.
+            if (m_depth >= kMaxDepth) {
+                error = Translate("Unrecognized expression");
+                return false;
+            }
             operand->m_kind = COperand::kSubExpression;
-            operand->m_subExpression = std::make_unique<CExpressionNode>(m_tokenizer, m_expression);
+            operand->m_subExpression =
+                std::make_unique<CExpressionNode>(m_tokenizer, m_expression, m_depth + 1);
             if (!operand->m_subExpression->Parse(error))
                 return false;
             break;

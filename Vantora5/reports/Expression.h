@@ -66,11 +66,15 @@ public:
         std::unique_ptr<CExpressionNode> m_subExpression;
     };
 
-    CExpressionNode(CTokenizer* tokenizer, const CExpression* expression)
-        : m_tokenizer(tokenizer), m_expression(expression) {}
+    // The deepest nesting a formula of the longest allowed length (255 characters) can hold.
+    static constexpr int kMaxDepth = 254;
+
+    CExpressionNode(CTokenizer* tokenizer, const CExpression* expression, int depth = 0)
+        : m_tokenizer(tokenizer), m_expression(expression), m_depth(depth) {}
 
     // Reads one level up to the end of the text or its ")". False on a fault: the error holds its
-    // message, or is left as it was when the text ended where an operand was due.
+    // message, or is left as it was when the text ended where an operand was due. A level nested
+    // deeper than kMaxDepth, or a number beyond a double's range, is "Unrecognized expression".
     bool Parse(std::string& error);
     bool Evaluate(double& result, std::string& error) const;
     // Every variable named (nested levels too) is set in the expression.
@@ -81,6 +85,7 @@ private:
     std::string m_operators; // the operator before operand i + 1 is character i
     CTokenizer* m_tokenizer;
     const CExpression* m_expression;
+    int m_depth;
 };
 
 // Parses the formula and checks that every heading it names is a variable of the expression.

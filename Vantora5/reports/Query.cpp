@@ -139,19 +139,19 @@ void CDateQueryField::SetValueText(std::string_view text) {
 }
 
 void CEnumQueryField::SetStoredValue(std::string_view text) {
-    Value = -1;
+    Value = m_definition->FindChoice(text);
+    m_unmatched = Value < 0 ? std::string(text) : std::string();
+}
+
+std::string CEnumQueryField::GetUnmatchedOperand() const {
     const auto& choices = m_definition->Choices;
-    for (size_t i = 0; i < choices.size(); ++i)
-        if (platform::EqualsNoCase(choices[i], text)) {
-            Value = static_cast<int>(i);
-            return;
-        }
+    return Value < 0 || Value >= static_cast<int>(choices.size()) ? m_unmatched : std::string();
 }
 
 std::string CEnumQueryField::StoredOperand() const {
     const auto& choices = m_definition->Choices;
     if (Value < 0 || Value >= static_cast<int>(choices.size()))
-        return {};
+        return m_unmatched;
     return choices[static_cast<size_t>(Value)];
 }
 
@@ -226,7 +226,7 @@ bool CQuery::Load() {
                 name = "Barn Name";
             const bool synchronised = ReadFlag(rs.m_IncludeInHotSynch, false);
             anySynchronised = anySynchronised || synchronised;
-            const CQueryFieldDef* def = catalogue.FindByName(name);
+            const CQueryFieldDef* def = catalogue.FindByAnyName(name);
             if (!def) {
                 // Kept as stored: saving the list must not delete it while its property is missing.
                 m_unknownFields.push_back({GetFieldCount(), rs.m_FieldName, rs.m_Value, rs.m_OperatorCode,

@@ -129,14 +129,21 @@ private:
     bool m_before = true;
 };
 
-// The operand is the index of a choice of the catalogue entry; -1 for none.
+// The operand is the index of a choice of the catalogue entry; -1 for none. A stored text is read
+// as the choice it stood for in whichever interface language it was stored.
 class CEnumQueryField : public CIntQueryField {
 public:
     explicit CEnumQueryField(const CQueryFieldDef* definition) : CIntQueryField(definition) { Value = -1; }
     void SetStoredValue(std::string_view text) override;
+    // The stored text when it matched no choice in any language (and no choice was set since):
+    // the condition holds for no animal, and the text is written back as it was.
+    std::string GetUnmatchedOperand() const;
 
 protected:
     std::string StoredOperand() const override;
+
+private:
+    std::string m_unmatched;
 };
 
 // The condition class of the entry's type (text for an unknown type).

@@ -15,6 +15,17 @@ public:
     CQueryFieldDef(std::string name, std::string displayName, std::string abbreviation, int order, short type,
                    std::string_view unitsOrChoices, int dateDependent);
 
+    // The choices as the program names them before translation ("Yes|No"); matched when a choice
+    // stored under another interface language is read. Left empty when the count differs from the
+    // choices'.
+    void SetChoiceKeys(std::string_view keys);
+    // The index of the choice a stored text stands for: the choice equal to it (letter case aside)
+    // in the interface language, else the choice whose text in any language is equal to it; -1 when
+    // none is.
+    int FindChoice(std::string_view text) const;
+    // The entry's name or one of its other names.
+    bool IsNamed(std::string_view name) const;
+
     std::string GetName() const { return Name; }
     std::string GetDisplayName() const { return DisplayName; }
     std::string GetUnits() const { return Units; }
@@ -27,6 +38,10 @@ public:
     short Type = 0; // PropertyType
     std::string Units;
     std::vector<std::string> Choices;
+    std::vector<std::string> ChoiceKeys; // empty where the choices are the herd's own texts
+    // The name in the other interface languages, where it is made of translated words (the
+    // properties derived from event types).
+    std::vector<std::string> OtherNames;
     int DateDependent = 0;
 };
 
@@ -37,6 +52,8 @@ public:
     CQueryFieldDef* GetAt(int index) const { return m_defs[static_cast<size_t>(index)].get(); }
     // The first entry whose name (or shown name) equals the text without regard to letter case.
     CQueryFieldDef* FindByName(std::string_view name) const;
+    // By name, else by the name in another interface language.
+    CQueryFieldDef* FindByAnyName(std::string_view name) const;
     CQueryFieldDef* FindByDisplayName(std::string_view displayName) const;
     void DeleteAll() { m_defs.clear(); }
 

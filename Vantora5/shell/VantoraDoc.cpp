@@ -881,16 +881,18 @@ CQueryFieldDefList& CVantoraDoc::GetQueryFieldDefs() {
         const int type = table.GetPropertyType(i);
         const std::string units =
             type == kPropChoice ? table.GetPropertyChoices(i) : table.GetPropertyUnits(i);
-        m_queryFieldDefs.Add(std::make_unique<CQueryFieldDef>(
+        CQueryFieldDef* def = m_queryFieldDefs.Add(std::make_unique<CQueryFieldDef>(
             name, Translate(name), GetPropertyAbbreviation(name), order++, static_cast<short>(type), units,
             table.IsPropertyDateDependent(i) ? 1 : 0));
+        def->SetChoiceKeys(table.GetPropertyChoiceKeys(i));
     }
     CDerivedAnimalPropertyList& derived = GetDerivedProperties();
     for (int i = 0; i < derived.GetCount(); ++i) {
         const CDerivedAnimalProperty& p = *derived.GetAt(i);
-        m_queryFieldDefs.Add(std::make_unique<CQueryFieldDef>(
+        CQueryFieldDef* def = m_queryFieldDefs.Add(std::make_unique<CQueryFieldDef>(
             p.Name, p.Name, p.Abbreviation, order++, static_cast<short>(p.ValueType),
             p.ValueType == kPropChoice ? p.Choices : std::string(), 1));
+        def->OtherNames = p.NamesInLanguages;
     }
     m_queryFieldDefsBuilt = true;
     return m_queryFieldDefs;

@@ -233,7 +233,10 @@ void CQueryDesignDataPage::LoadConditions(bool replace) {
         m_rows.clear();
         m_sortKey = -1;
         m_sortDirection = 1;
+        m_sortTouched = false;
     }
+    // The list view sorts by the first sorted condition; the sheet shows that one.
+    bool sortShown = false;
     const CQueryFieldDefList& catalogue = m_document->GetQueryFieldDefs();
     for (int i = 0; i < list->GetFieldCount(); ++i) {
         const CQueryField* condition = list->GetField(i);
@@ -263,9 +266,14 @@ void CQueryDesignDataPage::LoadConditions(bool replace) {
         const long row = replace ? m_criteria->GetNumFields() - 1 : i;
         if (condition->ORInd)
             m_criteria->SetFieldBeginOR(row, true);
-        if (replace)
-            m_rows.push_back({m_nextKey++, condition->IncludeInHotSynch});
-        if (condition->SortCode != 0 && static_cast<size_t>(row) < m_rows.size()) {
+        if (replace) {
+            m_rows.push_back({m_nextKey++, condition->IncludeInHotSynch, condition->SortCode, nullptr, {}});
+            if (const auto* choice = dynamic_cast<const CEnumQueryField*>(condition))
+                m_rows.back().unmatched = choice->GetUnmatchedOperand();
+            m_rows.back().unmatchedOf = def;
+        }
+        if (condition->SortCode != 0 && !sortShown && static_cast<size_t>(row) < m_rows.size()) {
+            sortShown = true;
             m_sortKey = m_rows[static_cast<size_t>(row)].key;
             m_sortDirection = condition->SortCode < 0 ? -1 : 1;
         }
@@ -276,7 +284,7 @@ void CQueryDesignDataPage::LoadConditions(bool replace) {
 void CQueryDesignDataPage::SyncRowStates() {
     const auto n = static_cast<size_t>(std::max(0L, m_criteria->GetNumFields()));
     while (m_rows.size() < n)
-        m_rows.push_back({m_nextKey++, false});
+        m_rows.push_back({m_nextKey++, false, 0, nullptr, {}});
     m_rows.resize(n);
 }
 
@@ -317,8 +325,10 @@ void CQueryDesignDataPage::OnDelete() {
     SyncRowStates();
     const long s = m_criteria->GetCurSel();
     if (s >= 0 && m_criteria->DeleteField(s) == 0 && static_cast<size_t>(s) < m_rows.size()) {
-        if (m_rows[static_cast<size_t>(s)].key == m_sortKey)
+        if (m_rows[static_cast<size_t>(s)].key == m_sortKey) {
             m_sortKey = -1;
+            m_sortTouched = true;
+        }
         m_rows.erase(m_rows.begin() + s);
     }
     UpdateButtons();
@@ -332,7 +342,7 @@ void CQueryDesignDataPage::OnInsert() {
         return;
     if (m_criteria->InsertField(s, m_defaultField, -1, QString(), true) == 0 &&
         static_cast<size_t>(s) <= m_rows.size())
-        m_rows.insert(m_rows.begin() + s, RowState{m_nextKey++, false});
+        m_rows.insert(m_rows.begin() + s, RowState{m_nextKey++, false, 0, nullptr, {}});
     UpdateButtons();
 }
 
@@ -356,6 +366,7 @@ void CQueryDesignDataPage::OnSort(int direction) {
     const long s = m_criteria->GetCurSel();
     m_sortKey = s >= 0 && static_cast<size_t>(s) < m_rows.size() ? m_rows[static_cast<size_t>(s)].key : -1;
     m_sortDirection = direction;
+    m_sortTouched = true;
     UpdateButtons();
 }
 
@@ -404,10 +415,16 @@ void CQueryDesignDataPage::StoreConditions() {
             break;
         }
         const RowState& state = m_rows[static_cast<size_t>(i)];
+        if (def->Type == kPropChoice && value.toInt() < 0 && state.unmatchedOf == def &&
+            !state.unmatched.empty())
+            condition->SetStoredValue(state.unmatched);
         condition->OperatorCode = op;
         condition->Show = m_criteria->GetFieldShow(i);
         condition->ORInd = m_criteria->GetFieldBeginOR(i);
-        condition->SortCode = state.key == m_sortKey ? m_sortDirection : 0;
+        if (m_sortTouched)
+            condition->SortCode = state.key == m_sortKey ? m_sortDirection : 0;
+        else
+            condition->SortCode = state.storedSort;
         condition->IncludeInHotSynch = state.includeInHotSynch;
         list->AddField(std::move(condition));
     }

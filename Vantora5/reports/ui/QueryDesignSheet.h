@@ -7,10 +7,12 @@
 #include "shell/ui/BaseDialog.h"
 #include "shell/ui/BasePropertyPage.h"
 
+#include <string>
 #include <vector>
 
 class CHerdDocument;
 class CQuery;
+class CQueryFieldDef;
 class CQueryView;
 class CVTDateCtrl;
 class CVTQuery;
@@ -87,6 +89,11 @@ private:
     struct RowState {
         int key = 0;
         bool includeInHotSynch = false;
+        int storedSort = 0; // the row's stored sort, written back while the user leaves the sort alone
+        // A stored choice that is none of the property's choices, kept while the row keeps its
+        // property and shows no choice.
+        const CQueryFieldDef* unmatchedOf = nullptr;
+        std::string unmatched;
     };
     void SyncRowStates();
     void SetBeginOR(bool beginOR);
@@ -100,6 +107,7 @@ private:
     int m_nextKey = 0;
     int m_sortKey = -1; // the key of the row that carries the sort, -1 none
     int m_sortDirection = 1;
+    bool m_sortTouched = false; // the user chose or deleted the sort
 };
 
 class CQueryDesignAdditionalDataPage : public CBasePropertyPage {

@@ -347,8 +347,17 @@ void CQueryView::GenerateList() {
         return;
     }
     FillLists();
-    m_status->setText(
-        Q(FormatTranslated("Animals (%d selected)", static_cast<int>(m_table.animalIDs.size()))));
+    std::string status =
+        FormatTranslated("Animals (%d selected)", static_cast<int>(m_table.animalIDs.size()));
+    // A choice stored in a form no language knows would otherwise leave the list silently empty.
+    for (int i = 0; i < m_query->GetFieldCount(); ++i)
+        if (const auto* choice = dynamic_cast<const CEnumQueryField*>(m_query->GetField(i));
+            choice && !choice->GetUnmatchedOperand().empty())
+            status += "\n" + FormatTranslated(
+                                 "The value \"%s\" of the condition on %s is none of its choices: "
+                                 "the condition selects no animal.",
+                                 choice->GetUnmatchedOperand().c_str(), choice->GetDisplayName().c_str());
+    m_status->setText(Q(status));
     ShowProgress(false);
     m_generated = true;
     RefreshToolBar();
@@ -434,9 +443,33 @@ void CQueryView::OnRefresh() {
     m_forcedRefresh = false;
 }
 
+namespace {
+
+// Everything of a list that its Save writes, to tell whether the design sheet changed anything.
+std::vector<std::string> DesignOf(const CQuery& list) {
+    std::vector<std::string> design = {list.Description,
+                                       list.RFIDNote,
+                                       std::to_string(list.DefaultEventTypeID),
+                                       std::to_string(list.AutoRefresh),
+                                       std::to_string(list.AdditionalData),
+                                       std::to_string(list.AdditionalDataMonths),
+                                       std::to_string(list.SummaryData)};
+    for (int i = 0; i < list.GetFieldCount(); ++i) {
+        const CQueryField* c = list.GetField(i);
+        design.push_back(c->GetFieldName() + '\x1f' + c->GetStoredValue() + '\x1f' +
+                         std::to_string(c->OperatorCode) + std::to_string(c->Show) +
+                         std::to_string(c->ORInd) + std::to_string(c->IncludeInHotSynch) + '\x1f' +
+                         std::to_string(c->SortCode));
+    }
+    return design;
+}
+
+} // namespace
+
 void CQueryView::OnDesign() {
     if (!m_query)
         return;
+    const std::vector<std::string> before = DesignOf(*m_query);
     const bool newList = m_query->GetName() == Translate("New Check List");
     bool accepted = false;
     if (Runner()) {
@@ -449,7 +482,8 @@ void CQueryView::OnDesign() {
         }
         accepted = sheet.DoModal() == QDialog::Accepted;
     }
-    if (!accepted)
+    // OK without a change leaves the list as stored.
+    if (!accepted || DesignOf(*m_query) == before)
         return;
     m_designChanged = true;
     RefreshToolBar();

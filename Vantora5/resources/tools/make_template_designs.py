@@ -135,7 +135,7 @@ LISTS = [
     ('All Production Animals', 'Todos los Animales en Producción', 'Todos os Animais em Produção', 98,
      lambda t: cows(S('Lactation Status'), S('DIM'))),
     ('Animal Computer Numbers', 'Números de Computadora', 'Números de Computador', 98,
-     lambda t: [IN_HERD, S('Computer Number', 1), S('Barn Name'), S('Number'), S('Tag')]),
+     lambda t: [IN_HERD, S('Computer Number', 1), S('Barn Name'), S('USAIN'), S('Tag')]),
     ('Culled Animals', 'Animales Descartados', 'Animais Descartados', 102,
      lambda t: [C('Culled', EQ, 'Yes'), BARN, S('Date Left Herd'), S('Reason Left Herd'), S('Cull Notes')]),
     ('Actual/Projected Milk Weight at 150 DIM', 'Leche Real/Proyectada a 150 DEL', 'Leite Real/Projetado aos 150 DEL',
@@ -383,7 +383,19 @@ assert len(LISTS) == 98
 
 # Columns every template keeps whatever its count of conditions: those of the daily status lists.
 KEEP_COLUMNS = {(14, 'DIM'), (14, 'Lactation'), (14, 'Last Milk Wt'), (16, 'Dry Date'), (16, 'Days Dry'),
-                (16, 'Due Date'), (83, 'DIM'), (83, 'Num Estrus Cycles Past VWP')}
+                (16, 'Due Date'), (83, 'DIM'), (83, 'Num Estrus Cycles Past VWP'), (15, 'Last Fat %'),
+                (15, 'Last Pro %')}
+
+# A herd shows its animals by barn name or by number and a list's condition on either is read as the
+# one the herd shows, so a list never holds both.
+ONE_COLUMN = {'Barn Name': 'Number', 'Number': 'Barn Name'}
+
+
+def one_sort(conditions):
+    """A list sorts by one column: a ranking list by the column it ranks, any other by barn name."""
+    ranked = any(c[5] and c[0] != 'Barn Name' for c in conditions)
+    return [C(f, op, v, sh, o, 0) if ranked and f == 'Barn Name' else (f, op, v, sh, o, so)
+            for f, op, v, sh, o, so in conditions]
 
 # Columns a template adds, in this order, to the lists that do not show them yet, when its count
 # of conditions asks for more.
@@ -738,13 +750,13 @@ def build(key, lang, species):
             sys.exit('%s: no group %d' % (key, group))
         if t.goats and group not in t.groups:
             group = 107
-        lists.append([list_ids[n], name, group, conditions(t), n])
+        lists.append([list_ids[n], name, group, one_sort(conditions(t)), n])
     total = sum(len(entry[3]) for entry in lists)
     # Show more columns, or fewer, to the template's count.
     extra = iter([(i, col) for col in EXTRA_COLUMNS for i in range(len(lists))])
     while total < target[1]:
         i, col = next(extra)
-        if all(c[0] != col for c in lists[i][3]) and len(lists[i][3]) < 9:
+        if all(c[0] not in (col, ONE_COLUMN.get(col)) for c in lists[i][3]) and len(lists[i][3]) < 9:
             lists[i][3].append(S(col))
             total += 1
     # Fewer: the last plain column (not the barn name, not the sorted one) of the list that shows the

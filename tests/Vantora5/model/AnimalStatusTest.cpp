@@ -401,7 +401,8 @@ TEST_F(AnimalJudgements, ConditionOperatorsByPropertyType) {
         {kPropChoice, "Dry", kOpNotEqual, "Fresh", true},
         {kPropChoice, "Dry", kOpEqual, "Fresh", false},
         {kPropChoice, "Other", kOpNotEqual, "Fresh", false},
-        {kPropChoice, "Other", kOpHasValue, "", false},
+        {kPropChoice, "Other", kOpHasValue, "", true}, // any value but the marker
+        {kPropChoice, "Other", kOpEqual, "Fresh", false},
         {kPropChoice, "Dry", kOpMore, "Fresh", false},
         {kPropChoice, "Dry", kOpHasValue, "", true},
         {kPropChoice, "Dry", kOpNoValue, "", false},

@@ -115,3 +115,34 @@ TEST(ReportFormulas, VariablesAndScanner) {
     }
     EXPECT_FALSE(scan.HasMoreInput());
 }
+
+TEST(ReportFormulas, NestingAndNumbersBeyondTheirLimitsAreRefused) {
+    const CExpression headings = Headings();
+    const std::string deepest = std::string(CExpressionNode::kMaxDepth, '(') + "[A]";
+    struct Case {
+        std::string formula;
+        bool ok;
+        double result;
+    } cases[] = {
+        {deepest, true, 8},
+        {deepest + std::string(CExpressionNode::kMaxDepth, ')') + "*2", true, 16},
+        {"(" + deepest, false, 0},
+        {std::string(100000, '('), false, 0},
+        {std::string(100000, '(') + "1" + std::string(100000, ')'), false, 0},
+        {"1" + std::string(400, '0'), false, 0},
+        {"2+" + std::string(310, '9') + ".5", false, 0},
+        {"1" + std::string(300, '0'), true, 1e300},
+    };
+    for (const auto& c : cases) {
+        double result = -1;
+        std::string error;
+        EXPECT_EQ(EvaluateExpression(&headings, c.formula, result, error), c.ok) << c.formula.size();
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(result, c.result) << c.formula.size();
+        } else {
+            EXPECT_EQ(error, "Unrecognized expression") << c.formula.size();
+        }
+        error.clear();
+        EXPECT_EQ(ValidateExpression(&headings, c.formula, error), c.ok) << c.formula.size();
+    }
+}

@@ -354,6 +354,25 @@ TEST_F(Reports, TextAndBarReportWithHiddenItemsAndFormulas) {
     EXPECT_EQ(graph.lines.back().type, 1);
 }
 
+TEST_F(Reports, FormulaNestedBeyondItsLimitLeavesItsItemEmpty) {
+    // The report's own formula check is not applied to a stored design, so generation meets the
+    // deep formula itself.
+    doc->GetDatabase()->ExecuteSQL("UPDATE ReportItemDescription SET Formula = '" + std::string(100000, '(') +
+                                   "1' WHERE ReportID = 6000001 AND SequenceNumber = 4");
+    auto report = Loaded(6000001);
+    ASSERT_EQ(report->GetItem(4)->Formula.size(), 100001u);
+    std::string csv;
+    RecordedGraph graph;
+    Generate(*report, csv, graph);
+    const auto rows = vttest::ParseCsv(csv);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][4], "Twice");
+    EXPECT_EQ(rows[1][4], "");
+    EXPECT_EQ(rows[2][4], "");
+    EXPECT_EQ(rows[1][1], "4");
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST_F(Reports, ScatterByAgeSkipsAnimalsWithoutASeries) {
     auto report = Loaded(6000002);
     report->XAxisPropertyName = "Age";

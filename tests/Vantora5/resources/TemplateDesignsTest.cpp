@@ -254,3 +254,120 @@ TEST_F(TemplateDesigns, ANewChartFollowsTheShippedOnes) {
     EXPECT_EQ(chart.GetID(), 7000015);
     EXPECT_TRUE(messages.Texts().empty());
 }
+
+// Every shipped list sorts by exactly one column, the one its window sorts by: a ranking list by
+// what it ranks, any other by the barn name (the number in a herd that shows animals by number).
+// No list shows one column twice once the herd has read its barn name or number condition.
+TEST_F(TemplateDesigns, EveryShippedListSortsByOneColumnAndShowsEachColumnOnce) {
+    struct Ranking {
+        const char* list;
+        const char* column;
+        int sort;
+    };
+    const Ranking rankings[] = {
+        {"High SCC Cows Last Test", "Last SCC", -1},
+        {"High Producing Cows Last Test (Actual Milk)", "Last Milk Wt", -1},
+        {"Low Producing Cows Last Test (Actual Milk)", "Last Milk Wt", 1},
+        {"Cows Due to Calf in Next 30 Days", "Due Date", 1},
+        {"Animal Computer Numbers", "Computer Number", 1},
+        {"Recently Fresh Cows", "Fresh Date", -1},
+        {"All Cows", "Number", 1},
+    };
+    for (const auto& c : kTemplates) {
+        SCOPED_TRACE(c.templateId);
+        SetInterfaceLanguage(c.language);
+        map.RemoveAll();
+        const std::string path = vttest::MakeHerdFile(folder, std::to_string(c.templateId) + "-sort.hrdx", {},
+                                                      c.templateId, vttest::Designs::Keep);
+        CVantoraDoc doc(&host);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        const bool byNumber = doc.GetHerdSettings().UseAnimalNumbers;
+        int cursor = 0, ranked = 0;
+        for (auto* list = doc.GetObjectList().FindFirstOfKind<CQuery>(cursor); list;
+             list = doc.GetObjectList().FindNextOfKind<CQuery>(cursor)) {
+            SCOPED_TRACE(list->GetName());
+            ASSERT_TRUE(list->Load());
+            std::vector<std::string> shown;
+            std::vector<const CQueryField*> sorted;
+            int sortedShownAt = -1;
+            for (int i = 0; i < list->GetFieldCount(); ++i) {
+                const CQueryField* condition = list->GetField(i);
+                if (condition->SortCode != 0) {
+                    sorted.push_back(condition);
+                    if (condition->Show && sortedShownAt < 0)
+                        sortedShownAt = static_cast<int>(shown.size());
+                }
+                if (condition->Show) {
+                    EXPECT_EQ(std::count(shown.begin(), shown.end(), condition->GetFieldName()), 0)
+                        << condition->GetFieldName();
+                    shown.push_back(condition->GetFieldName());
+                }
+            }
+            ASSERT_EQ(sorted.size(), 1u);
+            EXPECT_TRUE(sorted.front()->Show);
+            CListTable table;
+            ASSERT_TRUE(GenerateQueryList(&doc, *list, kToday, table));
+            EXPECT_EQ(table.sortColumn, sortedShownAt);
+            if (c.templateId != 388)
+                continue;
+            for (const Ranking& r : rankings)
+                if (list->GetName() == r.list) {
+                    ++ranked;
+                    const std::string column =
+                        std::string(r.column) == "Number" && !byNumber ? "Barn Name" : r.column;
+                    EXPECT_EQ(sorted.front()->GetFieldName(), column);
+                    EXPECT_EQ(sorted.front()->SortCode, r.sort);
+                }
+            if (list->GetName() == std::string("Cows with Inverted Protein Last Test")) {
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), "Last Pro %"), 1);
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), "Last Fat %"), 1);
+            }
+        }
+        if (c.templateId == 388) {
+            EXPECT_TRUE(byNumber);
+            EXPECT_EQ(ranked, static_cast<int>(std::size(rankings)));
+        }
+        EXPECT_TRUE(messages.Texts().empty());
+    }
+}
+
+// A herd used under another interface language keeps its lists: the English and Spanish cow sample
+// herds select, in every shipped list, the animals they select under their own language, with every
+// condition known and every choice matched.
+TEST_F(TemplateDesigns, SampleHerdsSelectTheSameAnimalsUnderTheOtherLanguage) {
+    const std::pair<TemplateCase, int> cases[] = {{kTemplates[0], kSpanish}, {kTemplates[1], kEnglish}};
+    for (const auto& [c, other] : cases) {
+        SCOPED_TRACE(c.templateId);
+        const std::string path = SampleHerd(c);
+        auto run = [&](int language) {
+            SetInterfaceLanguage(language);
+            map.RemoveAll();
+            CVantoraDoc doc(&host);
+            std::map<int, std::vector<int>> selected;
+            EXPECT_TRUE(doc.OnOpenDocument(path));
+            int cursor = 0;
+            for (auto* list = doc.GetObjectList().FindFirstOfKind<CQuery>(cursor); list;
+                 list = doc.GetObjectList().FindNextOfKind<CQuery>(cursor)) {
+                SCOPED_TRACE(list->GetName() + " under language " + std::to_string(language));
+                EXPECT_TRUE(list->Load());
+                EXPECT_EQ(list->GetUnknownFieldCount(), 0);
+                for (int i = 0; i < list->GetFieldCount(); ++i)
+                    if (const auto* choice = dynamic_cast<const CEnumQueryField*>(list->GetField(i))) {
+                        EXPECT_EQ(choice->GetUnmatchedOperand(), "") << choice->GetFieldName();
+                    }
+                EXPECT_TRUE(list->Run(selected[list->GetID()], kToday));
+            }
+            return selected;
+        };
+        const auto own = run(c.language);
+        const auto swapped = run(other);
+        ASSERT_EQ(own.size(), swapped.size());
+        int selecting = 0;
+        for (const auto& [id, animals] : own) {
+            EXPECT_EQ(swapped.at(id), animals) << id;
+            selecting += !animals.empty();
+        }
+        EXPECT_GT(selecting, static_cast<int>(own.size()) / 2);
+        EXPECT_TRUE(messages.Texts().empty());
+    }
+}

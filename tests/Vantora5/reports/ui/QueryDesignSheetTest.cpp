@@ -278,6 +278,48 @@ private slots:
         QVERIFY(m_view->IsDesignChanged());
         QCOMPARE(List()->Description, std::string("Heifers"));
     }
+
+    // A list stored with two sorted conditions: the sheet shows the first, as the list view sorts
+    // by it, and Design then OK without a change leaves the list and its changed flag alone. Choosing
+    // a sort then leaves exactly one.
+    void okWithoutAChangeKeepsTheSortAndTheFlag() {
+        List()->GetField(4)->SortCode = 1;
+        List()->AdditionalData = 0x1 | 0x400; // one family of columns, as the sheet keeps it
+        m_stored = Conditions(*List());
+        for (const int page : {0, 1, 2}) {
+            platform::Profile::WriteInt("Settings", "ListDesignLastPage", page);
+            bool first = false, later = true;
+            vttest::WhenModal<CQueryDesignPropertySheet>([&](CQueryDesignPropertySheet& sheet) {
+                sheet.GetTabs()->setCurrentIndex(1);
+                CQueryDesignDataPage& data = *sheet.GetDataPage();
+                data.m_criteria->SetCurSel(1);
+                first = data.m_descending->isChecked();
+                data.m_criteria->SetCurSel(4);
+                later = data.m_ascending->isChecked() || data.m_descending->isChecked();
+                sheet.accept();
+            });
+            m_view->ExecuteCommand(32893);
+            QVERIFY(first);
+            QVERIFY(!later);
+            QCOMPARE(Describe(Conditions(*List())), Describe(m_stored));
+            QVERIFY(!m_view->IsDesignChanged());
+        }
+
+        vttest::WhenModal<CQueryDesignPropertySheet>([](CQueryDesignPropertySheet& sheet) {
+            sheet.GetTabs()->setCurrentIndex(1);
+            CQueryDesignDataPage& data = *sheet.GetDataPage();
+            data.m_criteria->SetCurSel(3);
+            data.m_ascending->click();
+            sheet.accept();
+        });
+        m_view->ExecuteCommand(32893);
+        QVERIFY(m_view->IsDesignChanged());
+        std::vector<Condition> expected = m_stored;
+        expected[1].sort = 0;
+        expected[3].sort = 1;
+        expected[4].sort = 0;
+        QCOMPARE(Describe(Conditions(*List())), Describe(expected));
+    }
 };
 
 QTEST_MAIN(QueryDesignSheetTest)

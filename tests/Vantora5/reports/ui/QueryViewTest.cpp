@@ -198,6 +198,41 @@ private slots:
         QCOMPARE(m_view->GetMainList()->GetItemCount(), 1);
     }
 
+    // A stored choice that is none of the choices in any language says so in the status line
+    // rather than leaving the list silently empty, and saving the list keeps the stored text.
+    void storedChoiceMatchingNoChoiceIsShown() {
+        vttest::MessageRecorder messages;
+        m_doc->GetHerd().GetDatabase()->ExecuteSQL(
+            "UPDATE QueryField SET Value = 'Frisch' WHERE QueryID = 1000014 AND SeqNbr = 1");
+        Show(1000014);
+        QCOMPARE(m_view->GetMainList()->GetItemCount(), 0);
+        QCOMPARE(m_view->GetStatus()->text(),
+                 QString("Animals (0 selected)\nThe value \"Frisch\" of the condition on Lactation Status is "
+                         "none of its choices: the condition selects no animal."));
+        // Design then OK on its conditions changes nothing; saving keeps the stored text.
+        platform::Profile::WriteInt("Settings", "ListDesignLastPage", 1);
+        bool designed = false;
+        vttest::WhenModal<CQueryDesignPropertySheet>([&designed](CQueryDesignPropertySheet& sheet) {
+            designed = sheet.GetDataPage()->IsInitialized();
+            sheet.accept();
+        });
+        m_view->ExecuteCommand(32893);
+        QVERIFY(designed);
+        QVERIFY(!m_view->IsDesignChanged());
+        QVERIFY(List(1000014)->Save());
+        QCOMPARE(
+            vttest::ReadValue(m_path, "SELECT Value FROM QueryField WHERE QueryID = 1000014 AND SeqNbr = 1"),
+            std::string("Frisch"));
+        QVERIFY(messages.Texts().empty());
+
+        // A choice the list holds again is shown without the note.
+        m_doc->GetHerd().GetDatabase()->ExecuteSQL(
+            "UPDATE QueryField SET Value = 'fresh' WHERE QueryID = 1000014 AND SeqNbr = 1");
+        List(1000014)->Unload();
+        Show(1000014);
+        QCOMPARE(m_view->GetStatus()->text(), QString("Animals (2 selected)"));
+    }
+
     // The comma-separated export reads back as shown; No to the question adds to the file.
     void csvExportReadsBackAndAppends() {
         Show(1000014);

@@ -3,9 +3,13 @@
 
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "platform/core/Profile.h"
+#include "platform/ui/CommandRouter.h"
 #include "reports/Query.h"
+#include "reports/ui/QueryDesignSheet.h"
+#include "reports/ui/QueryView.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
+#include "shell/ui/MainFrame.h"
 #include "shell/ui/MyCheckListBox.h"
 #include "shell/ui/VTListCtrl.h"
 #include "shell/ui/VantoraApp.h"
@@ -20,10 +24,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -89,6 +96,22 @@ class SearchAndMergedViewTest : public QObject {
         view->show();
         view->OnInitialUpdate();
         return view;
+    }
+
+    // The explorer showing the herd's check lists, those the test names selected.
+    static CExplorerView* SelectLists(CHerdWindowDocument& herd,
+                                      const std::function<bool(const std::string&)>& selected) {
+        CExplorerView* explorer = vttest::FindView<CExplorerView>(herd);
+        int listsGroup = -1;
+        for (const auto& group : herd.GetHerd().GetGroups())
+            if (group->GroupTypeID == kGroupCheckLists && group->ParentGroupID == -1)
+                listsGroup = group->GroupID;
+        if (!explorer || !explorer->SelectGroup(listsGroup))
+            return nullptr;
+        CVTListCtrl* lists = explorer->GetList();
+        for (int row = 0; row < lists->GetItemCount(); ++row)
+            lists->topLevelItem(row)->setSelected(selected(lists->GetItemText(row, 0)));
+        return explorer;
     }
 
 private slots:
@@ -297,20 +320,104 @@ private slots:
         QVERIFY(details);
         QCOMPARE(details->GetObjectID(), 1);
 
-        CExplorerView* explorer = vttest::FindView<CExplorerView>(*herd);
-        int listsGroup = -1;
-        for (const auto& group : herd->GetHerd().GetGroups())
-            if (group->GroupTypeID == kGroupCheckLists && group->ParentGroupID == -1)
-                listsGroup = group->GroupID;
-        QVERIFY(explorer->SelectGroup(listsGroup));
-        CVTListCtrl* list = explorer->GetList();
-        for (int row = 0; row < list->GetItemCount(); ++row)
-            list->topLevelItem(row)->setSelected(list->GetItemText(row, 0) != "Twelve");
+        CExplorerView* explorer =
+            SelectLists(*herd, [](const std::string& name) { return name != "Twelve"; });
+        QVERIFY(explorer);
         QVERIFY(explorer->ExecuteCommand(32914));
         auto* merged = vttest::FindView<CMergedQueryView>(*herd);
         QVERIFY(merged);
         QCOMPARE(merged->GetLists().size(), size_t(2));
         QCOMPARE(merged->GetParentFrame()->windowTitle(), QString("Merged Check List"));
+        QVERIFY(messages.Texts().empty());
+        app->ExitInstance();
+    }
+
+    // The menu bar carries the commands of the list windows: the List menu those of a check list
+    // and of the quick search (which has no design to change or save), the Merged List menu those
+    // of a merged list; each reaches the active window.
+    void theWindowsMenusReachTheirCommands() {
+        vttest::MessageRecorder messages;
+        vttest::StartWithoutWelcome(m_settings.path() + "/menus");
+        auto app = vttest::StartProgram();
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
+        QVERIFY(herd);
+        CMainFrame* frame = app->GetMainFrame();
+        auto command = [frame](const char* menu, int id) -> QAction* {
+            QMenu* m = frame->GetMenu(menu);
+            if (!m)
+                return nullptr;
+            for (QAction* a : m->actions())
+                if (a->data().toInt() == id)
+                    return a;
+            return nullptr;
+        };
+        auto enabled = [&](const char* menu, int id) {
+            frame->GetRouter().UpdateCommands();
+            QAction* action = command(menu, id);
+            return action && action->isEnabled();
+        };
+        for (const auto& [menu, id, text] : {std::tuple{"List", 32836, "&Refresh"},
+                                             {"List", 32893, "&Design"},
+                                             {"List", 32837, "&Save"},
+                                             {"List", 32917, "&Export..."},
+                                             {"MergedList", 32836, "&Refresh"},
+                                             {"MergedList", 32915, "&Lists..."},
+                                             {"MergedList", 32917, "&Export..."}}) {
+            QAction* action = command(menu, id);
+            QVERIFY2(action, menu);
+            QCOMPARE(action->text(), QString(text));
+        }
+
+        // A check list window: Design opens its sheet, Save waits for a change, the animal commands
+        // of the Object menu act on its selected rows.
+        CExplorerView* explorer =
+            SelectLists(*herd, [](const std::string& name) { return name == "Big numbers"; });
+        QVERIFY(explorer);
+        QVERIFY(explorer->ExecuteCommand(32842));
+        auto* list = vttest::FindView<CQueryView>(*herd);
+        QVERIFY(list);
+        QCOMPARE(herd->GetMdiArea()->activeSubWindow(), list->GetParentFrame());
+        QVERIFY(enabled("List", 32893));
+        QVERIFY(!enabled("List", 32837));
+        QVERIFY(enabled("List", 32917));
+        QVERIFY(!enabled("Object", 32802));
+        bool designed = false;
+        vttest::WhenModal<CQueryDesignPropertySheet>([&designed](CQueryDesignPropertySheet& sheet) {
+            designed = true;
+            sheet.reject();
+        });
+        command("List", 32893)->trigger();
+        QVERIFY(designed);
+        list->GetMainList()->topLevelItem(0)->setSelected(true);
+        QVERIFY(enabled("Object", 32802));
+        QVERIFY(!enabled("MergedList", 32915));
+
+        // The quick search: the List menu refreshes it; it has no design.
+        QVERIFY(herd->ExecuteCommand(57636));
+        auto* search = vttest::FindView<CSearchView>(*herd);
+        QVERIFY(search);
+        QCOMPARE(herd->GetMdiArea()->activeSubWindow(), search->GetParentFrame());
+        QVERIFY(enabled("List", 32836));
+        QVERIFY(!enabled("List", 32893));
+        QVERIFY(!enabled("List", 32837));
+
+        // A merged list: Lists... opens its setup.
+        herd->GetMdiArea()->setActiveSubWindow(explorer->GetParentFrame());
+        SelectLists(*herd, [](const std::string& name) { return name != "Twelve"; });
+        QVERIFY(explorer->ExecuteCommand(32914));
+        auto* merged = vttest::FindView<CMergedQueryView>(*herd);
+        QVERIFY(merged);
+        QCOMPARE(herd->GetMdiArea()->activeSubWindow(), merged->GetParentFrame());
+        QVERIFY(enabled("MergedList", 32915));
+        bool setUp = false;
+        vttest::WhenModal<CMergedListDesignDlg>([&setUp](CMergedListDesignDlg& dialog) {
+            setUp = true;
+            dialog.reject();
+        });
+        command("MergedList", 32915)->trigger();
+        QVERIFY(setUp);
+        command("MergedList", 32836)->trigger();
+        QVERIFY(merged->GetMainList()->GetItemCount() > 0);
         QVERIFY(messages.Texts().empty());
         app->ExitInstance();
     }
