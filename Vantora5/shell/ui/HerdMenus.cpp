@@ -238,14 +238,10 @@ void AddHerdMenus(CMainFrame& frame) {
 
     // The commands of a check list window and of the quick search (which has no design of its
     // own), and those of a merged list; their animal commands are the Object menu's.
-    auto* list = new QMenu("&List", bar);
-    list->setObjectName("List");
-    bar->insertMenu(tools ? tools->menuAction() : nullptr, list);
-    AddItems(frame, list, {{32836, "&Refresh"}, {32893, "&Design"}, {32837, "&Save"}, {32917, "&Export..."}});
-    auto* merged = new QMenu("&Merged List", bar);
-    merged->setObjectName("MergedList");
-    bar->insertMenu(tools ? tools->menuAction() : nullptr, merged);
-    AddItems(frame, merged, {{32836, "&Refresh"}, {32915, "&Lists..."}, {32917, "&Export..."}});
+    AddWindowMenu(frame, tools, "&List", "List",
+                  {{32836, "&Refresh"}, {32893, "&Design"}, {32837, "&Save"}, {32917, "&Export..."}});
+    AddWindowMenu(frame, tools, "&Merged List", "MergedList",
+                  {{32836, "&Refresh"}, {32915, "&Lists..."}, {32917, "&Export..."}});
 
     if (view) {
         QAction* options = nullptr;
