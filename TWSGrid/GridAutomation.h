@@ -91,6 +91,10 @@ public:
     virtual void AboutBox() = 0;
     virtual void SetItemData64(int row, int64_t value) = 0;
     virtual int64_t GetItemData64(int row) const = 0;
+    // The text the user typed into a number cell that is no number (the cell's value is then
+    // empty, and the cell goes on showing the text); empty for every other cell. Setting a value
+    // forgets it.
+    virtual QString GetTypedText(int row, int col) const = 0;
 };
 
 } // namespace tws

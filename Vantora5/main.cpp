@@ -3,6 +3,7 @@
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
 #include "platform/ui/WindowMessageSink.h"
+#include "platform/ui/WindowWaiter.h"
 #include "shell/ui/Automation.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/VantoraApp.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     // Unattended runs have their messages written to a file instead of shown.
     const QByteArray messageLog = qgetenv("VANTORA_MESSAGE_LOG");
+    platform::InstallWindowWaiter();
     if (messageLog.isEmpty())
         platform::InstallWindowMessageSink();
     else

@@ -13,16 +13,19 @@ std::string Translate(std::string_view text) {
 
 std::string TranslateToUTF8(std::string_view text) { return Translate(text); }
 
-int TranslatedMessageBox(std::string_view text, platform::MsgButtons buttons, platform::MsgIcon icon) {
-    return ShowMessageText(Translate(text), buttons, icon);
+int TranslatedMessageBox(std::string_view text, platform::MsgButtons buttons, platform::MsgIcon icon,
+                         int defaultAnswer) {
+    return ShowMessageText(Translate(text), buttons, icon, defaultAnswer);
 }
 
-int ShowMessageText(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
+int ShowMessageText(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon,
+                    int defaultAnswer) {
     platform::MessageRequest request;
     request.text = text;
     request.caption = kAppName;
     request.buttons = buttons;
     request.icon = icon;
+    request.defaultAnswer = defaultAnswer;
     return platform::ShowMessage(request);
 }
 

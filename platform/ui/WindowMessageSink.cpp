@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 
@@ -72,6 +73,27 @@ int AnswerOf(int button, MsgButtons buttons) {
     }
 }
 
+QMessageBox::StandardButton ButtonOf(int answer) {
+    switch (answer) {
+    case IDOK:
+        return QMessageBox::Ok;
+    case IDCANCEL:
+        return QMessageBox::Cancel;
+    case IDABORT:
+        return QMessageBox::Abort;
+    case IDRETRY:
+        return QMessageBox::Retry;
+    case IDIGNORE:
+        return QMessageBox::Ignore;
+    case IDYES:
+        return QMessageBox::Yes;
+    case IDNO:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
 } // namespace
 
 int ShowMessageBox(const MessageRequest& request) {
@@ -79,6 +101,8 @@ int ShowMessageBox(const MessageRequest& request) {
                     QString::fromStdString(request.text), ButtonsOf(request.buttons),
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    if (QAbstractButton* button = box.button(ButtonOf(request.defaultAnswer)))
+        box.setDefaultButton(qobject_cast<QPushButton*>(button));
     return AnswerOf(box.exec(), request.buttons);
 }
 

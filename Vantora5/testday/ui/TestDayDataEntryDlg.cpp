@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
+#include <span>
 
 namespace {
 
@@ -251,7 +252,30 @@ void CTestDayDataEntryDlg::LoadValues() {
 
 bool CTestDayDataEntryDlg::CellEmpty(int row, int column) const {
     const QVariant v = m_grid->GetValue(row, column);
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+    return (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) &&
+           m_grid->GetTypedText(row, column).isEmpty();
+}
+
+bool CTestDayDataEntryDlg::CheckNumberCells(int row) {
+    // A text that is no number, or a negative value, is never taken for an empty cell: that would
+    // delete or clear what the row holds.
+    static const int dayColumns[] = {1, 2, 3, 4};
+    static const int milkingColumns[] = {1, 2, 3, 4, 5, 7, 9};
+    for (int column :
+         IsMilkingMode() ? std::span<const int>(milkingColumns) : std::span<const int>(dayColumns)) {
+        const char* refusal = nullptr;
+        double value = 0;
+        if (!m_grid->GetTypedText(row, column).isEmpty())
+            refusal = "Please enter a number.";
+        else if (CellNumber(row, column, value) && value < 0)
+            refusal = "The value is out of range.";
+        if (refusal) {
+            FocusCell(row, column);
+            TranslatedMessageBox(refusal, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CTestDayDataEntryDlg::CellNumber(int row, int column, double& value) const {
@@ -275,6 +299,8 @@ void CTestDayDataEntryDlg::accept() {
     CWaitCursor wait;
     bool askedLarge = false;
     for (int row = 0; row < m_grid->GetNumRows(); ++row) {
+        if (!CheckNumberCells(row))
+            return;
         double milk = 0;
         const bool hasMilk = CellNumber(row, 1, milk) && milk > 0;
         if (hasMilk && !askedLarge && IsUnusuallyLargeMilk(milk, IsMetric())) {

@@ -13,14 +13,35 @@
 #include <QLineEdit>
 
 namespace {
+// No weight, component, cell count or milking time is below 0. A negative value is refused: taken
+// for "not given", it would clear the stored value.
+bool NotNegative(QLineEdit* edit, double value) {
+    if (value >= 0)
+        return true;
+    TranslatedMessageBox("The value is out of range.", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    FocusControl(edit);
+    return false;
+}
 // An optional number: empty reads as -1 (not given).
 bool ReadOptional(QLineEdit* edit, double& value) {
     value = -1;
-    return edit->text().trimmed().isEmpty() || ReadDecimalNumber(edit, value);
+    if (edit->text().trimmed().isEmpty())
+        return true;
+    double number = 0;
+    if (!ReadDecimalNumber(edit, number) || !NotNegative(edit, number))
+        return false;
+    value = number;
+    return true;
 }
 bool ReadOptional(QLineEdit* edit, int& value) {
     value = -1;
-    return edit->text().trimmed().isEmpty() || ReadWholeNumber(edit, value);
+    if (edit->text().trimmed().isEmpty())
+        return true;
+    int number = 0;
+    if (!ReadWholeNumber(edit, number) || !NotNegative(edit, number))
+        return false;
+    value = number;
+    return true;
 }
 } // namespace
 
@@ -28,7 +49,8 @@ bool ReadTestDayFields(QLineEdit* milk, QLineEdit* fat, QLineEdit* protein, QLin
                        bool milking, TestDayEntry& entry) {
     entry = TestDayEntry();
     // An empty milk weight is none: a cell count may be entered alone.
-    if (!milk->text().trimmed().isEmpty() && !ReadDecimalNumber(milk, entry.milk))
+    if (!milk->text().trimmed().isEmpty() &&
+        (!ReadDecimalNumber(milk, entry.milk) || !NotNegative(milk, entry.milk)))
         return false;
     return ReadOptional(fat, entry.fat) && ReadOptional(protein, entry.protein) &&
            (milking || ReadOptional(scc, entry.scc)) && (!milking || ReadOptional(time, entry.time));

@@ -347,7 +347,10 @@ void TWSGridTest::typedNumbersAndTexts() {
                                          "CurSelChanged", "CellChanged(1,0)", "CurSelChanged"}));
     QCOMPARE(Cell<QLineEdit>(grid, 1, 0)->text(), QString("12a")); // as typed while in the cell
     Key(Qt::Key_Tab);
-    QCOMPARE(Cell<QLineEdit>(grid, 1, 0)->text(), QString()); // not a number: shown empty
+    // Not a number: the value stays empty, the text stays shown and the host can read it.
+    QCOMPARE(Cell<QLineEdit>(grid, 1, 0)->text(), QString("12a"));
+    QCOMPARE(grid.GetTypedText(1, 0), QString("12a"));
+    QCOMPARE(grid.GetTypedText(0, 0), QString());
     QCOMPARE(ActiveCell(grid), std::make_pair(1, 1));
 
     // Whole numbers take digits only from the keyboard; a pasted sign counts.
@@ -383,6 +386,10 @@ void TWSGridTest::typedNumbersAndTexts() {
     Key(Qt::Key_Tab);
     QCOMPARE(Cell<QLineEdit>(grid, 0, 0)->text(), QString("3.00"));
     QCOMPARE(grid.GetValue(0, 0), QVariant(3.0));
+    // A value set by the host replaces a text that was no number.
+    grid.SetValue(1, 0, 2.5);
+    QCOMPARE(grid.GetTypedText(1, 0), QString());
+    QCOMPARE(Cell<QLineEdit>(grid, 1, 0)->text(), QString("2.50"));
 }
 
 void TWSGridTest::commaDecimalInSpanish() {
