@@ -7,6 +7,7 @@
 #include "TWSGrid/PXDateCtrl.h"
 #include "TWSGrid/ScrollPaging.h"
 #include "platform/core/DispatchException.h"
+#include "platform/core/Text.h"
 #include "platform/core/Variant.h"
 
 #include <QAbstractItemView>
@@ -76,63 +77,18 @@ int ParseWholeNumber(const QString& text) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-bool AllDigits(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch >= '0' && ch <= '9'; });
+// The marks of the interface language, which speaks through the default locale.
+platform::NumberMarks TypedNumberMarks() {
+    return QLocale().decimalPoint() == "," ? platform::kCommaDecimal : platform::kPointDecimal;
 }
 
-// The whole part of a typed number, digit grouping allowed: "1500" or "1,500" (the grouping
-// separator of the interface language, groups of three after the first).
-bool ReadWholePart(const QString& text, const QString& group, QString* digits) {
-    if (group.isEmpty() || !text.contains(group)) {
-        *digits = text;
-        return AllDigits(text);
-    }
-    const QStringList groups = text.split(group);
-    for (int i = 0; i < groups.size(); ++i) {
-        const qsizetype n = groups[i].size();
-        if (!AllDigits(groups[i]) || (i == 0 ? n < 1 || n > 3 : n != 3))
-            return false;
-    }
-    *digits = groups.join(QString());
-    return true;
-}
-
-// A number as the user typed it, in the form "-1500.25"; nothing when it is no number. It may
-// have a leading minus, one decimal separator ("." or the interface language's decimal comma) and
-// the language's digit grouping in its whole part: "1,500.25" in English, "1.500,25" in Spanish.
-// Where the grouping separator is a point, one point alone is a decimal point ("7.5").
+// A number as the user typed it, in the form "-1500.25"; nothing when it is no number (see
+// platform::NormalizeTypedNumber).
 std::optional<QString> NormalizeTypedNumber(const QString& text) {
-    const QLocale locale;
-    const QString point = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
-    QString body = text;
-    const bool negative = body.startsWith('-');
-    if (negative)
-        body.remove(0, 1);
-    qsizetype decimal = -1;
-    QString wholeGroup = group;
-    if (point != "." && body.contains(point)) {
-        decimal = body.indexOf(point);
-        if (body.indexOf(point, decimal + 1) >= 0)
-            return std::nullopt;
-    } else if (body.contains('.')) {
-        const qsizetype first = body.indexOf('.');
-        const bool several = body.indexOf('.', first + 1) >= 0;
-        if (group != "." || !several)
-            decimal = first;
-        if (group == "." && !several)
-            wholeGroup.clear(); // "7.5": the point is a decimal point, not a grouping
-    }
-    const QString whole = decimal < 0 ? body : body.left(decimal);
-    const QString fraction = decimal < 0 ? QString() : body.mid(decimal + 1);
-    QString digits;
-    if (!ReadWholePart(whole, wholeGroup, &digits) || !AllDigits(fraction))
+    const auto normalized = platform::NormalizeTypedNumber(text.toStdString(), TypedNumberMarks());
+    if (!normalized)
         return std::nullopt;
-    QString normalized = negative ? QStringLiteral("-") : QString();
-    normalized += digits;
-    if (decimal >= 0)
-        normalized += '.' + fraction;
-    return normalized;
+    return QString::fromStdString(*normalized);
 }
 
 // A number typed by the user (see NormalizeTypedNumber); "-" or "." alone are 0.
@@ -140,24 +96,21 @@ QVariant ParseNumber(const QString& text) {
     if (text.isEmpty())
         return {};
     const auto normalized = NormalizeTypedNumber(text);
-    if (!normalized)
-        return {};
+    if (!normalized) {
+        // A sign or a decimal mark alone is a number being typed.
+        const QString t = text.trimmed();
+        const QString rest = t.startsWith('-') ? t.mid(1) : t;
+        const bool started = rest.isEmpty() ? !t.isEmpty() : rest == "." || rest == QLocale().decimalPoint();
+        return started ? QVariant(0.0) : QVariant();
+    }
     bool ok = false;
     const double value = QLocale::c().toDouble(*normalized, &ok);
     return ok ? value : 0.0;
 }
 
-// An amount typed by the user, read as a number is (see NormalizeTypedNumber).
+// An amount typed by the user, read as every amount a user types is.
 QVariant ParseCurrency(const QString& text) {
-    QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    if (trimmed.startsWith('+'))
-        trimmed.remove(0, 1);
-    const auto normalized = NormalizeTypedNumber(trimmed);
-    if (!normalized)
-        return {};
-    const auto amount = Currency::Parse(normalized->toStdString());
+    const auto amount = Currency::ParseTyped(text.toStdString(), TypedNumberMarks());
     if (!amount || amount->IsNull())
         return {};
     return QVariant::fromValue(*amount);

@@ -49,6 +49,9 @@ void SetInterfaceLanguage(int language) {
     // forms and their own words from the default locale: it speaks the interface language.
     QLocale::setDefault(InterfaceLocale(language));
 }
+platform::NumberMarks InterfaceNumberMarks() {
+    return g_language == kEnglish ? platform::kPointDecimal : platform::kCommaDecimal;
+}
 CTranslationMap* GetTranslationMap() { return g_map; }
 void SetTranslationMap(CTranslationMap* map) { g_map = map; }
 

@@ -4,6 +4,7 @@
 // building modes a text without an entry is either asked of a translator (1) or recorded for
 // later translation (2).
 #include "database/LookupRS.h"
+#include "platform/core/Text.h"
 
 #include <memory>
 #include <string>
@@ -73,6 +74,9 @@ private:
 // the controls follow.
 int GetInterfaceLanguage();
 void SetInterfaceLanguage(int language);
+// The marks numbers and amounts a user types are read with: "1,000.5" in English, "1.000,5" in the
+// other languages.
+platform::NumberMarks InterfaceNumberMarks();
 // The translation map that Translate reads; null before the application opens it.
 CTranslationMap* GetTranslationMap();
 void SetTranslationMap(CTranslationMap* map);

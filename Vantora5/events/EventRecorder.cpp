@@ -134,7 +134,8 @@ bool CEventRecorder::Check(CEventRecordRequest& request, CEventRecordResult& res
     const bool convert = request.Mode == EventRecordMode::Convert;
     const bool reminder = convert || request.Reminder;
 
-    if (!platform::Trim(request.Cost).empty() && !platform::Currency::Parse(request.Cost))
+    if (!platform::Trim(request.Cost).empty() &&
+        !platform::Currency::ParseTyped(request.Cost, request.CostMarks))
         return Refuse(result, Translate("Please enter a valid cost."), EventField::Cost);
     if (!objects.FindByID<CEventType>(request.EventTypeID))
         return Refuse(result, Translate("Please select an event type."), EventField::EventType);
@@ -316,7 +317,9 @@ CEventRecordResult CEventRecorder::Save(CEventRecordRequest request) {
         return result;
     }
 
-    state.cost = platform::Currency::Parse(request.Cost).value_or(platform::Currency()).ToDouble();
+    state.cost = platform::Currency::ParseTyped(request.Cost, request.CostMarks)
+                     .value_or(platform::Currency())
+                     .ToDouble();
     CVTDatabase* db = m_document.GetDatabase();
     try {
         CVTTransactionGuard guard(*db);

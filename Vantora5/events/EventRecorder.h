@@ -9,6 +9,7 @@
 // and downloads fill it with values already decided and answer through CDecidedEventAnswers.
 #include "events/EventAnswerer.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Text.h"
 
 #include <map>
 #include <optional>
@@ -44,6 +45,9 @@ struct CEventRecordRequest {
     int EventTypeID = -1;
     platform::DateTime Date; // the time of day is dropped
     std::string Cost;        // as typed; empty for 0
+    // The marks Cost is written with: the interface language's for a cost the user typed, the
+    // stored form's otherwise.
+    platform::NumberMarks CostMarks = platform::kPointDecimal;
     int OperatorID = -1;     // -1 none
     std::string Notes;       // the first 50 characters are kept
     // Argument values by EventTypeArgID, as typed; an argument not given is empty.

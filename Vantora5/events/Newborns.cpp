@@ -143,15 +143,15 @@ int CEventRecorder::WriteNewborn(const CNewbornParentage& parentage, const CNewb
         return -1;
     }
 
-    const bool decimalComma = GetInterfaceLanguage() != kEnglish;
+    const platform::NumberMarks marks = InterfaceNumberMarks();
     std::optional<double> weight, bcs;
     if (!platform::Trim(entry.Weight).empty()) {
-        weight = platform::ParseUserNumber(entry.Weight, decimalComma);
+        weight = platform::ParseTypedNumber(entry.Weight, marks);
         if (!weight || *weight <= 0)
             return refuse(Translate("If you provide a weight, it must be a positive number."), 5);
     }
     if (!platform::Trim(entry.BCS).empty()) {
-        bcs = platform::ParseUserNumber(entry.BCS, decimalComma);
+        bcs = platform::ParseTypedNumber(entry.BCS, marks);
         if (!bcs || *bcs < 1 || *bcs > 5)
             return refuse(
                 Translate("If you provide a BCS, it must be a positive number between 1.0 and 5.0."), 6);

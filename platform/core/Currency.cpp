@@ -88,4 +88,13 @@ std::optional<Currency> Currency::Parse(std::string_view text) {
     return FromRaw(negative ? -raw : raw);
 }
 
+std::optional<Currency> Currency::ParseTyped(std::string_view text, NumberMarks marks) {
+    if (Trim(text).empty())
+        return Null();
+    const auto normalized = NormalizeTypedNumber(text, marks);
+    if (!normalized)
+        return std::nullopt;
+    return Parse(*normalized);
+}
+
 } // namespace platform

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Text.h"
+
 namespace platform {
 
 class Currency {
@@ -30,6 +32,11 @@ public:
     // trailing blanks are ignored. Empty text gives a null amount; anything else unreadable gives
     // nothing.
     static std::optional<Currency> Parse(std::string_view text);
+    // An amount a user typed, written with the marks of the interface language as
+    // ParseTypedNumber reads numbers ("1,000.50" in English, "1.000,50" in Spanish), at most four
+    // decimals. Empty text gives a null amount; text that could be read two ways or is no amount
+    // gives nothing.
+    static std::optional<Currency> ParseTyped(std::string_view text, NumberMarks marks);
 
     Currency operator+(const Currency& o) const { return FromRaw(m_raw + o.m_raw); }
     Currency operator-(const Currency& o) const { return FromRaw(m_raw - o.m_raw); }

@@ -267,14 +267,83 @@ std::optional<long long> ParseInt(std::string_view text) {
     return v;
 }
 
-std::optional<double> ParseUserNumber(std::string_view text, bool allowDecimalComma) {
-    std::string t = Trim(text);
-    if (allowDecimalComma && t.find('.') == std::string::npos) {
-        const auto comma = t.find(',');
-        if (comma != std::string::npos && t.find(',', comma + 1) == std::string::npos)
-            t[comma] = '.';
+namespace {
+
+bool AllDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The whole part of a typed number with its grouping marks left out: "1,500" is "1500". Groups
+// after the first have three digits; a grouped number does not start with 0.
+bool ReadGroupedWhole(std::string_view text, char grouping, std::string& digits) {
+    digits.clear();
+    if (text.find(grouping) == std::string_view::npos) {
+        digits = text;
+        return AllDigits(text);
     }
-    return ParseDouble(t);
+    size_t start = 0;
+    for (bool first = true;; first = false) {
+        const size_t end = text.find(grouping, start);
+        const std::string_view group = text.substr(start, end == std::string_view::npos ? end : end - start);
+        const bool fits =
+            first ? !group.empty() && group.size() <= 3 && group.front() != '0' : group.size() == 3;
+        if (!fits || !AllDigits(group))
+            return false;
+        digits += group;
+        if (end == std::string_view::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+std::optional<std::string> NormalizeTypedNumber(std::string_view text, NumberMarks marks) {
+    std::string body = Trim(text);
+    std::string sign;
+    if (!body.empty() && (body.front() == '-' || body.front() == '+')) {
+        if (body.front() == '-')
+            sign = "-";
+        body.erase(0, 1);
+    }
+    std::string whole, fraction;
+    bool decimal = false;
+    const size_t mark = body.find(marks.decimal);
+    if (mark != std::string::npos) {
+        decimal = true;
+        fraction = body.substr(mark + 1);
+        if (!AllDigits(fraction) ||
+            !ReadGroupedWhole(std::string_view(body).substr(0, mark), marks.grouping, whole))
+            return std::nullopt;
+    } else if (!ReadGroupedWhole(body, marks.grouping, whole)) {
+        // Where the point groups thousands, one point that cannot be a grouping is a decimal point.
+        const size_t point = body.find('.');
+        if (marks.grouping != '.' || point == std::string::npos ||
+            body.find('.', point + 1) != std::string::npos)
+            return std::nullopt;
+        whole = body.substr(0, point);
+        fraction = body.substr(point + 1);
+        decimal = true;
+        if (!AllDigits(whole) || !AllDigits(fraction))
+            return std::nullopt;
+    } else if (marks.grouping == '.' && std::count(body.begin(), body.end(), '.') == 1) {
+        return std::nullopt; // "1.500": a thousand and a half, or one and a half
+    }
+    if (whole.empty() && fraction.empty())
+        return std::nullopt;
+    std::string normalized = sign + (whole.empty() ? "0" : whole);
+    if (decimal && !fraction.empty())
+        normalized += '.' + fraction;
+    return normalized;
+}
+
+std::optional<double> ParseTypedNumber(std::string_view text, NumberMarks marks) {
+    const auto normalized = NormalizeTypedNumber(text, marks);
+    return normalized ? ParseDouble(*normalized) : std::nullopt;
+}
+
+std::optional<double> ParseUserNumber(std::string_view text, bool allowDecimalComma) {
+    return ParseTypedNumber(text, allowDecimalComma ? kCommaDecimal : kPointDecimal);
 }
 
 std::string FileNamePart(std::string_view path) {

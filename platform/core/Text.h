@@ -39,7 +39,22 @@ std::string FormatInt(long long value);
 // Whole text must be a number ("." decimal point); leading/trailing blanks allowed.
 std::optional<double> ParseDouble(std::string_view text);
 std::optional<long long> ParseInt(std::string_view text);
-// A number a user typed: "." or, when the interface language uses one, the decimal comma.
+// The marks a language writes numbers with: its decimal mark and the mark grouping thousands.
+struct NumberMarks {
+    char decimal = '.';
+    char grouping = ',';
+};
+inline constexpr NumberMarks kPointDecimal{'.', ','}; // "1,000.5": English
+inline constexpr NumberMarks kCommaDecimal{',', '.'}; // "1.000,5": Spanish, Portuguese, Turkish
+// A number a user typed, written with the marks of the interface language: an optional sign, the
+// whole part with or without grouping (groups of three after the first), and one decimal mark.
+// Where the decimal mark is a comma, one point alone that cannot be a grouping mark is a decimal
+// point too (the number pad's key writes it): "7.5". Text that could be read two ways ("1.500" in
+// Spanish) or is no number gives nothing; so does empty text.
+std::optional<double> ParseTypedNumber(std::string_view text, NumberMarks marks);
+// The same text in the stored form ("-1500.25"), or nothing as above.
+std::optional<std::string> NormalizeTypedNumber(std::string_view text, NumberMarks marks);
+// ParseTypedNumber with the marks of a language that writes the decimal comma, or of English.
 std::optional<double> ParseUserNumber(std::string_view text, bool allowDecimalComma);
 // The leading whole number of a text as atoi reads it (0 without one), held within int.
 long long LeadingWhole(std::string_view text);

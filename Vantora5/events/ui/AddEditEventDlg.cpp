@@ -6,6 +6,7 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/ProtocolRS.h"
+#include "database/TranslationMap.h"
 #include "events/ProtocolType.h"
 #include "events/ui/AddBreedingEvent.h"
 #include "events/ui/NewBornAnimalDlg.h"
@@ -560,6 +561,7 @@ CEventRecordRequest CAddEditEventDlg::MakeRequest() const {
             reminder.FromProtocol = m_grid->GetItemData64(row) == kProtocolRow;
             request.Reminders.push_back(reminder);
         }
+    request.CostMarks = InterfaceNumberMarks();
     if (m_startProtocol->isChecked())
         request.Protocol = ProtocolChoice::Start;
     else if (m_continueProtocol->isChecked())

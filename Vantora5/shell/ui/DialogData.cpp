@@ -57,7 +57,7 @@ bool ReadUnsignedNumber(QLineEdit* edit, unsigned& value) {
 }
 
 bool ReadDecimalNumber(QLineEdit* edit, double& value) {
-    const auto number = platform::ParseUserNumber(TextOf(edit), GetInterfaceLanguage() != kEnglish);
+    const auto number = platform::ParseTypedNumber(TextOf(edit), InterfaceNumberMarks());
     if (!number || !std::isfinite(*number))
         return Refuse(edit, "Please enter a number.");
     value = *number;
@@ -80,7 +80,7 @@ bool ReadOptionalNumber(QLineEdit* edit, double& value, double minimum, double m
 }
 
 bool ReadCurrencyAmount(QLineEdit* edit, platform::Currency& value) {
-    const auto amount = platform::Currency::Parse(TextOf(edit));
+    const auto amount = platform::Currency::ParseTyped(TextOf(edit), InterfaceNumberMarks());
     if (!amount)
         return Refuse(edit, "Please enter a currency.");
     value = amount->IsNull() ? platform::Currency() : *amount;

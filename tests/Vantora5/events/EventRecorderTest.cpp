@@ -540,6 +540,7 @@ TEST_F(Recording, ConvertingRemindersTurnsTheRowsIntoEvents) {
     r.Date = kDay;
     r.OperatorID = 2000001;
     r.Cost = "12,50";
+    r.CostMarks = platform::kCommaDecimal; // typed in a language that writes the decimal comma
     r.Arguments = {{67, "Yes"}};
     r.Reminders = {{"Post-Partum Check", kDay.AddDays(5)}};
     const CEventRecordResult result = Save(r);

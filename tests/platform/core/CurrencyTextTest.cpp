@@ -25,6 +25,54 @@ TEST(Currency, ParsesPointOrCommaAndRefusesGarbage) {
         EXPECT_FALSE(Currency::Parse(bad).has_value()) << bad;
 }
 
+// Amounts and numbers a user types, as each language writes them; nothing is ever read as another
+// amount.
+TEST(Currency, TypedAmountsFollowTheLanguageMarks) {
+    using platform::kCommaDecimal;
+    using platform::kPointDecimal;
+    struct Case {
+        platform::NumberMarks marks;
+        const char* typed;
+        const char* stored; // nullptr: refused
+    };
+    const Case cases[] = {
+        {kPointDecimal, "1,000", "1000"},        {kPointDecimal, "1,000.00", "1000"},
+        {kPointDecimal, "1000.5", "1000.5"},     {kPointDecimal, " -12,345,678.25 ", "-12345678.25"},
+        {kPointDecimal, "+.5", "0.5"},           {kPointDecimal, "", ""},
+        {kPointDecimal, "1,00", nullptr},        {kPointDecimal, "1,5", nullptr},
+        {kPointDecimal, "1,000,00", nullptr},    {kPointDecimal, "1.000,00", nullptr},
+        {kPointDecimal, "0,500", nullptr},       {kPointDecimal, "1.23456", nullptr},
+        {kPointDecimal, "$5", nullptr},          {kPointDecimal, "1 000", nullptr},
+        {kPointDecimal, "-", nullptr},           {kPointDecimal, ".", nullptr},
+        {kCommaDecimal, "1.000,00", "1000"},     {kCommaDecimal, "1000,5", "1000.5"},
+        {kCommaDecimal, "1.500.000", "1500000"}, {kCommaDecimal, "12.50", "12.5"},  // the number pad's point
+        {kCommaDecimal, "0.500", "0.5"},         {kCommaDecimal, "1.000", nullptr}, // a thousand, or one
+        {kCommaDecimal, "1,000.00", nullptr},    {kCommaDecimal, "1.50,0", nullptr},
+        {kCommaDecimal, "1,2,3", nullptr},       {kCommaDecimal, "99999999999999999999", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto amount = Currency::ParseTyped(c.typed, c.marks);
+        const auto number = platform::ParseTypedNumber(c.typed, c.marks);
+        SCOPED_TRACE(std::string(c.typed) + (c.marks.decimal == ',' ? " (decimal comma)" : ""));
+        if (!c.stored) {
+            EXPECT_FALSE(amount.has_value());
+            // Too many decimals or too large for an amount is still a number.
+            const std::string_view typed(c.typed);
+            if (typed != "1.23456" && typed != "99999999999999999999") {
+                EXPECT_FALSE(number.has_value());
+            }
+            continue;
+        }
+        ASSERT_TRUE(amount.has_value());
+        EXPECT_EQ(amount->ToString(), c.stored);
+        if (*c.stored) {
+            EXPECT_EQ(number, platform::ParseDouble(c.stored));
+        } else {
+            EXPECT_FALSE(number.has_value());
+        }
+    }
+}
+
 TEST(Text, Windows1252FallbackAndEightBitForm) {
     EXPECT_EQ(platform::DecodeStoredText("Pe\xF1" "a"), "Peña");
     EXPECT_EQ(platform::DecodeStoredText("Peña"), "Peña");

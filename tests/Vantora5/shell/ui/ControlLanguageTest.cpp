@@ -193,7 +193,10 @@ void ControlLanguageTest::gridReadsDigitGrouping_data() {
     QTest::newRow("Spanish amount") << int(kSpanish) << 1 << "1.500,00" << true << 1500.0 << "1500";
     QTest::newRow("Spanish millions") << int(kSpanish) << 1 << "1.500.000" << true << 1500000.0 << "1500000";
     QTest::newRow("Spanish one point is a decimal point")
-        << int(kSpanish) << 0 << "1.500" << true << 1.5 << "1,50";
+        << int(kSpanish) << 0 << "1.5" << true << 1.5 << "1,50";
+    QTest::newRow("Spanish one point before three digits reads two ways")
+        << int(kSpanish) << 1 << "1.500" << false << 0.0 << "";
+    QTest::newRow("Spanish one point after a zero") << int(kSpanish) << 0 << "0.500" << true << 0.5 << "0,50";
     QTest::newRow("Spanish number") << int(kSpanish) << 0 << "1.500,5" << true << 1500.5 << "1500,50";
     QTest::newRow("Spanish short group") << int(kSpanish) << 1 << "1.50,0" << false << 0.0 << "";
 }
