@@ -912,7 +912,8 @@ void CTWSGridCtrl::OnEditChange(QWidget* editor) {
     case tws::kColNumber:
         value = ParseNumber(text);
         if (const int row = m_topRow + pos.visibleRow; row < RowCount()) {
-            if (!value.isValid() && !text.trimmed().isEmpty())
+            if (!value.isValid() && !text.trimmed().isEmpty() &&
+                (m_columns[pos.col]->flags & tws::kColKeepTypedText))
                 m_rows[row]->typed[pos.col] = text;
             else
                 m_rows[row]->typed.erase(pos.col);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace platform {
 
@@ -42,56 +43,35 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Each button and the answer it gives.
+constexpr std::pair<QMessageBox::StandardButton, int> kAnswers[] = {
+    {QMessageBox::Ok, IDOK},         {QMessageBox::Cancel, IDCANCEL}, {QMessageBox::Yes, IDYES},
+    {QMessageBox::No, IDNO},         {QMessageBox::Retry, IDRETRY},   {QMessageBox::Abort, IDABORT},
+    {QMessageBox::Ignore, IDIGNORE},
+};
+
 int AnswerOf(int button, MsgButtons buttons) {
-    switch (button) {
-    case QMessageBox::Ok:
+    for (const auto& [standard, answer] : kAnswers)
+        if (button == standard)
+            return answer;
+    // Closing the box with Escape or its title bar: the answer that backs out.
+    switch (buttons) {
+    case MsgButtons::Ok:
         return IDOK;
-    case QMessageBox::Cancel:
-        return IDCANCEL;
-    case QMessageBox::Yes:
-        return IDYES;
-    case QMessageBox::No:
+    case MsgButtons::YesNo:
         return IDNO;
-    case QMessageBox::Retry:
-        return IDRETRY;
-    case QMessageBox::Abort:
+    case MsgButtons::AbortRetryIgnore:
         return IDABORT;
-    case QMessageBox::Ignore:
-        return IDIGNORE;
     default:
-        // Closing the box with Escape or its title bar: the answer that backs out.
-        switch (buttons) {
-        case MsgButtons::Ok:
-            return IDOK;
-        case MsgButtons::YesNo:
-            return IDNO;
-        case MsgButtons::AbortRetryIgnore:
-            return IDABORT;
-        default:
-            return IDCANCEL;
-        }
+        return IDCANCEL;
     }
 }
 
 QMessageBox::StandardButton ButtonOf(int answer) {
-    switch (answer) {
-    case IDOK:
-        return QMessageBox::Ok;
-    case IDCANCEL:
-        return QMessageBox::Cancel;
-    case IDABORT:
-        return QMessageBox::Abort;
-    case IDRETRY:
-        return QMessageBox::Retry;
-    case IDIGNORE:
-        return QMessageBox::Ignore;
-    case IDYES:
-        return QMessageBox::Yes;
-    case IDNO:
-        return QMessageBox::No;
-    default:
-        return QMessageBox::NoButton;
-    }
+    for (const auto& [standard, given] : kAnswers)
+        if (answer == given)
+            return standard;
+    return QMessageBox::NoButton;
 }
 
 } // namespace

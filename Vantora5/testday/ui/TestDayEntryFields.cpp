@@ -11,6 +11,7 @@
 #include "testday/TestDates.h"
 
 #include <QLineEdit>
+#include <type_traits>
 
 namespace {
 // No weight, component, cell count or milking time is below 0. A negative value is refused: taken
@@ -23,22 +24,17 @@ bool NotNegative(QLineEdit* edit, double value) {
     return false;
 }
 // An optional number: empty reads as -1 (not given).
-bool ReadOptional(QLineEdit* edit, double& value) {
+template <class Number> bool ReadOptional(QLineEdit* edit, Number& value) {
     value = -1;
     if (edit->text().trimmed().isEmpty())
         return true;
-    double number = 0;
-    if (!ReadDecimalNumber(edit, number) || !NotNegative(edit, number))
-        return false;
-    value = number;
-    return true;
-}
-bool ReadOptional(QLineEdit* edit, int& value) {
-    value = -1;
-    if (edit->text().trimmed().isEmpty())
-        return true;
-    int number = 0;
-    if (!ReadWholeNumber(edit, number) || !NotNegative(edit, number))
+    Number number = 0;
+    bool read = false;
+    if constexpr (std::is_same_v<Number, double>)
+        read = ReadDecimalNumber(edit, number);
+    else
+        read = ReadWholeNumber(edit, number);
+    if (!read || !NotNegative(edit, number))
         return false;
     value = number;
     return true;
@@ -64,8 +60,9 @@ int ConfirmTestDayEntry(CHerdDocument& document, int testID, CAnimal& cow, const
         return 0;
     }
     if (IsUnusuallyLargeMilk(entry.milk, document.GetHerdSettings().UseMetricMeasurements) &&
-        TranslatedMessageBox("The milk weight you entered seems unusually large. Are you sure you want to continue?",
-                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+        TranslatedMessageBox(
+            "The milk weight you entered seems unusually large. Are you sure you want to continue?",
+            platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
         return 0;
     TestDateInfo info;
     try {
@@ -78,7 +75,8 @@ int ConfirmTestDayEntry(CHerdDocument& document, int testID, CAnimal& cow, const
         return 0;
     }
     if (cow.GetDaysInMilk(info.TestDate, false) == -1) {
-        ShowMessageText(FormatTranslated("This animal was not in milk on %s.", FormatDisplayDate(info.TestDate).c_str()));
+        ShowMessageText(
+            FormatTranslated("This animal was not in milk on %s.", FormatDisplayDate(info.TestDate).c_str()));
         return 0;
     }
     const int lactation = LactationNumberOn(cow, info.TestDate);
