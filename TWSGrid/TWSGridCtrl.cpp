@@ -354,6 +354,7 @@ bool CTWSGridCtrl::SetValue(int row, int col, const QVariant& value) {
     CheckRow(row);
     CheckCol(col);
     m_rows[row]->values[col] = value;
+    m_rows[row]->typed.erase(col);
     const int visible = row - m_topRow;
     if (visible >= 0 && visible < VisibleRows())
         ShowCellValue(visible, col, value);
@@ -364,6 +365,14 @@ QVariant CTWSGridCtrl::GetValue(int row, int col) const {
     CheckRow(row);
     CheckCol(col);
     return m_rows[row]->values[col];
+}
+
+QString CTWSGridCtrl::GetTypedText(int row, int col) const {
+    CheckRow(row);
+    CheckCol(col);
+    const auto& typed = m_rows[row]->typed;
+    const auto it = typed.find(col);
+    return it == typed.end() ? QString() : it->second;
 }
 
 void CTWSGridCtrl::SetChoices(int col, const QString& choiceList) {
@@ -747,10 +756,16 @@ void CTWSGridCtrl::ShowCellValue(int visibleRow, int col, const QVariant& value)
         static_cast<QLineEdit*>(editor)->setText(
             IsType(value, QMetaType::Int) ? QString::number(value.toInt()) : QString());
         break;
-    case tws::kColNumber:
-        static_cast<QLineEdit*>(editor)->setText(
-            IsType(value, QMetaType::Double) ? FormatNumber(value.toDouble()) : QString());
+    case tws::kColNumber: {
+        // A text that is no number stays as typed, so the user sees what the host refuses.
+        QString text;
+        if (IsType(value, QMetaType::Double))
+            text = FormatNumber(value.toDouble());
+        else if (const int row = m_topRow + visibleRow; row < RowCount())
+            text = GetTypedText(row, col);
+        static_cast<QLineEdit*>(editor)->setText(text);
         break;
+    }
     case tws::kColCurrency:
         static_cast<QLineEdit*>(editor)->setText(value.canConvert<Currency>() && value.isValid() &&
                                                          value.typeId() == qMetaTypeId<Currency>() &&
@@ -896,6 +911,13 @@ void CTWSGridCtrl::OnEditChange(QWidget* editor) {
         break;
     case tws::kColNumber:
         value = ParseNumber(text);
+        if (const int row = m_topRow + pos.visibleRow; row < RowCount()) {
+            if (!value.isValid() && !text.trimmed().isEmpty() &&
+                (m_columns[pos.col]->flags & tws::kColKeepTypedText))
+                m_rows[row]->typed[pos.col] = text;
+            else
+                m_rows[row]->typed.erase(pos.col);
+        }
         break;
     case tws::kColCurrency:
         value = ParseCurrency(text);

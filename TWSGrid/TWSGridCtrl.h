@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QVariant>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,7 @@ public:
     bool SetValue(int row, int col, const QVariant& value) override;
     void SetChoices(int col, const QString& choiceList) override;
     QVariant GetValue(int row, int col) const override;
+    QString GetTypedText(int row, int col) const override;
     bool DeleteRow(int row) override;
     int InsertColumn(int col, const QString& name, int flags, int widthPercent,
                      const QVariant& defaultValue) override;
@@ -103,6 +105,7 @@ private:
     };
     struct RowValues {
         std::vector<QVariant> values;
+        std::map<int, QString> typed; // by column: what was typed into a number cell that is no number
         int itemData = 0;
         int64_t itemData64 = 0;
     };

@@ -3,6 +3,7 @@
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
 #include "platform/ui/WindowMessageSink.h"
+#include "platform/ui/WindowWaiter.h"
 #include "shell/ui/Automation.h"
 #include "shell/ui/GuardedApplication.h"
 #include "shell/ui/HerdWindowDocument.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     // Numbers are written with "." whatever the user's locale; the interface language is the
     // program's own setting.
     std::setlocale(LC_NUMERIC, "C");
+    platform::InstallWindowWaiter();
     // Unattended runs have their messages written to a file instead of shown.
     platform::InstallMessageSinkForRun();
 

@@ -19,16 +19,19 @@ std::vector<std::string> TranslateEveryLanguage(std::string_view text) {
     return std::vector<std::string>(4, std::string(text));
 }
 
-int TranslatedMessageBox(std::string_view text, platform::MsgButtons buttons, platform::MsgIcon icon) {
-    return ShowMessageText(Translate(text), buttons, icon);
+int TranslatedMessageBox(std::string_view text, platform::MsgButtons buttons, platform::MsgIcon icon,
+                         int defaultAnswer) {
+    return ShowMessageText(Translate(text), buttons, icon, defaultAnswer);
 }
 
-int ShowMessageText(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
+int ShowMessageText(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon,
+                    int defaultAnswer) {
     platform::MessageRequest request;
     request.text = text;
     request.caption = kAppName;
     request.buttons = buttons;
     request.icon = icon;
+    request.defaultAnswer = defaultAnswer;
     return platform::ShowMessage(request);
 }
 

@@ -17,12 +17,13 @@ std::string TranslateToUTF8(std::string_view text);
 // no translation (or no translation database is open).
 std::vector<std::string> TranslateEveryLanguage(std::string_view text);
 
+// `defaultAnswer` names the button Enter presses (0: the first).
 int TranslatedMessageBox(std::string_view text, platform::MsgButtons buttons = platform::MsgButtons::Ok,
-                         platform::MsgIcon icon = platform::MsgIcon::None);
+                         platform::MsgIcon icon = platform::MsgIcon::None, int defaultAnswer = 0);
 // The same for a text that is already in the user's language (a translated format filled in), or
 // that is never translated: shown as it is.
 int ShowMessageText(const std::string& text, platform::MsgButtons buttons = platform::MsgButtons::Ok,
-                    platform::MsgIcon icon = platform::MsgIcon::None);
+                    platform::MsgIcon icon = platform::MsgIcon::None, int defaultAnswer = 0);
 
 // printf-style formatting of the translated format. A translation whose conversions differ from
 // the English format's is not trusted as a format: the English format is used. No length limit.

@@ -11,8 +11,13 @@
 #include "platform/core/Text.h"
 #include "shell/VantoraDoc.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -154,4 +159,59 @@ void SaveGroupProperties(CVantoraDoc& document, int groupID, const std::string& 
         animal->InvalidatePropertyValue("Premise ID");
         animal->InvalidatePropertyValue("Group Number");
     }
+}
+
+namespace {
+std::map<std::string, int>& ReadFailures() {
+    static std::map<std::string, int> failures;
+    return failures;
+}
+
+// 0 when the file can be read, else the system's error; asked of the file's permissions, not by
+// opening it.
+int ReadError(const std::string& path) {
+    if (auto it = ReadFailures().find(path); it != ReadFailures().end())
+        return it->second;
+    return ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+} // namespace
+
+void SetReadFailureForTesting(const std::string& path, int error) {
+    if (error == 0)
+        ReadFailures().erase(path);
+    else
+        ReadFailures()[path] = error;
+}
+
+NewHerdFile ProbeNewHerdFile(const std::string& path, std::string& reason) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT) {
+            reason = std::strerror(errno);
+            return NewHerdFile::Refused;
+        }
+        // Nothing there: making the file proves the folder can hold it. O_EXCL never opens what
+        // exists, a dangling link included.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            reason = std::strerror(errno);
+            return NewHerdFile::Refused;
+        }
+        ::close(fd);
+        ::unlink(path.c_str());
+        return NewHerdFile::Free;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        reason = std::strerror(EISDIR);
+        return NewHerdFile::Refused;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        reason = Translate("This is not a regular file.");
+        return NewHerdFile::Refused;
+    }
+    if (const int error = ReadError(path); error != 0) {
+        reason = std::strerror(error);
+        return NewHerdFile::Refused;
+    }
+    return NewHerdFile::Existing;
 }

@@ -58,3 +58,15 @@ std::vector<int> GroupsWithNumber(CVantoraDoc& document, int groupID, int groupN
 // document's group information and makes every animal read its "Premise ID" and "Group Number"
 // again.
 void SaveGroupProperties(CVantoraDoc& document, int groupID, const std::string& premiseID, int groupNumber);
+
+// What lies at the path chosen for a new herd file, found without opening the path: an open would
+// hang on a named pipe, and an open for writing would empty a file there.
+enum class NewHerdFile {
+    Free,     // nothing there, and the folder can hold the file
+    Existing, // a regular file that can be read: the user is asked whether to replace it
+    Refused,  // anything else (a folder, a pipe, a device, an unreadable file): `reason` says why
+};
+NewHerdFile ProbeNewHerdFile(const std::string& path, std::string& reason);
+// Tests run as root, who reads every file: the check of whether the file at `path` can be read
+// fails with `error` (0 ends the pretence).
+void SetReadFailureForTesting(const std::string& path, int error);

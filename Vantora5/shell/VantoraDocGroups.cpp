@@ -317,7 +317,9 @@ int CVantoraDoc::AddBreed(const std::string& name, int iconIndex) {
 bool CVantoraDoc::DeleteBreed(int breedID) {
     try {
         // Deleting a breed deletes the animals of that breed with it (the file cascades the
-        // delete): a breed still in use stays.
+        // delete): a breed still in use stays. The count and the delete are one transaction, so
+        // no animal can be given the breed in between.
+        CVTTransactionGuard guard(*Db());
         CVTRecordSet used(Db());
         used.Open(FormatText("SELECT COUNT(*) AS Animals FROM Animal WHERE BreedID = %d", breedID));
         const int animals = used.GetLongValue("Animals");
@@ -332,6 +334,8 @@ bool CVantoraDoc::DeleteBreed(int breedID) {
         rs.Open();
         if (!rs.IsEOF())
             rs.Delete();
+        rs.Close();
+        guard.Commit();
     } catch (CVTDBException& e) {
         ReportDBException("Unable to delete breed from database", e);
         return false;

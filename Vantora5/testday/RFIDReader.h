@@ -57,6 +57,8 @@ public:
     virtual int GetReaderType() = 0;
 
     std::string GetErrorText() const;
+    // True when the last Initialize failed because the user cancelled it; nothing more to say then.
+    bool WasCancelled() const { return m_cancelled; }
 
     // `window` becomes the front target; tags are looked up in `herd` (borrowed; the window
     // unregisters before its herd closes). A window may be listed more than once. Drops a pending
@@ -80,6 +82,7 @@ public:
 
 protected:
     void SetErrorText(std::string text);
+    void SetCancelled(bool cancelled) { m_cancelled = cancelled; }
 
 private:
     struct NotificationWindowInfo {
@@ -91,6 +94,7 @@ private:
     RFID_TAG_INFO m_lastRead;
     bool m_tagPending = false;
     std::string m_errorText;
+    bool m_cancelled = false;
     std::vector<NotificationWindowInfo> m_targets; // [0] is the front target
 };
 

@@ -1,13 +1,13 @@
 #include "testday/SerialRFIDReader.h"
 
 #include "database/Messages.h"
+#include "platform/core/Waiter.h"
 #include "testday/IDologyReader.h"
 #include "testday/TrovanGR251Reader.h"
 #include "testday/TrovanLID572Reader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QThread>
 #include <algorithm>
 #include <cctype>
@@ -87,6 +87,7 @@ bool CSerialRFIDReader::Initialize(int port, int baudRate, bool convertHexToDeci
     m_running = false;
 
     std::string error;
+    SetCancelled(false);
     RunOnPortThread([&] {
         if (path.empty()) {
             error = FormatTranslated("Cannot open port %s", ("COM" + std::to_string(port)).c_str());
@@ -114,9 +115,15 @@ bool CSerialRFIDReader::Initialize(int port, int baudRate, bool convertHexToDeci
             error = Translate("Cannot set port state");
         else if (!Handshake())
             error = Translate(HandshakeFailure());
-        if (!error.empty())
+        // A reader the user gave up on is closed, even when it answered at the last moment.
+        if (!error.empty() || m_stopRequested)
             m_port.reset();
     });
+    if (m_stopRequested) {
+        SetCancelled(true);
+        SetErrorText(Translate(HandshakeFailure()));
+        return false;
+    }
     if (!error.empty()) {
         SetErrorText(error);
         return false;
@@ -202,17 +209,13 @@ void CSerialRFIDReader::RunOnPortThread(const std::function<void()>& work) {
         if (m_port)
             m_port->moveToThread(nullptr);
     }));
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) {
-        // A handshake with a silent reader takes minutes: the windows go on painting meanwhile.
-        QEventLoop loop;
-        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        thread->start();
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    } else {
-        thread->start();
-    }
-    thread->wait();
+    thread->start();
+    // A reader that does not answer keeps its handshake going for minutes: the user may end it.
+    platform::WaitRequest request;
+    request.text = Translate("Waiting for the RFID reader to answer...");
+    request.cancelText = Translate("Cancel");
+    request.cancel = [this] { m_stopRequested = true; };
+    platform::WaitForWork(*thread, request);
 }
 
 void CSerialRFIDReader::Pause(std::chrono::milliseconds ms) const {
@@ -263,6 +266,8 @@ bool CSerialRFIDReader::ReadLine(size_t maxChars, std::string& text, std::chrono
 bool CSerialRFIDReader::WriteString(const std::string& text) {
     for (char byte : text) {
         Pause(m_settings.bytePause);
+        if (m_stopRequested)
+            return false;
         if (m_port->write(&byte, 1) != 1)
             return false;
         if (!m_port->waitForBytesWritten(int(m_settings.writeTimeout.count())) && m_port->bytesToWrite() > 0)

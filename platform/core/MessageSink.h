@@ -17,6 +17,9 @@ struct MessageRequest {
     std::string caption;
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
+    // The answer whose button Enter presses (IDNO for a question whose safe answer is No); 0: the
+    // first button.
+    int defaultAnswer = 0;
 };
 
 using MessageSink = std::function<int(const MessageRequest&)>;

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <utility>
 
 #include <deque>
 #include <fstream>
@@ -62,26 +64,26 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Each button and the answer it gives.
+constexpr std::pair<QMessageBox::StandardButton, int> kAnswers[] = {
+    {QMessageBox::Ok, IDOK},         {QMessageBox::Cancel, IDCANCEL}, {QMessageBox::Yes, IDYES},
+    {QMessageBox::No, IDNO},         {QMessageBox::Retry, IDRETRY},   {QMessageBox::Abort, IDABORT},
+    {QMessageBox::Ignore, IDIGNORE},
+};
+
 int AnswerOf(int button, MsgButtons buttons) {
-    switch (button) {
-    case QMessageBox::Ok:
-        return IDOK;
-    case QMessageBox::Cancel:
-        return IDCANCEL;
-    case QMessageBox::Yes:
-        return IDYES;
-    case QMessageBox::No:
-        return IDNO;
-    case QMessageBox::Retry:
-        return IDRETRY;
-    case QMessageBox::Abort:
-        return IDABORT;
-    case QMessageBox::Ignore:
-        return IDIGNORE;
-    default:
-        // Closing the box with Escape or its title bar.
-        return BackingOutAnswer(buttons);
-    }
+    for (const auto& [standard, answer] : kAnswers)
+        if (button == standard)
+            return answer;
+    // Closing the box with Escape or its title bar.
+    return BackingOutAnswer(buttons);
+}
+
+QMessageBox::StandardButton ButtonOf(int answer) {
+    for (const auto& [standard, given] : kAnswers)
+        if (answer == given)
+            return standard;
+    return QMessageBox::NoButton;
 }
 
 } // namespace
@@ -91,6 +93,8 @@ int ShowMessageBox(const MessageRequest& request) {
                     QString::fromStdString(request.text), ButtonsOf(request.buttons),
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    if (QAbstractButton* button = box.button(ButtonOf(request.defaultAnswer)))
+        box.setDefaultButton(qobject_cast<QPushButton*>(button));
     return AnswerOf(box.exec(), request.buttons);
 }
 

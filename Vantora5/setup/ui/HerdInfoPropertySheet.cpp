@@ -205,7 +205,7 @@ bool CHerdInfoPropertyPageGeneral::OnKillActive() {
     if (!ReadDecimalNumber(m_milkPrice, m_milkPriceValue))
         return false;
     if (m_milkPriceValue < 0 || m_milkPriceValue > 100000) {
-        TranslatedMessageBox(FormatTranslated("Please enter a number between %d and %d.", 0, 100000));
+        ShowMessageText(FormatTranslated("Please enter a number between %d and %d.", 0, 100000));
         FocusControl(m_milkPrice);
         return false;
     }

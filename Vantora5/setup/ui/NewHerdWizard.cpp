@@ -4,7 +4,9 @@
 #include "database/Messages.h"
 #include "database/ui/WindowHelpers.h"
 #include "platform/core/MessageSink.h"
+#include "setup/HerdSetup.h"
 #include "shell/VantoraDoc.h"
+#include "shell/ui/VantoraApp.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -15,9 +17,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -150,30 +149,35 @@ bool CNewHerdWizardNamePage::OnKillActive() {
         return false;
     }
     m_strHerdFilePath = HerdFilePath(m_strFolder, m_strHerdName);
-    std::string reason;
-    if (CanReadFile(m_strHerdFilePath, reason)) {
-        // The old file is replaced only after Finish.
-        const int answer = ShowMessageText(
-            FormatTranslated("The file '%s' already exists. Do you want to overwrite this file?  "
-                             "(If you answer Yes, all data in the existing herd database will "
-                             "be lost.)",
-                             m_strHerdFilePath.c_str()),
-            platform::MsgButtons::YesNo, platform::MsgIcon::Question);
-        return answer == platform::IDYES;
+    // The open herd's windows would go on writing into a file that the new herd replaced.
+    if (CVantoraApp::IsHerdOpen(m_strHerdFilePath)) {
+        ShowMessageText(FormatTranslated("The herd database %s is open.  Please close it before creating a "
+                                         "new herd in its file.",
+                                         m_strHerdFilePath.c_str()),
+                        platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        return false;
     }
-    // Proves that the file can be made here.
-    std::FILE* file = std::fopen(m_strHerdFilePath.c_str(), "wb");
-    if (!file) {
-        reason = std::strerror(errno);
+    std::string reason;
+    switch (ProbeNewHerdFile(m_strHerdFilePath, reason)) {
+    case NewHerdFile::Existing:
+        // The old file is replaced only after Finish.
+        return ShowMessageText(
+                   FormatTranslated("The file '%s' already exists. Do you want to overwrite this file?  "
+                                    "(If you answer Yes, all data in the existing herd database will "
+                                    "be lost.)",
+                                    m_strHerdFilePath.c_str()),
+                   platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                   platform::IDNO) == platform::IDYES;
+    case NewHerdFile::Refused:
         if (reason.size() > 1024)
             reason.resize(1024);
         ShowMessageText(FormatTranslated("Vantora is unable to create the file '%s'. Reason: %s",
                                          m_strHerdFilePath.c_str(), reason.c_str()),
                         platform::MsgButtons::Ok, platform::MsgIcon::None);
         return false;
+    case NewHerdFile::Free:
+        break;
     }
-    std::fclose(file);
-    std::remove(m_strHerdFilePath.c_str());
     return true;
 }
 

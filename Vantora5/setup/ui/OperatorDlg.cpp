@@ -62,7 +62,7 @@ void COperatorDlg::accept() {
     const std::string name = m_name->text().toStdString();
     const std::string notes = m_notes->toPlainText().toStdString();
     if (platform::CharCount(notes) > kMaxNotes) {
-        TranslatedMessageBox(FormatTranslated("Please enter no more than %d characters.", kMaxNotes));
+        ShowMessageText(FormatTranslated("Please enter no more than %d characters.", kMaxNotes));
         m_notes->setFocus();
         return;
     }

@@ -98,7 +98,7 @@ void CPremiseIDDlg::accept() {
         }
         for (int other : GroupsWithNumber(*m_document, m_groupID, number)) {
             const CGroupInfo* group = m_document->FindGroupInfo(other);
-            if (TranslatedMessageBox(
+            if (ShowMessageText(
                     FormatTranslated("The group number %d is in use by group '%s'.  Do you want to "
                                      "use this group number anyway?",
                                      number, group ? group->GroupName.c_str() : ""),

@@ -460,10 +460,11 @@ void CMainFrame::OnStartRFIDReader() {
         return;
     CWaitCursor wait;
     if (!reader->Initialize(settings.port, settings.baudRate, settings.convertHexToDecimal,
-                            settings.removeCountryCodes))
-        ShowMessageText(
-            FormatTranslated("Cannot initialize RFID reader: %s", reader->GetErrorText().c_str()));
-    else if (!reader->Start())
+                            settings.removeCountryCodes)) {
+        if (!reader->WasCancelled())
+            ShowMessageText(
+                FormatTranslated("Cannot initialize RFID reader: %s", reader->GetErrorText().c_str()));
+    } else if (!reader->Start())
         ShowMessageText(FormatTranslated("Cannot start RFID reader: %s", reader->GetErrorText().c_str()));
 }
 

@@ -112,6 +112,9 @@ void CTWSGrid::SetChoices(int nCol, const QString& choiceList) {
 QVariant CTWSGrid::GetValue(int nRow, int nCol) const {
     return Grid().GetValue(nRow, nCol);
 }
+QString CTWSGrid::GetTypedText(int nRow, int nCol) const {
+    return Grid().GetTypedText(nRow, nCol);
+}
 bool CTWSGrid::DeleteRow(int nRow) {
     return Grid().DeleteRow(nRow);
 }

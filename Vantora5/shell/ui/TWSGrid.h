@@ -49,6 +49,8 @@ public:
     bool SetValue(int nRow, int nCol, const QVariant& vValue);
     void SetChoices(int nCol, const QString& choiceList);
     QVariant GetValue(int nRow, int nCol) const;
+    // What was typed into a number cell that is no number; empty otherwise.
+    QString GetTypedText(int nRow, int nCol) const;
     bool DeleteRow(int nRow);
     int InsertColumn(int nCol, const QString& name, int fColFlags, int nWidthPC,
                      const QVariant& vDefValue = QVariant());

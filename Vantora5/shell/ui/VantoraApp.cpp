@@ -497,6 +497,11 @@ platform::Document* CVantoraApp::FindOpenDocument(const std::string& path) const
     return nullptr;
 }
 
+bool CVantoraApp::IsHerdOpen(const std::string& path) {
+    const CVantoraApp* app = Instance();
+    return app && app->FindOpenDocument(path) != nullptr;
+}
+
 void CVantoraApp::BringToFront(platform::Document& document) {
     if (m_mainFrame) {
         if (m_mainFrame->isMinimized())

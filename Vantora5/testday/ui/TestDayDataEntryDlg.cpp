@@ -24,11 +24,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <span>
 
 namespace {
 
 // Column types of the grid control.
-enum { kWholeNumber = 1, kNumber = 2, kChoice = 4, kReadOnlyText = 7 };
+enum { kWholeNumber = 1, kChoice = 4, kReadOnlyText = 7 };
+// Number cells keep a text that is no number, so OK can refuse it rather than take the cell for
+// an empty one.
+constexpr int kNumber = 2 | 0x0200;
 
 const char* const kSccIndications[] = {"Normal", "Caution", "Warning", "Env Warning"};
 
@@ -251,7 +255,30 @@ void CTestDayDataEntryDlg::LoadValues() {
 
 bool CTestDayDataEntryDlg::CellEmpty(int row, int column) const {
     const QVariant v = m_grid->GetValue(row, column);
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+    return (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) &&
+           m_grid->GetTypedText(row, column).isEmpty();
+}
+
+bool CTestDayDataEntryDlg::CheckNumberCells(int row) {
+    // A text that is no number, or a negative value, is never taken for an empty cell: that would
+    // delete or clear what the row holds.
+    static const int dayColumns[] = {1, 2, 3, 4};
+    static const int milkingColumns[] = {1, 2, 3, 4, 5, 7, 9};
+    for (int column :
+         IsMilkingMode() ? std::span<const int>(milkingColumns) : std::span<const int>(dayColumns)) {
+        const char* refusal = nullptr;
+        double value = 0;
+        if (!m_grid->GetTypedText(row, column).isEmpty())
+            refusal = "Please enter a number.";
+        else if (CellNumber(row, column, value) && value < 0)
+            refusal = "The value is out of range.";
+        if (refusal) {
+            FocusCell(row, column);
+            TranslatedMessageBox(refusal, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CTestDayDataEntryDlg::CellNumber(int row, int column, double& value) const {
@@ -275,6 +302,8 @@ void CTestDayDataEntryDlg::accept() {
     CWaitCursor wait;
     bool askedLarge = false;
     for (int row = 0; row < m_grid->GetNumRows(); ++row) {
+        if (!CheckNumberCells(row))
+            return;
         double milk = 0;
         const bool hasMilk = CellNumber(row, 1, milk) && milk > 0;
         if (hasMilk && !askedLarge && IsUnusuallyLargeMilk(milk, IsMetric())) {

@@ -53,7 +53,11 @@ private:
     double FromPounds(double pounds) const;
     // The cell's number, or false when the cell is empty.
     bool CellNumber(int row, int column, double& value) const;
+    // Empty: no value and nothing typed.
     bool CellEmpty(int row, int column) const;
+    // Every number cell of the row holds a number not below 0; else the cell is made active and
+    // its message shown.
+    bool CheckNumberCells(int row);
     void FocusCell(int row, int column);
     bool SaveRows();
     // The parlour's readings of the row (columns 5 to 9) into her milking's row.

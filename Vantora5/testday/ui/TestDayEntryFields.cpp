@@ -11,16 +11,33 @@
 #include "testday/TestDates.h"
 
 #include <QLineEdit>
+#include <type_traits>
 
 namespace {
-// An optional number: empty reads as -1 (not given).
-bool ReadOptional(QLineEdit* edit, double& value) {
-    value = -1;
-    return edit->text().trimmed().isEmpty() || ReadDecimalNumber(edit, value);
+// No weight, component, cell count or milking time is below 0. A negative value is refused: taken
+// for "not given", it would clear the stored value.
+bool NotNegative(QLineEdit* edit, double value) {
+    if (value >= 0)
+        return true;
+    TranslatedMessageBox("The value is out of range.", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    FocusControl(edit);
+    return false;
 }
-bool ReadOptional(QLineEdit* edit, int& value) {
+// An optional number: empty reads as -1 (not given).
+template <class Number> bool ReadOptional(QLineEdit* edit, Number& value) {
     value = -1;
-    return edit->text().trimmed().isEmpty() || ReadWholeNumber(edit, value);
+    if (edit->text().trimmed().isEmpty())
+        return true;
+    Number number = 0;
+    bool read = false;
+    if constexpr (std::is_same_v<Number, double>)
+        read = ReadDecimalNumber(edit, number);
+    else
+        read = ReadWholeNumber(edit, number);
+    if (!read || !NotNegative(edit, number))
+        return false;
+    value = number;
+    return true;
 }
 } // namespace
 
@@ -28,7 +45,8 @@ bool ReadTestDayFields(QLineEdit* milk, QLineEdit* fat, QLineEdit* protein, QLin
                        bool milking, TestDayEntry& entry) {
     entry = TestDayEntry();
     // An empty milk weight is none: a cell count may be entered alone.
-    if (!milk->text().trimmed().isEmpty() && !ReadDecimalNumber(milk, entry.milk))
+    if (!milk->text().trimmed().isEmpty() &&
+        (!ReadDecimalNumber(milk, entry.milk) || !NotNegative(milk, entry.milk)))
         return false;
     return ReadOptional(fat, entry.fat) && ReadOptional(protein, entry.protein) &&
            (milking || ReadOptional(scc, entry.scc)) && (!milking || ReadOptional(time, entry.time));
@@ -42,8 +60,9 @@ int ConfirmTestDayEntry(CHerdDocument& document, int testID, CAnimal& cow, const
         return 0;
     }
     if (IsUnusuallyLargeMilk(entry.milk, document.GetHerdSettings().UseMetricMeasurements) &&
-        TranslatedMessageBox("The milk weight you entered seems unusually large. Are you sure you want to continue?",
-                             platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+        TranslatedMessageBox(
+            "The milk weight you entered seems unusually large. Are you sure you want to continue?",
+            platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
         return 0;
     TestDateInfo info;
     try {
@@ -56,7 +75,8 @@ int ConfirmTestDayEntry(CHerdDocument& document, int testID, CAnimal& cow, const
         return 0;
     }
     if (cow.GetDaysInMilk(info.TestDate, false) == -1) {
-        ShowMessageText(FormatTranslated("This animal was not in milk on %s.", FormatDisplayDate(info.TestDate).c_str()));
+        ShowMessageText(
+            FormatTranslated("This animal was not in milk on %s.", FormatDisplayDate(info.TestDate).c_str()));
         return 0;
     }
     const int lactation = LactationNumberOn(cow, info.TestDate);

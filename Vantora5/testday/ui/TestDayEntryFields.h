@@ -17,8 +17,9 @@ struct TestDayEntry {
     int time = -1;
 };
 
-// Reads the fields; false after the field's own message about a value that is not a number. The
-// cell count is read for a day's entry, the milking time for a milking's.
+// Reads the fields; false after the field's own message about a value that is not a number, or
+// "The value is out of range." for one below 0, with the focus in that field. The cell count is
+// read for a day's entry, the milking time for a milking's.
 bool ReadTestDayFields(QLineEdit* milk, QLineEdit* fat, QLineEdit* protein, QLineEdit* scc, QLineEdit* time,
                        bool milking, TestDayEntry& entry);
 // The checks before the entry of `cow` for the test date is saved: the entry itself (the focus goes

@@ -54,7 +54,7 @@ CTrovanGR251SetupDlg::CTrovanGR251SetupDlg(CVTDatabase* herd, QWidget* parent)
     grid->addWidget(m_baud, 3, 1);
     m_convertHex = Named(new QCheckBox("Convert hex tags to decimal.", configure), 1134);
     grid->addWidget(m_convertHex, 4, 0, 1, 2);
-    m_removeCountryCodes = Named(new QCheckBox("Remove country codes from tags.", configure), 2089);
+    m_removeCountryCodes = Named(new QCheckBox("Remove country code from tags.", configure), 2089);
     grid->addWidget(m_removeCountryCodes, 5, 0, 1, 2);
     layout->addWidget(configure);
 
@@ -212,7 +212,9 @@ void CTrovanGR251SetupDlg::OnTestReader() {
         SetCurrentRFIDReader(CreateRFIDReader(type));
     reader = GetCurrentRFIDReader();
     if (!reader->Initialize(port, baudRate, m_convertHex->isChecked(), m_removeCountryCodes->isChecked())) {
-        ShowMessageText(FormatTranslated("Unable to initialize reader: %s", reader->GetErrorText().c_str()));
+        if (!reader->WasCancelled())
+            ShowMessageText(
+                FormatTranslated("Unable to initialize reader: %s", reader->GetErrorText().c_str()));
         return;
     }
     if (!reader->Start()) {

@@ -1,5 +1,6 @@
 // The serial reader drivers, each driven through a pseudo-terminal that speaks as the reader does.
 #include "testday/SerialRFIDReader.h"
+#include "platform/core/Waiter.h"
 #include "support/PseudoTerminal.h"
 #include "testday/IDologyReader.h"
 #include "testday/TrovanGR251Reader.h"
@@ -250,4 +251,28 @@ TEST_F(SerialRFIDReaderTest, IDologyReadsUntilUnpluggedAndIsReplacedWhileReading
         EXPECT_EQ(window.tags, std::vector<std::string>{"00012345"});
     }
     SetCurrentRFIDReader(nullptr);
+}
+
+TEST_F(SerialRFIDReaderTest, AHandshakeTheUserCancelsEndsAtOnceAndClosesThePort) {
+    // Neither reader answers; the user cancels the wait after half a second.
+    const platform::Waiter previous =
+        platform::SetWaiter([](QThread& work, const platform::WaitRequest& request) {
+            EXPECT_EQ(request.text, "Waiting for the RFID reader to answer...");
+            EXPECT_FALSE(work.wait(QDeadlineTimer(500)));
+            request.cancel();
+            EXPECT_TRUE(work.wait(QDeadlineTimer(1000)));
+        });
+    CTrovanGR251Reader gr251;
+    CTrovanLID572Reader lid572;
+    for (CSerialRFIDReader* reader : std::initializer_list<CSerialRFIDReader*>{&gr251, &lid572}) {
+        EXPECT_FALSE(reader->Initialize(3, 9600, true, false));
+        EXPECT_TRUE(reader->WasCancelled());
+        EXPECT_FALSE(reader->IsInitialized());
+    }
+    platform::SetWaiter(previous);
+
+    // The port was given back, and a reader that answers is not taken for cancelled.
+    CIDologyReader stick;
+    EXPECT_TRUE(stick.Initialize(3, 9600, false, true)) << stick.GetErrorText();
+    EXPECT_FALSE(stick.WasCancelled());
 }

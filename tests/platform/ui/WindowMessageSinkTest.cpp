@@ -52,6 +52,15 @@ private slots:
         WhenBoxOpens([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
         QCOMPARE(platform::ShowMessage(request), int(platform::IDCANCEL));
 
+        // Enter presses the button the request names as its default, else the first.
+        request.buttons = platform::MsgButtons::YesNo;
+        request.defaultAnswer = platform::IDNO;
+        WhenBoxOpens([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        QCOMPARE(platform::ShowMessage(request), int(platform::IDNO));
+        request.defaultAnswer = 0;
+        WhenBoxOpens([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        QCOMPARE(platform::ShowMessage(request), int(platform::IDYES));
+
         request.buttons = platform::MsgButtons::Ok;
         WhenBoxOpens([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
         QCOMPARE(platform::ShowMessage(request), int(platform::IDOK));

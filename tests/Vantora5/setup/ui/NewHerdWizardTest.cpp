@@ -1,8 +1,11 @@
 #include "setup/ui/NewHerdWizard.h"
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
+#include "database/VTDatabase.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
+#include "platform/ui/WindowMessageSink.h"
+#include "setup/HerdSetup.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/VantoraApp.h"
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -22,6 +26,8 @@
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,6 +37,12 @@ QPushButton* Button(QWidget& wizard, int id) {
 
 QRadioButton* Radio(QWidget& wizard, const char* id) {
     return wizard.findChild<QRadioButton*>(id);
+}
+
+std::string Contents(const std::string& path) {
+    std::ostringstream out;
+    out << std::ifstream(path).rdbuf();
+    return out.str();
 }
 
 } // namespace
@@ -98,6 +110,7 @@ private slots:
                                      "' already exists. Do you want to overwrite this file?  (If you answer "
                                      "Yes, all data in the existing herd database will be lost.)"});
         QCOMPARE(int(messages.messages[0].buttons), int(platform::MsgButtons::YesNo));
+        QCOMPARE(messages.messages[0].defaultAnswer, int(platform::IDNO));
         messages.answers = {platform::IDYES};
         next->click();
         QCOMPARE(wizard.GetActiveIndex(), 2);
@@ -145,13 +158,14 @@ private slots:
         QVERIFY(!std::filesystem::exists(chosen + "/Herd.hrdx")); // proved and removed again
 
         // A folder taken away after it was chosen: the reason is shown and the page stays.
+        // (The folder is shown as chosen: a folder made a moment ago is not always listed yet
+        // when the folder picker is answered.)
         const std::string gone = chosen + "/gone";
         std::filesystem::create_directories(gone);
-        choose(gone);
         CNewHerdWizard second(nullptr);
         second.show();
         Button(second, ID_WIZNEXT)->click();
-        second.findChild<QPushButton*>("change")->click();
+        second.findChild<QLabel*>("folder")->setText(QString::fromStdString(gone));
         std::filesystem::remove(gone);
         second.findChild<QLineEdit*>("name")->setText("Herd");
         Button(second, ID_WIZNEXT)->click();
@@ -234,6 +248,109 @@ private slots:
         app.GetMainFrame()->GetRouter().Execute(57600);
         QVERIFY(app.GetDocuments().empty());
         QVERIFY(messages.Texts().empty());
+        app.ExitInstance();
+    }
+    // What lies at the path is looked at, never opened: a pipe, a folder or an unreadable file is
+    // refused at once with its reason, and Enter at the overwrite question answers No.
+    void whatLiesAtThePathIsNeverOpened() {
+        QTemporaryDir dir;
+        const std::string folder = dir.path().toStdString();
+        QCOMPARE(::mkfifo((folder + "/Pipe.hrdx").c_str(), 0644), 0);
+        std::filesystem::create_directory(folder + "/Folder.hrdx");
+        const std::string locked = folder + "/Locked.hrdx";
+        const std::string existing = folder + "/Smith.hrdx";
+        std::ofstream(locked) << "locked herd";
+        std::ofstream(existing) << "old herd";
+        SetReadFailureForTesting(locked, EACCES);
+
+        CNewHerdWizard wizard(nullptr);
+        wizard.m_namePage.SetHerdFolder(folder);
+        wizard.show();
+        Button(wizard, ID_WIZNEXT)->click();
+        auto* name = wizard.findChild<QLineEdit*>("name");
+        {
+            vttest::MessageRecorder messages;
+            const std::pair<const char*, const char*> cases[] = {
+                {"Pipe", "This is not a regular file."},
+                {"Folder", "Is a directory"},
+                {"Locked", "Permission denied"},
+            };
+            for (const auto& [herd, reason] : cases) {
+                messages.messages.clear();
+                name->setText(herd);
+                Button(wizard, ID_WIZNEXT)->click();
+                QCOMPARE(wizard.GetActiveIndex(), 1);
+                QCOMPARE(messages.Texts(),
+                         std::vector<std::string>{"Vantora is unable to create the file '" + folder + "/" +
+                                                  herd + ".hrdx'. Reason: " + reason});
+            }
+        }
+        SetReadFailureForTesting(locked, 0);
+        QCOMPARE(Contents(locked), std::string("locked herd"));
+
+        // The real question box: Enter presses No, the page stays and the old file is kept.
+        platform::MessageSink previous = platform::InstallWindowMessageSink();
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            asked = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        name->setText("Smith");
+        Button(wizard, ID_WIZNEXT)->click();
+        platform::SetMessageSink(previous);
+        QVERIFY(asked.startsWith("The file '" + QString::fromStdString(existing) + "' already exists."));
+        QCOMPARE(wizard.GetActiveIndex(), 1);
+        QCOMPARE(Contents(existing), std::string("old herd"));
+    }
+
+    // A herd open in the program is never replaced by a new one, under its own name or another
+    // name of the same file; it goes on working.
+    void aNewHerdIsNeverMadeOverAnOpenHerd() {
+        QTemporaryDir dir;
+        CVantoraApp app({"vantora", "/english"}, vttest::QuietStart());
+        InstallHerdDocuments(app);
+        QVERIFY(app.InitInstance());
+        vttest::MessageRecorder messages;
+        const std::string path = dir.filePath("Open.hrdx").toStdString();
+        auto newHerd = [&](const char* name, bool finish) {
+            bool stayed = false;
+            WhenShown<CNewHerdWizard>([&, name, finish](CNewHerdWizard& wizard) {
+                Button(wizard, ID_WIZNEXT)->click();
+                wizard.findChild<QLineEdit*>("name")->setText(name);
+                wizard.findChild<QLabel*>("folder")->setText(dir.path());
+                Button(wizard, ID_WIZNEXT)->click();
+                stayed = wizard.GetActiveIndex() == 1;
+                if (finish && !stayed) {
+                    Radio(wizard, "data3")->click();
+                    Button(wizard, ID_WIZFINISH)->click();
+                } else {
+                    Button(wizard, 2)->click();
+                }
+            });
+            app.GetMainFrame()->GetRouter().Execute(57600);
+            return stayed;
+        };
+        QVERIFY(!newHerd("Open", true));
+        QCOMPARE(app.GetDocuments().size(), size_t(1));
+        std::filesystem::create_symlink(path, dir.filePath("Alias.hrdx").toStdString());
+
+        for (const char* name : {"Open", "Alias"}) {
+            messages.messages.clear();
+            QVERIFY(newHerd(name, true));
+            QCOMPARE(
+                messages.Texts(),
+                std::vector<std::string>{"The herd database " + dir.filePath(name).toStdString() +
+                                         ".hrdx is open.  Please close it before creating a new herd in its "
+                                         "file."});
+        }
+        QCOMPARE(app.GetDocuments().size(), size_t(1));
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app.GetDocuments().front());
+        herd->GetHerd().GetDatabase()->ExecuteSQL("UPDATE HerdInfo SET FarmName = 'Still open'");
+        QCOMPARE(vttest::ReadValue(path, "SELECT FarmName FROM HerdInfo"), std::string("Still open"));
+        app.GetMainFrame()->GetMdiArea()->closeAllSubWindows();
+        QTRY_VERIFY(app.GetDocuments().empty());
         app.ExitInstance();
     }
 };

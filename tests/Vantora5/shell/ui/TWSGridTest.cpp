@@ -132,6 +132,7 @@ private slots:
     void columnsInsertAtTheirIndex();
     void valuesOfEveryTypeShowInTheirEditors();
     void typedNumbersAndTexts();
+    void numberCellsThatKeepTheTypedText();
     void commaDecimalInSpanish();
     void tabWalksTheCellsAndScrolls();
     void enterEscapeAndArrows();
@@ -348,6 +349,7 @@ void TWSGridTest::typedNumbersAndTexts() {
     QCOMPARE(Cell<QLineEdit>(grid, 1, 0)->text(), QString("12a")); // as typed while in the cell
     Key(Qt::Key_Tab);
     QCOMPARE(Cell<QLineEdit>(grid, 1, 0)->text(), QString()); // not a number: shown empty
+    QCOMPARE(grid.GetTypedText(1, 0), QString());
     QCOMPARE(ActiveCell(grid), std::make_pair(1, 1));
 
     // Whole numbers take digits only from the keyboard; a pasted sign counts.
@@ -383,6 +385,34 @@ void TWSGridTest::typedNumbersAndTexts() {
     Key(Qt::Key_Tab);
     QCOMPARE(Cell<QLineEdit>(grid, 0, 0)->text(), QString("3.00"));
     QCOMPARE(grid.GetValue(0, 0), QVariant(3.0));
+}
+
+void TWSGridTest::numberCellsThatKeepTheTypedText() {
+    CTWSGrid& grid = Grid();
+    grid.InsertColumn(0, "Milk", kNumber | tws::kColKeepTypedText, 50);
+    grid.InsertColumn(1, "Fat", kNumber | tws::kColKeepTypedText, 50);
+    grid.InsertRow(0);
+    Show();
+    grid.SetActiveCell(0, 0);
+    Type("4O");
+    Key(Qt::Key_Tab);
+    // Not a number: the value stays empty, the text stays shown and the host can read it.
+    QVERIFY(!grid.GetValue(0, 0).isValid());
+    QCOMPARE(Cell<QLineEdit>(grid, 0, 0)->text(), QString("4O"));
+    QCOMPARE(grid.GetTypedText(0, 0), QString("4O"));
+    QCOMPARE(grid.GetTypedText(0, 1), QString());
+    // A number typed over it, or a value the host sets, replaces it.
+    grid.SetActiveCell(0, 0);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type("4");
+    QCOMPARE(grid.GetTypedText(0, 0), QString());
+    QCOMPARE(grid.GetValue(0, 0), QVariant(4.0));
+    grid.SetActiveCell(0, 1);
+    Type("x");
+    QCOMPARE(grid.GetTypedText(0, 1), QString("x"));
+    grid.SetValue(0, 1, 2.5);
+    QCOMPARE(grid.GetTypedText(0, 1), QString());
+    QCOMPARE(Cell<QLineEdit>(grid, 0, 1)->text(), QString("2.50"));
 }
 
 void TWSGridTest::commaDecimalInSpanish() {

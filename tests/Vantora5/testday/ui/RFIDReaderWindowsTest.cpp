@@ -3,6 +3,7 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
+#include "platform/ui/WindowWaiter.h"
 #include "shell/ui/ExplorerView.h"
 #include "shell/ui/HerdWindowDocument.h"
 #include "shell/ui/MainFrame.h"
@@ -17,6 +18,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -111,6 +114,7 @@ private slots:
             QCOMPARE(Items(type), (QStringList{"(none)", "I.D.ology LightningROD", "Trovan GR-251",
                                                "Trovan LID-572/573/575"}));
             QCOMPARE(type->currentText(), QString("Trovan GR-251"));
+            QCOMPARE(country->text(), QString("Remove country code from tags."));
             QCOMPARE(Items(port), QStringList{QString::fromStdString("COM 3 (" + m_pty->Device() + ")")});
             QCOMPARE(port->currentIndex(), 0);
             QCOMPARE(baud->currentText(), QString("19200"));
@@ -211,6 +215,45 @@ private slots:
                  std::string("Cannot initialize RFID reader: Cannot open port COM5"));
         QCOMPARE(GetCurrentRFIDReader()->GetReaderType(), int(kTrovanGR251));
         QVERIFY(!GetCurrentRFIDReader()->IsRunning());
+    }
+    // A GR-251 that never answers: a window with Cancel shows while the program waits for it and
+    // takes the user's click; the handshake ends at once and the port is closed again. The Start
+    // command and the toolbar button alike.
+    void aSilentReaderCanBeCancelled() {
+        vttest::MessageRecorder messages;
+        const platform::Waiter previous = platform::InstallWindowWaiter();
+        Save(kTrovanGR251, 3, 9600, true, false);
+        for (int command : {33019, 33022}) {
+            QString shown;
+            QElapsedTimer sinceCancel;
+            const size_t sent = m_pty->Received().size();
+            vttest::WhenShown<QDialog>([&](QDialog& wait) {
+                shown = wait.findChild<QLabel*>()->text();
+                // The reader has been told to leave its reading mode and is asked for "OK".
+                QTRY_VERIFY(m_pty->Received().size() >= sent + 3);
+                QCOMPARE(m_pty->Received().substr(sent, 3), std::string("\x1a"
+                                                                        "0\r"));
+                QPushButton* cancel = wait.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+                QCOMPARE(cancel->text(), QString("Cancel"));
+                sinceCancel.start();
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            });
+            platform::CommandRouter& router = m_app->GetMainFrame()->GetRouter();
+            router.UpdateCommands();
+            QVERIFY(router.Action(command)->isEnabled());
+            router.Action(command)->trigger();
+            QVERIFY2(sinceCancel.isValid(), "no wait window");
+            QVERIFY2(sinceCancel.elapsed() < 2000, qPrintable(QString::number(sinceCancel.elapsed())));
+            QCOMPARE(shown, QString("Waiting for the RFID reader to answer..."));
+            QVERIFY(messages.Texts().empty());
+            CRFIDReader* reader = GetCurrentRFIDReader();
+            QCOMPARE(reader->GetReaderType(), int(kTrovanGR251));
+            QVERIFY(!reader->IsInitialized() && !reader->IsRunning());
+            QSerialPort port; // closed: free for the next program
+            port.setPortName(QString::fromStdString(m_pty->Device()));
+            QVERIFY(port.open(QIODevice::ReadWrite));
+        }
+        platform::SetWaiter(previous);
     }
 };
 

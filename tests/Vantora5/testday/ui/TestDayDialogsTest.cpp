@@ -346,6 +346,31 @@ private slots:
         QCOMPARE(dialog.GetFatEdit()->text(), QString("1.25"));
     }
 
+    // A negative fat, protein or cell count is refused in its field; the stored day is kept whole.
+    void negativeValuesAreRefusedAndKeepTheStoredDay() {
+        const std::pair<const char*, QString> cases[] = {{"fat", "-3"}, {"protein", "-3"}, {"scc", "-100"}};
+        for (const auto& [field, text] : cases) {
+            vttest::MessageRecorder messages;
+            CEnterSingleTestDataDlg dialog(m_doc.get(), Animal(1));
+            dialog.show();
+            SelectDate(dialog, 3);
+            QLineEdit* edit = QString(field) == "fat"       ? dialog.GetFatEdit()
+                              : QString(field) == "protein" ? dialog.GetProteinEdit()
+                                                            : dialog.GetSCCEdit();
+            Type(dialog.GetMilkEdit(), "41");
+            Type(edit, text);
+            Click(&dialog, "1");
+            QCOMPARE(messages.Texts(), std::vector<std::string>{"The value is out of range."});
+            QVERIFY2(dialog.focusWidget() == edit, field);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(
+                Value("SELECT MilkQuantity || '/' || IFNULL(FatQuantity, 'NULL') || '/' || SCC || '/' || MUN "
+                      "FROM Lactation WHERE AnimalID = 1 AND TestID = 3"),
+                std::string("40.0/NULL/100/9.0"));
+            QCOMPARE(m_sounds, 0);
+        }
+    }
+
     void refusedEntriesStoreNothing() {
         vttest::MessageRecorder messages;
         CEnterSingleTestDataDlg dry(m_doc.get(), Animal(2));

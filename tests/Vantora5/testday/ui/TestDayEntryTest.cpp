@@ -198,6 +198,44 @@ private slots:
         QCOMPARE(Value("SELECT FatQuantity FROM Lactation WHERE AnimalID = 1 AND TestID = 1"), std::string("16.0"));
     }
 
+    // A cell whose text is no number, or a negative weight, stops OK on that cell with its message;
+    // no row of the test date changes (a row left with no readable milk would have been deleted).
+    void gridRefusesWhatItCannotRead() {
+        m_doc->GetDatabase()->ExecuteSQL("INSERT INTO Lactation (AnimalID, TestID, Lactation, MilkQuantity, "
+                                         "FatQuantity) VALUES (1, 1, 1, 40, NULL), (6, 1, 1, 30, 1.2)");
+        const std::string before = Value("SELECT GROUP_CONCAT(AnimalID || ':' || MilkQuantity || ':' || "
+                                         "IFNULL(FatQuantity, '-') || ':' || IFNULL(SCC, '-'), ' ') FROM "
+                                         "(SELECT * FROM Lactation ORDER BY AnimalID, TestID)");
+        for (const char* typed : {"4O", "1e3", "2,0x", "-3"}) {
+            const QString text(typed);
+            for (int column : {1, 2}) {
+                vttest::MessageRecorder messages;
+                auto grid = Grid(1, -1, true);
+                for (int cow : {1, 6}) {
+                    TypeCell(*grid, cow, column, text);
+                    grid->accept();
+                    const std::string expected =
+                        text == "-3" ? "The value is out of range." : "Please enter a number.";
+                    QCOMPARE(messages.Texts(), std::vector<std::string>{expected});
+                    QVERIFY(grid->isVisible());
+                    int row = -1, active = -1;
+                    grid->GetGrid().GetActiveCell(&row, &active);
+                    QCOMPARE(row, grid->FindRow(cow));
+                    QCOMPARE(active, column);
+                    if (text != "-3") // the cell goes on showing what was typed
+                        QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), text);
+                    messages.messages.clear();
+                    TypeCell(*grid, cow, column, column == 1 ? (cow == 1 ? "40" : "30") : "");
+                }
+                grid->reject();
+            }
+        }
+        QCOMPARE(
+            Value("SELECT GROUP_CONCAT(AnimalID || ':' || MilkQuantity || ':' || IFNULL(FatQuantity, '-') || "
+                  "':' || IFNULL(SCC, '-'), ' ') FROM (SELECT * FROM Lactation ORDER BY AnimalID, TestID)"),
+            before);
+    }
+
     // Milkings through the grid: each milking's row, the day as their sums, a cleared milking gone;
     // the parlour readings stored; the percent mode's share of the milk.
     void gridMilkingsKeepTheDayTotals() {
@@ -301,6 +339,35 @@ private slots:
         dialog.findChild<QPushButton*>("1173")->click();
         QCOMPARE(Value("SELECT COUNT(*) FROM Lactation WHERE AnimalID = 1"), std::string("0"));
         QCOMPARE(dialog.GetEntries()->GetItemCount(), 3);
+        dialog.reject();
+    }
+
+    // A negative fat, protein or cell count is refused in its field, and 9's stored day is kept.
+    void manyAnimalsRefuseNegativeValues() {
+        CEnterTestDataDlg dialog(m_doc.get(), m_services.get());
+        dialog.show();
+        QComboBox* dates = dialog.GetDateList();
+        dates->setCurrentIndex(dates->findData(1));
+        emit dates->activated(dates->currentIndex());
+        auto* protein = dialog.findChild<QLineEdit*>("1170");
+        auto* scc = dialog.findChild<QLineEdit*>("1171");
+        for (QLineEdit* field : {dialog.GetFatEdit(), protein, scc}) {
+            vttest::MessageRecorder messages;
+            messages.answers = {platform::IDYES};
+            dialog.GetBarnNames()->setEditText("9");
+            dialog.GetMilkEdit()->setText("30");
+            dialog.GetFatEdit()->clear();
+            protein->clear();
+            scc->clear();
+            field->setText(field == scc ? "-100" : "-3");
+            dialog.findChild<QPushButton*>("1172")->click();
+            QCOMPARE(messages.Texts(), std::vector<std::string>{"The value is out of range."});
+            QCOMPARE(dialog.focusWidget(), field);
+            QCOMPARE(
+                Read("SELECT MilkQuantity, IFNULL(FatQuantity, '-'), IFNULL(ProteinQuantity, '-'), SCC FROM "
+                     "Lactation WHERE AnimalID = 3"),
+                (Rows{{"0.0", "-", "-", "200"}}));
+        }
         dialog.reject();
     }
 };
