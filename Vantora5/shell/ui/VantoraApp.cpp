@@ -2,6 +2,7 @@
 
 #include "backup/ui/RestoreWizard.h"
 #include "database/Globals.h"
+#include "database/HerdInUse.h"
 #include "database/Messages.h"
 #include "database/ui/ConvertDatabaseDlg.h"
 #include "database/ui/TranslateMenu.h"
@@ -498,8 +499,10 @@ platform::Document* CVantoraApp::FindOpenDocument(const std::string& path) const
 }
 
 bool CVantoraApp::IsHerdOpen(const std::string& path) {
+    // A herd of this program may have let go of its file for a while (multi-user mode, a backup);
+    // another copy of the program is seen by the mark its connection holds on the file.
     const CVantoraApp* app = Instance();
-    return app && app->FindOpenDocument(path) != nullptr;
+    return (app && app->FindOpenDocument(path) != nullptr) || IsHerdFileInUse(path);
 }
 
 void CVantoraApp::BringToFront(platform::Document& document) {

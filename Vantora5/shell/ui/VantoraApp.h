@@ -114,8 +114,8 @@ public:
     void SetHerdCreator(HerdCreator creator) { m_createHerd = std::move(creator); }
     // The open herd document of the file, or null.
     platform::Document* FindOpenDocument(const std::string& path) const;
-    // Whether the herd file is open in the program (under any name of the same file). Anything
-    // that would replace or delete a herd file asks this first.
+    // Whether the herd file is open in this program (under any name of the same file) or in another
+    // copy of it. Anything that would replace or delete a herd file asks this first.
     static bool IsHerdOpen(const std::string& path);
     void CloseDocument(platform::Document* document);
     // The recent-file list (nine files, the newest first).
