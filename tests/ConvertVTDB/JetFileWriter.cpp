@@ -25,9 +25,12 @@ const Format kJet4{true, 4096, 12, 64, 63, 25};
 const Format kJet3{false, 2048, 8, 128, 43, 18};
 
 // Flags of a row's offset in its page.
-constexpr uint16_t kDeletedRow = 0x8000; // also set on a moved row where it lives now
-constexpr uint16_t kMovedRow = 0x4000;   // the row's place holds a pointer to where it lives
-constexpr uint32_t kInlineLongValue = 0x80000000u;
+constexpr uint16_t kDeletedRow = 0x8000;           // also set on a moved row where it lives now
+constexpr uint16_t kMovedRow = 0x4000;             // the row's place holds a pointer to where it lives
+constexpr uint32_t kInlineLongValue = 0x80000000u; // a memo's length carries where it is kept
+constexpr uint32_t kSingleRowLongValue = 0x40000000u;
+constexpr size_t kInlineLimit = 64;
+constexpr uint32_t kLongValuePages = 0x4C41564C; // "LVAL" in place of the owner of a data page
 
 void Put16(Bytes& b, size_t at, uint32_t v) {
     b[at] = static_cast<uint8_t>(v);
@@ -44,18 +47,41 @@ void AppendLittleEndian(Bytes& b, uint64_t v, size_t size) {
         b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-Bytes EncodeText(const Format& f, const std::string& utf8) {
+Bytes EncodeText(const Format& f, const std::string& utf8, bool compressed = false) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     Bytes out;
-    for (QChar c : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
-        const char16_t u = c.unicode();
-        if (f.jet4) {
-            AppendLittleEndian(out, u, 2);
-        } else {
+    if (!f.jet4) {
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
             // Code page 1252 agrees with Latin-1 outside 0x80 to 0x9F.
-            if (u > 0xFF || (u >= 0x80 && u < 0xA0))
-                throw std::invalid_argument("a Jet 3 text takes Latin-1 letters only");
-            out.push_back(static_cast<uint8_t>(u));
+            if (u == 0x20AC)
+                out.push_back(0x80);
+            else if (u > 0xFF || (u >= 0x80 && u < 0xA0))
+                throw std::invalid_argument("a Jet 3 text takes Latin-1 letters and the euro sign only");
+            else
+                out.push_back(static_cast<uint8_t>(u));
         }
+        return out;
+    }
+    // The compressed form keeps one byte for a character below 256; a zero byte switches to two
+    // bytes a character and back. A character whose low byte is zero cannot be written so.
+    bool compressible = compressed;
+    for (QChar c : text)
+        compressible = compressible && (c.unicode() & 0xFF) != 0;
+    if (!compressible) {
+        for (QChar c : text)
+            AppendLittleEndian(out, c.unicode(), 2);
+        return out;
+    }
+    out = {0xFF, 0xFE};
+    bool oneByte = true;
+    for (QChar c : text) {
+        const bool small = c.unicode() < 0x100;
+        if (small != oneByte) {
+            out.push_back(0);
+            oneByte = small;
+        }
+        AppendLittleEndian(out, c.unicode(), small ? 1 : 2);
     }
     return out;
 }
@@ -117,19 +143,32 @@ void AppendFixed(Bytes& b, int type, const CSourceValue& v) {
     }
 }
 
-Bytes EncodeVariable(const Format& f, int type, const CSourceValue& v) {
+class DataPages;
+uint32_t AddLongValue(const Format& f, DataPages& longValues, const Bytes& data, uint32_t& flags);
+
+Bytes EncodeVariable(const Format& f, const JetTable& t, int type, const CSourceValue& v,
+                     DataPages& longValues) {
     switch (static_cast<JetType>(type)) {
     case JetType::Text:
-        return EncodeText(f, v.text);
+        return EncodeText(f, v.text, t.compressedTexts);
     case JetType::Memo:
     case JetType::OLE: {
-        // The value follows its 12-byte header inside the row.
-        const Bytes data =
-            static_cast<JetType>(type) == JetType::Memo ? EncodeText(f, v.text) : Bytes(v.bytes);
+        // A 12-byte header: the length with the kind of storage, the first part's row, a stamp.
+        const Bytes data = static_cast<JetType>(type) == JetType::Memo
+                               ? EncodeText(f, v.text, t.compressedTexts)
+                               : Bytes(v.bytes);
         Bytes out;
-        AppendLittleEndian(out, kInlineLongValue | static_cast<uint32_t>(data.size()), 4);
-        out.insert(out.end(), 8, 0);
-        out.insert(out.end(), data.begin(), data.end());
+        if (data.size() <= kInlineLimit) {
+            AppendLittleEndian(out, kInlineLongValue | static_cast<uint32_t>(data.size()), 4);
+            out.insert(out.end(), 8, 0);
+            out.insert(out.end(), data.begin(), data.end());
+        } else {
+            uint32_t flags = 0;
+            const uint32_t first = AddLongValue(f, longValues, data, flags);
+            AppendLittleEndian(out, flags | static_cast<uint32_t>(data.size()), 4);
+            AppendLittleEndian(out, first, 4);
+            out.insert(out.end(), 4, 0);
+        }
         return out;
     }
     default:
@@ -139,7 +178,7 @@ Bytes EncodeVariable(const Format& f, int type, const CSourceValue& v) {
 
 // num_cols, the fixed columns, the variable ones, then backwards from the row's end: the null
 // mask, the count of variable columns, their offsets and the end of the data.
-Bytes EncodeRow(const Format& f, const JetTable& t, const JetRow& row) {
+Bytes EncodeRow(const Format& f, const JetTable& t, const JetRow& row, DataPages& longValues) {
     if (row.values.size() != t.columns.size())
         throw std::invalid_argument("a row of " + t.name + " has the wrong number of values");
     const size_t count = t.columns.size();
@@ -163,7 +202,7 @@ Bytes EncodeRow(const Format& f, const JetTable& t, const JetRow& row) {
             continue;
         offsets.push_back(b.size());
         if (!row.values[i].null) {
-            const Bytes data = EncodeVariable(f, type, row.values[i]);
+            const Bytes data = EncodeVariable(f, t, type, row.values[i], longValues);
             b.insert(b.end(), data.begin(), data.end());
         }
     }
@@ -245,6 +284,29 @@ private:
     std::vector<uint32_t> m_used;
 };
 
+// A value that fits one row of a long value page takes one; a longer one is cut into parts of a
+// page each, every part beginning with the row of the next (0 after the last).
+uint32_t AddLongValue(const Format& f, DataPages& longValues, const Bytes& data, uint32_t& flags) {
+    const size_t room = f.pageSize - (f.rowCountAt + 2 + 2);
+    if (data.size() <= room) {
+        flags = kSingleRowLongValue;
+        return longValues.Add(data);
+    }
+    flags = 0;
+    const size_t part = room - 4;
+    uint32_t next = 0;
+    for (size_t end = data.size(); end > 0;) {
+        const size_t begin = end > part ? ((end - 1) / part) * part : 0;
+        Bytes row;
+        AppendLittleEndian(row, next, 4);
+        row.insert(row.end(), data.begin() + static_cast<std::ptrdiff_t>(begin),
+                   data.begin() + static_cast<std::ptrdiff_t>(end));
+        next = longValues.Add(row);
+        end = begin;
+    }
+    return next;
+}
+
 // A usage map of the first kind: its first page is 0, then one bit per page.
 Bytes UsageMap(const Format& f, const std::vector<uint32_t>& pages) {
     Bytes map(f.mapSize, 0);
@@ -252,6 +314,31 @@ Bytes UsageMap(const Format& f, const std::vector<uint32_t>& pages) {
         if (5 + page / 8 >= map.size())
             throw std::invalid_argument("the file is too large for a usage map of the first kind");
         map[5 + page / 8] |= static_cast<uint8_t>(1 << (page % 8));
+    }
+    return map;
+}
+
+// A usage map of the second kind: the pages that hold its bits, each after a 4-byte header.
+Bytes UsageMapOnPages(const Format& f, std::vector<Bytes>& pages, const std::vector<uint32_t>& used) {
+    const size_t bitsPerPage = (f.pageSize - 4) * 8;
+    Bytes map(f.mapSize, 0);
+    map[0] = 0x01;
+    for (uint32_t page : used) {
+        const size_t slot = 1 + 4 * (page / bitsPerPage);
+        if (slot + 4 > map.size())
+            throw std::invalid_argument("the file is too large for its usage map");
+        uint32_t holder = static_cast<uint32_t>(map[slot] | (map[slot + 1] << 8) | (map[slot + 2] << 16) |
+                                                (static_cast<uint32_t>(map[slot + 3]) << 24));
+        if (!holder) {
+            holder = static_cast<uint32_t>(pages.size());
+            Bytes p(f.pageSize, 0);
+            p[0] = 0x05;
+            p[1] = 0x01;
+            pages.push_back(std::move(p));
+            Put32(map, slot, holder);
+        }
+        const size_t bit = page % bitsPerPage;
+        pages[holder][4 + bit / 8] |= static_cast<uint8_t>(1 << (bit % 8));
     }
     return map;
 }
@@ -304,6 +391,8 @@ Bytes TableDefinition(const Format& f, const JetTable& t, bool system, uint32_t 
             }
         }
         p[at + (f.jet4 ? 15 : 13)] = static_cast<uint8_t>((fixed ? 0x01 : 0x00) | 0x02);
+        if (f.jet4 && text && t.compressedTexts)
+            p[at + 16] = 0x01; // texts in the compressed form
         Put16(p, at + (f.jet4 ? 21 : 14), static_cast<uint32_t>(fixed ? fixedOffset : 0));
         Put16(p, at + (f.jet4 ? 23 : 16), static_cast<uint32_t>(length));
         if (fixed)
@@ -393,6 +482,7 @@ std::map<std::string, int> WriteJetFile(const std::string& path, JetVersion vers
     };
     std::vector<Placed> placed;
     auto place = [&](const JetTable& t, uint32_t definition) {
+        DataPages longValues(f, pages, kLongValuePages);
         DataPages data(f, pages, definition);
         uint32_t live = 0;
         std::vector<std::pair<uint32_t, const JetRow*>> moved; // the pointer's place, the row
@@ -400,14 +490,14 @@ std::map<std::string, int> WriteJetFile(const std::string& path, JetVersion vers
             if (row.moved)
                 moved.emplace_back(data.Add(Bytes(4, 0), kMovedRow), &row);
             else
-                data.Add(EncodeRow(f, t, row), row.deleted ? kDeletedRow : 0);
+                data.Add(EncodeRow(f, t, row, longValues), row.deleted ? kDeletedRow : 0);
             live += row.deleted ? 0 : 1;
         }
         if (!moved.empty())
             data.NewPage();
         for (const auto& [place, row] : moved) {
             Bytes pointer;
-            AppendLittleEndian(pointer, data.Add(EncodeRow(f, t, *row), kDeletedRow), 4);
+            AppendLittleEndian(pointer, data.Add(EncodeRow(f, t, *row, longValues), kDeletedRow), 4);
             data.Patch(place, pointer);
         }
         placed.push_back({&t, definition, live, data.Used()});
@@ -441,7 +531,8 @@ std::map<std::string, int> WriteJetFile(const std::string& path, JetVersion vers
     const uint32_t freeMap = maps.Add(UsageMap(f, {}));
     std::map<std::string, int> dataPages;
     for (const Placed& p : placed) {
-        const uint32_t usedMap = maps.Add(UsageMap(f, p.dataPages));
+        const uint32_t usedMap =
+            maps.Add(p.table->mapOnPages ? UsageMapOnPages(f, pages, p.dataPages) : UsageMap(f, p.dataPages));
         pages[p.definition] =
             TableDefinition(f, *p.table, p.definition == kCatalogPage, p.rows, usedMap, freeMap);
         dataPages[p.table->name] = static_cast<int>(p.dataPages.size());

@@ -3,7 +3,9 @@
 // reader of old herd files is tested on real files without keeping binary files in the tree.
 // A file holds the catalog (MSysObjects) and the tables given, each with its table definition
 // page, its rows packed into data pages of its own (as many as they need) and a usage map of the
-// first kind. Memo values are stored inside their row; there are no indexes.
+// first or second kind. A memo value of more than 64 bytes is stored on long value pages: in one
+// row of such a page when it fits one, else in a chain of parts over several pages. There are
+// no indexes.
 #include "OldHerdSource.h"
 
 #include <map>
@@ -26,10 +28,12 @@ struct JetTable {
     std::string name;
     std::vector<CSourceColumn> columns; // Text columns hold up to 255 characters
     std::vector<JetRow> rows;
+    bool compressedTexts = false; // Jet 4: texts in the compressed form of UCS-2
+    bool mapOnPages = false;      // a usage map of the second kind, whose bits are on pages of their own
 };
 
-// Texts are given in UTF-8 and stored as UCS-2 (Jet 4) or in code page 1252 (Jet 3, letters of
-// Latin-1 only). Returns the number of data pages each table's rows took.
+// Texts are given in UTF-8 and stored as UCS-2 (Jet 4) or in code page 1252 (Jet 3: Latin-1
+// letters and the euro sign). Returns the number of data pages each table's rows took.
 std::map<std::string, int> WriteJetFile(const std::string& path, JetVersion version,
                                         const std::vector<JetTable>& tables);
 

@@ -1,5 +1,8 @@
 // Old herd files of both Access formats, written from the page format, converted through the
-// reader of old files: every value of the new herd is checked.
+// reader of old files: every value of the new herd is checked. The files hold texts with accents,
+// memos inside their row, on one long value page and over several, compressed texts (Jet 4),
+// yes/no, money, dates, Single and Double, no-values, a table over several data pages whose usage
+// map lies on a page of its own, a deleted row and a row moved to another page.
 #include "Conversion.h"
 #include "JetFileWriter.h"
 #include "MdbSource.h"
@@ -64,6 +67,24 @@ constexpr int kBoolean = static_cast<int>(JetType::Boolean), kInteger = static_c
 // a later page.
 constexpr int kGrowthRows = 160, kDeletedGrowthRow = 100, kMovedGrowthRow = 5;
 
+// Notes of a page and of several pages, kept on long value pages.
+std::string LongNotes(int lines, const std::string& line) {
+    std::string out;
+    for (int i = 0; i < lines; ++i)
+        out += (i ? "\r\n" : "") + std::to_string(i) + ". " + line;
+    return out;
+}
+const std::string kPageOfNotes = LongNotes(20, "Très calme à la traite.");
+const std::string kPagesOfNotes = LongNotes(120, "Génisse née au pré, sevrée à 8 semaines.");
+
+std::string Joined(std::string text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\r')
+            out += c == '\n' ? '|' : c;
+    return out;
+}
+
 platform::DateTime GrowthDate(int i) {
     return platform::DateTime(2023, 1, 1).AddDays(i);
 }
@@ -84,7 +105,8 @@ std::vector<JetTable> OldHerd() {
           {{Int(3), Int(2), Str("Saanen"), Null()}}}});
     tables.push_back({"Customer",
                       {{"CustomerID", kLong}, {"CustomerName", kText}, {"City", kText}, {"State", kText}},
-                      {{{Int(9000001), Str("Åsa Lindqvist"), Str("Malmö"), Null()}}}});
+                      {{{Int(9000001), Str("Åsa Lindqvist"), Str("Malmö"), Null()}}},
+                      true});
     tables.push_back(
         {"EventType",
          {{"EventTypeID", kLong},
@@ -112,12 +134,14 @@ std::vector<JetTable> OldHerd() {
           {"BirthWeight", kInteger}},
          {{{Int(1), Str("Bella"), Date(platform::DateTime(2014, 3, 1, 7, 5, 9)), Int(1), Str("F"), Yes(false),
             Int(0), Int(-1), Str("Première ligne\r\ndeuxième"), Int(41)}},
-          {{Int(2), Str("Zoë"), Null(), Int(2), Str("F"), Yes(true), Int(9000001), Int(0), Null(), Null()}},
+          {{Int(2), Str("Zoë"), Null(), Int(2), Str("F"), Yes(true), Int(9000001), Int(0), Str(kPageOfNotes),
+            Null()}},
           {{Int(3), Str("Gone"), Null(), Int(1), Str("F"), Yes(false), Null(), Null(), Str("deleted"),
             Int(1)},
            true},
           {{Int(4), Str("François"), Date(platform::DateTime(2020, 2, 29)), Int(1), Str("M"), Yes(false),
-            Int(9000001), Null(), Str(""), Int(38)}}}});
+            Int(9000001), Null(), Str(kPagesOfNotes), Int(38)}},
+          {{Int(5), Str("Brume"), Null(), Int(3), Str("F"), Yes(false), Null(), Null(), Str(""), Null()}}}});
     tables.push_back({"Event",
                       {{"EventID", kLong},
                        {"AnimalID", kLong},
@@ -130,9 +154,10 @@ std::vector<JetTable> OldHerd() {
                       {{{Int(1), Int(1), Date(platform::DateTime(2023, 5, 10)), Yes(false), Int(3000002),
                          Money(125000), Int(-1), Str("Taureau: Élan")}},
                        {{Int(2), Int(2), Date(platform::DateTime(2023, 6, 1, 13, 30, 0)), Yes(true),
-                         Int(3000020), Money(-5000), Int(0), Null()}},
+                         Int(3000020), Money(-5000), Int(0), Str("Prix 25 € (paille)")}},
                        {{Int(3), Int(4), Date(platform::DateTime(2024, 1, 15)), Yes(false), Int(3000002),
-                         Money(12345678912), Null(), Null()}}}});
+                         Money(12345678912), Null(), Null()}}},
+                      true});
     tables.push_back(
         {"Test",
          {{"TestID", kLong},
@@ -158,6 +183,7 @@ std::vector<JetTable> OldHerd() {
         "Growth",
         {{"AnimalID", kLong}, {"Date", kDate}, {"Weight", kLong}, {"BCS", kSingle}, {"Notes", kText}},
         {}};
+    growth.mapOnPages = true;
     for (int i = 0; i < kGrowthRows; ++i)
         growth.rows.push_back(
             {{Int(i % 2 ? 4 : 1), Date(GrowthDate(i)), Int(i == kDeletedGrowthRow ? 9999 : 300 + i),
@@ -212,19 +238,21 @@ TEST_P(AccessFileConversion, EveryValueComesThroughTheReader) {
                                "WHERE EventTypeID > 0 ORDER BY EventTypeID"),
               (Rows{{"3000002", "Breeding", "0", "30", "12.5", "-1", "Brdng", "-1"},
                     {"3000020", "Pédicure", "1", "NULL", "-0.3333", "-1", "NULL", "-1"}}));
-    // The deleted animal stays out; the memo's line break is kept as "|"; an empty memo is no value.
+    // The deleted animal stays out; a memo's line breaks are kept as "|"; an empty memo is no value.
     EXPECT_EQ(vttest::ReadRows(target,
                                "SELECT AnimalID, BarnName, Birthday, BreedID, Sex, DoNotBreed, CustomerID, "
                                "BillingProfileID, Notes, BirthWeight FROM Animal ORDER BY AnimalID"),
               (Rows{{"1", "Bella", "20140301070509", "1", "F", "0", "NULL", "NULL", "Première ligne|deuxième",
                      "41"},
-                    {"2", "Zoë", "NULL", "2", "F", "1", "9000001", "0", "NULL", "NULL"},
-                    {"4", "François", "20200229000000", "1", "M", "0", "9000001", "NULL", "NULL", "38"}}));
+                    {"2", "Zoë", "NULL", "2", "F", "1", "9000001", "0", Joined(kPageOfNotes), "NULL"},
+                    {"4", "François", "20200229000000", "1", "M", "0", "9000001", "NULL",
+                     Joined(kPagesOfNotes), "38"},
+                    {"5", "Brume", "NULL", "3", "F", "0", "NULL", "NULL", "NULL", "NULL"}}));
     EXPECT_EQ(vttest::ReadRows(target,
                                "SELECT EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventCost, "
                                "OperatorID, EventNotes FROM Event ORDER BY EventID"),
               (Rows{{"1", "1", "20230510000000", "0", "3000002", "12.5", "NULL", "Taureau: Élan"},
-                    {"2", "2", "20230601133000", "1", "3000020", "-0.5", "NULL", "NULL"},
+                    {"2", "2", "20230601133000", "1", "3000020", "-0.5", "NULL", "Prix 25 € (paille)"},
                     {"3", "4", "20240115000000", "0", "3000002", "1234567.8912", "NULL", "NULL"}}));
     EXPECT_EQ(vttest::ReadRows(
                   target, "SELECT TestID, TestDate, TestNotes, TestType, UseIndividualMilkings FROM Test"),
