@@ -207,16 +207,34 @@ Bytes EncodeRow(const Format& f, const JetTable& t, const JetRow& row, DataPages
         }
     }
     if (!offsets.empty()) {
-        AppendLittleEndian(b, b.size(), offsetSize); // the end of the data
+        const size_t eod = b.size(); // the end of the data, kept as one more offset
+        offsets.push_back(eod);
+        // Jet 3 keeps one byte an offset: a row of more than 256 bytes lists, for every 256 bytes
+        // of its length, the first offset at or past that point; 0xFF when only the row's tail
+        // lies past the last such point.
+        std::vector<uint8_t> jumps;
+        if (!f.jet4) {
+            const size_t base = eod + offsets.size() + 1 + mask.size();
+            size_t count = 0;
+            while ((base + count - 1) / 256 != count)
+                count = (base + count - 1) / 256;
+            for (size_t k = 1; k <= count; ++k) {
+                size_t first = 0;
+                while (first < offsets.size() && offsets[first] < 256 * k)
+                    ++first;
+                if (first == offsets.size() && k != count)
+                    throw std::invalid_argument("a row of " + t.name +
+                                                " has too long a tail for its jump table");
+                jumps.push_back(first == offsets.size() ? 0xFF : static_cast<uint8_t>(first));
+            }
+        }
         for (size_t i = offsets.size(); i-- > 0;)
-            AppendLittleEndian(b, offsets[i], offsetSize);
-        AppendLittleEndian(b, offsets.size(), offsetSize);
+            AppendLittleEndian(b, offsets[i] & (f.jet4 ? 0xFFFF : 0xFF), offsetSize);
+        for (size_t k = jumps.size(); k-- > 0;)
+            b.push_back(jumps[k]);
+        AppendLittleEndian(b, offsets.size() - 1, offsetSize);
     }
     b.insert(b.end(), mask.begin(), mask.end());
-    // A Jet 3 row of more than 256 bytes needs a jump table, which this writer does not make.
-    if (!f.jet4 && b.size() > 256)
-        throw std::invalid_argument("a row of " + t.name +
-                                    " is too long for a Jet 3 row without a jump table");
     return b;
 }
 
@@ -451,17 +469,11 @@ Bytes HeaderPage(const Format& f) {
 }
 
 CSourceValue Long(int64_t v) {
-    CSourceValue out;
-    out.null = false;
-    out.integer = v;
-    return out;
+    return JetValue(&CSourceValue::integer, v);
 }
 
 CSourceValue Text(const std::string& v) {
-    CSourceValue out;
-    out.null = false;
-    out.text = v;
-    return out;
+    return JetValue(&CSourceValue::text, v);
 }
 
 } // namespace

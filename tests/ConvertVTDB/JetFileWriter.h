@@ -4,8 +4,8 @@
 // A file holds the catalog (MSysObjects) and the tables given, each with its table definition
 // page, its rows packed into data pages of its own (as many as they need) and a usage map of the
 // first or second kind. A memo value of more than 64 bytes is stored on long value pages: in one
-// row of such a page when it fits one, else in a chain of parts over several pages. There are
-// no indexes.
+// row of such a page when it fits one, else in a chain of parts over several pages. Jet 3 rows
+// longer than 256 bytes get their jump table. There are no indexes.
 #include "OldHerdSource.h"
 
 #include <map>
@@ -31,6 +31,14 @@ struct JetTable {
     bool compressedTexts = false; // Jet 4: texts in the compressed form of UCS-2
     bool mapOnPages = false;      // a usage map of the second kind, whose bits are on pages of their own
 };
+
+// A stored value: the member the column's type reads, set.
+template <class T, class V> CSourceValue JetValue(T CSourceValue::*member, V value) {
+    CSourceValue out;
+    out.null = false;
+    out.*member = T(value);
+    return out;
+}
 
 // Texts are given in UTF-8 and stored as UCS-2 (Jet 4) or in code page 1252 (Jet 3: Latin-1
 // letters and the euro sign). Returns the number of data pages each table's rows took.

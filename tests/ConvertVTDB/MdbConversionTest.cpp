@@ -2,7 +2,8 @@
 // reader of old files: every value of the new herd is checked. The files hold texts with accents,
 // memos inside their row, on one long value page and over several, compressed texts (Jet 4),
 // yes/no, money, dates, Single and Double, no-values, a table over several data pages whose usage
-// map lies on a page of its own, a deleted row and a row moved to another page.
+// map lies on a page of its own, a deleted row, a row moved to another page and Jet 3 rows longer
+// than 256 bytes (whose offsets need a jump table).
 #include "Conversion.h"
 #include "JetFileWriter.h"
 #include "MdbSource.h"
@@ -24,37 +25,22 @@ CSourceValue Null() {
     return CSourceValue{};
 }
 CSourceValue Int(int64_t v) {
-    CSourceValue out;
-    out.null = false;
-    out.integer = v;
-    return out;
+    return vttest::JetValue(&CSourceValue::integer, v);
 }
 CSourceValue Yes(bool v) {
     return Int(v ? 1 : 0);
 }
 CSourceValue Money(int64_t tenThousandths) {
-    CSourceValue out;
-    out.null = false;
-    out.money = tenThousandths;
-    return out;
+    return vttest::JetValue(&CSourceValue::money, tenThousandths);
 }
 CSourceValue Real(double v) {
-    CSourceValue out;
-    out.null = false;
-    out.real = v;
-    return out;
+    return vttest::JetValue(&CSourceValue::real, v);
 }
 CSourceValue Date(const platform::DateTime& d) {
-    CSourceValue out;
-    out.null = false;
-    out.date = d;
-    return out;
+    return vttest::JetValue(&CSourceValue::date, d);
 }
 CSourceValue Str(const std::string& v) {
-    CSourceValue out;
-    out.null = false;
-    out.text = v;
-    return out;
+    return vttest::JetValue(&CSourceValue::text, v);
 }
 
 constexpr int kBoolean = static_cast<int>(JetType::Boolean), kInteger = static_cast<int>(JetType::Integer),
@@ -84,6 +70,11 @@ std::string Joined(std::string text) {
             out += c == '\n' ? '|' : c;
     return out;
 }
+
+// Texts that make Bella's row longer than 512 bytes in Jet 3 (its data ending before byte 512, so
+// that its jump table ends in a dummy entry) and Zoë's longer than 256.
+const std::string kLongName = "É" + std::string(199, 'r');
+const std::string kLongMarkings = std::string(235, 'm') + "ü";
 
 platform::DateTime GrowthDate(int i) {
     return platform::DateTime(2023, 1, 1).AddDays(i);
@@ -131,17 +122,20 @@ std::vector<JetTable> OldHerd() {
           {"CustomerID", kLong},
           {"BillingProfileID", kLong},
           {"Notes", kMemo},
-          {"BirthWeight", kInteger}},
+          {"BirthWeight", kInteger},
+          {"RegisteredName", kText},
+          {"Markings", kText}},
          {{{Int(1), Str("Bella"), Date(platform::DateTime(2014, 3, 1, 7, 5, 9)), Int(1), Str("F"), Yes(false),
-            Int(0), Int(-1), Str("Première ligne\r\ndeuxième"), Int(41)}},
+            Int(0), Int(-1), Str("Première ligne\r\ndeuxième"), Int(41), Str(kLongName), Str(kLongMarkings)}},
           {{Int(2), Str("Zoë"), Null(), Int(2), Str("F"), Yes(true), Int(9000001), Int(0), Str(kPageOfNotes),
-            Null()}},
-          {{Int(3), Str("Gone"), Null(), Int(1), Str("F"), Yes(false), Null(), Null(), Str("deleted"),
-            Int(1)},
+            Null(), Str(kLongName.substr(0, 151)), Str(kLongMarkings.substr(0, 100))}},
+          {{Int(3), Str("Gone"), Null(), Int(1), Str("F"), Yes(false), Null(), Null(), Str("deleted"), Int(1),
+            Null(), Null()},
            true},
           {{Int(4), Str("François"), Date(platform::DateTime(2020, 2, 29)), Int(1), Str("M"), Yes(false),
-            Int(9000001), Null(), Str(kPagesOfNotes), Int(38)}},
-          {{Int(5), Str("Brume"), Null(), Int(3), Str("F"), Yes(false), Null(), Null(), Str(""), Null()}}}});
+            Int(9000001), Null(), Str(kPagesOfNotes), Int(38), Null(), Null()}},
+          {{Int(5), Str("Brume"), Null(), Int(3), Str("F"), Yes(false), Null(), Null(), Str(""), Null(),
+            Null(), Null()}}}});
     tables.push_back({"Event",
                       {{"EventID", kLong},
                        {"AnimalID", kLong},
@@ -248,6 +242,11 @@ TEST_P(AccessFileConversion, EveryValueComesThroughTheReader) {
                     {"4", "François", "20200229000000", "1", "M", "0", "9000001", "NULL",
                      Joined(kPagesOfNotes), "38"},
                     {"5", "Brume", "NULL", "3", "F", "0", "NULL", "NULL", "NULL", "NULL"}}));
+    EXPECT_EQ(vttest::ReadRows(target, "SELECT RegisteredName, Markings FROM Animal ORDER BY AnimalID"),
+              (Rows{{kLongName, kLongMarkings},
+                    {kLongName.substr(0, 151), kLongMarkings.substr(0, 100)},
+                    {"NULL", "NULL"},
+                    {"NULL", "NULL"}}));
     EXPECT_EQ(vttest::ReadRows(target,
                                "SELECT EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventCost, "
                                "OperatorID, EventNotes FROM Event ORDER BY EventID"),
