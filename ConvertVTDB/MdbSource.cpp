@@ -214,7 +214,7 @@ int CMdbSource::FindNextRow() {
             static_cast<unsigned>(mdb_get_int16(mdb->pg_buf, static_cast<int>(rowsAt + 2 + 2 * row)));
         if (place & kDeletedRow)
             continue;
-        // A row whose bytes cannot be made out is left out, as the old program's engine did.
+        // A row whose bytes cannot be made out is left out; the table goes on.
         int start = 0;
         size_t length = 0;
         if (mdb_find_row(mdb, static_cast<int>(row), &start, &length) != 0)

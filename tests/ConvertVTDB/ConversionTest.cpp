@@ -44,37 +44,28 @@ TEST(Conversion, ValueForms) {
     };
     const Case cases[] = {
         {"empty text", Value([](CSourceValue& v) { v.text = ""; }), JetType::Text, "BarnName", "NULL"},
-        {"apostrophe", Value([](CSourceValue& v) { v.text = "O'Hara"; }), JetType::Text, "BarnName",
-         "'O''Hara'"},
-        {"line break", Value([](CSourceValue& v) { v.text = "one\r\ntwo"; }), JetType::Memo, "Notes",
-         "'one|two'"},
+        {"apostrophe", Value([](CSourceValue& v) { v.text = "O'Hara"; }), JetType::Text, "BarnName", "'O''Hara'"},
+        {"line break", Value([](CSourceValue& v) { v.text = "one\r\ntwo"; }), JetType::Memo, "Notes", "'one|two'"},
         {"blanks", Value([](CSourceValue& v) { v.text = "   "; }), JetType::Text, "Notes", "'   '"},
         {"null", CSourceValue{}, JetType::Long, "AnimalID", "NULL"},
         {"customer 0", Value([](CSourceValue& v) { v.integer = 0; }), JetType::Long, "CustomerID", "NULL"},
         {"protocol -1", Value([](CSourceValue& v) { v.integer = -1; }), JetType::Long, "protocolid", "NULL"},
         {"operator 0", Value([](CSourceValue& v) { v.integer = 0; }), JetType::Long, "OperatorID", "NULL"},
-        {"billing -1", Value([](CSourceValue& v) { v.integer = -1; }), JetType::Long, "BillingProfileID",
-         "NULL"},
+        {"billing -1", Value([](CSourceValue& v) { v.integer = -1; }), JetType::Long, "BillingProfileID", "NULL"},
         {"billing 0", Value([](CSourceValue& v) { v.integer = 0; }), JetType::Long, "BillingProfileID", "0"},
         {"other -1", Value([](CSourceValue& v) { v.integer = -1; }), JetType::Long, "SireID", "-1"},
         {"byte", Value([](CSourceValue& v) { v.integer = 200; }), JetType::Byte, "Code", "200"},
-        {"currency", Value([](CSourceValue& v) { v.money = 125000; }), JetType::Currency, "EventCost",
-         "12.5000"},
+        {"currency", Value([](CSourceValue& v) { v.money = 125000; }), JetType::Currency, "EventCost", "12.5000"},
         {"negative currency", Value([](CSourceValue& v) { v.money = -5000; }), JetType::Currency, "EventCost",
          "-0.5000"},
         {"double", Value([](CSourceValue& v) { v.real = 1.5; }), JetType::Double, "BCS", "1.5"},
-        {"double kept whole", Value([](CSourceValue& v) { v.real = 3.14159; }), JetType::Single, "BCS",
-         "3.14159"},
+        {"double kept whole", Value([](CSourceValue& v) { v.real = 3.14159; }), JetType::Single, "BCS", "3.14159"},
         {"date", Value([](CSourceValue& v) { v.date = platform::DateTime(2014, 3, 1, 7, 5, 9); }),
          JetType::DateTime, "EventDate", "'20140301070509'"},
         {"yes", Value([](CSourceValue& v) { v.integer = 1; }), JetType::Boolean, "DoNotBreed", "1"},
         {"no", Value([](CSourceValue& v) { v.integer = 0; }), JetType::Boolean, "DoNotBreed", "0"},
-        {"binary", Value([](CSourceValue& v) {
-             v.bytes = {0x00, 0xAB};
-         }),
-         JetType::OLE, "Picture", "X'00AB'"},
-        {"decimal", Value([](CSourceValue& v) { v.text = "-12.345"; }), JetType::Numeric, "Amount",
-         "-12.345"},
+        {"binary", Value([](CSourceValue& v) { v.bytes = {0x00, 0xAB}; }), JetType::OLE, "Picture", "X'00AB'"},
+        {"decimal", Value([](CSourceValue& v) { v.text = "-12.345"; }), JetType::Numeric, "Amount", "-12.345"},
     };
     for (const Case& c : cases) {
         const auto form = CConversion::FormatValue(c.value, static_cast<int>(c.type), c.column);
@@ -109,9 +100,8 @@ TEST_F(ConversionRun, CopiesTheOldRowsIntoTheTemplate) {
     RecordingUI ui;
     ASSERT_TRUE(Convert(ui));
     EXPECT_TRUE(ui.failures.empty());
-    EXPECT_EQ(vttest::ReadRows(
-                  target, "SELECT AnimalID, BarnName, Birthday, CustomerID, BillingProfileID, Notes FROM "
-                          "Animal ORDER BY AnimalID"),
+    EXPECT_EQ(vttest::ReadRows(target, "SELECT AnimalID, BarnName, Birthday, CustomerID, BillingProfileID, Notes FROM "
+                                       "Animal ORDER BY AnimalID"),
               (Rows{{"1", "Bella", "20140301070509", "NULL", "NULL", "first line|second"},
                     {"2", "O'Hara", "NULL", "9000001", "0", "   "}}));
     // Amounts and decimals are kept whole; "no technician" is NULL.
@@ -119,22 +109,18 @@ TEST_F(ConversionRun, CopiesTheOldRowsIntoTheTemplate) {
               (Rows{{"12.5", "NULL"}, {"-0.5", "NULL"}, {"1234567.8912", "NULL"}}));
     EXPECT_EQ(vttest::ReadRows(target, "SELECT BCS FROM Growth"), (Rows{{"3.125"}}));
     // The reserved event type, the old version rows and then the template's.
-    EXPECT_EQ(vttest::ReadValue(target, "SELECT EventName FROM EventType WHERE EventTypeID = -1"),
-              "(reserved)");
-    EXPECT_EQ(
-        vttest::ReadRows(target, "SELECT MajorVersionNumber, MinorVersionNumber FROM Version ORDER BY ROWID"),
-        (Rows{{"4", "100"}, {"5", "5"}}));
+    EXPECT_EQ(vttest::ReadValue(target, "SELECT EventName FROM EventType WHERE EventTypeID = -1"), "(reserved)");
+    EXPECT_EQ(vttest::ReadRows(target, "SELECT MajorVersionNumber, MinorVersionNumber FROM Version ORDER BY ROWID"),
+              (Rows{{"4", "100"}, {"5", "5"}}));
     // Tables the old herd lacks keep nothing of the template: its groups are gone with its rows.
     EXPECT_EQ(vttest::ReadValue(target, "SELECT COUNT(*) FROM [Group]"), "0");
     // Missing tables and the animal of an unknown breed are reported, not fatal.
     const std::string& messages = conversion->GetMessages();
     EXPECT_EQ(messages.rfind("Info: ", 0), 0u);
-    EXPECT_NE(messages.find("\r\nError: Cannot process table ErrorLog in source database: "),
-              std::string::npos);
-    EXPECT_NE(messages.find(
-                  "\r\nWarning: Foreign key constraint violation: INSERT INTO [Animal] ([AnimalID], "
-                  "[BarnName], [Birthday], [BreedID], [Sex], [DoNotBreed], [CustomerID], "
-                  "[BillingProfileID], [Notes]) VALUES (3, 'Stray', NULL, 77, 'F', 0, NULL, NULL, NULL);"),
+    EXPECT_NE(messages.find("\r\nError: Cannot process table ErrorLog in source database: "), std::string::npos);
+    EXPECT_NE(messages.find("\r\nWarning: Foreign key constraint violation: INSERT INTO [Animal] ([AnimalID], "
+                            "[BarnName], [Birthday], [BreedID], [Sex], [DoNotBreed], [CustomerID], "
+                            "[BillingProfileID], [Notes]) VALUES (3, 'Stray', NULL, 77, 'F', 0, NULL, NULL, NULL);"),
               std::string::npos);
     EXPECT_EQ(conversion->GetWarningCount(), 1) << conversion->GetMessages();
     EXPECT_GT(conversion->GetErrorCount(), 0);
@@ -147,7 +133,9 @@ TEST_F(ConversionRun, CopiesTheOldRowsIntoTheTemplate) {
 }
 
 TEST_F(ConversionRun, AFailureNeverTouchesAFileAtTheDestination) {
-    { std::ofstream(target, std::ios::binary) << "a herd the user keeps"; }
+    {
+        std::ofstream(target, std::ios::binary) << "a herd the user keeps";
+    }
     // The old herd cannot be opened.
     std::filesystem::remove(old);
     std::ofstream(old) << "not a database";

@@ -19,8 +19,7 @@ private slots:
     void missingArgumentsSayItAndCreateNothing() {
         vttest::TempFolder folder;
         vttest::MessageRecorder messages;
-        for (const QStringList& args :
-             {QStringList{}, QStringList{QString::fromStdString(folder.Path("a.hrd"))}}) {
+        for (const QStringList& args : {QStringList{}, QStringList{QString::fromStdString(folder.Path("a.hrd"))}}) {
             CConvertVTDBDlg dialog(args, std::make_unique<CStagedSource>());
             dialog.show();
             QTRY_COMPARE(Text(dialog, "1005"), QString("Missing one or more arguments to ConvertVTDB!"));
@@ -39,15 +38,13 @@ private slots:
         vttest::AddMissingTables(old);
         // The stray animal of an unknown breed is the one warning: warnings alone need no answer.
         vttest::MessageRecorder messages;
-        CConvertVTDBDlg dialog(
-            {QString::fromStdString(old), QString::fromStdString(folder.Path("New Herd.hrdx"))},
-            std::make_unique<CStagedSource>());
+        CConvertVTDBDlg dialog({QString::fromStdString(old), QString::fromStdString(folder.Path("New Herd.hrdx"))},
+                               std::make_unique<CStagedSource>());
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY(dialog.IsSuccess());
         QVERIFY(messages.messages.empty());
         QCOMPARE(dialog.GetConversion()->GetWarningCount(), 1);
-        QCOMPARE(vttest::ReadValue(folder.Path("New Herd.hrdx"), "SELECT COUNT(*) FROM Animal"),
-                 std::string("2"));
+        QCOMPARE(vttest::ReadValue(folder.Path("New Herd.hrdx"), "SELECT COUNT(*) FROM Animal"), std::string("2"));
     }
 
     void cancelAsksAndStopsAtTheNextRow() {
@@ -71,9 +68,8 @@ private slots:
         timer.start(0);
         dialog.show();
         QTRY_COMPARE(Text(dialog, "1002"), QString("The conversion was cancelled by the user."));
-        QCOMPARE(messages.Texts(),
-                 (std::vector<std::string>{"Are you sure you want to stop the conversion?",
-                                           "Are you sure you want to stop the conversion?"}));
+        QCOMPARE(messages.Texts(), (std::vector<std::string>{"Are you sure you want to stop the conversion?",
+                                                             "Are you sure you want to stop the conversion?"}));
         QVERIFY(!dialog.IsSuccess());
         QCOMPARE(dialog.findChild<QPushButton*>("2")->text(), QString("Close"));
         QVERIFY(!QFile::exists(QString::fromStdString(folder.Path("New.hrdx"))));
