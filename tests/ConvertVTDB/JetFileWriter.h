@@ -3,9 +3,9 @@
 // reader of old herd files is tested on real files without keeping binary files in the tree.
 // A file holds the catalog (MSysObjects) and the tables given, each with its table definition
 // page, its rows packed into data pages of its own (as many as they need) and a usage map of the
-// first or second kind. A memo value of more than 64 bytes is stored on long value pages: in one
-// row of such a page when it fits one, else in a chain of parts over several pages. Jet 3 rows
-// longer than 256 bytes get their jump table. There are no indexes.
+// first or second kind. A memo or long binary value of more than 64 bytes is stored on long
+// value pages: in one row of such a page when it fits one, else in a chain of parts over several
+// pages. Jet 3 rows longer than 256 bytes get their jump table. There are no indexes.
 #include "OldHerdSource.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 // memos inside their row, on one long value page and over several, compressed texts (Jet 4),
 // yes/no, money, dates, Single and Double, no-values, a table over several data pages whose usage
 // map lies on a page of its own, a deleted row, a row moved to another page and Jet 3 rows longer
-// than 256 bytes (whose offsets need a jump table).
+// than 256 bytes (whose offsets need a jump table). Long binary values are read on their own.
 #include "Conversion.h"
 #include "JetFileWriter.h"
 #include "MdbSource.h"
@@ -263,6 +263,40 @@ TEST_P(AccessFileConversion, EveryValueComesThroughTheReader) {
     EXPECT_EQ(vttest::ReadRows(target, "SELECT AnimalID, Date, Weight, BCS, Notes FROM Growth ORDER BY Date"),
               ExpectedGrowth());
     EXPECT_EQ(vttest::ReadValue(target, "PRAGMA integrity_check"), "ok");
+}
+
+// Herd tables hold no long binary values; the reader takes them whole all the same: inside the
+// row, in one row of a long value page and in a chain of parts over several pages.
+TEST_P(AccessFileConversion, LongBinaryValuesAreReadWhole) {
+    vttest::TempFolder folder;
+    const std::string old = folder.Path("Pictures.hrd");
+    std::vector<std::vector<uint8_t>> values;
+    for (size_t size : {10, 1000, 10000}) {
+        values.emplace_back(size);
+        for (size_t i = 0; i < size; ++i)
+            values.back()[i] = static_cast<uint8_t>(i * 7 + size);
+    }
+    JetTable pictures{"Picture", {{"PictureID", kLong}, {"Data", static_cast<int>(JetType::OLE)}}, {}};
+    for (size_t i = 0; i < values.size(); ++i)
+        pictures.rows.push_back(
+            {{Int(static_cast<int64_t>(i)), vttest::JetValue(&CSourceValue::bytes, values[i])}});
+    pictures.rows.push_back({{Int(3), Null()}});
+    vttest::WriteJetFile(old, GetParam(), {pictures});
+
+    CMdbSource source;
+    std::string error;
+    ASSERT_TRUE(source.Open(old, error)) << error;
+    std::vector<CSourceColumn> columns;
+    ASSERT_TRUE(source.OpenTable("Picture", columns, error)) << error;
+    std::vector<CSourceValue> row;
+    for (const auto& expected : values) {
+        ASSERT_EQ(source.NextRow(row, error), 1) << error;
+        EXPECT_FALSE(row[1].null);
+        EXPECT_EQ(row[1].bytes, expected) << expected.size();
+    }
+    ASSERT_EQ(source.NextRow(row, error), 1) << error;
+    EXPECT_TRUE(row[1].null);
+    EXPECT_EQ(source.NextRow(row, error), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jet, AccessFileConversion,
