@@ -63,27 +63,27 @@ Bytes EncodeText(const Format& f, const std::string& utf8, bool compressed = fal
         }
         return out;
     }
+    for (QChar c : text)
+        AppendLittleEndian(out, c.unicode(), 2);
     // The compressed form keeps one byte for a character below 256; a zero byte switches to two
-    // bytes a character and back. A character whose low byte is zero cannot be written so.
+    // bytes a character and back. A character whose low byte is zero cannot be written so, and a
+    // text is kept compressed only when that makes it shorter.
     bool compressible = compressed;
     for (QChar c : text)
         compressible = compressible && (c.unicode() & 0xFF) != 0;
-    if (!compressible) {
-        for (QChar c : text)
-            AppendLittleEndian(out, c.unicode(), 2);
+    if (!compressible)
         return out;
-    }
-    out = {0xFF, 0xFE};
+    Bytes shorter = {0xFF, 0xFE};
     bool oneByte = true;
     for (QChar c : text) {
         const bool small = c.unicode() < 0x100;
         if (small != oneByte) {
-            out.push_back(0);
+            shorter.push_back(0);
             oneByte = small;
         }
-        AppendLittleEndian(out, c.unicode(), small ? 1 : 2);
+        AppendLittleEndian(shorter, c.unicode(), small ? 1 : 2);
     }
-    return out;
+    return shorter.size() < out.size() ? shorter : out;
 }
 
 bool IsFixed(int type) {
