@@ -25,6 +25,13 @@ constexpr size_t kTextBufferSize = 256 * 1024;
 // Long binary values of the old format are at most 1 GB; herd files hold none of any size.
 constexpr size_t kLongBinaryLimit = 64 * 1024 * 1024;
 
+// The flags of a row's place in its data page. A deleted row keeps its bytes; so does a row that
+// moved to another page, where its new place is flagged as well, so that only its pointer leads
+// to it.
+constexpr unsigned kDeletedRow = 0x8000;
+constexpr unsigned kMovedRow = 0x4000;
+constexpr unsigned kRowOffset = 0x1FFF;
+
 MdbHandle* Handle(void* p) {
     return static_cast<MdbHandle*>(p);
 }
@@ -202,17 +209,81 @@ bool CMdbSource::OpenTable(const std::string& table, std::vector<CSourceColumn>&
         columns.push_back({col->name, col->col_type});
     }
     mdb_rewind_table(m_table);
+    m_onPage = false;
+    m_awayFromPage = false;
+    m_row = 0;
     m_tableName = table;
     m_columns = columns;
     return true;
+}
+
+int CMdbSource::FindNextRow() {
+    MdbHandle* mdb = Handle(m_mdb);
+    const unsigned rowsAt = mdb->fmt->row_count_offset;
+    for (;;) {
+        if (m_awayFromPage) {
+            m_awayFromPage = false;
+            if (mdb_read_pg(mdb, m_table->cur_phys_pg) != mdb->fmt->pg_size)
+                return -1;
+        }
+        // The rows are read page by page, in the order of the table's usage map. mdbtools' own row
+        // fetch takes a deleted row for a live one and skips a moved one, so the flags are judged
+        // here.
+        if (!m_onPage ||
+            m_row >= static_cast<unsigned>(mdb_get_int16(mdb->pg_buf, static_cast<int>(rowsAt)))) {
+            if (!mdb_read_next_dpg(m_table))
+                return 0;
+            m_onPage = true;
+            m_row = 0;
+        }
+        const unsigned row = m_row++;
+        const unsigned place =
+            static_cast<unsigned>(mdb_get_int16(mdb->pg_buf, static_cast<int>(rowsAt + 2 + 2 * row)));
+        if (place & kDeletedRow)
+            continue;
+        // A row whose bytes cannot be made out is left out; the table goes on.
+        int start = 0;
+        size_t length = 0;
+        if (mdb_find_row(mdb, static_cast<int>(row), &start, &length) != 0)
+            continue;
+        start &= kRowOffset;
+        if (place & kMovedRow) {
+            // The row's place holds the page and number of the row where it lives now.
+            if (length < 4)
+                continue;
+            const unsigned pointer = static_cast<unsigned>(mdb_get_int32(mdb->pg_buf, start));
+            m_awayFromPage = true;
+            if (mdb_read_pg(mdb, pointer >> 8) != mdb->fmt->pg_size || mdb->pg_buf[0] != MDB_PAGE_DATA ||
+                mdb_find_row(mdb, static_cast<int>(pointer & 0xFF), &start, &length) != 0)
+                continue;
+            start &= kRowOffset;
+        }
+        MdbField fields[MDB_MAX_COLS];
+        if (length == 0 || mdb_crack_row(m_table, start, length, fields) < 0)
+            continue;
+        for (unsigned i = 0; i < m_table->num_cols; ++i) {
+            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, i));
+            // A yes/no value is its null flag: set (no length) for yes, as mdbtools keeps it.
+            col->cur_value_start = fields[i].start;
+            col->cur_value_len = col->col_type == MDB_BOOL ? fields[i].is_null
+                                 : fields[i].is_null       ? 0
+                                                           : fields[i].siz;
+        }
+        return 1;
+    }
 }
 
 int CMdbSource::NextRow(std::vector<CSourceValue>& row, std::string& error) {
     if (!m_table)
         return 0;
     MdbHandle* mdb = Handle(m_mdb);
-    if (!mdb_fetch_row(m_table))
+    const int found = FindNextRow();
+    if (found == 0)
         return 0;
+    if (found < 0) {
+        error = "A page of table " + m_tableName + " cannot be read.";
+        return -1;
+    }
     row.assign(m_columns.size(), CSourceValue{});
     for (size_t i = 0; i < m_columns.size(); ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, i));

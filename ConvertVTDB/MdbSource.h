@@ -26,10 +26,16 @@ public:
 
 private:
     void CloseTable();
+    // Finds the next live row of the open table and marks where each of its values lies: 1 a row,
+    // 0 the end, -1 a page of the table that cannot be read.
+    int FindNextRow();
     bool ReadLongBinary(void* column, std::vector<unsigned char>& bytes);
 
     void* m_mdb = nullptr; // the MdbHandle, whose type cannot be declared ahead
     MdbTableDef* m_table = nullptr;
     std::string m_tableName;
     std::vector<CSourceColumn> m_columns;
+    bool m_onPage = false;       // a data page of the table is in the reader's page buffer
+    unsigned m_row = 0;          // the next row of that page
+    bool m_awayFromPage = false; // the buffer holds the page a moved row was read from
 };
