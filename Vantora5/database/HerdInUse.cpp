@@ -76,7 +76,11 @@ CHerdInUseMark::~CHerdInUseMark() {
 }
 
 bool IsHerdFileInUse(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file can be a herd; anything else (a pipe would block the open) is not looked into.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct flock range = MarkRange(F_WRLCK);

@@ -51,6 +51,8 @@ TEST_F(DesignImportLanguage, ChoicesAndDerivedPropertiesOfAnotherLanguageAreImpo
         ASSERT_TRUE(spanish.OnOpenDocument(MakeHerdFile(folder, "es.hrdx", kHerd)));
         CObjectImportExport exporter(designFile, &spanish);
         ASSERT_TRUE(exporter.ExportObject(spanish.GetObjectList().FindByID(1000050)));
+        std::string error;
+        ASSERT_TRUE(exporter.SaveFile(error)) << error;
     }
 
     UseLanguage(kEnglish);
