@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -60,7 +65,11 @@ public:
         messages.push_back(std::to_string(severity) + " " + text);
         return true;
     }
-    bool OnImportProgress(int, int count) override { return stopAfter < 0 || count < stopAfter; }
+    bool OnImportProgress(int, int count) override {
+        if (onProgress)
+            onProgress(count);
+        return stopAfter < 0 || count < stopAfter;
+    }
     bool QueryImportParameter(bool, bool, DateTime& date, int&) override {
         ++questions;
         if (!askedDate.IsValid())
@@ -79,6 +88,7 @@ public:
     size_t next = 0;
     std::vector<std::string> messages;
     int stopAfter = -1;
+    std::function<void(int)> onProgress;
     int questions = 0;
     DateTime askedDate;
 };
@@ -482,7 +492,8 @@ TEST_F(Importing, SummaryRowsDoNotBreedAndProductionDataOnly) {
     engine->files = {{summary(20000)}};
     engine->next = 0;
     ASSERT_TRUE(engine->ImportFiles({folder.Path("file.txt")}, 1)) << engine->GetErrorText();
-    EXPECT_TRUE(HasMessage("1 Only production data and new animals will be imported.  Events will be ignored."));
+    EXPECT_TRUE(
+        HasMessage("1 Only production data and new animals will be imported.  Events will be ignored."));
     EXPECT_EQ((Rows{{"-1", "2", "20000.0", "700.0"}}),
               Read("SELECT TestID, Lactation, MilkQuantity, FatQuantity FROM Lactation WHERE AnimalID = 1"));
     EXPECT_EQ((Rows{{"0", "NULL"}}), Read("SELECT DoNotBreed, ExitDate FROM Animal WHERE AnimalID = 1"));
@@ -496,4 +507,89 @@ TEST_F(Importing, SummaryRowsDoNotBreedAndProductionDataOnly) {
     EXPECT_EQ("1", Value("SELECT DoNotBreed FROM Animal WHERE AnimalID = 1"));
     EXPECT_NE("NULL", Value("SELECT ExitDate FROM Animal WHERE AnimalID = 1"));
     EXPECT_EQ("1", Value("SELECT COUNT(*) FROM Event WHERE AnimalID = 1 AND EventTypeID = 3000001"));
+}
+
+// Every statement an import runs for each record finds its rows through the animal (or an
+// identifier), never by walking what grows with the herd: a day on which a whole herd calved, or
+// every group membership. The plans are taken inside the file's transaction, as the records see it.
+TEST_F(Importing, EveryLookUpOfARecordIsServedByAnIndexOnTheAnimal) {
+    constexpr int kRecords = 24;
+    std::vector<CImportRecord> records;
+    for (int i = 0; i < kRecords; ++i) {
+        // New animals with a calving on one day, their pedigree and group, then existing ones moved.
+        records.push_back(Record([i](auto& r) {
+            r.ComputerNumber.Set(i % 4 == 3 ? 10 : 100 + i);
+            r.BarnName.Set(i % 4 == 3 ? "Ann" : "N" + std::to_string(i));
+            r.CalvingDate.Set(DateTime(2024, 5, 2));
+            r.BreedingDate.Set(DateTime(2024, 7, 20));
+            r.DryDate.Set(DateTime(2024, 3, 1));
+            r.DamComputerNumber.Set(20);
+            r.SireRegistrationNumber.Set("HO9");
+            r.DamBarnName.Set("Bea");
+            r.GroupNumber.Set(1 + i % 3);
+            r.TestDate.Set(DateTime(2024, 6, 1));
+            r.MilkingNumber.Set(1);
+            r.MilkWeight.Set(30);
+            r.LactationNumber.Set(1);
+            r.LactationMilk.Set(9000);
+        }));
+    }
+    struct Shape {
+        int count = 0;
+        std::string example;
+    };
+    std::map<std::string, Shape> shapes;
+    auto trace = [](unsigned, void* context, void* statement, void*) -> int {
+        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        if (expanded && std::string_view(expanded).substr(0, 2) != "--") {
+            static const std::regex literal("'[^']*'|\\b[0-9]+(\\.[0-9]+)?\\b");
+            Shape& shape = (*static_cast<std::map<std::string, Shape>*>(
+                context))[std::regex_replace(std::string(expanded), literal, "?")];
+            ++shape.count;
+            shape.example = expanded;
+        }
+        sqlite3_free(expanded);
+        return 0;
+    };
+    sqlite3* handle = doc->GetDatabase()->GetHandle();
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, trace, &shapes);
+    std::map<std::string, std::string> plans; // of the statements run for every record
+    engine->onProgress = [&](int count) {
+        if (count != kRecords - 1)
+            return;
+        for (const auto& [shape, seen] : shapes) {
+            if (seen.count < kRecords / 2)
+                continue;
+            sqlite3_stmt* explain = nullptr;
+            ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(handle, ("EXPLAIN QUERY PLAN " + seen.example).c_str(),
+                                                    -1, &explain, nullptr))
+                << seen.example;
+            std::string plan;
+            while (sqlite3_step(explain) == SQLITE_ROW)
+                plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(explain, 3))) + "\n";
+            sqlite3_finalize(explain);
+            plans[seen.example] = plan;
+        }
+    };
+    ASSERT_TRUE(Run(records)) << engine->GetErrorText();
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    ASSERT_FALSE(plans.empty());
+
+    // A step of a plan on a table that grows with the herd must find its rows by a key: the
+    // animal, the membership's object or an identifier (the largest of one counts too).
+    static const std::regex growing(
+        "(SCAN|SEARCH) (Animal|Event|EventArg|GroupMembership|Lactation|Parlor)\\b");
+    static const std::regex keyed("\\((AnimalID|ObjectID|EventID|rowid)=|sqlite_autoindex_[A-Za-z]+_1$");
+    for (const auto& [statement, plan] : plans) {
+        // A record set opened only to add rows reads none.
+        if (statement.find("WHERE 1 = 0") != std::string::npos)
+            continue;
+        std::istringstream lines(plan);
+        for (std::string line; std::getline(lines, line);) {
+            if (std::regex_search(line, growing)) {
+                EXPECT_TRUE(line.rfind("SEARCH", 0) == 0 && std::regex_search(line, keyed))
+                    << statement << "\n  " << line;
+            }
+        }
+    }
 }

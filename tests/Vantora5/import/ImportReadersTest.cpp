@@ -121,7 +121,7 @@ TEST(StdTransferFile, WideLayoutIsTheDefaultAndQueuesStatusEvents) {
 
 using ImportReaderFiles = vttest::ImportFileTestBase;
 
-TEST_F(ImportReaderFiles, StdTransferHeadingChoosesTheLayoutAndAShortOneIsRefused) {
+TEST_F(ImportReaderFiles, StdTransferHeadingChoosesTheLayoutAndAShortOneEndsTheData) {
     // A computer number at column 10 is read in the narrow layout only.
     const std::string b = "B         42\n";
     for (const auto& [heading, expected] :
@@ -134,10 +134,22 @@ TEST_F(ImportReaderFiles, StdTransferHeadingChoosesTheLayoutAndAShortOneIsRefuse
         EXPECT_EQ(r.records[1], expected) << heading;
         EXPECT_EQ(r.records.size(), 6u) << heading;
     }
-    CStdTransferFile reader;
-    const ReadResult r = ReadAll(reader, Write("bad.stf", b + "A"));
-    EXPECT_EQ(r.records.size(), 1u);
-    EXPECT_EQ(r.error, "bad.stf, line 2: The standard transfer file appears to be corrupt.");
+    // A heading cut short can only be the last line: every pass reads the data before it, and it
+    // is listed once.
+    for (const std::string& cut : {std::string("A"), std::string("\r\r")}) {
+        CStdTransferFile reader;
+        const ReadResult r = ReadAll(reader, Write("bad.stf", b + cut));
+        EXPECT_EQ(r.records.size(), 3u) << cut;
+        EXPECT_EQ(r.records[1], "BarnName=0001") << cut;
+        EXPECT_EQ(r.error, "") << cut;
+        EXPECT_EQ(r.messages,
+                  std::vector<std::string>{"1 bad.stf, line 2: " +
+                                           std::string(cut == "A" ? "The standard transfer file appears "
+                                                                    "to be corrupt."
+                                                                  : "Unrecognized file format: Empty "
+                                                                    "line encountered")})
+            << cut;
+    }
 }
 
 TEST_F(ImportReaderFiles, StdTransferCalfOfAnUnknownDamIsNamedByItsCalving) {
