@@ -78,7 +78,9 @@ public:
         return true;
     }
     int GetDefaultBreedID() override { return 4; }
-    std::unique_ptr<CImportFile> CreateReader(int, int) override {
+    std::unique_ptr<CImportFile> CreateReader(int code, int position) override {
+        if (realReaders)
+            return CImportData::CreateReader(code, position);
         const size_t file = next++;
         return std::make_unique<ScriptedReader>(files.at(file), file < errors.size() ? errors[file] : "");
     }
@@ -89,6 +91,7 @@ public:
     std::vector<std::string> messages;
     int stopAfter = -1;
     std::function<void(int)> onProgress;
+    bool realReaders = false; // the formats' own readers instead of the scripted ones
     int questions = 0;
     DateTime askedDate;
 };
@@ -592,4 +595,86 @@ TEST_F(Importing, EveryLookUpOfARecordIsServedByAnIndexOnTheAnimal) {
             }
         }
     }
+}
+
+// A file whose only fault is a last line cut short keeps its records; the cut is listed with the
+// file and line. A fault before the end still undoes the whole file.
+TEST_F(Importing, AFileEndingInALineCutShortImportsItsRecords) {
+    engine->realReaders = true;
+    std::string report;
+    for (int line = 1; line <= 13; ++line)
+        report += line == 7 ? std::string(37, ' ') + "05/01/24\n" : "heading\n";
+    std::string cow(250, ' ');
+    cow.replace(5, 5, "   10");
+    cow.replace(10, 3, "Ann");
+    cow.replace(69, 5, " 31.5");
+    cow.replace(79, 3, "3.9");
+    std::ofstream(folder.Path("milk.prt"), std::ios::binary) << report << cow << "\n\r";
+    ASSERT_TRUE(engine->ImportFiles({folder.Path("milk.prt")}, 18)) << engine->GetErrorText();
+    EXPECT_EQ((Rows{{"31.5", "1.2285"}}),
+              Read("SELECT MilkQuantity, ROUND(FatQuantity, 4) FROM Lactation WHERE AnimalID = 1"));
+    EXPECT_TRUE(HasMessage("1 milk.prt, line 15: Unrecognized file format: Empty line encountered"));
+    EXPECT_TRUE(HasMessage("0 1 record(s) were imported."));
+}
+
+// Random bytes and UTF-16 text are refused under each format before any animal is made.
+TEST_F(Importing, AFileThatIsNotTextIsRefusedNamingTheFormat) {
+    engine->realReaders = true;
+    std::string random;
+    unsigned state = 77;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1103515245u + 12345u;
+        random += static_cast<char>(state >> 16);
+    }
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("Daisy 123 20240501 31.5\r\nBella 124 20240501 28.0\r\n"))
+        utf16 += std::string(1, c) + '\0';
+    const Rows before = Everything();
+    for (const auto& [code, format] :
+         std::vector<std::pair<int, std::string>>{{1, "AgSource 310 File"},
+                                                  {13, "Canada DHI Daisy File"},
+                                                  {15, "AIC Session Files"},
+                                                  {10, "PA DHIA Test Day Update"}}) {
+        for (const auto& [name, bytes] : {std::pair{"random.dat", random}, std::pair{"utf16.txt", utf16}}) {
+            std::ofstream(folder.Path(name), std::ios::binary) << bytes;
+            EXPECT_FALSE(engine->ImportFiles({folder.Path(name)}, code)) << format << " " << name;
+            EXPECT_EQ(std::string("The file ") + name + " is not a " + format +
+                          " file: it does not hold text.",
+                      engine->GetErrorText());
+            EXPECT_EQ(before, Everything()) << format << " " << name;
+        }
+    }
+}
+
+// Values no cow gives are left out with the record named; the rest of the record applies. An
+// impossible event date is named as such, never with an entry window's prompt.
+TEST_F(Importing, ImpossibleValuesAndDatesAreNamedAndLeftOut) {
+    ASSERT_TRUE(Run({Record([](auto& r) {
+        r.ComputerNumber.Set(10);
+        r.TestDate.Set(DateTime(2024, 5, 1));
+        r.MilkWeight.Set(1e38);
+        r.FatPercent.Set(3.9);
+        r.SCC.Set(150);
+        r.MonitorTag.Set("M7");
+        r.CalvingDate.Set(DateTime(0.0));
+    })}));
+    EXPECT_EQ((Rows{{"NULL", "150"}}), Read("SELECT MilkQuantity, SCC FROM Lactation WHERE AnimalID = 1"));
+    EXPECT_EQ("M7", Value("SELECT MonitorTag FROM Animal WHERE AnimalID = 1"));
+    EXPECT_TRUE(
+        HasMessage("1 file.txt: The milk weight 1e+38 is more than a cow can give; it was not imported."));
+    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM Event WHERE AnimalID = 1"));
+    EXPECT_TRUE(
+        HasMessage("1 file.txt: The date Dec 30, 1899 is not possible; the Calving event was not added."))
+        << ::testing::PrintToString(engine->messages);
+    for (const std::string& message : engine->messages)
+        EXPECT_EQ(std::string::npos, message.find("Please enter")) << message;
+}
+
+TEST_F(Importing, AFileThatCannotBeOpenedGivesTheSystemsReason) {
+    engine->realReaders = true;
+    EXPECT_FALSE(engine->ImportFiles({folder.Path("")}, 4));
+    EXPECT_EQ("Unable to open file " + folder.Path("") + ": Is a directory", engine->GetErrorText());
+    EXPECT_FALSE(engine->ImportFiles({folder.Path("missing.txt")}, 4));
+    EXPECT_EQ("Unable to open file " + folder.Path("missing.txt") + ": No such file or directory",
+              engine->GetErrorText());
 }
