@@ -139,12 +139,14 @@ double Milliseconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_ImportTestDay(benchmark::State& state) {
-    const std::string herd = vtbench::CachedHerd(HerdFolder(), static_cast<int>(state.range(0)));
-    const std::string work = HerdFolder() + "/import-bench.hrdx";
-    const std::string file = HerdFolder() + "/import-bench.txt";
-    std::ofstream(file) << "test day\n";
-    const std::vector<Cow> cows = CowsInHerd(herd);
+// Imports the one file into a fresh copy of the herd per iteration, then writes the floor into
+// another fresh copy; the counters compare the two.
+template <class MakeImport, class WriteFloorRows>
+void MeasureImport(benchmark::State& state, const std::string& herd, const std::string& name,
+                   MakeImport makeImport, WriteFloorRows writeFloor) {
+    const std::string work = HerdFolder() + "/" + name + ".hrdx";
+    const std::string file = HerdFolder() + "/" + name + ".txt";
+    std::ofstream(file) << name << "\n";
     double engine = 0, floor = 0;
     int records = 0;
     for (auto _ : state) {
@@ -153,18 +155,19 @@ void BM_ImportTestDay(benchmark::State& state) {
         auto doc = std::make_unique<CVantoraDoc>();
         if (!doc->OnOpenDocument(work))
             throw std::runtime_error("cannot open " + work);
-        BenchImport import(*doc, cows);
+        auto import = makeImport(*doc);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        if (!import.ImportFiles({file}, 4))
-            state.SkipWithError(import.GetErrorText().c_str());
+        if (!import->ImportFiles({file}, 4))
+            state.SkipWithError(import->GetErrorText().c_str());
         engine += Milliseconds(start);
-        records = import.GetRecordCount();
+        records = import->GetRecordCount();
         state.PauseTiming();
+        import.reset();
         doc.reset();
         std::filesystem::copy_file(herd, work, std::filesystem::copy_options::overwrite_existing);
         const auto floorStart = std::chrono::steady_clock::now();
-        WriteFloor(work, cows);
+        writeFloor(work);
         floor += Milliseconds(floorStart);
         state.ResumeTiming();
     }
@@ -173,6 +176,15 @@ void BM_ImportTestDay(benchmark::State& state) {
     state.counters["records"] = records;
     state.counters["floor_ms"] = floor / static_cast<double>(state.iterations());
     state.counters["per_floor"] = engine / floor;
+}
+
+void BM_ImportTestDay(benchmark::State& state) {
+    const std::string herd = vtbench::CachedHerd(HerdFolder(), static_cast<int>(state.range(0)));
+    const std::vector<Cow> cows = CowsInHerd(herd);
+    MeasureImport(
+        state, herd, "import-bench",
+        [&](CVantoraDoc& doc) { return std::make_unique<BenchImport>(doc, cows); },
+        [&](const std::string& work) { WriteFloor(work, cows); });
 }
 
 const platform::DateTime kCalvingDay(2024, 5, 2);
@@ -275,39 +287,11 @@ void WriteNewAnimalsFloor(const std::string& path, int count) {
 }
 
 void BM_ImportNewAnimals(benchmark::State& state) {
-    const std::string herd = vtbench::CachedHerd(HerdFolder(), 1000);
-    const std::string work = HerdFolder() + "/import-new-bench.hrdx";
-    const std::string file = HerdFolder() + "/import-new-bench.txt";
-    std::ofstream(file) << "new animals\n";
     const int count = static_cast<int>(state.range(0));
-    double engine = 0, floor = 0;
-    int records = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::copy_file(herd, work, std::filesystem::copy_options::overwrite_existing);
-        auto doc = std::make_unique<CVantoraDoc>();
-        if (!doc->OnOpenDocument(work))
-            throw std::runtime_error("cannot open " + work);
-        NewAnimalImport import(*doc, count);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        if (!import.ImportFiles({file}, 4))
-            state.SkipWithError(import.GetErrorText().c_str());
-        engine += Milliseconds(start);
-        records = import.GetRecordCount();
-        state.PauseTiming();
-        doc.reset();
-        std::filesystem::copy_file(herd, work, std::filesystem::copy_options::overwrite_existing);
-        const auto floorStart = std::chrono::steady_clock::now();
-        WriteNewAnimalsFloor(work, count);
-        floor += Milliseconds(floorStart);
-        state.ResumeTiming();
-    }
-    std::filesystem::remove(work);
-    std::filesystem::remove(file);
-    state.counters["records"] = records;
-    state.counters["floor_ms"] = floor / static_cast<double>(state.iterations());
-    state.counters["per_floor"] = engine / floor;
+    MeasureImport(
+        state, vtbench::CachedHerd(HerdFolder(), 1000), "import-new-bench",
+        [&](CVantoraDoc& doc) { return std::make_unique<NewAnimalImport>(doc, count); },
+        [&](const std::string& work) { WriteNewAnimalsFloor(work, count); });
 }
 
 BENCHMARK(BM_ImportTestDay)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
