@@ -124,7 +124,12 @@ protected:
     // short, a heading after the data): they are imported, and the text is listed as a warning
     // about the last line read.
     bool EndOfData(const std::string& text);
-    // The reading has ended (the end of the file, EndOfData or Fail): every later read is false.
+    // Ends the reading without a word, as the end of the file does.
+    bool End() {
+        m_ended = true;
+        return false;
+    }
+    // The reading has ended (the end of the file, End, EndOfData or Fail): every later read is false.
     bool Ended() const { return m_ended; }
     // The BreedID and name of the herd's breeds of its species, by name; none without a herd.
     // Throws CVTDBException.
