@@ -3,6 +3,11 @@
 // reported after every record), against a floor: the same Test and Lactation rows written with
 // plain SQLite statements in one transaction. The counter per_floor is the engine's time over the
 // floor's, each measured on a fresh copy of the herd file.
+//
+// Beside it, a herd's worth of new animals with a calving on one day: every record makes an animal,
+// places it in a group and records its calving through the event service. Its floor inserts the
+// same Animal, GroupMembership and Event rows with plain statements. Run at two sizes, the figures
+// show whether the engine's time grows with the records alone.
 #include "HerdGenerator.h"
 
 #include "import/ImportData.h"
@@ -134,12 +139,14 @@ double Milliseconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_ImportTestDay(benchmark::State& state) {
-    const std::string herd = vtbench::CachedHerd(HerdFolder(), static_cast<int>(state.range(0)));
-    const std::string work = HerdFolder() + "/import-bench.hrdx";
-    const std::string file = HerdFolder() + "/import-bench.txt";
-    std::ofstream(file) << "test day\n";
-    const std::vector<Cow> cows = CowsInHerd(herd);
+// Imports the one file into a fresh copy of the herd per iteration, then writes the floor into
+// another fresh copy; the counters compare the two.
+template <class MakeImport, class WriteFloorRows>
+void MeasureImport(benchmark::State& state, const std::string& herd, const std::string& name,
+                   MakeImport makeImport, WriteFloorRows writeFloor) {
+    const std::string work = HerdFolder() + "/" + name + ".hrdx";
+    const std::string file = HerdFolder() + "/" + name + ".txt";
+    std::ofstream(file) << name << "\n";
     double engine = 0, floor = 0;
     int records = 0;
     for (auto _ : state) {
@@ -148,18 +155,19 @@ void BM_ImportTestDay(benchmark::State& state) {
         auto doc = std::make_unique<CVantoraDoc>();
         if (!doc->OnOpenDocument(work))
             throw std::runtime_error("cannot open " + work);
-        BenchImport import(*doc, cows);
+        auto import = makeImport(*doc);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        if (!import.ImportFiles({file}, 4))
-            state.SkipWithError(import.GetErrorText().c_str());
+        if (!import->ImportFiles({file}, 4))
+            state.SkipWithError(import->GetErrorText().c_str());
         engine += Milliseconds(start);
-        records = import.GetRecordCount();
+        records = import->GetRecordCount();
         state.PauseTiming();
+        import.reset();
         doc.reset();
         std::filesystem::copy_file(herd, work, std::filesystem::copy_options::overwrite_existing);
         const auto floorStart = std::chrono::steady_clock::now();
-        WriteFloor(work, cows);
+        writeFloor(work);
         floor += Milliseconds(floorStart);
         state.ResumeTiming();
     }
@@ -170,6 +178,128 @@ void BM_ImportTestDay(benchmark::State& state) {
     state.counters["per_floor"] = engine / floor;
 }
 
+void BM_ImportTestDay(benchmark::State& state) {
+    const std::string herd = vtbench::CachedHerd(HerdFolder(), static_cast<int>(state.range(0)));
+    const std::vector<Cow> cows = CowsInHerd(herd);
+    MeasureImport(
+        state, herd, "import-bench",
+        [&](CVantoraDoc& doc) { return std::make_unique<BenchImport>(doc, cows); },
+        [&](const std::string& work) { WriteFloor(work, cows); });
+}
+
+const platform::DateTime kCalvingDay(2024, 5, 2);
+// Computer numbers above those of the generated herd.
+constexpr int kFirstNewNumber = 500000;
+
+class NewAnimalReader : public CImportFile {
+public:
+    explicit NewAnimalReader(int count) : m_count(count) {}
+    bool ReadNextRecord() override {
+        if (m_next == m_count)
+            return false;
+        ClearRecord();
+        const int number = kFirstNewNumber + m_next++;
+        m_record.ComputerNumber.Set(number);
+        m_record.BarnName.Set("N" + std::to_string(number));
+        m_record.Birthday.Set(platform::DateTime(2021, 3, 1 + number % 28));
+        m_record.CalvingDate.Set(kCalvingDay);
+        return true;
+    }
+    int GetPercentDone() override { return static_cast<int>(100LL * m_next / std::max(1, m_count)); }
+
+private:
+    int m_count;
+    int m_next = 0;
+};
+
+class NewAnimalImport : public CImportData {
+public:
+    NewAnimalImport(CHerdDocument& doc, int count) : CImportData(doc), m_count(count) {}
+    bool OnImportMessage(int, const std::string&) override { return true; }
+    bool OnImportProgress(int percent, int) override {
+        benchmark::DoNotOptimize(percent);
+        return true;
+    }
+    bool QueryImportParameter(bool, bool, platform::DateTime&, int&) override { return false; }
+    int GetDefaultBreedID() override { return -1; }
+    std::unique_ptr<CImportFile> CreateReader(int, int) override {
+        return std::make_unique<NewAnimalReader>(m_count);
+    }
+
+private:
+    int m_count;
+};
+
+int ReadOne(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    const int value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// The new animals' Animal, GroupMembership and Event rows, written as directly as SQLite allows.
+void WriteNewAnimalsFloor(const std::string& path, int count) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + path);
+    Exec(db, "BEGIN IMMEDIATE");
+    const int firstAnimal = ReadOne(db, "SELECT IFNULL(MAX(AnimalID), 0) + 1 FROM Animal");
+    const int firstEvent = ReadOne(db, "SELECT IFNULL(MAX(EventID), 0) + 1 FROM Event");
+    const int group = ReadOne(db, "SELECT MIN(GroupID) FROM [Group] WHERE GroupTypeID = 1");
+    const int breed = ReadOne(db, "SELECT MIN(BreedID) FROM Breed");
+    sqlite3_stmt* animal = nullptr;
+    sqlite3_stmt* member = nullptr;
+    sqlite3_stmt* event = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Animal (AnimalID, BarnName, BreedID, PurposeCode, DoNotBreed, Sex, "
+                       "ComputerNumber, Birthday) VALUES (?, ?, ?, 1, 0, 'F', ?, ?)",
+                       -1, &animal, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO GroupMembership (ObjectID, GroupID) VALUES (?, ?)", -1, &member,
+                       nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, "
+                       "EventNotes) VALUES (?, ?, '20240502000000', 0, 3000006, 'Imported event')",
+                       -1, &event, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const int number = kFirstNewNumber + i;
+        const std::string name = "N" + std::to_string(number);
+        const std::string birthday = platform::DateTime(2021, 3, 1 + number % 28).ToDBString();
+        sqlite3_bind_int(animal, 1, firstAnimal + i);
+        sqlite3_bind_text(animal, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(animal, 3, breed);
+        sqlite3_bind_int(animal, 4, number);
+        sqlite3_bind_text(animal, 5, birthday.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(member, 1, firstAnimal + i);
+        sqlite3_bind_int(member, 2, group);
+        sqlite3_bind_int(event, 1, firstEvent + i);
+        sqlite3_bind_int(event, 2, firstAnimal + i);
+        for (sqlite3_stmt* statement : {animal, member, event}) {
+            if (sqlite3_step(statement) != SQLITE_DONE)
+                throw std::runtime_error(sqlite3_errmsg(db));
+            sqlite3_reset(statement);
+        }
+    }
+    for (sqlite3_stmt* statement : {animal, member, event})
+        sqlite3_finalize(statement);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+void BM_ImportNewAnimals(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    MeasureImport(
+        state, vtbench::CachedHerd(HerdFolder(), 1000), "import-new-bench",
+        [&](CVantoraDoc& doc) { return std::make_unique<NewAnimalImport>(doc, count); },
+        [&](const std::string& work) { WriteNewAnimalsFloor(work, count); });
+}
+
 BENCHMARK(BM_ImportTestDay)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_ImportNewAnimals)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace

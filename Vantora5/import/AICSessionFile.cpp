@@ -64,8 +64,9 @@ bool CAICSessionFile::ReadNextRecord() {
     if (!m_sessionKnown) {
         int digit = 0;
         platform::DateTime start;
+        // A file without a session's name yields nothing.
         if (!ParseAICFileName(GetImportPath(), start, digit))
-            return false;
+            return End();
         m_sessionDate = start.DateOnly();
         GetAICSessionNumber(GetImportPath(), m_sessionNumber);
         m_sessionKnown = true;

@@ -298,6 +298,8 @@ std::string CCustomImportFile::DateFormatLayout(int code) {
 }
 
 bool CCustomImportFile::ReadNextRecord() {
+    if (Ended())
+        return false;
     ClearRecord();
     if (const std::string layout = DateFormatLayout(m_dateFormat); !layout.empty())
         m_dateFormatText = layout;

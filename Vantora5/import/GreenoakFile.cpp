@@ -43,6 +43,8 @@ void CGreenoakFile::ResetMilkings() {
 }
 
 bool CGreenoakFile::ReadNextRecord() {
+    if (Ended())
+        return false;
     ClearRecord();
     if (!m_headingSkipped) {
         std::string heading;
@@ -125,9 +127,22 @@ bool CGreenoakFile::ReadCurrentFormat() {
     const std::vector<std::string> fields = SplitFields(line);
     int parlorNumber = 0;
     if (Field(fields, 1) != "Animal#" || Field(fields, 2).empty() ||
-        !ParseWholeNumber(Field(fields, 2), parlorNumber))
-        return Fail(
-            LineMessage(Translate("This file does not appear to be a Greenoak Parlour Server export file.")));
+        !ParseWholeNumber(Field(fields, 2), parlorNumber)) {
+        const std::string problem =
+            LineMessage(Translate("This file does not appear to be a Greenoak Parlour Server export file."));
+        // A bad last line after animal lines is where the data end; anywhere else the file is not
+        // one of this format.
+        if (m_animalLines == 0)
+            return Fail(problem);
+        while (ReadLine(line))
+            if (!TrimField(line).empty())
+                return Fail(problem);
+        if (!GetErrorText().empty())
+            return false;
+        ReportMessage(kWarning, problem);
+        return false;
+    }
+    ++m_animalLines;
     CImportRecord& r = m_record;
     r.ParlorNumber.Set(parlorNumber);
     const std::string& key = Field(fields, 3);

@@ -40,4 +40,5 @@ private:
     std::string m_rfid, m_barnName, m_registration, m_stringNumber;
     // The current format's milkings so far per "<parlour number>_<date>".
     std::map<std::string, int> m_milkingCounts;
+    int m_animalLines = 0; // of the current format read so far
 };

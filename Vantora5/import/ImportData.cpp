@@ -11,8 +11,8 @@
 #include "import/AgriTechReceiveFile.h"
 #include "import/CanadaDHIFile.h"
 #include "import/CustomImportFile.h"
-#include "import/ImportFormats.h"
 #include "import/GreenoakFile.h"
+#include "import/ImportFormats.h"
 #include "import/MilkWeightReportFiles.h"
 #include "import/PADHIAFile.h"
 #include "import/RaleighDNLFile.h"
@@ -20,12 +20,14 @@
 #include "import/VantoraTransferFile.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
+#include "model/Formatting.h"
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
 #include "platform/core/Text.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -85,6 +87,7 @@ public:
         int id = 0;
         std::string barnName;
         std::string usain;
+        std::string registration;
         int computerNumber = 0;
         bool hasComputerNumber = false;
         int parlorNumber = 0;
@@ -94,15 +97,16 @@ public:
     };
 
     explicit CImportAnimalKeys(CVTDatabase* db) : m_db(db) {
-        Read("SELECT AnimalID, BarnName, USAIN, ComputerNumber, ParlorNumber, ExitDate FROM Animal");
+        Read("SELECT AnimalID, BarnName, USAIN, RegistrationNumber, ComputerNumber, ParlorNumber, ExitDate "
+             "FROM "
+             "Animal");
     }
     // Reads the animal's row again (after the file changed or added it).
     void Refresh(int animalID) {
         Forget(animalID);
-        Read(
-            FormatText("SELECT AnimalID, BarnName, USAIN, ComputerNumber, ParlorNumber, ExitDate FROM Animal "
-                       "WHERE AnimalID = %d",
-                       animalID));
+        Read(FormatText("SELECT AnimalID, BarnName, USAIN, RegistrationNumber, ComputerNumber, ParlorNumber, "
+                        "ExitDate FROM Animal WHERE AnimalID = %d",
+                        animalID));
     }
     const Row* Find(int animalID) const {
         const auto it = m_rows.find(animalID);
@@ -115,6 +119,13 @@ public:
     std::vector<const Row*> ByComputerNumber(int number) const { return Sorted(m_byComputer, number, false); }
     // Animals in the herd only.
     std::vector<const Row*> ByParlorNumber(int number) const { return Sorted(m_byParlor, number, true); }
+    // The lowest AnimalID of the animals with the key, -1 when none: how a pedigree names its dam
+    // or sire.
+    int FirstByComputerNumber(int number) const { return Lowest(m_byComputer, number); }
+    int FirstByBarnName(const std::string& name) const { return Lowest(m_byName, name); }
+    int FirstByRegistration(const std::string& registration) const {
+        return Lowest(m_byRegistration, registration);
+    }
 
 private:
     struct NoCaseLess {
@@ -130,6 +141,7 @@ private:
             row.id = rs.GetLongValue("AnimalID");
             row.barnName = rs.GetTextValue("BarnName");
             row.usain = rs.GetTextValue("USAIN");
+            row.registration = rs.GetTextValue("RegistrationNumber");
             row.hasComputerNumber = !rs.IsColumnNull("ComputerNumber");
             row.computerNumber = row.hasComputerNumber ? rs.GetLongValue("ComputerNumber") : 0;
             row.hasParlorNumber = !rs.IsColumnNull("ParlorNumber");
@@ -146,6 +158,8 @@ private:
             m_byRFID.emplace(row.usain, row.id);
         if (!row.barnName.empty())
             m_byName.emplace(row.barnName, row.id);
+        if (!row.registration.empty())
+            m_byRegistration.emplace(row.registration, row.id);
         if (row.hasComputerNumber)
             m_byComputer.emplace(row.computerNumber, row.id);
         if (row.hasParlorNumber)
@@ -165,6 +179,7 @@ private:
         const Row& row = it->second;
         Erase(m_byRFID, row.usain, animalID);
         Erase(m_byName, row.barnName, animalID);
+        Erase(m_byRegistration, row.registration, animalID);
         Erase(m_byComputer, row.computerNumber, animalID);
         Erase(m_byParlor, row.parlorNumber, animalID);
         m_rows.erase(it);
@@ -184,12 +199,44 @@ private:
         return rows;
     }
 
+    template <class Map, class Key> static int Lowest(const Map& map, const Key& key) {
+        int lowest = -1;
+        for (auto [it, end] = map.equal_range(key); it != end; ++it)
+            if (lowest == -1 || it->second < lowest)
+                lowest = it->second;
+        return lowest;
+    }
+
     CVTDatabase* m_db;
     std::map<int, Row> m_rows;
     std::multimap<std::string, int, NoCaseLess> m_byRFID;
     std::multimap<std::string, int, NoCaseLess> m_byName;
+    std::multimap<std::string, int> m_byRegistration; // compared as stored
     std::multimap<int, int> m_byComputer;
     std::multimap<int, int> m_byParlor;
+};
+
+// Group memberships are found by the animal (placing a new animal, moving one, a calving's move to
+// its group), and the herd file has no index for that: each look-up would read every membership
+// of the herd. The file's transaction gets one, dropped again before it commits, so the stored
+// file never holds it; a failed file's rollback removes it with everything else.
+class CFileMembershipIndex {
+public:
+    explicit CFileMembershipIndex(CVTDatabase* db) : m_db(db) {
+        if (ReadInt(db, "SELECT COUNT(*) AS Value FROM sqlite_master WHERE name = 'Inx_ImportMembership'", 0))
+            return;
+        db->ExecuteSQL("CREATE INDEX Inx_ImportMembership ON GroupMembership (ObjectID)");
+        m_created = true;
+    }
+    void Drop() {
+        if (m_created)
+            m_db->ExecuteSQL("DROP INDEX Inx_ImportMembership");
+        m_created = false;
+    }
+
+private:
+    CVTDatabase* m_db;
+    bool m_created = false;
 };
 
 CImportData::CImportData(CHerdDocument& document)
@@ -352,6 +399,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
                 CImportFile::kWarning,
                 Translate("Only production data and new animals will be imported.  Events will be ignored."));
         CVTTransactionGuard guard(*db);
+        CFileMembershipIndex membershipIndex(db);
         Message(CImportFile::kInformation, FormatTranslated("Importing %s...", path.c_str()));
         m_keys = std::make_unique<CImportAnimalKeys>(db);
         m_breeds.clear();
@@ -365,14 +413,28 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
         reader->SetImportPath(path);
         if (!reader->Open(path)) {
             undo();
-            return Fail(FormatTranslated("Unable to open file %s", path.c_str()));
+            std::string text = FormatTranslated("Unable to open file %s", path.c_str());
+            if (!reader->GetOpenReason().empty())
+                text += ": " + reader->GetOpenReason();
+            return Fail(text);
         }
+        const ImportFormat* format = FindImportFormat(code);
+        if (!reader->CheckIsText(format ? Translate(format->name) : Translate("custom import"))) {
+            const std::string error = reader->GetErrorText();
+            reader->Close();
+            undo();
+            return Fail(error);
+        }
+        m_reader = reader.get();
         while (reader->ReadNextRecord()) {
             Progress(reader->GetPercentDone());
             CImportRecord& record = reader->GetRecord();
-            if (record.HasIdentity())
+            if (record.HasIdentity()) {
+                DropImpossibleValues(record);
                 ApplyRecord(record, state);
+            }
         }
+        m_reader = nullptr;
         if (!reader->GetErrorText().empty()) {
             const std::string error = reader->GetErrorText();
             reader->Close();
@@ -381,6 +443,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
         }
         reader->Close();
         Progress(0);
+        membershipIndex.Drop();
         guard.Commit();
     } catch (UserCancelled&) {
         reader->Close();
@@ -396,6 +459,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
 }
 
 void CImportData::ForgetFile(FileState& state, bool undone) {
+    m_reader = nullptr;
     m_keys.reset();
     m_lactationRows.reset();
     m_file = nullptr;
@@ -413,6 +477,40 @@ void CImportData::ForgetFile(FileState& state, bool undone) {
             animal->ClearPropertyCache();
         }
     state = FileState();
+}
+
+std::string CImportData::AboutRecord(const std::string& text) const {
+    return m_reader ? m_reader->RecordMessage(text) : text;
+}
+
+void CImportData::DropImpossibleValues(CImportRecord& record) {
+    // The largest the entry windows take: a day's milk (a lactation's at most a year of such days)
+    // and a percentage of fat or protein. What lies beyond is no cow's, whatever the file says.
+    const double dayMilk = MetricUnits ? 150.0 : 300.0;
+    const double lactationMilk = dayMilk * 366;
+    const double percent = 40.0;
+    struct Limit {
+        CImportValue<double>& value;
+        double largest;
+        std::string name;
+    };
+    const Limit limits[] = {
+        {record.MilkWeight, dayMilk, Translate("milk weight")},
+        {record.FatPercent, percent, Translate("fat percentage")},
+        {record.ProteinPercent, percent, Translate("protein percentage")},
+        {record.LactationMilk, lactationMilk, Translate("lactation milk")},
+        {record.LactationFat, lactationMilk * percent / 100, Translate("lactation fat")},
+        {record.LactationProtein, lactationMilk * percent / 100, Translate("lactation protein")},
+    };
+    for (const Limit& limit : limits) {
+        CImportValue<double>& v = limit.value;
+        if (!v.present || (std::isfinite(v.value) && v.value >= 0 && v.value <= limit.largest))
+            continue;
+        v.present = false;
+        Message(CImportFile::kWarning,
+                AboutRecord(FormatTranslated("The %s %s is more than a cow can give; it was not imported.",
+                                             limit.name.c_str(), SqlNumber(v.value).c_str())));
+    }
 }
 
 void CImportData::ApplyRecord(CImportRecord& record, FileState& state) {
@@ -645,10 +743,8 @@ bool CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& re
 
 void CImportData::WritePedigree(const CImportRecord& record, std::vector<std::string>& sets) {
     CVTDatabase* db = m_document.GetDatabase();
+    const CImportAnimalKeys& keys = *m_keys;
     auto given = [](const CImportValue<std::string>& v) { return v.present && !v.value.empty(); };
-    auto animalWhere = [&](const std::string& where) {
-        return ReadInt(db, "SELECT AnimalID AS Value FROM Animal WHERE " + where + " ORDER BY AnimalID", -1);
-    };
 
     // The dam: by computer number alone when the file gives one, else by barn name, then by
     // registration number.
@@ -657,13 +753,12 @@ void CImportData::WritePedigree(const CImportRecord& record, std::vector<std::st
     if (damGiven) {
         int damID = -1;
         if (record.DamComputerNumber.present)
-            damID = animalWhere(FormatText("ComputerNumber = %d", record.DamComputerNumber.value));
+            damID = keys.FirstByComputerNumber(record.DamComputerNumber.value);
         else {
             if (given(record.DamBarnName))
-                damID = animalWhere("BarnName = " + QuoteForSQL(record.DamBarnName.value, true));
+                damID = keys.FirstByBarnName(record.DamBarnName.value);
             if (damID == -1 && given(record.DamRegistrationNumber))
-                damID =
-                    animalWhere("RegistrationNumber = " + QuoteForSQL(record.DamRegistrationNumber.value));
+                damID = keys.FirstByRegistration(record.DamRegistrationNumber.value);
         }
         if (damID != -1)
             sets.push_back(FormatText("DamID = %d", damID));
@@ -679,9 +774,9 @@ void CImportData::WritePedigree(const CImportRecord& record, std::vector<std::st
     // The sire: an animal by registration number or barn name, else a semen item by its NAAB code.
     int sireID = -1;
     if (given(record.SireRegistrationNumber))
-        sireID = animalWhere("RegistrationNumber = " + QuoteForSQL(record.SireRegistrationNumber.value));
+        sireID = keys.FirstByRegistration(record.SireRegistrationNumber.value);
     else if (given(record.SireBarnName))
-        sireID = animalWhere("BarnName = " + QuoteForSQL(record.SireBarnName.value, true));
+        sireID = keys.FirstByBarnName(record.SireBarnName.value);
     else if (given(record.SireNAABCode))
         sireID = ReadInt(db,
                          "SELECT SemenID AS Value FROM Semen WHERE RegistrationNumber = " +
@@ -940,10 +1035,23 @@ void CImportData::AddEvent(int animalID, int eventTypeID, const CImportValue<Dat
         return;
     CVTDatabase* db = m_document.GetDatabase();
     const DateTime day = date.value.DateOnly();
+    // The zero date (30 December 1899) and the days before it are no dates of a herd's events.
+    if (day.Days() <= 0) {
+        auto* type = m_document.GetObjectList().FindByID<CEventType>(eventTypeID);
+        Message(CImportFile::kWarning,
+                AboutRecord(
+                    FormatTranslated("The date %s is not possible; the %s event was not added.",
+                                     FormatDisplayDate(day).c_str(),
+                                     type ? type->GetPropertyValue("Event Name", GetToday()).c_str() : "")));
+        return;
+    }
+    // Found through the animal's index: the index by date and type would walk every calving of a
+    // day on which a whole herd calved. The same holds for the reminders below. (The cast gives the
+    // date the column's numeric affinity, which the unary plus takes away.)
     if (ReadInt(db,
-                FormatText("SELECT EventID AS Value FROM Event WHERE EventTypeID = %d AND AnimalID = %d AND "
-                           "EventDate = %s AND IsFutureEvent = 0",
-                           eventTypeID, animalID, SqlDate(day).c_str()),
+                FormatText("SELECT EventID AS Value FROM Event WHERE AnimalID = %d AND +EventTypeID = %d AND "
+                           "+EventDate = CAST(%s AS NUMERIC) AND IsFutureEvent = 0",
+                           animalID, eventTypeID, SqlDate(day).c_str()),
                 -1) != -1)
         return;
 
@@ -976,13 +1084,11 @@ void CImportData::AddEvent(int animalID, int eventTypeID, const CImportValue<Dat
         return;
     }
     if (eventTypeID == kCalving || eventTypeID == kDryOff) {
-        const std::string reminders = FormatText(
-            "SELECT EventID FROM Event WHERE EventTypeID = %d AND AnimalID = %d AND IsFutureEvent = 1",
-            eventTypeID, animalID);
-        db->ExecuteSQL("DELETE FROM EventArg WHERE EventID IN (" + reminders + ")");
-        db->ExecuteSQL(
-            FormatText("DELETE FROM Event WHERE EventTypeID = %d AND AnimalID = %d AND IsFutureEvent = 1",
-                       eventTypeID, animalID));
+        const std::string reminders =
+            FormatText("AnimalID = %d AND +EventTypeID = %d AND IsFutureEvent = 1", animalID, eventTypeID);
+        db->ExecuteSQL("DELETE FROM EventArg WHERE EventID IN (SELECT EventID FROM Event WHERE " + reminders +
+                       ")");
+        db->ExecuteSQL("DELETE FROM Event WHERE " + reminders);
     }
 }
 

@@ -77,6 +77,10 @@ private:
     void Progress(int percent);
     bool ReaderMessage(int severity, const std::string& text);
     bool Fail(const std::string& text);
+    // The text about the record being applied, with the file and line it came from.
+    std::string AboutRecord(const std::string& text) const;
+    // Milk, fat and protein beyond what any cow gives are dropped from the record, each named.
+    void DropImpossibleValues(CImportRecord& record);
     void ApplyRecord(CImportRecord& record, FileState& state);
     int FindAnimal(CImportRecord& record);
     int CreateAnimal(CImportRecord& record);
@@ -110,16 +114,17 @@ private:
     std::unique_ptr<CEventRecorder> m_recorder;
     std::unique_ptr<CImportAnimalKeys> m_keys; // of the file being imported
     FileState* m_file = nullptr;               // the state of the file being imported
+    const CImportFile* m_reader = nullptr;     // the reader of that file while its records are read
     struct LactationStatements {
         explicit LactationStatements(CVTDatabase* db);
         CVTStatement find, update, insert;
     };
     std::unique_ptr<LactationStatements> m_lactationRows; // of the file being imported
-    std::set<int> m_breeds;                    // the herd's BreedIDs
+    std::set<int> m_breeds;                               // the herd's BreedIDs
     std::string m_errorText;
     std::vector<int> m_importedAnimals;
-    std::unordered_set<int> m_imported; // the same animals, to find one at once
-    std::set<std::string> m_keptNames; // stored names already warned about
+    std::unordered_set<int> m_imported;  // the same animals, to find one at once
+    std::set<std::string> m_keptNames;   // stored names already warned about
     platform::DateTime m_readerTestDate; // the test date the user gave for a report without one
     int m_lastTestID = -1;
     platform::DateTime m_lastTestDate;

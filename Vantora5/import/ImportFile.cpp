@@ -84,28 +84,69 @@ CImportFile::~CImportFile() = default;
 bool CImportFile::Open(const std::string& path) {
     Close();
     m_errorText.clear();
+    m_openReason.clear();
     m_lineNumber = 0;
+    m_ended = false;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
+        m_openReason = std::strerror(errno);
         m_errorText =
-            FormatTranslated("The file %s could not be opened: %s", path.c_str(), std::strerror(errno));
+            FormatTranslated("The file %s could not be opened: %s", path.c_str(), m_openReason.c_str());
         return false;
     }
     // A folder or a pipe is no import file (reading a pipe could wait for ever).
     if (!S_ISREG(st.st_mode)) {
+        m_openReason = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         m_errorText = FormatTranslated("The file %s could not be opened: %s", path.c_str(),
                                        std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
         return false;
     }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
+        m_openReason = std::strerror(errno);
         m_errorText =
-            FormatTranslated("The file %s could not be opened: %s", path.c_str(), std::strerror(errno));
+            FormatTranslated("The file %s could not be opened: %s", path.c_str(), m_openReason.c_str());
         return false;
     }
     m_file.reset(f);
     m_length = static_cast<long long>(st.st_size);
     return true;
+}
+
+bool CImportFile::CheckIsText(const std::string& formatName) {
+    if (!m_file)
+        return false;
+    std::FILE* f = m_file.get();
+    const long start = std::ftell(f);
+    std::string sample(64 * 1024, '\0');
+    sample.resize(std::fread(sample.data(), 1, sample.size(), f));
+    std::clearerr(f);
+    std::fseek(f, start, SEEK_SET);
+    const bool utf16 =
+        sample.size() >= 2 &&
+        ((static_cast<unsigned char>(sample[0]) == 0xFF && static_cast<unsigned char>(sample[1]) == 0xFE) ||
+         (static_cast<unsigned char>(sample[0]) == 0xFE && static_cast<unsigned char>(sample[1]) == 0xFF));
+    bool text = !utf16 && sample.find('\0') == std::string::npos;
+    int lines = 0, controlled = 0;
+    bool control = false, any = false;
+    for (const char c : sample) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            lines += any ? 1 : 0;
+            controlled += control ? 1 : 0;
+            control = any = false;
+            continue;
+        }
+        any = true;
+        control = control || ((byte < 0x20 && c != '\t' && c != '\r') || byte == 0x7F);
+    }
+    lines += any ? 1 : 0;
+    controlled += control ? 1 : 0;
+    text = text && controlled * 2 <= lines;
+    if (!text)
+        Fail(FormatTranslated("The file %s is not a %s file: it does not hold text.",
+                              platform::FileNamePart(m_importPath).c_str(), formatName.c_str()));
+    return text;
 }
 
 void CImportFile::Close() {
@@ -130,7 +171,7 @@ bool CImportFile::ReportMessage(int severity, const std::string& text) {
 
 bool CImportFile::ReadLine(std::string& line) {
     line.clear();
-    if (!m_file)
+    if (!m_file || m_ended)
         return false;
     std::FILE* f = m_file.get();
     bool any = false;
@@ -156,8 +197,10 @@ bool CImportFile::ReadLine(std::string& line) {
         return Fail(FormatTranslated("The file %s could not be read: %s",
                                      platform::FileNamePart(m_importPath).c_str(), std::strerror(err)));
     }
-    if (!any)
+    if (!any) {
+        m_ended = true;
         return false;
+    }
     ++m_lineNumber;
     return true;
 }
@@ -165,8 +208,11 @@ bool CImportFile::ReadLine(std::string& line) {
 bool CImportFile::SeekToBegin() {
     if (!m_file)
         return false;
+    if (!m_errorText.empty())
+        return false;
     std::clearerr(m_file.get());
     m_lineNumber = 0;
+    m_ended = false;
     return std::fseek(m_file.get(), 0, SEEK_SET) == 0;
 }
 
@@ -175,8 +221,23 @@ std::string CImportFile::LineMessage(const std::string& text) const {
                             text.c_str());
 }
 
+std::string CImportFile::RecordMessage(const std::string& text) const {
+    if (m_lineNumber > 0)
+        return LineMessage(text);
+    return platform::FileNamePart(m_importPath) + ": " + text;
+}
+
 bool CImportFile::Fail(std::string text) {
-    m_errorText = std::move(text);
+    // The first error is the one that stopped the reading.
+    if (m_errorText.empty())
+        m_errorText = std::move(text);
+    m_ended = true;
+    return false;
+}
+
+bool CImportFile::EndOfData(const std::string& text) {
+    m_ended = true;
+    WarnLine(text);
     return false;
 }
 

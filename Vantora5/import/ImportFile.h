@@ -40,9 +40,14 @@ public:
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return m_file != nullptr; }
+    // True when the start of the open file reads as text: no byte order mark of UTF-16, no NUL
+    // byte, and control bytes in at most half of its lines. Otherwise false, and the reading ends
+    // with an error naming the format.
+    bool CheckIsText(const std::string& formatName);
 
     // Reads the next record into GetRecord(). False at the end of the file, and when the reader
     // stopped on an error: GetErrorText then names it (with the file and line where there is one).
+    // Once false, false on every later call.
     virtual bool ReadNextRecord() = 0;
     // How much of the file has been read, 0 to 100.
     virtual int GetPercentDone();
@@ -61,6 +66,11 @@ public:
     std::string GetImportPath() const { return m_importPath; }
     // Why the reader stopped early; empty after a normal end of the file.
     const std::string& GetErrorText() const { return m_errorText; }
+    // The system's reason why Open failed ("No such file or directory").
+    const std::string& GetOpenReason() const { return m_openReason; }
+    // "<file name>, line <n>: <text>" about the line of the record just read, or "<file name>:
+    // <text>" for a reader that does not read by lines.
+    std::string RecordMessage(const std::string& text) const;
 
     // Field parsers. Columns count from 0 and, like widths, count the file's bytes. A parser that
     // fails leaves its output as it was unless its description says otherwise.
@@ -108,8 +118,19 @@ protected:
     std::string LineMessage(const std::string& text) const;
     // A warning about the last line read.
     bool WarnLine(const std::string& text) { return ReportMessage(kWarning, LineMessage(text)); }
-    // Ends the reading with this error.
+    // Ends the reading with this error: the file is not imported.
     bool Fail(std::string text);
+    // Ends the reading where the data end, after the records already delivered (a last line cut
+    // short, a heading after the data): they are imported, and the text is listed as a warning
+    // about the last line read.
+    bool EndOfData(const std::string& text);
+    // Ends the reading without a word, as the end of the file does.
+    bool End() {
+        m_ended = true;
+        return false;
+    }
+    // The reading has ended (the end of the file, End, EndOfData or Fail): every later read is false.
+    bool Ended() const { return m_ended; }
     // The BreedID and name of the herd's breeds of its species, by name; none without a herd.
     // Throws CVTDBException.
     std::vector<std::pair<int, std::string>> ReadHerdBreeds() const;
@@ -147,7 +168,9 @@ private:
     std::unique_ptr<std::FILE, FileCloser> m_file;
     long long m_length = 0;
     int m_lineNumber = 0;
+    bool m_ended = false;
     MessageCallback m_messageCallback;
     std::string m_importPath;
     std::string m_errorText;
+    std::string m_openReason;
 };

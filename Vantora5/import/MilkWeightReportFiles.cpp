@@ -103,6 +103,10 @@ bool CGallenbergerPRTFile::ReadNextRecord() {
     if (!ReadLine(line))
         return false;
     ++m_lineCount;
+    // Only a last line of carriage returns reads as empty (a blank line keeps its line feed): the
+    // data end before it.
+    if (m_lineCount >= 14 && line.empty())
+        return EndOfData(Translate("Unrecognized file format: Empty line encountered"));
     line = Chomp(line);
     if (m_lineCount == 7) {
         m_testDate.present = GetDateMMDDYYSlash(line, 37, 8, m_testDate.value);
@@ -110,8 +114,6 @@ bool CGallenbergerPRTFile::ReadNextRecord() {
     }
     if (m_lineCount < 14)
         return true;
-    if (line.empty())
-        return Fail(LineMessage(Translate("Unrecognized file format: Empty line encountered")));
     CImportRecord& r = m_record;
     ReadInt(line, 5, 5, r.ComputerNumber);
     ReadString(line, 10, 20, r.BarnName, true);

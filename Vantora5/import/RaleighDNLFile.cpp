@@ -23,17 +23,26 @@ bool CRaleighDNLFile::GetNonZeroStringField(std::string_view line, int first, in
 }
 
 bool CRaleighDNLFile::ReadNextRecord() {
+    if (Ended())
+        return false;
     ClearRecord();
     std::string line;
-    if (!ReadLine(line)) {
-        if (!GetErrorText().empty() || m_pass == 1)
+    // Only a last line of carriage returns reads as empty: each pass's data end before it.
+    bool cutShort = false;
+    for (;;) {
+        const bool read = ReadLine(line);
+        if (read && !line.empty())
+            break;
+        cutShort = cutShort || read;
+        if (!GetErrorText().empty())
             return false;
+        if (m_pass == 1)
+            return cutShort ? EndOfData(Translate("Unrecognized file format: Empty line encountered"))
+                            : false;
         if (!SeekToBegin())
             return Fail(FormatTranslated("The file %s could not be read again.", GetImportPath().c_str()));
         m_pass = 1;
         m_versionRead = false;
-        if (!ReadLine(line))
-            return false;
     }
     std::string_view text(line);
     if (!text.empty() && text.back() == '\n')
@@ -53,8 +62,6 @@ bool CRaleighDNLFile::ReadNextRecord() {
         m_versionRead = true;
         return true;
     }
-    if (line.empty())
-        return false;
     if (text == "$$$EOJ")
         return true;
     ReadInt(line, 0, 5, m_record.ComputerNumber);

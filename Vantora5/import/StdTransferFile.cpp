@@ -44,6 +44,8 @@ int CStdTransferFile::GetPercentDone() {
 }
 
 bool CStdTransferFile::ReadNextRecord() {
+    if (Ended())
+        return false;
     if (m_nextEvent < m_events.size()) {
         DeliverEvent(m_events[m_nextEvent++]);
         return true;
@@ -58,24 +60,30 @@ bool CStdTransferFile::ReadNextRecord() {
     }
     ClearRecord();
     std::string line;
-    if (!ReadLine(line)) {
-        if (!GetErrorText().empty() || m_pass >= 2)
+    // A line cut short (only carriage returns, or a heading without its layout) can only be the
+    // last one: the data end there, and every pass reads up to it.
+    const std::string* cutShort = nullptr;
+    const std::string emptyLine = Translate("Unrecognized file format: Empty line encountered");
+    const std::string shortHeading = Translate("The standard transfer file appears to be corrupt.");
+    for (;;) {
+        const bool read = ReadLine(line);
+        if (read && !line.empty() && !(line[0] == 'A' && line.size() < 2))
+            break;
+        if (read)
+            cutShort = line.empty() ? &emptyLine : &shortHeading;
+        if (!GetErrorText().empty())
             return false;
+        if (m_pass >= 2)
+            return cutShort ? EndOfData(*cutShort) : false;
         if (!SeekToBegin())
             return Fail(FormatTranslated("The file %s could not be read again.", GetImportPath().c_str()));
         ++m_pass;
         // Each pass names the unnamed animals alike, so that the second pass finds the animals
         // the first one created.
         m_nameCounter = 0;
-        if (!ReadLine(line))
-            return false;
     }
-    if (line.empty())
-        return false;
     switch (line[0]) {
     case 'A':
-        if (line.size() < 2)
-            return Fail(LineMessage(Translate("The standard transfer file appears to be corrupt.")));
         m_version = line[1] == '1' ? 1 : 2;
         break;
     case 'B':

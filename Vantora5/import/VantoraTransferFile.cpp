@@ -333,6 +333,8 @@ int CVantoraTransferFile::GetPercentDone() {
 }
 
 bool CVantoraTransferFile::ReadNextRecord() {
+    if (Ended())
+        return false;
     if (!m_parsed && !Parse())
         return false;
     if (m_next >= m_records.size())
@@ -365,7 +367,13 @@ bool CVantoraTransferFile::Parse() {
 
     QDomDocument document;
     XmlParseError error;
-    if (!ParseXmlText(bytes, document, error))
+    // Nothing in a transfer file nests deeper than an event's argument inside its animal.
+    constexpr int kDeepestNesting = 8;
+    if (!ParseXmlText(bytes, document, error, kDeepestNesting) && error.tooDeep)
+        return ParseFailed(FormatTranslated("The file %s is not a transfer file: its elements are nested "
+                                            "deeper than any transfer file's.",
+                                            platform::FileNamePart(path).c_str()));
+    if (!error.reason.empty())
         return ParseFailed(FormatTranslated("Cannot parse XML document: %s. Source was '%s' (line %d)",
                                             error.reason.c_str(), Clean(error.source).c_str(), error.line));
     const QDomElement root = document.documentElement();

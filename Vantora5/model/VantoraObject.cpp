@@ -12,23 +12,44 @@ void CVantoraObject::CachePropertyValue(std::string_view, const std::string&) {}
 void CVantoraObject::ClearPropertyCache() {}
 void CVantoraObject::InvalidatePropertyValue(std::string_view) {}
 void CVantoraObject::InvalidateDateDependentValues() {}
-int CVantoraObject::GetPropertyCount() const { return 0; }
-std::string CVantoraObject::GetPropertyName(int) const { return {}; }
-int CVantoraObject::GetPropertyType(int) const { return kPropNone; }
-bool CVantoraObject::IsPropertySelectable(int) const { return false; }
-std::string CVantoraObject::GetPropertyUnits(int) const { return {}; }
+int CVantoraObject::GetPropertyCount() const {
+    return 0;
+}
+std::string CVantoraObject::GetPropertyName(int) const {
+    return {};
+}
+int CVantoraObject::GetPropertyType(int) const {
+    return kPropNone;
+}
+bool CVantoraObject::IsPropertySelectable(int) const {
+    return false;
+}
+std::string CVantoraObject::GetPropertyUnits(int) const {
+    return {};
+}
 
 CVantoraObject* CVantoraObjectList::AddObject(std::unique_ptr<CVantoraObject> object) {
     InvalidateIndexes();
     CVantoraObject* added = object.get();
     // Loading adds in identifier order, so the end is the usual place.
+    int place = GetCount();
     if (m_objects.empty() || m_objects.back()->GetID() <= added->GetID()) {
         m_objects.push_back(std::move(object));
-        return added;
+    } else {
+        auto at = std::upper_bound(
+            m_objects.begin(), m_objects.end(), added->GetID(),
+            [](int id, const std::unique_ptr<CVantoraObject>& o) { return id < o->GetID(); });
+        place = static_cast<int>(at - m_objects.begin());
+        m_objects.insert(at, std::move(object));
     }
-    auto at = std::upper_bound(m_objects.begin(), m_objects.end(), added->GetID(),
-                               [](int id, const std::unique_ptr<CVantoraObject>& o) { return id < o->GetID(); });
-    m_objects.insert(at, std::move(object));
+    // The objects after it moved one place on.
+    for (auto& [type, kind] : m_kinds) {
+        auto after = std::lower_bound(kind.places.begin(), kind.places.end(), place);
+        for (auto it = after; it != kind.places.end(); ++it)
+            ++*it;
+        if (kind.isOfKind(added))
+            kind.places.insert(after, place);
+    }
     return added;
 }
 
@@ -37,6 +58,7 @@ void CVantoraObjectList::DeleteObject(int id) {
     const int index = FindIndexByID(id);
     if (index >= 0)
         m_objects.erase(m_objects.begin() + index);
+    m_kinds.clear();
 }
 
 int CVantoraObjectList::FindIndexByID(int id) const {

@@ -7,9 +7,11 @@
 
 #include "platform/core/Text.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -17,7 +19,14 @@
 class CHerdDocument;
 
 // Property type codes, shared by herd objects, the field catalogue and the query control.
-enum PropertyType { kPropNone = -1, kPropWhole = 0, kPropText = 1, kPropDecimal = 2, kPropDate = 3, kPropChoice = 4 };
+enum PropertyType {
+    kPropNone = -1,
+    kPropWhole = 0,
+    kPropText = 1,
+    kPropDecimal = 2,
+    kPropDate = 3,
+    kPropChoice = 4
+};
 
 // Texts of a property without a value.
 inline constexpr const char* kNoWhole = "xxx";   // whole number, choice, reference to an object
@@ -106,6 +115,7 @@ public:
     CVantoraObject* GetAt(int index) const { return m_objects[static_cast<size_t>(index)].get(); }
     void RemoveAll() {
         m_objects.clear();
+        m_kinds.clear();
         InvalidateIndexes();
     }
 
@@ -122,7 +132,17 @@ private:
     static bool ValueMatches(CVantoraObject* object, std::string_view name, std::string_view value,
                              const platform::DateTime& asOf);
 
+    // Where the objects of one kind stand in the list, found on the first walk through that kind
+    // and kept up as objects are added: a walk through the herd's few semen or protocol types
+    // then costs no look at every animal.
+    struct KindPlaces {
+        bool (*isOfKind)(const CVantoraObject*);
+        std::vector<int> places; // ascending
+    };
+    template <class T> const std::vector<int>& PlacesOfKind() const;
+
     std::vector<std::unique_ptr<CVantoraObject>> m_objects;
+    mutable std::unordered_map<std::type_index, KindPlaces> m_kinds;
     CHerdDocument* m_document;
     // Per kind and property: folded value -> the objects in list order.
     std::unordered_map<std::string, std::unordered_multimap<std::string, CVantoraObject*>> m_indexes;
@@ -130,7 +150,7 @@ private:
 
 template <class T>
 T* CVantoraObjectList::FindByIndexedProperty(std::string_view name, std::string_view value,
-                                            const platform::DateTime& asOf) {
+                                             const platform::DateTime& asOf) {
     const std::string key = std::string(typeid(T).name()) + "/" + platform::FoldCase(name);
     auto index = m_indexes.find(key);
     if (index == m_indexes.end()) {
@@ -152,25 +172,37 @@ T* CVantoraObjectList::FindByIndexedProperty(std::string_view name, std::string_
 template <class T> T* CVantoraObjectList::FindNextOfKind(int& cursor) const {
     if (cursor < 0)
         return nullptr;
-    for (int i = cursor + 1; i < GetCount(); ++i) {
-        if (auto* object = dynamic_cast<T*>(GetAt(i))) {
-            cursor = i;
-            return object;
-        }
+    const std::vector<int>& places = PlacesOfKind<T>();
+    const auto next = std::upper_bound(places.begin(), places.end(), cursor);
+    if (next == places.end()) {
+        cursor = -1;
+        return nullptr;
     }
-    cursor = -1;
-    return nullptr;
+    cursor = *next;
+    return dynamic_cast<T*>(GetAt(cursor));
+}
+
+template <class T> const std::vector<int>& CVantoraObjectList::PlacesOfKind() const {
+    auto [kind, made] = m_kinds.try_emplace(std::type_index(typeid(T)));
+    if (made) {
+        kind->second.isOfKind = [](const CVantoraObject* object) {
+            return dynamic_cast<const T*>(object) != nullptr;
+        };
+        for (int i = 0; i < GetCount(); ++i)
+            if (kind->second.isOfKind(GetAt(i)))
+                kind->second.places.push_back(i);
+    }
+    return kind->second.places;
 }
 
 template <class T> T* CVantoraObjectList::FindFirstOfKind(int& cursor) const {
-    for (int i = 0; i < GetCount(); ++i) {
-        if (auto* object = dynamic_cast<T*>(GetAt(i))) {
-            cursor = i;
-            return object;
-        }
+    const std::vector<int>& places = PlacesOfKind<T>();
+    if (places.empty()) {
+        cursor = -1;
+        return nullptr;
     }
-    cursor = -1;
-    return nullptr;
+    cursor = places.front();
+    return dynamic_cast<T*>(GetAt(cursor));
 }
 
 template <class T>

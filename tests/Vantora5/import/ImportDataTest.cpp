@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -60,7 +65,11 @@ public:
         messages.push_back(std::to_string(severity) + " " + text);
         return true;
     }
-    bool OnImportProgress(int, int count) override { return stopAfter < 0 || count < stopAfter; }
+    bool OnImportProgress(int, int count) override {
+        if (onProgress)
+            onProgress(count);
+        return stopAfter < 0 || count < stopAfter;
+    }
     bool QueryImportParameter(bool, bool, DateTime& date, int&) override {
         ++questions;
         if (!askedDate.IsValid())
@@ -69,7 +78,9 @@ public:
         return true;
     }
     int GetDefaultBreedID() override { return 4; }
-    std::unique_ptr<CImportFile> CreateReader(int, int) override {
+    std::unique_ptr<CImportFile> CreateReader(int code, int position) override {
+        if (realReaders)
+            return CImportData::CreateReader(code, position);
         const size_t file = next++;
         return std::make_unique<ScriptedReader>(files.at(file), file < errors.size() ? errors[file] : "");
     }
@@ -79,6 +90,8 @@ public:
     size_t next = 0;
     std::vector<std::string> messages;
     int stopAfter = -1;
+    std::function<void(int)> onProgress;
+    bool realReaders = false; // the formats' own readers instead of the scripted ones
     int questions = 0;
     DateTime askedDate;
 };
@@ -482,7 +495,8 @@ TEST_F(Importing, SummaryRowsDoNotBreedAndProductionDataOnly) {
     engine->files = {{summary(20000)}};
     engine->next = 0;
     ASSERT_TRUE(engine->ImportFiles({folder.Path("file.txt")}, 1)) << engine->GetErrorText();
-    EXPECT_TRUE(HasMessage("1 Only production data and new animals will be imported.  Events will be ignored."));
+    EXPECT_TRUE(
+        HasMessage("1 Only production data and new animals will be imported.  Events will be ignored."));
     EXPECT_EQ((Rows{{"-1", "2", "20000.0", "700.0"}}),
               Read("SELECT TestID, Lactation, MilkQuantity, FatQuantity FROM Lactation WHERE AnimalID = 1"));
     EXPECT_EQ((Rows{{"0", "NULL"}}), Read("SELECT DoNotBreed, ExitDate FROM Animal WHERE AnimalID = 1"));
@@ -496,4 +510,171 @@ TEST_F(Importing, SummaryRowsDoNotBreedAndProductionDataOnly) {
     EXPECT_EQ("1", Value("SELECT DoNotBreed FROM Animal WHERE AnimalID = 1"));
     EXPECT_NE("NULL", Value("SELECT ExitDate FROM Animal WHERE AnimalID = 1"));
     EXPECT_EQ("1", Value("SELECT COUNT(*) FROM Event WHERE AnimalID = 1 AND EventTypeID = 3000001"));
+}
+
+// Every statement an import runs for each record finds its rows through the animal (or an
+// identifier), never by walking what grows with the herd: a day on which a whole herd calved, or
+// every group membership. The plans are taken inside the file's transaction, as the records see it.
+TEST_F(Importing, EveryLookUpOfARecordIsServedByAnIndexOnTheAnimal) {
+    constexpr int kRecords = 24;
+    std::vector<CImportRecord> records;
+    for (int i = 0; i < kRecords; ++i) {
+        // New animals with a calving on one day, their pedigree and group, then existing ones moved.
+        records.push_back(Record([i](auto& r) {
+            r.ComputerNumber.Set(i % 4 == 3 ? 10 : 100 + i);
+            r.BarnName.Set(i % 4 == 3 ? "Ann" : "N" + std::to_string(i));
+            r.CalvingDate.Set(DateTime(2024, 5, 2));
+            r.BreedingDate.Set(DateTime(2024, 7, 20));
+            r.DryDate.Set(DateTime(2024, 3, 1));
+            r.DamComputerNumber.Set(20);
+            r.SireRegistrationNumber.Set("HO9");
+            r.DamBarnName.Set("Bea");
+            r.GroupNumber.Set(1 + i % 3);
+            r.TestDate.Set(DateTime(2024, 6, 1));
+            r.MilkingNumber.Set(1);
+            r.MilkWeight.Set(30);
+            r.LactationNumber.Set(1);
+            r.LactationMilk.Set(9000);
+        }));
+    }
+    struct Shape {
+        int count = 0;
+        std::string example;
+    };
+    std::map<std::string, Shape> shapes;
+    auto trace = [](unsigned, void* context, void* statement, void*) -> int {
+        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        if (expanded && std::string_view(expanded).substr(0, 2) != "--") {
+            static const std::regex literal("'[^']*'|\\b[0-9]+(\\.[0-9]+)?\\b");
+            Shape& shape = (*static_cast<std::map<std::string, Shape>*>(
+                context))[std::regex_replace(std::string(expanded), literal, "?")];
+            ++shape.count;
+            shape.example = expanded;
+        }
+        sqlite3_free(expanded);
+        return 0;
+    };
+    sqlite3* handle = doc->GetDatabase()->GetHandle();
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, trace, &shapes);
+    std::map<std::string, std::string> plans; // of the statements run for every record
+    engine->onProgress = [&](int count) {
+        if (count != kRecords - 1)
+            return;
+        for (const auto& [shape, seen] : shapes) {
+            if (seen.count < kRecords / 2)
+                continue;
+            sqlite3_stmt* explain = nullptr;
+            ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(handle, ("EXPLAIN QUERY PLAN " + seen.example).c_str(),
+                                                    -1, &explain, nullptr))
+                << seen.example;
+            std::string plan;
+            while (sqlite3_step(explain) == SQLITE_ROW)
+                plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(explain, 3))) + "\n";
+            sqlite3_finalize(explain);
+            plans[seen.example] = plan;
+        }
+    };
+    ASSERT_TRUE(Run(records)) << engine->GetErrorText();
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    ASSERT_FALSE(plans.empty());
+
+    // A step of a plan on a table that grows with the herd must find its rows by a key: the
+    // animal, the membership's object or an identifier (the largest of one counts too).
+    static const std::regex growing(
+        "(SCAN|SEARCH) (Animal|Event|EventArg|GroupMembership|Lactation|Parlor)\\b");
+    static const std::regex keyed("\\((AnimalID|ObjectID|EventID|rowid)=|sqlite_autoindex_[A-Za-z]+_1$");
+    for (const auto& [statement, plan] : plans) {
+        // A record set opened only to add rows reads none.
+        if (statement.find("WHERE 1 = 0") != std::string::npos)
+            continue;
+        std::istringstream lines(plan);
+        for (std::string line; std::getline(lines, line);) {
+            if (std::regex_search(line, growing)) {
+                EXPECT_TRUE(line.rfind("SEARCH", 0) == 0 && std::regex_search(line, keyed))
+                    << statement << "\n  " << line;
+            }
+        }
+    }
+}
+
+// A file whose only fault is a last line cut short keeps its records; the cut is listed with the
+// file and line. A fault before the end still undoes the whole file.
+TEST_F(Importing, AFileEndingInALineCutShortImportsItsRecords) {
+    engine->realReaders = true;
+    std::string report;
+    for (int line = 1; line <= 13; ++line)
+        report += line == 7 ? std::string(37, ' ') + "05/01/24\n" : "heading\n";
+    std::string cow(250, ' ');
+    cow.replace(5, 5, "   10");
+    cow.replace(10, 3, "Ann");
+    cow.replace(69, 5, " 31.5");
+    cow.replace(79, 3, "3.9");
+    std::ofstream(folder.Path("milk.prt"), std::ios::binary) << report << cow << "\n\r";
+    ASSERT_TRUE(engine->ImportFiles({folder.Path("milk.prt")}, 18)) << engine->GetErrorText();
+    EXPECT_EQ((Rows{{"31.5", "1.2285"}}),
+              Read("SELECT MilkQuantity, ROUND(FatQuantity, 4) FROM Lactation WHERE AnimalID = 1"));
+    EXPECT_TRUE(HasMessage("1 milk.prt, line 15: Unrecognized file format: Empty line encountered"));
+    EXPECT_TRUE(HasMessage("0 1 record(s) were imported."));
+}
+
+// Random bytes and UTF-16 text are refused under each format before any animal is made.
+TEST_F(Importing, AFileThatIsNotTextIsRefusedNamingTheFormat) {
+    engine->realReaders = true;
+    std::string random;
+    unsigned state = 77;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1103515245u + 12345u;
+        random += static_cast<char>(state >> 16);
+    }
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("Daisy 123 20240501 31.5\r\nBella 124 20240501 28.0\r\n"))
+        utf16 += std::string(1, c) + '\0';
+    const Rows before = Everything();
+    for (const auto& [code, format] :
+         std::vector<std::pair<int, std::string>>{{1, "AgSource 310 File"},
+                                                  {13, "Canada DHI Daisy File"},
+                                                  {15, "AIC Session Files"},
+                                                  {10, "PA DHIA Test Day Update"}}) {
+        for (const auto& [name, bytes] : {std::pair{"random.dat", random}, std::pair{"utf16.txt", utf16}}) {
+            std::ofstream(folder.Path(name), std::ios::binary) << bytes;
+            EXPECT_FALSE(engine->ImportFiles({folder.Path(name)}, code)) << format << " " << name;
+            EXPECT_EQ(std::string("The file ") + name + " is not a " + format +
+                          " file: it does not hold text.",
+                      engine->GetErrorText());
+            EXPECT_EQ(before, Everything()) << format << " " << name;
+        }
+    }
+}
+
+// Values no cow gives are left out with the record named; the rest of the record applies. An
+// impossible event date is named as such, never with an entry window's prompt.
+TEST_F(Importing, ImpossibleValuesAndDatesAreNamedAndLeftOut) {
+    ASSERT_TRUE(Run({Record([](auto& r) {
+        r.ComputerNumber.Set(10);
+        r.TestDate.Set(DateTime(2024, 5, 1));
+        r.MilkWeight.Set(1e38);
+        r.FatPercent.Set(3.9);
+        r.SCC.Set(150);
+        r.MonitorTag.Set("M7");
+        r.CalvingDate.Set(DateTime(0.0));
+    })}));
+    EXPECT_EQ((Rows{{"NULL", "150"}}), Read("SELECT MilkQuantity, SCC FROM Lactation WHERE AnimalID = 1"));
+    EXPECT_EQ("M7", Value("SELECT MonitorTag FROM Animal WHERE AnimalID = 1"));
+    EXPECT_TRUE(
+        HasMessage("1 file.txt: The milk weight 1e+38 is more than a cow can give; it was not imported."));
+    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM Event WHERE AnimalID = 1"));
+    EXPECT_TRUE(
+        HasMessage("1 file.txt: The date Dec 30, 1899 is not possible; the Calving event was not added."))
+        << ::testing::PrintToString(engine->messages);
+    for (const std::string& message : engine->messages)
+        EXPECT_EQ(std::string::npos, message.find("Please enter")) << message;
+}
+
+TEST_F(Importing, AFileThatCannotBeOpenedGivesTheSystemsReason) {
+    engine->realReaders = true;
+    EXPECT_FALSE(engine->ImportFiles({folder.Path("")}, 4));
+    EXPECT_EQ("Unable to open file " + folder.Path("") + ": Is a directory", engine->GetErrorText());
+    EXPECT_FALSE(engine->ImportFiles({folder.Path("missing.txt")}, 4));
+    EXPECT_EQ("Unable to open file " + folder.Path("missing.txt") + ": No such file or directory",
+              engine->GetErrorText());
 }

@@ -2,6 +2,8 @@
 #include "ImportTestFiles.h"
 #include "model/Formatting.h"
 
+#include <filesystem>
+
 namespace {
 
 platform::DateTime D(int y, int m, int d) {
@@ -250,4 +252,44 @@ TEST(ImportFieldParsers, DelimitedFieldsAndTrimming) {
     EXPECT_EQ(CImportFile::TrimField(" \t\r\nx y\n\r\t "), "x y");
     EXPECT_TRUE(IsBlankChar('\t'));
     EXPECT_FALSE(IsBlankChar('\v'));
+}
+
+// Every format's sample reads as text, and so do lines with a stray control byte or Windows-1252
+// letters; UTF-16, NUL bytes and control bytes in most lines do not. The check leaves the reading
+// where it was.
+TEST_F(ImportFileBase, TextIsToldFromWhatIsNot) {
+    const std::string data = std::string(VT_SOURCE_DIR) + "/tests/Vantora5/import/data";
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        LineReader reader;
+        reader.SetImportPath(entry.path().string());
+        ASSERT_TRUE(reader.Open(entry.path().string()));
+        EXPECT_TRUE(reader.CheckIsText("sample")) << entry.path();
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool text;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "Daisy,12\r\nBella,13\r\n", true},
+        {"Windows-1252 letters", "Ren\xE9,12\nNi\xF1" "a,13\n", true},
+        {"one line of three with a control byte", "a\x01\nb\nc\n", true},
+        {"UTF-16", std::string("\xFF\xFE" "D\0a\0", 6), false},
+        {"a NUL byte", std::string("Daisy\0,12\n", 10), false},
+        {"control bytes in most lines", "a\x02\nb\x03\nc\n", false},
+    };
+    for (const Case& c : cases) {
+        LineReader reader;
+        const std::string path = Write("sample.txt", c.bytes);
+        reader.SetImportPath(path);
+        ASSERT_TRUE(reader.Open(path));
+        EXPECT_EQ(c.text, reader.CheckIsText("sample")) << c.what;
+        EXPECT_EQ(c.text ? "" : "The file sample.txt is not a sample file: it does not hold text.",
+                  reader.GetErrorText())
+            << c.what;
+        // A file refused is read no further; one taken is read from its first line.
+        std::string line;
+        EXPECT_EQ(c.text, reader.ReadLine(line)) << c.what;
+        EXPECT_EQ(c.text ? c.bytes.substr(0, 1) : "", line.substr(0, 1)) << c.what;
+    }
 }

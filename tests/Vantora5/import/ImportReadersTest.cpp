@@ -121,7 +121,7 @@ TEST(StdTransferFile, WideLayoutIsTheDefaultAndQueuesStatusEvents) {
 
 using ImportReaderFiles = vttest::ImportFileTestBase;
 
-TEST_F(ImportReaderFiles, StdTransferHeadingChoosesTheLayoutAndAShortOneIsRefused) {
+TEST_F(ImportReaderFiles, StdTransferHeadingChoosesTheLayoutAndAShortOneEndsTheData) {
     // A computer number at column 10 is read in the narrow layout only.
     const std::string b = "B         42\n";
     for (const auto& [heading, expected] :
@@ -134,10 +134,22 @@ TEST_F(ImportReaderFiles, StdTransferHeadingChoosesTheLayoutAndAShortOneIsRefuse
         EXPECT_EQ(r.records[1], expected) << heading;
         EXPECT_EQ(r.records.size(), 6u) << heading;
     }
-    CStdTransferFile reader;
-    const ReadResult r = ReadAll(reader, Write("bad.stf", b + "A"));
-    EXPECT_EQ(r.records.size(), 1u);
-    EXPECT_EQ(r.error, "bad.stf, line 2: The standard transfer file appears to be corrupt.");
+    // A heading cut short can only be the last line: every pass reads the data before it, and it
+    // is listed once.
+    for (const std::string& cut : {std::string("A"), std::string("\r\r")}) {
+        CStdTransferFile reader;
+        const ReadResult r = ReadAll(reader, Write("bad.stf", b + cut));
+        EXPECT_EQ(r.records.size(), 3u) << cut;
+        EXPECT_EQ(r.records[1], "BarnName=0001") << cut;
+        EXPECT_EQ(r.error, "") << cut;
+        EXPECT_EQ(r.messages,
+                  std::vector<std::string>{"1 bad.stf, line 2: " +
+                                           std::string(cut == "A" ? "The standard transfer file appears "
+                                                                    "to be corrupt."
+                                                                  : "Unrecognized file format: Empty "
+                                                                    "line encountered")})
+            << cut;
+    }
 }
 
 TEST_F(ImportReaderFiles, StdTransferCalfOfAnUnknownDamIsNamedByItsCalving) {
@@ -459,4 +471,38 @@ TEST_F(ImportReaderFiles, ReadersSurviveMutatedFiles) {
             }
         }
     }
+}
+
+// A bad animal line at the end of a parlour server file ends its data with a warning; the same
+// line before other animal lines refuses the file.
+TEST_F(ImportReaderFiles, ParlourServerBadLastAnimalLineEndsTheData) {
+    const std::string heading = "h1\nh2\nh3\nh4\nh5\n";
+    const std::string daisy = "Animal#,5,Name,Daisy\n";
+    {
+        CGreenoakFile reader(nullptr, CGreenoakFile::kCurrentFormat);
+        const ReadResult r = ReadAll(reader, Write("ps.csv", heading + daisy + "garbage\n\n"));
+        EXPECT_EQ(r.records.size(), 1u);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.messages, std::vector<std::string>{"1 ps.csv, line 7: This file does not appear to be a "
+                                                       "Greenoak Parlour Server export file."});
+    }
+    CGreenoakFile reader(nullptr, CGreenoakFile::kCurrentFormat);
+    const ReadResult r = ReadAll(reader, Write("ps.csv", heading + daisy + "garbage\n" + daisy));
+    EXPECT_EQ(r.error,
+              "ps.csv, line 7: This file does not appear to be a Greenoak Parlour Server export file.");
+}
+
+// A transfer file made of nothing but nesting is refused before it is parsed.
+TEST_F(ImportReaderFiles, TransferFileNestedDeeperThanTheFormatIsRefused) {
+    std::string xml = "<?xml version=\"1.0\"?><Vantora>";
+    for (int i = 0; i < 200000; ++i)
+        xml += "<a>";
+    for (int i = 0; i < 200000; ++i)
+        xml += "</a>";
+    xml += "</Vantora>";
+    CVantoraTransferFile reader(nullptr);
+    const ReadResult r = ReadAll(reader, Write("deep.vtf", xml));
+    EXPECT_TRUE(r.records.empty());
+    EXPECT_EQ(r.error, "The file deep.vtf is not a transfer file: its elements are nested deeper than any "
+                       "transfer file's.");
 }

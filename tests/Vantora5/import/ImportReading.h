@@ -35,8 +35,13 @@ inline ReadResult ReadAll(CImportFile& reader, const std::string& path) {
         if (result.records.size() > 1000)
             break;
     }
+    // Once the reading has ended it stays ended, with the error it ended on.
+    const std::string error = reader.GetErrorText();
+    for (int call = 0; call < 3 && result.records.size() <= 1000; ++call)
+        EXPECT_FALSE(reader.ReadNextRecord()) << "call " << call + 2 << " after the end of " << path;
+    EXPECT_EQ(error, reader.GetErrorText()) << path;
     reader.SetMessageCallback({});
-    result.error = reader.GetErrorText();
+    result.error = error;
     return result;
 }
 

@@ -171,10 +171,16 @@ TEST(MilkWeightReports, EachReportsColumnsAndTestDate) {
     const ReadResult r = ReadAll(refused, bad);
     EXPECT_TRUE(r.records.empty());
     EXPECT_EQ(r.error, "germ.txt, line 1: Invalid date format was found on the first line.");
+    // A blank line keeps its line feed and names no animal; only a last line of carriage returns
+    // reads as empty, and the data end before it with a warning.
     const std::string empty = folder.Path("empty.prt");
-    std::ofstream(empty) << std::string(13, '\n') << "     00101Ann\n\n     00102Bea\n";
+    std::ofstream(empty, std::ios::binary) << std::string(13, '\n') << "     00101Ann\n\n     00102Bea\n\r";
     CGallenbergerPRTFile stops;
     const ReadResult e = ReadAll(stops, empty);
-    EXPECT_EQ(e.records.size(), 14u);
-    EXPECT_EQ(e.error, "empty.prt, line 15: Unrecognized file format: Empty line encountered");
+    ASSERT_EQ(e.records.size(), 16u);
+    EXPECT_EQ(e.records[14], "");
+    EXPECT_EQ(e.records[15], "BarnName=Bea ComputerNumber=102");
+    EXPECT_EQ(e.error, "");
+    EXPECT_EQ(e.messages, std::vector<std::string>{
+                              "1 empty.prt, line 17: Unrecognized file format: Empty line encountered"});
 }

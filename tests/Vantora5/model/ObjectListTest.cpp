@@ -77,6 +77,29 @@ TEST(ObjectList, Cursors) {
         other.push_back(o->GetID());
     EXPECT_EQ(named, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(other, (std::vector<int>{2}));
+
+    // A walk after objects were added before, between and after those of a kind, and after one
+    // was deleted, finds them where they now stand.
+    auto kind = [&list](auto* none) {
+        using T = std::remove_pointer_t<decltype(none)>;
+        std::vector<int> ids;
+        int at = -1;
+        for (auto* o = list.FindFirstOfKind<T>(at); o; o = list.FindNextOfKind<T>(at)) {
+            EXPECT_EQ(list.GetAt(at), o);
+            ids.push_back(o->GetID());
+        }
+        return ids;
+    };
+    list.AddObject(std::make_unique<Other>(0, "z"));
+    list.AddObject(std::make_unique<Named>(2, "b2"));
+    list.AddObject(std::make_unique<Other>(9, "i"));
+    EXPECT_EQ(kind(static_cast<Other*>(nullptr)), (std::vector<int>{0, 2, 9}));
+    EXPECT_EQ(kind(static_cast<Named*>(nullptr)), (std::vector<int>{0, 1, 2, 2, 3, 9}));
+    list.DeleteObject(0);
+    list.AddObject(std::make_unique<Other>(4, "d"));
+    EXPECT_EQ(kind(static_cast<Other*>(nullptr)), (std::vector<int>{2, 4, 9}));
+    list.RemoveAll();
+    EXPECT_EQ(kind(static_cast<Other*>(nullptr)), (std::vector<int>{}));
 }
 
 TEST(ObjectList, FindByPropertyIgnoresLetterCaseOnly) {
