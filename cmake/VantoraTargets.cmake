@@ -56,6 +56,9 @@ function(vt_add_control name)
     target_include_directories(${name}_impl PUBLIC ${CMAKE_SOURCE_DIR})
     add_library(${name} MODULE ${C_PLUGIN_SOURCES})
     target_link_libraries(${name} PRIVATE ${name}_impl)
+    # A control's classes may share their names with the program's (both have a CAboutDlg): the
+    # plugin binds its own calls to its own code rather than to the program's libraries.
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VT_CONTROL_DIR})
 endfunction()
 
