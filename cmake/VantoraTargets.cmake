@@ -56,6 +56,9 @@ function(vt_add_control name)
     target_include_directories(${name}_impl PUBLIC ${CMAKE_SOURCE_DIR})
     add_library(${name} MODULE ${C_PLUGIN_SOURCES})
     target_link_libraries(${name} PRIVATE ${name}_impl)
+    # A control's classes may share their names with the program's (both have a CAboutDlg): the
+    # plugin binds its own calls to its own code rather than to the program's libraries.
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VT_CONTROL_DIR})
 endfunction()
 
@@ -94,5 +97,23 @@ function(vt_autogen_follow_all_sources dir)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
     foreach(d ${subdirs})
         vt_autogen_follow_all_sources(${d})
+    endforeach()
+endfunction()
+
+# The program's libraries are shared: the program, its tools and every test program link the same
+# copy instead of each holding the whole program. Nothing is exported selectively, so the
+# <target>_EXPORTS macro that CMake defines for shared libraries is left out: the objects compile
+# exactly as they would for a static library, and the compiler cache keeps serving them.
+function(vt_shared_libraries_plain dir)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${targets})
+        get_target_property(type ${t} TYPE)
+        if(type STREQUAL "SHARED_LIBRARY")
+            set_target_properties(${t} PROPERTIES DEFINE_SYMBOL "")
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(d ${subdirs})
+        vt_shared_libraries_plain(${d})
     endforeach()
 endfunction()
