@@ -3,6 +3,7 @@
 // test's steps run on it (from inside its event loop).
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -31,10 +32,14 @@ template <class T> T* Child(QWidget& parent, const char* name) {
     return child;
 }
 
-// Answers the next folder dialog with the folder, as a user would choose it.
+// Answers the next folder dialog with the folder, as a user would choose it: the dialog goes into
+// the folder and OK takes the folder it shows. (Selecting the folder by name in its parent would
+// depend on the dialog having listed the parent yet, which it does in the background.)
 inline void AnswerFolderDialog(const std::string& folder) {
     WhenModal<QFileDialog>([folder](QFileDialog& dialog) {
-        dialog.selectFile(QString::fromStdString(folder));
+        dialog.setDirectory(QString::fromStdString(folder));
+        if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
+            name->clear();
         QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
     });
 }
