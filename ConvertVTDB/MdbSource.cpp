@@ -4,11 +4,7 @@
 #include <glib.h>
 #include <mdbtools.h>
 
-#include <QByteArray>
-
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/core/FileAccess.h"
 
 namespace {
 
@@ -74,19 +72,6 @@ std::string TakeText(char* text) {
 }
 
 // Access files begin with a fixed header naming their engine.
-// The system's reason why the file cannot be read, empty when it can. The tests, which run as the
-// superuser whom no permission stops, name a file in VT_TEST_READ_FAILURE to have it refused.
-std::string ReadFailure(const std::string& path) {
-    const QByteArray refused = qgetenv("VT_TEST_READ_FAILURE");
-    if (!refused.isEmpty() && path == refused.toStdString())
-        return std::strerror(EACCES);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::strerror(errno);
-    ::close(fd);
-    return {};
-}
-
 bool LooksLikeAccessFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char header[20] = {};
@@ -162,9 +147,10 @@ bool CMdbSource::Open(const std::string& path, std::string& error) {
         error = "The file is not a regular file.";
         return false;
     }
-    error = ReadFailure(path);
-    if (!error.empty())
+    if (const int unreadable = platform::ReadError(path); unreadable != 0) {
+        error = std::strerror(unreadable);
         return false;
+    }
     // mdbtools takes any file for a database; one that is not would be misread, so it is refused here.
     if (!LooksLikeAccessFile(path)) {
         error = "The file is not a herd database of the old format.";

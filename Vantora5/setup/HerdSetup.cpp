@@ -8,6 +8,7 @@
 #include "database/OperatorRS.h"
 #include "database/VTTransactionGuard.h"
 #include "model/Animal.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/Text.h"
 #include "shell/VantoraDoc.h"
 
@@ -161,28 +162,6 @@ void SaveGroupProperties(CVantoraDoc& document, int groupID, const std::string& 
     }
 }
 
-namespace {
-std::map<std::string, int>& ReadFailures() {
-    static std::map<std::string, int> failures;
-    return failures;
-}
-
-// 0 when the file can be read, else the system's error; asked of the file's permissions, not by
-// opening it.
-int ReadError(const std::string& path) {
-    if (auto it = ReadFailures().find(path); it != ReadFailures().end())
-        return it->second;
-    return ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 ? 0 : errno;
-}
-} // namespace
-
-void SetReadFailureForTesting(const std::string& path, int error) {
-    if (error == 0)
-        ReadFailures().erase(path);
-    else
-        ReadFailures()[path] = error;
-}
-
 NewHerdFile ProbeNewHerdFile(const std::string& path, std::string& reason) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
@@ -209,7 +188,7 @@ NewHerdFile ProbeNewHerdFile(const std::string& path, std::string& reason) {
         reason = Translate("This is not a regular file.");
         return NewHerdFile::Refused;
     }
-    if (const int error = ReadError(path); error != 0) {
+    if (const int error = platform::ReadError(path); error != 0) {
         reason = std::strerror(error);
         return NewHerdFile::Refused;
     }

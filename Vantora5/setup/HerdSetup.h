@@ -67,6 +67,3 @@ enum class NewHerdFile {
     Refused,  // anything else (a folder, a pipe, a device, an unreadable file): `reason` says why
 };
 NewHerdFile ProbeNewHerdFile(const std::string& path, std::string& reason);
-// Tests run as root, who reads every file: the check of whether the file at `path` can be read
-// fails with `error` (0 ends the pretence).
-void SetReadFailureForTesting(const std::string& path, int error);

@@ -1,8 +1,7 @@
 #include "platform/core/FileReplacer.h"
 
+#include "platform/core/TempFiles.h"
 #include "platform/core/Text.h"
-
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -70,14 +69,6 @@ int FaultAt(testing::FileStep step) {
 
 std::string Reason(int errorNumber) {
     return std::generic_category().message(errorNumber);
-}
-
-std::string RandomPart() {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string out;
-    for (int i = 0; i < 8; ++i)
-        out += kAlphabet[QRandomGenerator::system()->bounded(static_cast<int>(sizeof kAlphabet - 1))];
-    return out;
 }
 
 // The name's leading part, cut at a character boundary so that the temporary's name stays a valid
@@ -165,7 +156,7 @@ bool FileReplacer::Open() {
     if (targetExists && S_ISDIR(existing.st_mode))
         return FailWith(Reason(EISDIR));
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const std::string path = prefix + RandomPart() + std::string(kSuffix);
+        const std::string path = prefix + RandomLetters(8) + std::string(kSuffix);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)

@@ -22,16 +22,15 @@ std::string FileNameSafe(std::string_view text) {
     return out;
 }
 
-// 16 letters and digits from the system's random source: about 95 bits.
-std::string RandomPart() {
+} // namespace
+
+std::string RandomLetters(int count) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string out;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < count; ++i)
         out += kAlphabet[QRandomGenerator::system()->bounded(static_cast<int>(sizeof kAlphabet - 1))];
     return out;
 }
-
-} // namespace
 
 std::string TemporaryFolder() {
     // QTemporaryDir makes the folder with mode 0700 and removes it when the program ends.
@@ -48,7 +47,7 @@ TemporaryFile TemporaryFile::Create(std::string_view prefix, std::string_view ex
     }
     const std::string suffix = extension.empty() ? std::string() : "." + FileNameSafe(extension);
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const std::string path = folder + "/" + FileNameSafe(prefix) + RandomPart() + suffix;
+        const std::string path = folder + "/" + FileNameSafe(prefix) + RandomLetters(16) + suffix;
         QFile file(QString::fromStdString(path));
         // NewOnly: never opens a file that is already there.
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,

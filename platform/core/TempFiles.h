@@ -11,6 +11,10 @@ namespace platform {
 // holds when the program ends. Empty when it cannot be made.
 std::string TemporaryFolder();
 
+// `count` letters and digits from the system's random source (about 6 bits each), for names nobody
+// can guess.
+std::string RandomLetters(int count);
+
 // Owns one file of the private temporary folder and removes it when it ends. Move-only.
 class TemporaryFile {
 public:

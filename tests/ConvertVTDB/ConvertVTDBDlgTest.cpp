@@ -5,6 +5,7 @@
 #include "MdbSource.h"
 #include "StagedSource.h"
 
+#include "platform/core/FileAccess.h"
 #include "support/BackupFixtures.h"
 #include "support/DatabaseFiles.h"
 #include "support/MessageRecorder.h"
@@ -13,6 +14,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+
+#include <cerrno>
+#include <optional>
 
 class ConvertVTDBDlgTest : public QObject {
     Q_OBJECT
@@ -109,13 +113,13 @@ private slots:
         };
         for (const Case& c : cases) {
             // The suite runs as the superuser, whom no permission stops: the reader is told to fail.
+            std::optional<platform::testing::ScopedReadFailure> unreadable;
             if (c.unreadable)
-                qputenv("VT_TEST_READ_FAILURE", QByteArray::fromStdString(old));
+                unreadable.emplace(old, EACCES);
             vttest::MessageRecorder messages;
             CConvertVTDBDlg dialog({c.source, c.destination}, std::make_unique<CMdbSource>());
             dialog.show();
             QTRY_COMPARE(dialog.findChild<QPushButton*>("2")->text(), QString("Close"));
-            qunsetenv("VT_TEST_READ_FAILURE");
             QVERIFY(!dialog.IsSuccess());
             QCOMPARE(messages.Texts(), std::vector<std::string>{c.message});
             QCOMPARE(vttest::ReadFileBytes(old), oldBytes);

@@ -2,6 +2,7 @@
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
 #include "database/VTDatabase.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/WindowMessageSink.h"
@@ -26,6 +27,7 @@
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -261,7 +263,7 @@ private slots:
         const std::string existing = folder + "/Smith.hrdx";
         std::ofstream(locked) << "locked herd";
         std::ofstream(existing) << "old herd";
-        SetReadFailureForTesting(locked, EACCES);
+        std::optional<platform::testing::ScopedReadFailure> unreadable(std::in_place, locked, EACCES);
 
         CNewHerdWizard wizard(nullptr);
         wizard.m_namePage.SetHerdFolder(folder);
@@ -285,7 +287,7 @@ private slots:
                                                   herd + ".hrdx'. Reason: " + reason});
             }
         }
-        SetReadFailureForTesting(locked, 0);
+        unreadable.reset();
         QCOMPARE(Contents(locked), std::string("locked herd"));
 
         // The real question box: Enter presses No, the page stays and the old file is kept.
