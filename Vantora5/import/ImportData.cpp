@@ -419,7 +419,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
             return Fail(text);
         }
         const ImportFormat* format = FindImportFormat(code);
-        if (!reader->CheckIsText(format ? Translate(format->name) : Translate("custom import"))) {
+        if (!reader->CheckFormat(format ? Translate(format->name) : Translate("custom import"))) {
             const std::string error = reader->GetErrorText();
             reader->Close();
             undo();
