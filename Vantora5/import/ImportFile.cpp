@@ -309,10 +309,23 @@ std::string CImportFile::TrimField(std::string_view text) {
 }
 
 std::string CImportFile::DecodeFieldText(std::string_view bytes) {
-    std::string text = platform::DecodeStoredText(bytes);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
-            c = '?';
+    const std::string decoded = platform::DecodeStoredText(bytes);
+    std::string text;
+    text.reserve(decoded.size());
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        const auto c = static_cast<unsigned char>(decoded[i]);
+        // The C1 controls, U+0080 to U+009F, come from UTF-8 text and from the five bytes
+        // Windows-1252 leaves undefined.
+        const bool c1 = c == 0xC2 && i + 1 < decoded.size() &&
+                        static_cast<unsigned char>(decoded[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(decoded[i + 1]) <= 0x9F;
+        if ((c < 0x20 && c != '\t') || c == 0x7F || c1) {
+            text += '?';
+            i += c1 ? 1 : 0;
+            continue;
+        }
+        text += decoded[i];
+    }
     return text;
 }
 

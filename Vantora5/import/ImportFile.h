@@ -109,7 +109,7 @@ public:
     // The same cut to a whole number; 0 when it does not fit.
     static int LeadingWholeNumber(std::string_view text);
     // The text of a field as the program keeps it: UTF-8 (an 8-bit field is read as Windows-1252)
-    // without control characters, which become "?".
+    // without control characters (C0 but the tab, DEL and C1), which become "?".
     static std::string DecodeFieldText(std::string_view bytes);
     // The field holds nothing (or lies beyond the end of the line) or reads as a date of the layout.
     static bool BlankOrDate(std::string_view line, int first, int width, std::string_view layout);

@@ -180,3 +180,18 @@ TEST_F(ImportRefusal, FilesOfTheFormatImportWithABadRecordFurtherOnListed) {
               Read("SELECT ComputerNumber, BarnName FROM Animal WHERE ComputerNumber IN (101, 102) "
                    "ORDER BY ComputerNumber"));
 }
+
+// Control characters in a name never reach the herd: a tab becomes a space, the others "?", the
+// C1 controls of UTF-8 text and of the bytes Windows-1252 leaves undefined included.
+TEST_F(ImportRefusal, NoAnimalIsNamedWithAControlCharacter) {
+    const std::string file = Put("names.310", "Dai\tsy,201\r\n"
+                                              "Ro\x7Fse,202\r\n"
+                                              "Lil\x81y,203\r\n"
+                                              "Mo\x01ll,204\r\n"
+                                              "Iv\xC2\x85y,205,V\xC2\x9F"
+                                              "1\r\n");
+    ASSERT_TRUE(engine->ImportFiles({file}, 1)) << engine->GetErrorText();
+    EXPECT_EQ(
+        (Rows{{"201", "Dai sy"}, {"202", "Ro?se"}, {"203", "Lil?y"}, {"204", "Mo?ll"}, {"205", "Iv?y"}}),
+        Read("SELECT ComputerNumber, BarnName FROM Animal ORDER BY ComputerNumber"));
+}
