@@ -53,7 +53,11 @@ std::string Prose() {
 class ImportRefusal : public ::testing::Test {
 protected:
     void SetUp() override {
-        path = vttest::MakeHerdFile(folder, "herd.hrdx");
+        // A custom import of barn names and milk weights.
+        path = vttest::MakeHerdFile(folder, "herd.hrdx", R"sql(
+            INSERT INTO CustomImport VALUES (2, 'Milk list', '*.csv', -2147483648, 1, 3);
+            INSERT INTO CustomImportField VALUES (2, 1, 0, 0, 0), (2, 3, 1, 1, 0);
+        )sql");
         doc = std::make_unique<vttest::TestHerdDocument>(path);
         CEventType::LoadAll(doc.get(), doc->GetObjectList());
         doc->LoadAnimals();
@@ -116,6 +120,7 @@ TEST_F(ImportRefusal, TextThatIsNoRecordOfTheFormatIsRefusedNamingTheFormat) {
         {18, "Gallenberger PRT File", "garbage.prt", ""},
         {20, "Greenoak Parlour Server File (old format)", "garbage.csv", ""},
         {21, "Greenoak Parlour Server File", "garbage.csv", ""},
+        {1002, "custom import", "garbage.csv", ""},
     };
     // Another format's file, long enough to reach past any format's heading.
     auto sample = [](const char* name) {
@@ -128,13 +133,17 @@ TEST_F(ImportRefusal, TextThatIsNoRecordOfTheFormatIsRefusedNamingTheFormat) {
     };
     const std::string file310 = sample("herd.310");
     const std::string greenoak = sample("greenoak.csv");
+    // Names and milk weights in commas are what the custom import reads: a 310 file is one.
+    const std::string daisy = sample("herd.L12");
     const Rows before = Everything();
     for (const Format& format : formats) {
         const std::pair<const char*, std::string> texts[] = {
             {"random printable lines", RandomPrintableLines(77)},
             {"other random printable lines", RandomPrintableLines(2024)},
             {"prose", Prose()},
-            {"another format's file", format.code == 1 ? greenoak : file310},
+            {"another format's file", format.code == 1      ? greenoak
+                                      : format.code == 1002 ? daisy
+                                                            : file310},
         };
         for (const auto& [what, text] : texts) {
             const std::string file = Put(format.file, format.opening + text);
@@ -167,6 +176,7 @@ TEST_F(ImportRefusal, FilesOfTheFormatImportWithABadRecordFurtherOnListed) {
             files.push_back(vttest::ImportFixture(name));
         EXPECT_TRUE(engine->ImportFiles(files, code)) << names.front() << ": " << engine->GetErrorText();
     }
+    EXPECT_TRUE(engine->ImportFiles({Put("milk.csv", "Ann,30.5\nBea,28\n")}, 1002)) << engine->GetErrorText();
     const std::string session = Copy("24011505301.aic", "24011505301.aic");
     EXPECT_TRUE(engine->ImportFiles({session}, 15)) << engine->GetErrorText();
 
