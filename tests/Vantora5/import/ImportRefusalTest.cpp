@@ -189,6 +189,17 @@ TEST_F(ImportRefusal, FilesOfTheFormatImportWithABadRecordFurtherOnListed) {
     EXPECT_EQ((Rows{{"101", "Daisy"}, {"102", "Bella"}}),
               Read("SELECT ComputerNumber, BarnName FROM Animal WHERE ComputerNumber IN (101, 102) "
                    "ORDER BY ComputerNumber"));
+
+    // A test day file whose first line is a test and whose next lines are prose: the test imports,
+    // each line of prose is listed.
+    engine->messages.clear();
+    engine->MetricUnits = false;
+    const std::string tests = Put("LATER.LDR", "00301052023065403803100150\r\n" + Prose());
+    ASSERT_TRUE(engine->ImportFiles({tests}, 10)) << engine->GetErrorText();
+    EXPECT_TRUE(HasMessage("1 LATER.LDR, line 2: The line names no animal."))
+        << ::testing::PrintToString(engine->messages);
+    EXPECT_EQ((Rows{{"301", "65.4"}}), Read("SELECT a.ComputerNumber, l.MilkQuantity FROM Lactation l "
+                                            "JOIN Animal a USING (AnimalID) WHERE a.ComputerNumber = 301"));
 }
 
 // Control characters in a name never reach the herd: a tab becomes a space, the others "?", the
