@@ -330,6 +330,11 @@ bool CCustomImportFile::HoldsRecordAtStart(const std::vector<std::string>& lines
     std::string layout = DateFormatLayout(m_dateFormat);
     if (layout.empty())
         layout = m_dateFormatText;
+    const bool typed = std::any_of(m_fields.begin(), m_fields.end(), [](const CUSTOM_IMPORT_FIELD_INFO& f) {
+        const FieldTypeInfo* info = FindFieldType(f.FieldType);
+        return info &&
+               (info->parse == Parse::Int || info->parse == Parse::Double || info->parse == Parse::Date);
+    });
     return AnyRecordAmong(
         lines, static_cast<size_t>(std::max(0, m_numSkipLines)), [&](std::string_view line) {
             const char delimiter = m_useSemicolons ? ';' : ',';
@@ -374,12 +379,6 @@ bool CCustomImportFile::HoldsRecordAtStart(const std::vector<std::string>& lines
                 named = named || (reads && (f.FieldType == 2 || f.FieldType == 30));
                 ++(reads ? read : unread);
             }
-            const bool typed =
-                std::any_of(m_fields.begin(), m_fields.end(), [](const CUSTOM_IMPORT_FIELD_INFO& f) {
-                    const FieldTypeInfo* info = FindFieldType(f.FieldType);
-                    return info && (info->parse == Parse::Int || info->parse == Parse::Double ||
-                                    info->parse == Parse::Date);
-                });
             return named && (!typed || (read > 0 && read >= unread)) ? LineFit::Record : LineFit::NotRecord;
         });
 }
