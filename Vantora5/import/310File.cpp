@@ -43,6 +43,43 @@ bool C310File::ParseDate(std::string_view field, platform::DateTime& out) {
     return true;
 }
 
+bool C310File::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
+    // The kind of each field: text, integer, decimal (F) or date.
+    static constexpr std::string_view kKinds = "TITTTDTTTTDDIDFFFFITDIFFFFFTTDIIDT";
+    static_assert(kKinds.size() == 34);
+    return AnyRecordAmong(lines, 0, [](std::string_view line) {
+        if (line.find(',') == std::string_view::npos)
+            return LineFit::NotRecord;
+        size_t pos = 0;
+        int read = 0, unread = 0;
+        bool named = false;
+        for (size_t i = 0; i < kKinds.size() && pos < line.size(); ++i) {
+            const std::string field = GetNextField(line, pos);
+            int whole = 0;
+            double decimal = 0;
+            bool reads = true;
+            switch (kKinds[i]) {
+            case 'T':
+                named = named || (i == 0 && !field.empty());
+                continue;
+            case 'I':
+                reads = ParseInt(field, whole);
+                named = named || (i == 1 && reads);
+                break;
+            case 'F':
+                reads = ParseDouble(field, decimal);
+                break;
+            default: // eight digits, whether or not they are a day of the calendar
+                reads = field.size() == 8 && ParseInt(field, whole);
+                break;
+            }
+            if (!field.empty())
+                ++(reads ? read : unread);
+        }
+        return named && read > unread ? LineFit::Record : LineFit::NotRecord;
+    });
+}
+
 bool C310File::ReadNextRecord() {
     ClearRecord();
     std::string line;

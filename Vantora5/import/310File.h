@@ -20,4 +20,9 @@ public:
     static bool ParseInt(std::string_view field, int& out);
     static bool ParseDouble(std::string_view field, double& out);
     static bool ParseDate(std::string_view field, platform::DateTime& out);
+
+protected:
+    // A line is a record when it names an animal by its barn name or computer number and more of
+    // its numbers and dates read than do not.
+    bool HoldsRecordAtStart(const std::vector<std::string>& lines) const override;
 };

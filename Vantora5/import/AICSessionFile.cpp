@@ -8,6 +8,18 @@
 
 CAICSessionFile::CAICSessionFile(CHerdDocument* document) : CImportFile(document) {}
 
+bool CAICSessionFile::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
+    return AnyRecordAmong(lines, 0, [](std::string_view line) {
+        size_t pos = 0;
+        const std::string rfid = GetDelimitedField(line, pos, ',');
+        // The lines the reading passes over.
+        if (rfid.empty() || rfid[0] == 'X')
+            return LineFit::PassedOver;
+        return rfid.find_first_not_of("0123456789") == std::string::npos ? LineFit::Record
+                                                                         : LineFit::NotRecord;
+    });
+}
+
 bool CAICSessionFile::ReadNextRecord() {
     ClearRecord();
     std::string line;

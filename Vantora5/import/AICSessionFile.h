@@ -11,6 +11,10 @@ public:
 
     bool ReadNextRecord() override;
 
+protected:
+    // A line is a record when its first field is a number (the RFID).
+    bool HoldsRecordAtStart(const std::vector<std::string>& lines) const override;
+
 private:
     bool m_sessionKnown = false;
     platform::DateTime m_sessionDate;

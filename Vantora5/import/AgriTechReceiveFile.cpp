@@ -4,6 +4,13 @@
 
 CAgriTechReceiveFile::CAgriTechReceiveFile() : CImportFile(nullptr) {}
 
+bool CAgriTechReceiveFile::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
+    return AnyRecordAmong(lines, 1, [](std::string_view line) {
+        return ReadsAsInt(line, 0, 5) && BlankOrDate(line, 61, 6, "MMDDYY") ? LineFit::Record
+                                                                            : LineFit::NotRecord;
+    });
+}
+
 bool CAgriTechReceiveFile::ReadNextRecord() {
     ClearRecord();
     std::string line;

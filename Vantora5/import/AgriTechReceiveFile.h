@@ -10,6 +10,10 @@ public:
 
     bool ReadNextRecord() override;
 
+protected:
+    // After the heading, a line is a record when it begins with the computer number and its date reads.
+    bool HoldsRecordAtStart(const std::vector<std::string>& lines) const override;
+
 private:
     bool m_headingRead = false;
 };

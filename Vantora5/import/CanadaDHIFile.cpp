@@ -49,6 +49,33 @@ bool CCanadaDHIFile::ReadNextRecord() {
     return true;
 }
 
+bool CCanadaDHIFile::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
+    const int kind = m_fileKind;
+    return AnyRecordAmong(lines, 0, [kind](std::string_view line) {
+        const char* const layout = "YYYYMMDD";
+        std::string text;
+        const bool named = ReadsAsInt(line, 7, 5) ||
+                           (ReadsAsDate(line, 44, 8, layout) && (GetStringField(line, 12, 18, text, true) ||
+                                                                 GetStringField(line, 34, 10, text, true)));
+        bool dates = BlankOrDate(line, 44, 8, layout);
+        switch (kind) {
+        case kDaisy:
+            dates = dates && BlankOrDate(line, 54, 8, layout) && BlankOrDate(line, 93, 8, layout);
+            break;
+        case kCowIdentification:
+            dates = dates && BlankOrDate(line, 192, 8, layout) && BlankOrDate(line, 200, 8, layout);
+            break;
+        case kTerminatedLactation:
+            dates = dates && BlankOrDate(line, 54, 8, layout);
+            break;
+        default:
+            dates = dates && BlankOrDate(line, 54, 8, layout) && BlankOrDate(line, 62, 8, layout);
+            break;
+        }
+        return named && dates ? LineFit::Record : LineFit::NotRecord;
+    });
+}
+
 void CCanadaDHIFile::SetPlaceholderBarnName(const char* name) {
     m_record.BarnName.Set(name);
     m_record.BarnNameIsPlaceholder = true;

@@ -22,6 +22,11 @@ public:
     // The text of an exit reason code; empty for an unknown code.
     static std::string GetCullReasonText(int code);
 
+protected:
+    // A line is a record when it names an animal by its computer number, or by a barn name or
+    // registration number with a birth date, and its dates read.
+    bool HoldsRecordAtStart(const std::vector<std::string>& lines) const override;
+
 private:
     void ReadDaisy(const std::string& line);
     void ReadCowIdentification(const std::string& line);

@@ -326,6 +326,63 @@ bool CCustomImportFile::ReadNextRecord() {
     return true;
 }
 
+bool CCustomImportFile::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
+    std::string layout = DateFormatLayout(m_dateFormat);
+    if (layout.empty())
+        layout = m_dateFormatText;
+    const bool typed = std::any_of(m_fields.begin(), m_fields.end(), [](const CUSTOM_IMPORT_FIELD_INFO& f) {
+        const FieldTypeInfo* info = FindFieldType(f.FieldType);
+        return info &&
+               (info->parse == Parse::Int || info->parse == Parse::Double || info->parse == Parse::Date);
+    });
+    return AnyRecordAmong(
+        lines, static_cast<size_t>(std::max(0, m_numSkipLines)), [&](std::string_view line) {
+            const char delimiter = m_useSemicolons ? ';' : ',';
+            // A line of one field is no record of a definition of several.
+            if (m_isDelimited && m_fields.size() > 1 && line.find(delimiter) == std::string_view::npos)
+                return LineFit::NotRecord;
+            size_t pos = 0;
+            bool named = false;
+            int read = 0, unread = 0;
+            for (const CUSTOM_IMPORT_FIELD_INFO& f : m_fields) {
+                const FieldTypeInfo* info = FindFieldType(f.FieldType);
+                if (!info)
+                    continue;
+                std::string text;
+                if (m_isDelimited)
+                    text = TrimField(GetDelimitedField(line, pos, delimiter));
+                else
+                    GetStringField(line, f.BeginColumn, std::max(0, f.EndColumn - f.BeginColumn + 1), text,
+                                   false);
+                if (text.empty())
+                    continue;
+                bool reads = true;
+                int whole = 0;
+                double decimal = 0;
+                platform::DateTime date;
+                switch (info->parse) {
+                case Parse::Int:
+                    reads = ParseWholeNumber(text, whole);
+                    break;
+                case Parse::Double:
+                    if (m_isDelimited)
+                        std::replace(text.begin(), text.end(), ',', '.');
+                    reads = ParseDecimalNumber(text, decimal);
+                    break;
+                case Parse::Date:
+                    reads = GetDateField(text, 0, static_cast<int>(text.size()), date, layout);
+                    break;
+                default:
+                    named = named || f.FieldType == 1 || f.FieldType == 26;
+                    continue;
+                }
+                named = named || (reads && (f.FieldType == 2 || f.FieldType == 30));
+                ++(reads ? read : unread);
+            }
+            return named && (!typed || (read > 0 && read >= unread)) ? LineFit::Record : LineFit::NotRecord;
+        });
+}
+
 void CCustomImportFile::ReadDelimited(const std::string& line) {
     const char delimiter = m_useSemicolons ? ';' : ',';
     size_t pos = 0;

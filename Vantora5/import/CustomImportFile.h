@@ -85,6 +85,12 @@ public:
 
     bool ReadNextRecord() override;
 
+protected:
+    // After the lines the definition skips, a line is a record when it names an animal in a field
+    // the definition gives (barn name, computer, parlour or RFID number) and, when the definition
+    // has numbers or dates, at least one of them reads and no more of them fail than read.
+    bool HoldsRecordAtStart(const std::vector<std::string>& lines) const override;
+
 private:
     void ReadDelimited(const std::string& line);
     void ReadFixed(const std::string& line);

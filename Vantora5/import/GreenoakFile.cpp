@@ -42,6 +42,23 @@ void CGreenoakFile::ResetMilkings() {
     m_registration.clear();
 }
 
+bool CGreenoakFile::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
+    const bool old = m_format == kOldFormat;
+    return AnyRecordAmong(lines, 5, [old](std::string_view line) {
+        const std::vector<std::string> fields = SplitFields(std::string(line));
+        if (old) {
+            std::string date = Field(fields, 1);
+            date.erase(std::remove(date.begin(), date.end(), '/'), date.end());
+            return ReadsAsDate(date, 0, static_cast<int>(date.size()), "DDMMYYYY") ? LineFit::Record
+                                                                                   : LineFit::NotRecord;
+        }
+        int parlorNumber = 0;
+        return Field(fields, 1) == "Animal#" && ParseWholeNumber(Field(fields, 2), parlorNumber)
+                   ? LineFit::Record
+                   : LineFit::NotRecord;
+    });
+}
+
 bool CGreenoakFile::ReadNextRecord() {
     if (Ended())
         return false;

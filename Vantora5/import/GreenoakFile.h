@@ -20,6 +20,11 @@ public:
     // Old format: forgets the line being delivered.
     void ResetMilkings();
 
+protected:
+    // After the five heading lines, a line is a record when it begins with its date (old format) or
+    // with "Animal#" and the parlour number.
+    bool HoldsRecordAtStart(const std::vector<std::string>& lines) const override;
+
 private:
     bool ReadOldFormat();
     bool ReadCurrentFormat();

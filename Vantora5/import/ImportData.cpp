@@ -419,7 +419,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
             return Fail(text);
         }
         const ImportFormat* format = FindImportFormat(code);
-        if (!reader->CheckIsText(format ? Translate(format->name) : Translate("custom import"))) {
+        if (!reader->CheckFormat(format ? Translate(format->name) : Translate("custom import"))) {
             const std::string error = reader->GetErrorText();
             reader->Close();
             undo();
@@ -655,10 +655,13 @@ int CImportData::CreateAnimal(CImportRecord& record) {
 }
 
 std::string CImportData::NormalizeName(std::string_view name) {
-    std::string result(name);
+    // The tab is the one control character a field keeps; a name holds a space instead.
+    std::string plain(name);
+    std::replace(plain.begin(), plain.end(), '\t', ' ');
+    std::string result = plain;
     for (size_t i = 1; i < result.size(); ++i) {
         if (result[i] >= '0' && result[i] <= '9')
-            return std::string(name);
+            return plain;
         if (result[i - 1] != ' ' && result[i] >= 'A' && result[i] <= 'Z')
             result[i] = static_cast<char>(result[i] - 'A' + 'a');
     }

@@ -52,6 +52,7 @@ public:
     bool ImportFile(const std::string& path, int code, int position);
 
     // "HOLLY ANN" becomes "Holly Ann"; a name with a digit after its first character stays as it is.
+    // A tab becomes a space.
     static std::string NormalizeName(std::string_view name);
 
     std::string GetErrorText() const { return m_errorText; }

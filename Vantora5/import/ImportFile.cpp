@@ -6,6 +6,7 @@
 #include "model/HerdDocument.h"
 #include "platform/core/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -113,15 +114,20 @@ bool CImportFile::Open(const std::string& path) {
     return true;
 }
 
-bool CImportFile::CheckIsText(const std::string& formatName) {
-    if (!m_file)
-        return false;
+std::string CImportFile::ReadStart() {
     std::FILE* f = m_file.get();
     const long start = std::ftell(f);
-    std::string sample(64 * 1024, '\0');
+    std::string sample(kStartLength, '\0');
     sample.resize(std::fread(sample.data(), 1, sample.size(), f));
     std::clearerr(f);
     std::fseek(f, start, SEEK_SET);
+    return sample;
+}
+
+bool CImportFile::CheckIsText(const std::string& formatName) {
+    if (!m_file)
+        return false;
+    const std::string sample = ReadStart();
     const bool utf16 =
         sample.size() >= 2 &&
         ((static_cast<unsigned char>(sample[0]) == 0xFF && static_cast<unsigned char>(sample[1]) == 0xFE) ||
@@ -147,6 +153,63 @@ bool CImportFile::CheckIsText(const std::string& formatName) {
         Fail(FormatTranslated("The file %s is not a %s file: it does not hold text.",
                               platform::FileNamePart(m_importPath).c_str(), formatName.c_str()));
     return text;
+}
+
+bool CImportFile::CheckFormat(const std::string& formatName) {
+    if (!CheckIsText(formatName))
+        return false;
+    const std::string sample = ReadStart();
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    for (size_t end; (end = sample.find('\n', begin)) != std::string::npos; begin = end + 1)
+        lines.emplace_back(sample, begin, end - begin);
+    // The last line is whole only when the file ends within the sample.
+    if (begin < sample.size() && sample.size() < kStartLength)
+        lines.emplace_back(sample, begin);
+    for (std::string& line : lines)
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    if (HoldsRecordAtStart(lines))
+        return true;
+    Fail(FormatTranslated("The file %s is not a %s file: none of its first lines is a record of that format.",
+                          platform::FileNamePart(m_importPath).c_str(), formatName.c_str()));
+    return false;
+}
+
+bool CImportFile::HoldsRecordAtStart(const std::vector<std::string>&) const {
+    return true;
+}
+
+bool CImportFile::AnyRecordAmong(const std::vector<std::string>& lines, size_t first,
+                                 const std::function<LineFit(std::string_view)>& fit) {
+    int judged = 0;
+    for (size_t i = first; i < lines.size() && judged < kLinesJudged; ++i) {
+        if (TrimView(lines[i]).empty())
+            continue;
+        switch (fit(lines[i])) {
+        case LineFit::Record:
+            return true;
+        case LineFit::NotRecord:
+            ++judged;
+            break;
+        case LineFit::PassedOver:
+            break;
+        }
+    }
+    return judged == 0;
+}
+
+bool CImportFile::BlankOrNumber(std::string_view line, int first, int width) {
+    std::string_view field;
+    double value = 0;
+    return !CutField(line, first, width, field) || TrimView(field).empty() ||
+           GetDoubleField(line, first, width, value);
+}
+
+bool CImportFile::BlankOrDate(std::string_view line, int first, int width, std::string_view layout) {
+    std::string_view field;
+    if (!CutField(line, first, width, field) || TrimView(field).empty())
+        return true;
+    return ReadsAsDate(line, first, width, layout);
 }
 
 void CImportFile::Close() {
@@ -246,10 +309,23 @@ std::string CImportFile::TrimField(std::string_view text) {
 }
 
 std::string CImportFile::DecodeFieldText(std::string_view bytes) {
-    std::string text = platform::DecodeStoredText(bytes);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
-            c = '?';
+    const std::string decoded = platform::DecodeStoredText(bytes);
+    std::string text;
+    text.reserve(decoded.size());
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        const auto c = static_cast<unsigned char>(decoded[i]);
+        // The C1 controls, U+0080 to U+009F, come from UTF-8 text and from the five bytes
+        // Windows-1252 leaves undefined.
+        const bool c1 = c == 0xC2 && i + 1 < decoded.size() &&
+                        static_cast<unsigned char>(decoded[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(decoded[i + 1]) <= 0x9F;
+        if ((c < 0x20 && c != '\t') || c == 0x7F || c1) {
+            text += '?';
+            i += c1 ? 1 : 0;
+            continue;
+        }
+        text += decoded[i];
+    }
     return text;
 }
 

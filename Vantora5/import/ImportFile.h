@@ -30,6 +30,8 @@ public:
     using MessageCallback = std::function<bool(int severity, const std::string& text)>;
     // No format has lines anywhere near this long; a longer one is not read into memory.
     static constexpr size_t kMaxLineLength = 65536;
+    // How much of the start of a file is looked at to tell whether it is one of the format.
+    static constexpr size_t kStartLength = 64 * 1024;
 
     explicit CImportFile(CHerdDocument* doc = nullptr);
     virtual ~CImportFile();
@@ -44,6 +46,10 @@ public:
     // byte, and control bytes in at most half of its lines. Otherwise false, and the reading ends
     // with an error naming the format.
     bool CheckIsText(const std::string& formatName);
+    // True when the start of the open file is text (CheckIsText) and holds a record the format can
+    // read among its first lines. Otherwise false, and the reading ends with an error naming the
+    // format: no record of the file reaches the herd.
+    bool CheckFormat(const std::string& formatName);
 
     // Reads the next record into GetRecord(). False at the end of the file, and when the reader
     // stopped on an error: GetErrorText then names it (with the file and line where there is one).
@@ -103,10 +109,34 @@ public:
     // The same cut to a whole number; 0 when it does not fit.
     static int LeadingWholeNumber(std::string_view text);
     // The text of a field as the program keeps it: UTF-8 (an 8-bit field is read as Windows-1252)
-    // without control characters, which become "?".
+    // without control characters (C0 but the tab, DEL and C1), which become "?".
     static std::string DecodeFieldText(std::string_view bytes);
+    // The field holds nothing (or lies beyond the end of the line) or reads as a date of the layout.
+    static bool BlankOrDate(std::string_view line, int first, int width, std::string_view layout);
+    // The field holds nothing (or lies beyond the end of the line) or reads as a decimal number.
+    static bool BlankOrNumber(std::string_view line, int first, int width);
+    static bool ReadsAsInt(std::string_view line, int first, int width) {
+        int value = 0;
+        return GetIntField(line, first, width, value);
+    }
+    static bool ReadsAsDate(std::string_view line, int first, int width, std::string_view layout) {
+        platform::DateTime value;
+        return GetDateField(line, first, width, value, layout);
+    }
 
 protected:
+    // What one of the first lines of a file is to its format.
+    enum class LineFit { Record, NotRecord, PassedOver };
+    // How many of the first lines that could be records are judged before a file is refused.
+    static constexpr int kLinesJudged = 5;
+    // Whether the first whole lines of the file (from its first 64 KB, without line ends and
+    // carriage returns) hold a record of the format. The base judges no format: true.
+    virtual bool HoldsRecordAtStart(const std::vector<std::string>& lines) const;
+    // True when one of the first kLinesJudged lines from lines[first] that are neither blank nor
+    // passed over by fit is a record, and when there is no such line at all (an empty file is
+    // refused by no format).
+    static bool AnyRecordAmong(const std::vector<std::string>& lines, size_t first,
+                               const std::function<LineFit(std::string_view)>& fit);
     // The next line with its final line feed; carriage returns are dropped. False at the end of
     // the file, and on a read error or an over-long line (GetErrorText tells which).
     bool ReadLine(std::string& line);
@@ -162,6 +192,9 @@ protected:
     CHerdDocument* m_pDoc; // not owned; null for readers that do not need the herd
 
 private:
+    // Up to the first 64 KB of the open file; the reading stays where it was.
+    std::string ReadStart();
+
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };

@@ -2,6 +2,9 @@
 
 #include "database/Messages.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 // The line without its line feed.
@@ -29,6 +32,23 @@ void ReadThreeMilkings(CImportRecord& r, std::string_view line, const int (&colu
     }
 }
 
+// The line's number fields (each {column, width}) are blank or numbers, and it gives the computer
+// number, or a name with one of those numbers.
+bool NumberOrNamedMilk(std::string_view line, std::pair<int, int> numberField, std::pair<int, int> nameField,
+                       std::initializer_list<std::pair<int, int>> numbers) {
+    bool any = false;
+    for (const auto& [column, width] : numbers) {
+        if (!CImportFile::BlankOrNumber(line, column, width))
+            return false;
+        double value = 0;
+        any = any || CImportFile::GetDoubleField(line, column, width, value);
+    }
+    int number = 0;
+    std::string name;
+    return CImportFile::GetIntField(line, numberField.first, numberField.second, number) ||
+           (any && CImportFile::GetStringField(line, nameField.first, nameField.second, name, true));
+}
+
 } // namespace
 
 CBoumatic18101File::CBoumatic18101File(const platform::DateTime& testDate) : m_testDate(testDate) {}
@@ -50,7 +70,23 @@ bool CBoumatic18101File::ReadNextRecord() {
     return true;
 }
 
+bool CBoumatic18101File::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
+    return AnyRecordAmong(lines, 1, [](std::string_view line) {
+        return NumberOrNamedMilk(line, {2, 6}, {2, 6}, {{19, 5}, {39, 5}, {59, 5}}) ? LineFit::Record
+                                                                                    : LineFit::NotRecord;
+    });
+}
+
 CGermainiaFile::CGermainiaFile() = default;
+
+bool CGermainiaFile::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
+    return AnyRecordAmong(lines, 1, [](std::string_view line) {
+        return ReadsAsInt(line, 0, 4) && BlankOrNumber(line, 11, 5) && BlankOrNumber(line, 23, 5) &&
+                       BlankOrNumber(line, 35, 5)
+                   ? LineFit::Record
+                   : LineFit::NotRecord;
+    });
+}
 
 bool CGermainiaFile::ReadNextRecord() {
     ClearRecord();
@@ -95,6 +131,14 @@ CGallenbergerPRTFile::CGallenbergerPRTFile() = default;
 bool CGallenbergerPRTFile::GetDateMMDDYYSlash(std::string_view line, int first, int width,
                                               platform::DateTime& date) {
     return GetDateField(line, first, width, date, "MM/DD/YY");
+}
+
+bool CGallenbergerPRTFile::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
+    return AnyRecordAmong(lines, 13, [](std::string_view line) {
+        return NumberOrNamedMilk(line, {5, 5}, {10, 20}, {{69, 5}, {79, 3}, {95, 3}, {241, 5}})
+                   ? LineFit::Record
+                   : LineFit::NotRecord;
+    });
 }
 
 bool CGallenbergerPRTFile::ReadNextRecord() {

@@ -12,6 +12,10 @@ public:
     explicit CBoumatic18101File(const platform::DateTime& testDate);
     bool ReadNextRecord() override;
 
+protected:
+    // After the heading, a line is a record when it gives the computer number, or a name with milk.
+    bool HoldsRecordAtStart(const std::vector<std::string>& lines) const override;
+
 private:
     platform::DateTime m_testDate;
     bool m_headingRead = false;
@@ -23,6 +27,10 @@ class CGermainiaFile : public CImportFile {
 public:
     CGermainiaFile();
     bool ReadNextRecord() override;
+
+protected:
+    // After the date line, a line is a record when it begins with the computer number.
+    bool HoldsRecordAtStart(const std::vector<std::string>& lines) const override;
 
 private:
     platform::DateTime m_testDate;
@@ -47,6 +55,11 @@ public:
     CGallenbergerPRTFile();
     bool ReadNextRecord() override;
     static bool GetDateMMDDYYSlash(std::string_view line, int first, int width, platform::DateTime& date);
+
+protected:
+    // After the thirteen heading lines, a line is a record when it gives the computer number, or a
+    // name with milk.
+    bool HoldsRecordAtStart(const std::vector<std::string>& lines) const override;
 
 private:
     CImportValue<platform::DateTime> m_testDate;

@@ -42,6 +42,18 @@ bool CPADHIAFile::ReadNextRecord() {
     return true;
 }
 
+bool CPADHIAFile::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
+    const int kind = GetFileKind();
+    if (kind == kUnknown)
+        return true;
+    return AnyRecordAmong(lines, 0, [kind](std::string_view line) {
+        const bool dates = kind == kAnimals
+                               ? BlankOrDate(line, 44, 6, "MMDDYY") && BlankOrDate(line, 50, 6, "MMDDYY")
+                               : BlankOrDate(line, 5, 6, "MMDDYY");
+        return ReadsAsInt(line, 0, 5) && dates ? LineFit::Record : LineFit::NotRecord;
+    });
+}
+
 void CPADHIAFile::ReadAnimal(const std::string& line) {
     CImportRecord& r = m_record;
     ReadInt(line, 0, 5, r.ComputerNumber);

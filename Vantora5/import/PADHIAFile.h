@@ -14,6 +14,10 @@ public:
     // From the import path, without regard to letter case; kUnknown yields empty records.
     int GetFileKind() const;
 
+protected:
+    // A line is a record when its first five columns are the computer number and its dates read.
+    bool HoldsRecordAtStart(const std::vector<std::string>& lines) const override;
+
 private:
     void ReadAnimal(const std::string& line);
     void ReadLactation(const std::string& line);

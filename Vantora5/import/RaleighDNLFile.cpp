@@ -22,6 +22,27 @@ bool CRaleighDNLFile::GetNonZeroStringField(std::string_view line, int first, in
     return true;
 }
 
+bool CRaleighDNLFile::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
+    // A file without a version line is refused by the reading, in its own words.
+    if (lines.empty() || lines[0].empty() || (lines[0][0] != '1' && lines[0][0] != '2'))
+        return true;
+    const bool v1 = lines[0][0] == '1';
+    return AnyRecordAmong(lines, 1, [v1](std::string_view line) {
+        if (line == "$$$EOJ")
+            return LineFit::PassedOver;
+        const int birthday = v1 ? 153 : 36;
+        std::string name;
+        const bool named =
+            ReadsAsInt(line, 0, 5) || (ReadsAsDate(line, birthday, 6, "MMDDYY") &&
+                                       GetNonZeroStringField(line, v1 ? 161 : 5, v1 ? 7 : 9, name, true));
+        const bool fields =
+            BlankOrDate(line, birthday, 6, "MMDDYY") &&
+            (v1 ? BlankOrNumber(line, 5, 4) && BlankOrNumber(line, 9, 4) && BlankOrDate(line, 61, 6, "MMDDYY")
+                : BlankOrDate(line, 159, 6, "MMDDYY"));
+        return named && fields ? LineFit::Record : LineFit::NotRecord;
+    });
+}
+
 bool CRaleighDNLFile::ReadNextRecord() {
     if (Ended())
         return false;

@@ -21,6 +21,11 @@ public:
     static bool GetNonZeroStringField(std::string_view line, int first, int width, std::string& out,
                                       bool required);
 
+protected:
+    // After the version line, a line is a record when it begins with the computer number, or names
+    // the animal with its birth date, and its dates read.
+    bool HoldsRecordAtStart(const std::vector<std::string>& lines) const override;
+
 private:
     void ReadIdentity(const std::string& line);
     void ReadHistory(const std::string& line);

@@ -104,6 +104,39 @@ bool CStdTransferFile::ReadNextRecord() {
     return true;
 }
 
+bool CStdTransferFile::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
+    bool v1 = false;
+    return AnyRecordAmong(lines, 0, [&v1](std::string_view line) {
+        const char* const layout = v1 ? "YYMMDD" : "YYYYMMDD";
+        const int dateWidth = v1 ? 6 : 8;
+        const int number = v1 ? 10 : 15;
+        std::string text;
+        bool named = ReadsAsInt(line, number, 7);
+        bool dates = true;
+        switch (line[0]) {
+        case 'A':
+            v1 = line.size() >= 2 && line[1] == '1';
+            return LineFit::PassedOver;
+        case 'B':
+            named = named || GetStringField(line, v1 ? 42 : 58, 9, text, true) ||
+                    GetStringField(line, v1 ? 35 : 51, 7, text, true);
+            dates = BlankOrDate(line, v1 ? 18 : 68, dateWidth, layout) &&
+                    BlankOrDate(line, v1 ? 171 : 22, dateWidth, layout);
+            break;
+        case 'C':
+            dates = BlankOrDate(line, v1 ? 25 : 22, dateWidth, layout);
+            break;
+        case 'D':
+            dates = BlankOrDate(line, v1 ? 17 : 22, dateWidth, layout) &&
+                    (v1 || BlankOrDate(line, 32, 8, layout));
+            break;
+        default:
+            return LineFit::NotRecord;
+        }
+        return named && dates ? LineFit::Record : LineFit::NotRecord;
+    });
+}
+
 void CStdTransferFile::ReadAnimalLine(const std::string& line) {
     const bool v1 = m_version == 1;
     CImportRecord& r = m_record;

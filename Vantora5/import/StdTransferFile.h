@@ -40,6 +40,11 @@ public:
         CImportValue<int> scc;
     };
 
+protected:
+    // A line of animal, lactation or test data is a record when it names its animal and its dates
+    // read; other letters than A to D begin no line of the format.
+    bool HoldsRecordAtStart(const std::vector<std::string>& lines) const override;
+
 private:
     void ReadAnimalLine(const std::string& line);
     void ReadLactationLine(const std::string& line);

@@ -1,5 +1,5 @@
 // The import engine with the readers of the custom imports, the parlour files and the reports
-// that need a test date from the user.
+// that need a test date from the user; every format's look at the first lines of a file.
 #include "import/ImportData.h"
 
 #include "model/EventType.h"
@@ -10,6 +10,7 @@
 #include "ImportReading.h"
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,36 @@ std::string Fixture(const std::string& name) {
 }
 
 using FormatImport = vttest::RecordingImport;
+
+// Lines of printable ASCII (commas and digits among them) of 20 to 119 characters.
+std::string RandomPrintableLines(unsigned seed) {
+    std::string text;
+    for (int line = 0; line < 40; ++line) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned length = 20 + (seed >> 16) % 100;
+        for (unsigned i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += static_cast<char>(' ' + (seed >> 16) % 95);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string Prose() {
+    const char* const paragraph =
+        "Bella was the best cow in the barn, and every morning she gave more milk than any other.\n"
+        "Daisy, her sister, was born on 15 March 2019 and calved for the 3rd time in May.\n"
+        "1200 lb of hay, 30 bales of straw and 12.5 gallons of milk a day: that was the farm in 1998.\n"
+        "Animal health comes first; the vet, Dr. Rose, visits every 2nd Tuesday at 10:30.\n"
+        "\n"
+        "Cows that are dry go to the back pasture, 20240115 being the last date anyone wrote down.\n"
+        "Every line of this letter is prose, and none of it is a record of a herd.\n";
+    std::string text;
+    for (int i = 0; i < 4; ++i)
+        text += paragraph;
+    return text;
+}
 
 class ImportFormats : public ::testing::Test {
 protected:
@@ -41,6 +72,24 @@ protected:
         const std::string file = folder.Path(name);
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
+    }
+    std::string Copy(const std::string& fixture, const std::string& name) {
+        const std::string file = folder.Path(name);
+        std::filesystem::copy_file(Fixture(fixture), file, std::filesystem::copy_options::overwrite_existing);
+        return file;
+    }
+    Rows Everything() {
+        Rows all;
+        for (const char* sql : {"SELECT * FROM Animal ORDER BY AnimalID", "SELECT * FROM Lactation",
+                                "SELECT * FROM Test", "SELECT * FROM Parlor", "SELECT * FROM Event",
+                                "SELECT * FROM GroupMembership ORDER BY ObjectID"}) {
+            Rows rows = Read(sql);
+            all.insert(all.end(), rows.begin(), rows.end());
+        }
+        return all;
+    }
+    bool HasMessage(const std::string& text) const {
+        return std::find(engine->messages.begin(), engine->messages.end(), text) != engine->messages.end();
     }
 
     vttest::TempFolder folder;
@@ -102,4 +151,127 @@ TEST_F(ImportFormats, ReportsWithoutADateAskForItAndSessionsAreNumberedByTheirFo
                     {"840003000000001", "2", "12.4"},
                     {"840003000000002", "1", "11.0"},
                     {"840003000000002", "2", "11.0"}}));
+}
+
+// Text that is not of the chosen format (random printable lines, prose, another format's file) is
+// refused before any of it reaches the herd.
+TEST_F(ImportFormats, TextThatIsNoRecordOfTheFormatIsRefusedNamingTheFormat) {
+    engine->answer = DateTime(2024, 3, 15);
+    struct Format {
+        int code;
+        const char* name;
+        const char* file;    // a name the format reads
+        const char* opening; // what the format wants before its records, which the reader checks
+    };
+    const Format formats[] = {
+        {1, "AgSource 310 File", "garbage.310", ""},
+        {4, "Standard Transfer File", "garbage.stf", ""},
+        {5, "AgriTech Receive File", "garbage.rcn", ""},
+        {6, "Raleigh DNL File", "garbage.dnl", "1\n"},
+        {8, "Boumatic 18*101# Report", "garbage.txt", ""},
+        {9, "PA DHIA Initial Load", "GARBAGE.TMB", ""},
+        {10, "PA DHIA Test Day Update", "GARBAGE.LDR", ""},
+        {11, "Germainia Daily Milk File", "garbage.dat", "03/15/24\n"},
+        {13, "Canada DHI Daisy File", "garbage.L12", ""},
+        {14, "Canada Historical Files", "garbage.txt", ""},
+        {15, "AIC Session Files", "24011505301.aic", ""},
+        {18, "Gallenberger PRT File", "garbage.prt", ""},
+        {20, "Greenoak Parlour Server File (old format)", "garbage.csv", ""},
+        {21, "Greenoak Parlour Server File", "garbage.csv", ""},
+        {1002, "custom import", "garbage.csv", ""},
+    };
+    // Another format's file, long enough to reach past any format's heading.
+    auto sample = [](const char* name) {
+        std::ifstream in(Fixture(name), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string repeated;
+        for (int i = 0; i < 10; ++i)
+            repeated += text;
+        return repeated;
+    };
+    const std::string file310 = sample("herd.310");
+    const std::string greenoak = sample("greenoak.csv");
+    // Names and milk weights in commas are what the custom import reads: a 310 file is one.
+    const std::string daisy = sample("herd.L12");
+    const Rows before = Everything();
+    for (const Format& format : formats) {
+        const std::pair<const char*, std::string> texts[] = {
+            {"random printable lines", RandomPrintableLines(77)},
+            {"other random printable lines", RandomPrintableLines(2024)},
+            {"prose", Prose()},
+            {"another format's file", format.code == 1      ? greenoak
+                                      : format.code == 1002 ? daisy
+                                                            : file310},
+        };
+        for (const auto& [what, text] : texts) {
+            const std::string file = Put(format.file, format.opening + text);
+            EXPECT_FALSE(engine->ImportFiles({file}, format.code)) << format.name << ", " << what;
+            EXPECT_EQ(std::string("The file ") + format.file + " is not a " + format.name +
+                          " file: none of its first lines is a record of that format.",
+                      engine->GetErrorText())
+                << format.name << ", " << what;
+            EXPECT_EQ(before, Everything()) << format.name << ", " << what;
+        }
+    }
+}
+
+// Every sample file is taken as one of its format, and a bad record after good ones is listed
+// with its file and line while the good ones import.
+TEST_F(ImportFormats, FilesOfTheFormatImportWithABadRecordFurtherOnListed) {
+    engine->answer = DateTime(2024, 3, 15);
+    const std::pair<int, std::vector<std::string>> samples[] = {
+        {1, {"herd.310"}},          {4, {"herd1.stf"}},
+        {4, {"herd2.stf"}},         {5, {"herd.rcn"}},
+        {6, {"herd1.dnl"}},         {6, {"herd2.dnl"}},
+        {8, {"boumatic.txt"}},      {9, {"HERD.tmb", "HERD.LDP", "HERD.LDT"}},
+        {11, {"germainia.txt"}},    {12, {"dairyplan.txt"}},
+        {13, {"herd.L12"}},         {14, {"canada-id.txt", "canada-lact.txt", "canada-test.txt"}},
+        {18, {"gallenberger.prt"}}, {20, {"greenoak-old.csv"}},
+        {21, {"greenoak.csv"}},
+    };
+    for (const auto& [code, names] : samples) {
+        std::vector<std::string> files;
+        for (const std::string& name : names)
+            files.push_back(Fixture(name));
+        EXPECT_TRUE(engine->ImportFiles(files, code)) << names.front() << ": " << engine->GetErrorText();
+    }
+    EXPECT_TRUE(engine->ImportFiles({Put("milk.csv", "Ann,30.5\nBea,28\n")}, 1002)) << engine->GetErrorText();
+    const std::string session = Copy("24011505301.aic", "24011505301.aic");
+    EXPECT_TRUE(engine->ImportFiles({session}, 15)) << engine->GetErrorText();
+
+    // The third line of the 310 sample names no animal; the two before it import.
+    engine->messages.clear();
+    const std::string file = Copy("herd.310", "later.310");
+    ASSERT_TRUE(engine->ImportFiles({file}, 1)) << engine->GetErrorText();
+    EXPECT_TRUE(HasMessage("1 later.310, line 3: The line names no animal."))
+        << ::testing::PrintToString(engine->messages);
+    EXPECT_EQ((Rows{{"101", "Daisy"}, {"102", "Bella"}}),
+              Read("SELECT ComputerNumber, BarnName FROM Animal WHERE ComputerNumber IN (101, 102) "
+                   "ORDER BY ComputerNumber"));
+
+    // A test day file whose first line is a test and whose next lines are prose: the test imports,
+    // each line of prose is listed.
+    engine->messages.clear();
+    engine->MetricUnits = false;
+    const std::string tests = Put("LATER.LDR", "00301052023065403803100150\r\n" + Prose());
+    ASSERT_TRUE(engine->ImportFiles({tests}, 10)) << engine->GetErrorText();
+    EXPECT_TRUE(HasMessage("1 LATER.LDR, line 2: The line names no animal."))
+        << ::testing::PrintToString(engine->messages);
+    EXPECT_EQ((Rows{{"301", "65.4"}}), Read("SELECT a.ComputerNumber, l.MilkQuantity FROM Lactation l "
+                                            "JOIN Animal a USING (AnimalID) WHERE a.ComputerNumber = 301"));
+}
+
+// Control characters in a name never reach the herd: a tab becomes a space, the others "?", the
+// C1 controls of UTF-8 text and of the bytes Windows-1252 leaves undefined included.
+TEST_F(ImportFormats, NoAnimalIsNamedWithAControlCharacter) {
+    const std::string file = Put("names.310", "Dai\tsy,201\r\n"
+                                              "Ro\x7Fse,202\r\n"
+                                              "Lil\x81y,203\r\n"
+                                              "Mo\x01ll,204\r\n"
+                                              "Iv\xC2\x85y,205,V\xC2\x9F"
+                                              "1\r\n");
+    ASSERT_TRUE(engine->ImportFiles({file}, 1)) << engine->GetErrorText();
+    EXPECT_EQ(
+        (Rows{{"201", "Dai sy"}, {"202", "Ro?se"}, {"203", "Lil?y"}, {"204", "Mo?ll"}, {"205", "Iv?y"}}),
+        Read("SELECT ComputerNumber, BarnName FROM Animal ORDER BY ComputerNumber"));
 }
