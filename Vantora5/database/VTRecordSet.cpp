@@ -84,8 +84,7 @@ DateTime ColumnDate(sqlite3_stmt* statement, int column) {
 CVTRecordSet::CVTRecordSet(CVTDatabase* database) : m_database(database) {}
 
 CVTRecordSet::~CVTRecordSet() {
-    if (m_statement)
-        sqlite3_finalize(m_statement);
+    ReturnStatement();
     if (m_connection) {
         try {
             m_database->ReleaseConnection();
@@ -93,6 +92,12 @@ CVTRecordSet::~CVTRecordSet() {
             // A database closed under an open recordset has nothing left to release.
         }
     }
+}
+
+void CVTRecordSet::ReturnStatement() noexcept {
+    if (m_statement)
+        m_database->ReturnStatement(m_sql, m_statement);
+    m_statement = nullptr;
 }
 
 [[noreturn]] void CVTRecordSet::ThrowLibraryError() const {
@@ -117,17 +122,17 @@ void CVTRecordSet::Open() {
         sql += " WHERE " + m_strFilter;
     if (!m_strSort.empty())
         sql += " ORDER BY " + m_strSort;
-    OpenStatement(std::move(sql), false);
+    OpenStatement(std::move(sql), false, m_filterValues);
 }
 
-void CVTRecordSet::Open(std::string_view sql) {
+void CVTRecordSet::Open(std::string_view sql, const VTSqlValues& values) {
     if (m_statement)
         throw CVTDBException("Record set is already open");
     BuildFields();
-    OpenStatement(std::string(sql), true);
+    OpenStatement(std::string(sql), true, values);
 }
 
-void CVTRecordSet::OpenStatement(std::string sql, bool callersStatement) {
+void CVTRecordSet::OpenStatement(std::string sql, bool callersStatement, const VTSqlValues& values) {
     m_sql = std::move(sql);
     m_callersStatement = callersStatement;
     // Names read by column belong to one statement.
@@ -135,16 +140,23 @@ void CVTRecordSet::OpenStatement(std::string sql, bool callersStatement) {
     m_columnNamesLoaded = false;
     m_connection = m_database->AcquireConnection();
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_connection, m_sql.c_str(), -1, &statement, nullptr) != SQLITE_OK ||
-        statement == nullptr) {
+    std::string error;
+    try {
+        statement = m_database->TakeStatement(m_sql);
+        if (!statement)
+            error = "No statement to run";
+        else if (CVTDatabase::BindValues(statement, values) != SQLITE_OK)
+            error = sqlite3_errmsg(m_connection);
+    } catch (const CVTDBException& e) {
+        error = e.GetMessage();
+    }
+    if (!error.empty() || !statement) {
+        m_database->ReturnStatement(m_sql, statement);
         // Give the use back at once: a recordset opened again after a failure must not take a
         // second one, or a multi-user file would stay open for good.
-        CVTDBException error(statement == nullptr && sqlite3_errcode(m_connection) == SQLITE_OK
-                                 ? "No statement to run"
-                                 : sqlite3_errmsg(m_connection));
         m_connection = nullptr;
         m_database->ReleaseConnection();
-        throw error;
+        throw CVTDBException(std::move(error));
     }
     m_statement = statement;
     m_eof = false;
@@ -203,8 +215,7 @@ void CVTRecordSet::LoadRow() {
 void CVTRecordSet::Close() {
     if (!m_statement)
         throw CVTDBException("Record set is not open");
-    sqlite3_finalize(m_statement);
-    m_statement = nullptr;
+    ReturnStatement();
     m_connection = nullptr;
     m_rowId = -1;
     m_database->ReleaseConnection();
@@ -255,12 +266,10 @@ void CVTRecordSet::Update() {
         throw CVTDBException("Attempt to update record set that is not in edit or add mode");
     }
 
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_connection, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-        ThrowLibraryError();
+    sqlite3_stmt* statement = m_database->TakeStatement(sql);
     auto fail = [&]() {
         CVTDBException error(sqlite3_errmsg(m_connection));
-        sqlite3_finalize(statement);
+        m_database->ReturnStatement(sql, statement);
         throw error;
     };
     int parameter = 1;
@@ -301,7 +310,7 @@ void CVTRecordSet::Update() {
         fail();
     if (sqlite3_step(statement) != SQLITE_DONE)
         fail();
-    sqlite3_finalize(statement);
+    m_database->ReturnStatement(sql, statement);
     m_editMode = false;
     m_addMode = false;
 }

@@ -5,7 +5,8 @@
 // A subclass names its table (GetDefaultSQL, "[Breed]") and binds one member per column in
 // DoFieldExchange. Open builds "SELECT ROWID , [col], ... FROM [table] WHERE <filter> ORDER BY
 // <sort>" and loads each row into the members; Update writes the members back with bound
-// parameters, as an INSERT after AddNew or an UPDATE of the current row after Edit. Open with a
+// parameters, as an INSERT after AddNew or an UPDATE of the current row after Edit. Every statement
+// comes from the database's kept statements and goes back to them (see CVTDatabase). Open with a
 // caller's own SELECT runs it unchanged (only its first statement); its columns are then read by
 // name (GetLongValue ...) and no member is loaded.
 //
@@ -84,12 +85,16 @@ public:
 
     std::string m_strFilter; // SQL condition without WHERE; set before Open
     std::string m_strSort;   // SQL ordering without ORDER BY; set before Open
+    // The values of the "?" in m_strFilter and then m_strSort, in order. A filter that names one
+    // row by its values rather than spelling them keeps one compiled statement for every row.
+    VTSqlValues m_filterValues;
 
     // Opens with the generated SELECT and moves to the first row. Throws "Record set is already
     // open" or the library's message (prepare or first step).
     void Open();
-    // Opens with a caller's SELECT, run unchanged; its columns are read by name.
-    void Open(std::string_view sql);
+    // Opens with a caller's SELECT, run unchanged with its "?" bound to the values in order; its
+    // columns are read by name.
+    void Open(std::string_view sql, const VTSqlValues& values = {});
     // Throws "Record set is not open", "No more records to read", or the library's message.
     void MoveNext();
     // True when there is no current row, also before the first Open.
@@ -152,7 +157,9 @@ protected:
     virtual void DoFieldExchange(CVTDBFieldExchange::Fields& fields) { (void)fields; }
 
 private:
-    void OpenStatement(std::string sql, bool callersStatement);
+    void OpenStatement(std::string sql, bool callersStatement, const VTSqlValues& values);
+    // Gives the statement back to the database's kept statements.
+    void ReturnStatement() noexcept;
     void LoadRow();
     int ColumnIndex(std::string_view column);
     sqlite3_value* ValueAt(int column) const;

@@ -172,7 +172,8 @@ bool CVantoraDoc::AddObjectToGroup(int objectID, int groupID) {
         // The membership and the animal's exit data change together or not at all.
         CVTTransactionGuard guard(*Db());
         CGroupMembershipRS rs(Db());
-        rs.m_strFilter = FormatText("ObjectID = %d AND GroupID = %d", objectID, groupID);
+        rs.m_strFilter = "ObjectID = ? AND GroupID = ?";
+        rs.m_filterValues = {objectID, groupID};
         rs.Open();
         if (rs.IsEOF()) {
             rs.AddNew();
@@ -183,7 +184,8 @@ bool CVantoraDoc::AddObjectToGroup(int objectID, int groupID) {
         rs.Close();
         if (IsAnimalID(objectID)) {
             CAnimalRS animal(Db());
-            animal.m_strFilter = FormatText("AnimalID = %d", objectID);
+            animal.m_strFilter = "AnimalID = ?";
+            animal.m_filterValues = {objectID};
             animal.Open();
             if (!animal.IsEOF()) {
                 const bool left = animal.m_ExitDate.IsValid();
@@ -233,7 +235,8 @@ bool CVantoraDoc::SetObjectGroup(int objectID, int groupID) {
 
 void CVantoraDoc::ClearExitData(int animalID) {
     CAnimalRS animal(Db());
-    animal.m_strFilter = FormatText("AnimalID = %d", animalID);
+    animal.m_strFilter = "AnimalID = ?";
+    animal.m_filterValues = {animalID};
     animal.Open();
     if (!animal.IsEOF() && animal.m_ExitDate.IsValid()) {
         animal.Edit();
@@ -250,7 +253,8 @@ bool CVantoraDoc::RemoveFromAllGroups(int objectID) {
         std::vector<int> groups;
         {
             CGroupMembershipRS rs(Db());
-            rs.m_strFilter = FormatText("ObjectID = %d", objectID);
+            rs.m_strFilter = "ObjectID = ?";
+            rs.m_filterValues = {objectID};
             for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
                 groups.push_back(rs.m_GroupID);
                 rs.Delete();
