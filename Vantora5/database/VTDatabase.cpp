@@ -68,17 +68,18 @@ CVTDatabase::~CVTDatabase() {
 }
 
 void CVTDatabase::ForgetStatements() noexcept {
-    m_keptBySql.clear();
-    for (KeptStatement& kept : m_kept)
-        sqlite3_finalize(kept.statement);
+    for (auto& [sql, kept] : m_kept)
+        if (kept.statement)
+            sqlite3_finalize(kept.statement);
     m_kept.clear();
+    m_keptUse.clear();
 }
 
 sqlite3_stmt* CVTDatabase::TakeStatement(const std::string& sql) {
-    if (const auto it = m_keptBySql.find(sql); it != m_keptBySql.end()) {
-        sqlite3_stmt* statement = it->second->statement;
-        m_kept.erase(it->second);
-        m_keptBySql.erase(it);
+    if (const auto it = m_kept.find(sql); it != m_kept.end() && it->second.statement) {
+        sqlite3_stmt* statement = it->second.statement;
+        it->second.statement = nullptr;
+        m_keptUse.splice(m_keptUse.begin(), m_keptUse, it->second.use);
         return statement;
     }
     sqlite3_stmt* statement = nullptr;
@@ -95,26 +96,37 @@ void CVTDatabase::ReturnStatement(const std::string& sql, sqlite3_stmt* statemen
         return;
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    // A statement of a handle closed meanwhile, a second one of a text already kept, or the first
-    // statement of a longer text is not kept.
-    if (!m_handle || sqlite3_db_handle(statement) != m_handle || m_keptBySql.count(sql) ||
-        !IsWholeText(sql, statement)) {
+    // A statement of a handle closed meanwhile, or the first statement of a longer text, is not
+    // kept.
+    if (!m_handle || sqlite3_db_handle(statement) != m_handle || !IsWholeText(sql, statement)) {
         sqlite3_finalize(statement);
         return;
     }
     try {
-        m_kept.push_front({sql, statement});
-        m_keptBySql.emplace(m_kept.front().sql, m_kept.begin());
+        const auto [it, added] = m_kept.try_emplace(sql);
+        if (it->second.statement) {
+            // A second statement of a text kept already.
+            sqlite3_finalize(statement);
+            return;
+        }
+        it->second.statement = statement;
+        if (added) {
+            m_keptUse.push_front(it);
+            it->second.use = m_keptUse.begin();
+        }
     } catch (...) {
-        if (!m_kept.empty() && m_kept.front().statement == statement)
-            m_kept.pop_front();
+        // No room for the entry: the statement is simply not kept.
+        if (const auto it = m_kept.find(sql); it != m_kept.end() && it->second.statement == statement)
+            m_kept.erase(it);
         sqlite3_finalize(statement);
         return;
     }
-    if (m_kept.size() > kKeptStatements) {
-        m_keptBySql.erase(m_kept.back().sql);
-        sqlite3_finalize(m_kept.back().statement);
-        m_kept.pop_back();
+    while (m_keptUse.size() > kKeptStatements) {
+        const KeptStatements::iterator oldest = m_keptUse.back();
+        if (oldest->second.statement)
+            sqlite3_finalize(oldest->second.statement);
+        m_kept.erase(oldest);
+        m_keptUse.pop_back();
     }
 }
 

@@ -150,13 +150,17 @@ private:
     bool m_open = false;
     int m_useCount = 0;
 
-    // The kept statements by text, the most recently returned first; at most kKeptStatements.
+    // The kept statements by text. A statement taken out leaves its entry (with no statement) so
+    // that giving it back costs no new entry. The entries in the order of their last use, the most
+    // recent first; at most kKeptStatements.
+    struct KeptStatement;
+    using KeptStatements = std::unordered_map<std::string, KeptStatement>;
     struct KeptStatement {
-        std::string sql;
-        sqlite3_stmt* statement;
+        sqlite3_stmt* statement = nullptr;
+        std::list<KeptStatements::iterator>::iterator use;
     };
-    std::list<KeptStatement> m_kept;
-    std::unordered_map<std::string_view, std::list<KeptStatement>::iterator> m_keptBySql;
+    KeptStatements m_kept;
+    std::list<KeptStatements::iterator> m_keptUse;
 };
 
 // A text read from a database or handed over by older code, as UTF-8: texts of this program are
