@@ -17,23 +17,23 @@ std::string NoReferenceFilter(std::string_view column) {
     return "(" + c + " IS NULL OR " + c + " = -1)";
 }
 
-void CVTDBFieldExchange::BindLong(Fields& fields, std::string columnName, int* member) {
-    fields.push_back({kLong, std::move(columnName), member});
+void CVTDBFieldExchange::BindLong(Fields& fields, const char* columnName, int* member) {
+    fields.push_back({kLong, columnName, member});
 }
-void CVTDBFieldExchange::BindText(Fields& fields, std::string columnName, std::string* member) {
-    fields.push_back({kText, std::move(columnName), member});
+void CVTDBFieldExchange::BindText(Fields& fields, const char* columnName, std::string* member) {
+    fields.push_back({kText, columnName, member});
 }
-void CVTDBFieldExchange::BindBool(Fields& fields, std::string columnName, int* member) {
-    fields.push_back({kBool, std::move(columnName), member});
+void CVTDBFieldExchange::BindBool(Fields& fields, const char* columnName, int* member) {
+    fields.push_back({kBool, columnName, member});
 }
-void CVTDBFieldExchange::BindDate(Fields& fields, std::string columnName, DateTime* member) {
-    fields.push_back({kDate, std::move(columnName), member});
+void CVTDBFieldExchange::BindDate(Fields& fields, const char* columnName, DateTime* member) {
+    fields.push_back({kDate, columnName, member});
 }
-void CVTDBFieldExchange::BindDouble(Fields& fields, std::string columnName, double* member) {
-    fields.push_back({kDouble, std::move(columnName), member});
+void CVTDBFieldExchange::BindDouble(Fields& fields, const char* columnName, double* member) {
+    fields.push_back({kDouble, columnName, member});
 }
-void CVTDBFieldExchange::BindCurrency(Fields& fields, std::string columnName, Currency* member) {
-    fields.push_back({kCurrency, std::move(columnName), member});
+void CVTDBFieldExchange::BindCurrency(Fields& fields, const char* columnName, Currency* member) {
+    fields.push_back({kCurrency, columnName, member});
 }
 
 namespace {
@@ -116,7 +116,7 @@ void CVTRecordSet::Open() {
     BuildFields();
     std::string sql = "SELECT ROWID ";
     for (const Field& f : m_fields)
-        sql += ", " + f.columnName;
+        sql.append(", ").append(f.columnName);
     sql += " FROM " + GetDefaultSQL();
     if (!m_strFilter.empty())
         sql += " WHERE " + m_strFilter;
@@ -252,12 +252,12 @@ void CVTRecordSet::Update() {
     if (m_editMode) {
         sql = "UPDATE " + GetDefaultSQL() + " SET ";
         for (size_t i = 0; i < m_fields.size(); ++i)
-            sql += (i ? ", " : "") + m_fields[i].columnName + " = ?";
+            sql.append(i ? ", " : "").append(m_fields[i].columnName).append(" = ?");
         sql += " WHERE ROWID = ?";
     } else if (m_addMode) {
         sql = "INSERT INTO " + GetDefaultSQL() + " (";
         for (size_t i = 0; i < m_fields.size(); ++i)
-            sql += (i ? ", " : "") + m_fields[i].columnName;
+            sql.append(i ? ", " : "").append(m_fields[i].columnName);
         sql += ") VALUES (";
         for (size_t i = 0; i < m_fields.size(); ++i)
             sql += i ? ", ?" : "?";

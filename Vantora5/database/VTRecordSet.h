@@ -60,19 +60,21 @@ public:
 
     struct FIELD_INFO {
         int type;
-        std::string columnName; // in square brackets, as written in statements: "[AnimalID]"
+        // In square brackets, as written in statements: "[AnimalID]". The binders take the program's
+        // own literal texts, which need no copy per recordset.
+        std::string_view columnName;
         void* member;
     };
     using Fields = std::vector<FIELD_INFO>;
 
     // Each binder appends one binding; call them in the column order of the table's statements.
-    static void BindLong(Fields& fields, std::string columnName, int* member);
-    static void BindText(Fields& fields, std::string columnName, std::string* member);
+    static void BindLong(Fields& fields, const char* columnName, int* member);
+    static void BindText(Fields& fields, const char* columnName, std::string* member);
     // A boolean member is an int: 0 false, 1 true, kNullBool none.
-    static void BindBool(Fields& fields, std::string columnName, int* member);
-    static void BindDate(Fields& fields, std::string columnName, platform::DateTime* member);
-    static void BindDouble(Fields& fields, std::string columnName, double* member);
-    static void BindCurrency(Fields& fields, std::string columnName, platform::Currency* member);
+    static void BindBool(Fields& fields, const char* columnName, int* member);
+    static void BindDate(Fields& fields, const char* columnName, platform::DateTime* member);
+    static void BindDouble(Fields& fields, const char* columnName, double* member);
+    static void BindCurrency(Fields& fields, const char* columnName, platform::Currency* member);
 };
 
 class CVTRecordSet {

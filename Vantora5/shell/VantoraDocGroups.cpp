@@ -182,7 +182,15 @@ bool CVantoraDoc::AddObjectToGroup(int objectID, int groupID) {
             rs.Update();
         }
         rs.Close();
+        // The exit is looked at first, on its own: most moves leave it as it is, and the whole
+        // row is read only to change it.
+        bool exitChanges = false;
         if (IsAnimalID(objectID)) {
+            CVTRecordSet stored(Db());
+            stored.Open("SELECT ExitDate FROM Animal WHERE AnimalID = ?", {objectID});
+            exitChanges = !stored.IsEOF() && stored.GetDateAt(0).IsValid() != IsNotInHerdGroup(groupID);
+        }
+        if (exitChanges) {
             CAnimalRS animal(Db());
             animal.m_strFilter = "AnimalID = ?";
             animal.m_filterValues = {objectID};
