@@ -13,6 +13,24 @@ constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
 // How long work waits for another user's write to the same file to end.
 constexpr int kBusyWaitMilliseconds = 5000;
 
+// Enough for every text of an import's record and of an event's save, with room for the texts
+// that name one row and are never run again.
+constexpr size_t kKeptStatements = 128;
+
+// True when the statement was compiled from the whole text, not from its first statement only.
+bool IsWholeText(const std::string& sql, sqlite3_stmt* statement) {
+    const char* compiled = sqlite3_sql(statement);
+    if (!compiled)
+        return false;
+    const std::string_view first(compiled);
+    if (std::string_view(sql).substr(0, first.size()) != first)
+        return false;
+    for (size_t i = first.size(); i < sql.size(); ++i)
+        if (sql[i] != ';' && sql[i] != ' ' && sql[i] != '\t' && sql[i] != '\n' && sql[i] != '\r')
+            return false;
+    return true;
+}
+
 int NoCaseCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
     return CompareNoCaseCollation(
         std::string_view(static_cast<const char*>(a), static_cast<size_t>(lengthA)),
@@ -43,9 +61,111 @@ int CompareNoCaseCollation(std::string_view a, std::string_view b) {
 }
 
 CVTDatabase::~CVTDatabase() {
+    ForgetStatements();
     // Closing also rolls back a transaction left open by an owner that never reached its Rollback.
     if (m_handle)
         sqlite3_close_v2(m_handle);
+}
+
+void CVTDatabase::ForgetStatements() noexcept {
+    for (auto& [sql, kept] : m_kept)
+        if (kept.statement)
+            sqlite3_finalize(kept.statement);
+    m_kept.clear();
+    m_keptUse.clear();
+}
+
+sqlite3_stmt* CVTDatabase::TakeStatement(const std::string& sql) {
+    if (const auto it = m_kept.find(sql); it != m_kept.end() && it->second.statement) {
+        sqlite3_stmt* statement = it->second.statement;
+        it->second.statement = nullptr;
+        m_keptUse.splice(m_keptUse.begin(), m_keptUse, it->second.use);
+        return statement;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_handle, sql.c_str(), static_cast<int>(sql.size()) + 1, &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw CVTDBException(sqlite3_errmsg(m_handle));
+    }
+    return statement;
+}
+
+void CVTDatabase::ReturnStatement(const std::string& sql, sqlite3_stmt* statement) noexcept {
+    if (!statement)
+        return;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    // A statement of a handle closed meanwhile, or the first statement of a longer text, is not
+    // kept.
+    if (!m_handle || sqlite3_db_handle(statement) != m_handle || !IsWholeText(sql, statement)) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    try {
+        const auto [it, added] = m_kept.try_emplace(sql);
+        if (it->second.statement) {
+            // A second statement of a text kept already.
+            sqlite3_finalize(statement);
+            return;
+        }
+        it->second.statement = statement;
+        if (added) {
+            m_keptUse.push_front(it);
+            it->second.use = m_keptUse.begin();
+        }
+    } catch (...) {
+        // No room for the entry: the statement is simply not kept.
+        if (const auto it = m_kept.find(sql); it != m_kept.end() && it->second.statement == statement)
+            m_kept.erase(it);
+        sqlite3_finalize(statement);
+        return;
+    }
+    while (m_keptUse.size() > kKeptStatements) {
+        const KeptStatements::iterator oldest = m_keptUse.back();
+        if (oldest->second.statement)
+            sqlite3_finalize(oldest->second.statement);
+        m_kept.erase(oldest);
+        m_keptUse.pop_back();
+    }
+}
+
+int CVTDatabase::BindValues(sqlite3_stmt* statement, const VTSqlValues& values) {
+    int index = 1;
+    for (const VTSqlValue& value : values) {
+        int rc = SQLITE_OK;
+        switch (value.kind) {
+        case VTSqlValue::kWhole:
+            rc = sqlite3_bind_int64(statement, index, value.whole);
+            break;
+        case VTSqlValue::kReal:
+            rc = sqlite3_bind_double(statement, index, value.real);
+            break;
+        case VTSqlValue::kText:
+            rc = sqlite3_bind_text(statement, index, value.text.c_str(), static_cast<int>(value.text.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        case VTSqlValue::kNull:
+            rc = sqlite3_bind_null(statement, index);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+        ++index;
+    }
+    return SQLITE_OK;
+}
+
+bool CVTDatabase::Run(const std::string& sql, sqlite3_stmt* statement, const VTSqlValues* values,
+                      std::string& error) {
+    int rc = values ? BindValues(statement, *values) : SQLITE_OK;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW)
+        rc = sqlite3_step(statement);
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok)
+        error = sqlite3_errmsg(m_handle);
+    ReturnStatement(sql, statement);
+    return ok;
 }
 
 bool CVTDatabase::PrepareHandle(std::string& error) {
@@ -91,6 +211,7 @@ void CVTDatabase::Open(const std::string& path, bool keepOpen) {
 void CVTDatabase::CloseUnlessKeptOpen() {
     if (m_keepOpen || !m_handle)
         return;
+    ForgetStatements();
     if (sqlite3_close_v2(m_handle) != SQLITE_OK)
         throw CVTDBException("Cannot close database");
     m_handle = nullptr;
@@ -139,6 +260,7 @@ void CVTDatabase::ReleaseConnection() {
 void CVTDatabase::Close() {
     if (!m_open)
         throw CVTDBException("Database not open");
+    ForgetStatements();
     if (m_handle && sqlite3_close_v2(m_handle) != SQLITE_OK)
         throw CVTDBException("Cannot close database");
     m_handle = nullptr;
@@ -150,8 +272,45 @@ void CVTDatabase::ExecuteSQL(std::string_view sql) {
     if (!m_open)
         throw CVTDBException("Database not open");
     sqlite3* handle = AcquireConnection();
+    const std::string text(sql);
     std::string error;
-    const bool ok = Exec(handle, std::string(sql).c_str(), error);
+    bool ok = false;
+    sqlite3_stmt* statement = nullptr;
+    try {
+        statement = TakeStatement(text);
+    } catch (const CVTDBException&) {
+        ReleaseConnection();
+        throw;
+    }
+    // A text of one statement runs compiled (and is kept); a text of several runs statement by
+    // statement as the library reads it.
+    if (statement && IsWholeText(text, statement)) {
+        ok = Run(text, statement, nullptr, error);
+    } else {
+        ReturnStatement(text, statement);
+        ok = Exec(handle, text.c_str(), error);
+    }
+    ReleaseConnection();
+    if (!ok)
+        throw CVTDBException(std::move(error));
+}
+
+void CVTDatabase::ExecuteSQL(std::string_view sql, const VTSqlValues& values) {
+    if (!m_open)
+        throw CVTDBException("Database not open");
+    AcquireConnection();
+    const std::string text(sql);
+    std::string error;
+    bool ok = false;
+    try {
+        sqlite3_stmt* statement = TakeStatement(text);
+        if (!statement)
+            error = "No statement to run";
+        else
+            ok = Run(text, statement, &values, error);
+    } catch (const CVTDBException& e) {
+        error = e.GetMessage();
+    }
     ReleaseConnection();
     if (!ok)
         throw CVTDBException(std::move(error));

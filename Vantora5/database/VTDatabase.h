@@ -14,6 +14,11 @@
 // Transactions do not nest: BeginTrans inside one is refused. Code that must be atomic whether or
 // not its caller opened a transaction uses CVTTransactionGuard (VTTransactionGuard.h).
 //
+// Statements are kept compiled while the handle stays open (TakeStatement, ReturnStatement): work
+// that runs the same text many times (an import runs a few dozen texts for every record) compiles
+// each text once. A kept statement is always reset, so it holds no read of the file, and it is
+// finalized before its handle closes. A change of the schema makes the library compile it again.
+//
 // Every failure is thrown as CVTDBException with the texts given below; nothing here shows a
 // message. Only the user-interface thread uses a connection. Work that meets a lock held by another
 // copy waits up to five seconds for it to end, then fails with the library's text.
@@ -21,11 +26,34 @@
 #include "database/HerdInUse.h"
 #include "database/VTDBException.h"
 
+#include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
+
+// A value bound to a statement's "?": NULL, a whole number, a real number or a text.
+struct VTSqlValue {
+    enum Kind { kNull, kWhole, kReal, kText };
+    VTSqlValue(std::nullptr_t) {}
+    VTSqlValue(int value) : kind(kWhole), whole(value) {}
+    VTSqlValue(int64_t value) : kind(kWhole), whole(value) {}
+    VTSqlValue(double value) : kind(kReal), real(value) {}
+    VTSqlValue(std::string value) : kind(kText), text(std::move(value)) {}
+    VTSqlValue(const char* value) : kind(kText), text(value) {}
+
+    Kind kind = kNull;
+    int64_t whole = 0;
+    double real = 0;
+    std::string text;
+};
+// The values of a statement's "?", in order.
+using VTSqlValues = std::vector<VTSqlValue>;
 
 class CVTDatabase {
 public:
@@ -59,6 +87,20 @@ public:
     // the text only through QuoteForSQL; prefer a recordset's bound parameters. Throws "Database
     // not open" or the library's error text.
     void ExecuteSQL(std::string_view sql);
+    // One statement with its "?" bound to the values in order: a text run for many rows with other
+    // values is compiled once. Throws as ExecuteSQL.
+    void ExecuteSQL(std::string_view sql, const VTSqlValues& values);
+
+    // The compiled first statement of the text, for a caller that holds a use of the connection:
+    // one kept from an earlier use of the same text on this handle, else a new one. Null (and no
+    // exception) for a text without a statement. Throws the library's message.
+    sqlite3_stmt* TakeStatement(const std::string& sql);
+    // Gives a statement taken for the text back: it is reset (ending any read it began), its values
+    // are cleared, and it is kept for the next use of the text on this handle, or finalized. Never
+    // throws.
+    void ReturnStatement(const std::string& sql, sqlite3_stmt* statement) noexcept;
+    // Binds the values to the statement's "?" in order; false with the library's code otherwise.
+    static int BindValues(sqlite3_stmt* statement, const VTSqlValues& values);
 
     // "BEGIN IMMEDIATE" (the write lock first) until the transaction ends. Throws "Already in
     // transaction", "Cannot begin transaction" or the library's text for another copy's lock (no
@@ -94,6 +136,10 @@ private:
     void CloseUnlessKeptOpen();
     // Foreign keys and the NOCASE collation on a fresh handle; false with the library's text.
     bool PrepareHandle(std::string& error);
+    // Finalizes every kept statement; called before the handle closes.
+    void ForgetStatements() noexcept;
+    // Runs one compiled statement to its end, then gives it back; false with the library's text.
+    bool Run(const std::string& sql, sqlite3_stmt* statement, const VTSqlValues* values, std::string& error);
 
     sqlite3* m_handle = nullptr;
     // Tells other copies of the program that this file is in use, from Open to Close.
@@ -103,6 +149,18 @@ private:
     std::string m_path;
     bool m_open = false;
     int m_useCount = 0;
+
+    // The kept statements by text. A statement taken out leaves its entry (with no statement) so
+    // that giving it back costs no new entry. The entries in the order of their last use, the most
+    // recent first; at most kKeptStatements.
+    struct KeptStatement;
+    using KeptStatements = std::unordered_map<std::string, KeptStatement>;
+    struct KeptStatement {
+        sqlite3_stmt* statement = nullptr;
+        std::list<KeptStatements::iterator>::iterator use;
+    };
+    KeptStatements m_kept;
+    std::list<KeptStatements::iterator> m_keptUse;
 };
 
 // A text read from a database or handed over by older code, as UTF-8: texts of this program are

@@ -17,23 +17,23 @@ std::string NoReferenceFilter(std::string_view column) {
     return "(" + c + " IS NULL OR " + c + " = -1)";
 }
 
-void CVTDBFieldExchange::BindLong(Fields& fields, std::string columnName, int* member) {
-    fields.push_back({kLong, std::move(columnName), member});
+void CVTDBFieldExchange::BindLong(Fields& fields, const char* columnName, int* member) {
+    fields.push_back({kLong, columnName, member});
 }
-void CVTDBFieldExchange::BindText(Fields& fields, std::string columnName, std::string* member) {
-    fields.push_back({kText, std::move(columnName), member});
+void CVTDBFieldExchange::BindText(Fields& fields, const char* columnName, std::string* member) {
+    fields.push_back({kText, columnName, member});
 }
-void CVTDBFieldExchange::BindBool(Fields& fields, std::string columnName, int* member) {
-    fields.push_back({kBool, std::move(columnName), member});
+void CVTDBFieldExchange::BindBool(Fields& fields, const char* columnName, int* member) {
+    fields.push_back({kBool, columnName, member});
 }
-void CVTDBFieldExchange::BindDate(Fields& fields, std::string columnName, DateTime* member) {
-    fields.push_back({kDate, std::move(columnName), member});
+void CVTDBFieldExchange::BindDate(Fields& fields, const char* columnName, DateTime* member) {
+    fields.push_back({kDate, columnName, member});
 }
-void CVTDBFieldExchange::BindDouble(Fields& fields, std::string columnName, double* member) {
-    fields.push_back({kDouble, std::move(columnName), member});
+void CVTDBFieldExchange::BindDouble(Fields& fields, const char* columnName, double* member) {
+    fields.push_back({kDouble, columnName, member});
 }
-void CVTDBFieldExchange::BindCurrency(Fields& fields, std::string columnName, Currency* member) {
-    fields.push_back({kCurrency, std::move(columnName), member});
+void CVTDBFieldExchange::BindCurrency(Fields& fields, const char* columnName, Currency* member) {
+    fields.push_back({kCurrency, columnName, member});
 }
 
 namespace {
@@ -84,8 +84,7 @@ DateTime ColumnDate(sqlite3_stmt* statement, int column) {
 CVTRecordSet::CVTRecordSet(CVTDatabase* database) : m_database(database) {}
 
 CVTRecordSet::~CVTRecordSet() {
-    if (m_statement)
-        sqlite3_finalize(m_statement);
+    ReturnStatement();
     if (m_connection) {
         try {
             m_database->ReleaseConnection();
@@ -93,6 +92,12 @@ CVTRecordSet::~CVTRecordSet() {
             // A database closed under an open recordset has nothing left to release.
         }
     }
+}
+
+void CVTRecordSet::ReturnStatement() noexcept {
+    if (m_statement)
+        m_database->ReturnStatement(m_sql, m_statement);
+    m_statement = nullptr;
 }
 
 [[noreturn]] void CVTRecordSet::ThrowLibraryError() const {
@@ -111,23 +116,23 @@ void CVTRecordSet::Open() {
     BuildFields();
     std::string sql = "SELECT ROWID ";
     for (const Field& f : m_fields)
-        sql += ", " + f.columnName;
+        sql.append(", ").append(f.columnName);
     sql += " FROM " + GetDefaultSQL();
     if (!m_strFilter.empty())
         sql += " WHERE " + m_strFilter;
     if (!m_strSort.empty())
         sql += " ORDER BY " + m_strSort;
-    OpenStatement(std::move(sql), false);
+    OpenStatement(std::move(sql), false, m_filterValues);
 }
 
-void CVTRecordSet::Open(std::string_view sql) {
+void CVTRecordSet::Open(std::string_view sql, const VTSqlValues& values) {
     if (m_statement)
         throw CVTDBException("Record set is already open");
     BuildFields();
-    OpenStatement(std::string(sql), true);
+    OpenStatement(std::string(sql), true, values);
 }
 
-void CVTRecordSet::OpenStatement(std::string sql, bool callersStatement) {
+void CVTRecordSet::OpenStatement(std::string sql, bool callersStatement, const VTSqlValues& values) {
     m_sql = std::move(sql);
     m_callersStatement = callersStatement;
     // Names read by column belong to one statement.
@@ -135,16 +140,23 @@ void CVTRecordSet::OpenStatement(std::string sql, bool callersStatement) {
     m_columnNamesLoaded = false;
     m_connection = m_database->AcquireConnection();
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_connection, m_sql.c_str(), -1, &statement, nullptr) != SQLITE_OK ||
-        statement == nullptr) {
+    std::string error;
+    try {
+        statement = m_database->TakeStatement(m_sql);
+        if (!statement)
+            error = "No statement to run";
+        else if (CVTDatabase::BindValues(statement, values) != SQLITE_OK)
+            error = sqlite3_errmsg(m_connection);
+    } catch (const CVTDBException& e) {
+        error = e.GetMessage();
+    }
+    if (!error.empty() || !statement) {
+        m_database->ReturnStatement(m_sql, statement);
         // Give the use back at once: a recordset opened again after a failure must not take a
         // second one, or a multi-user file would stay open for good.
-        CVTDBException error(statement == nullptr && sqlite3_errcode(m_connection) == SQLITE_OK
-                                 ? "No statement to run"
-                                 : sqlite3_errmsg(m_connection));
         m_connection = nullptr;
         m_database->ReleaseConnection();
-        throw error;
+        throw CVTDBException(std::move(error));
     }
     m_statement = statement;
     m_eof = false;
@@ -203,8 +215,7 @@ void CVTRecordSet::LoadRow() {
 void CVTRecordSet::Close() {
     if (!m_statement)
         throw CVTDBException("Record set is not open");
-    sqlite3_finalize(m_statement);
-    m_statement = nullptr;
+    ReturnStatement();
     m_connection = nullptr;
     m_rowId = -1;
     m_database->ReleaseConnection();
@@ -241,12 +252,12 @@ void CVTRecordSet::Update() {
     if (m_editMode) {
         sql = "UPDATE " + GetDefaultSQL() + " SET ";
         for (size_t i = 0; i < m_fields.size(); ++i)
-            sql += (i ? ", " : "") + m_fields[i].columnName + " = ?";
+            sql.append(i ? ", " : "").append(m_fields[i].columnName).append(" = ?");
         sql += " WHERE ROWID = ?";
     } else if (m_addMode) {
         sql = "INSERT INTO " + GetDefaultSQL() + " (";
         for (size_t i = 0; i < m_fields.size(); ++i)
-            sql += (i ? ", " : "") + m_fields[i].columnName;
+            sql.append(i ? ", " : "").append(m_fields[i].columnName);
         sql += ") VALUES (";
         for (size_t i = 0; i < m_fields.size(); ++i)
             sql += i ? ", ?" : "?";
@@ -255,12 +266,10 @@ void CVTRecordSet::Update() {
         throw CVTDBException("Attempt to update record set that is not in edit or add mode");
     }
 
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_connection, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-        ThrowLibraryError();
+    sqlite3_stmt* statement = m_database->TakeStatement(sql);
     auto fail = [&]() {
         CVTDBException error(sqlite3_errmsg(m_connection));
-        sqlite3_finalize(statement);
+        m_database->ReturnStatement(sql, statement);
         throw error;
     };
     int parameter = 1;
@@ -301,7 +310,7 @@ void CVTRecordSet::Update() {
         fail();
     if (sqlite3_step(statement) != SQLITE_DONE)
         fail();
-    sqlite3_finalize(statement);
+    m_database->ReturnStatement(sql, statement);
     m_editMode = false;
     m_addMode = false;
 }

@@ -5,7 +5,8 @@
 // A subclass names its table (GetDefaultSQL, "[Breed]") and binds one member per column in
 // DoFieldExchange. Open builds "SELECT ROWID , [col], ... FROM [table] WHERE <filter> ORDER BY
 // <sort>" and loads each row into the members; Update writes the members back with bound
-// parameters, as an INSERT after AddNew or an UPDATE of the current row after Edit. Open with a
+// parameters, as an INSERT after AddNew or an UPDATE of the current row after Edit. Every statement
+// comes from the database's kept statements and goes back to them (see CVTDatabase). Open with a
 // caller's own SELECT runs it unchanged (only its first statement); its columns are then read by
 // name (GetLongValue ...) and no member is loaded.
 //
@@ -59,19 +60,21 @@ public:
 
     struct FIELD_INFO {
         int type;
-        std::string columnName; // in square brackets, as written in statements: "[AnimalID]"
+        // In square brackets, as written in statements: "[AnimalID]". The binders take the program's
+        // own literal texts, which need no copy per recordset.
+        std::string_view columnName;
         void* member;
     };
     using Fields = std::vector<FIELD_INFO>;
 
     // Each binder appends one binding; call them in the column order of the table's statements.
-    static void BindLong(Fields& fields, std::string columnName, int* member);
-    static void BindText(Fields& fields, std::string columnName, std::string* member);
+    static void BindLong(Fields& fields, const char* columnName, int* member);
+    static void BindText(Fields& fields, const char* columnName, std::string* member);
     // A boolean member is an int: 0 false, 1 true, kNullBool none.
-    static void BindBool(Fields& fields, std::string columnName, int* member);
-    static void BindDate(Fields& fields, std::string columnName, platform::DateTime* member);
-    static void BindDouble(Fields& fields, std::string columnName, double* member);
-    static void BindCurrency(Fields& fields, std::string columnName, platform::Currency* member);
+    static void BindBool(Fields& fields, const char* columnName, int* member);
+    static void BindDate(Fields& fields, const char* columnName, platform::DateTime* member);
+    static void BindDouble(Fields& fields, const char* columnName, double* member);
+    static void BindCurrency(Fields& fields, const char* columnName, platform::Currency* member);
 };
 
 class CVTRecordSet {
@@ -84,12 +87,16 @@ public:
 
     std::string m_strFilter; // SQL condition without WHERE; set before Open
     std::string m_strSort;   // SQL ordering without ORDER BY; set before Open
+    // The values of the "?" in m_strFilter and then m_strSort, in order. A filter that names one
+    // row by its values rather than spelling them keeps one compiled statement for every row.
+    VTSqlValues m_filterValues;
 
     // Opens with the generated SELECT and moves to the first row. Throws "Record set is already
     // open" or the library's message (prepare or first step).
     void Open();
-    // Opens with a caller's SELECT, run unchanged; its columns are read by name.
-    void Open(std::string_view sql);
+    // Opens with a caller's SELECT, run unchanged with its "?" bound to the values in order; its
+    // columns are read by name.
+    void Open(std::string_view sql, const VTSqlValues& values = {});
     // Throws "Record set is not open", "No more records to read", or the library's message.
     void MoveNext();
     // True when there is no current row, also before the first Open.
@@ -152,7 +159,9 @@ protected:
     virtual void DoFieldExchange(CVTDBFieldExchange::Fields& fields) { (void)fields; }
 
 private:
-    void OpenStatement(std::string sql, bool callersStatement);
+    void OpenStatement(std::string sql, bool callersStatement, const VTSqlValues& values);
+    // Gives the statement back to the database's kept statements.
+    void ReturnStatement() noexcept;
     void LoadRow();
     int ColumnIndex(std::string_view column);
     sqlite3_value* ValueAt(int column) const;

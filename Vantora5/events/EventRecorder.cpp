@@ -636,7 +636,8 @@ bool WriteAutoMoveToGroup(CHerdDocument& document, int animalID, int eventTypeID
     if (!animal || !document.FindGroupInfo(type->AutoMoveToGroup))
         return false;
     CGroupMembershipRS rs(document.GetDatabase());
-    rs.m_strFilter = FormatText("ObjectID = %d", animalID);
+    rs.m_strFilter = "ObjectID = ?";
+    rs.m_filterValues = {animalID};
     rs.Open();
     if (rs.IsEOF())
         rs.AddNew();

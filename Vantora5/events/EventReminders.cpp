@@ -186,9 +186,10 @@ void CEventRecorder::SettleReminders(int animalID, int eventTypeID, const DateTi
     const bool reproductive =
         (eventTypeID >= kHeat && eventTypeID <= kNegativePregnancy) || eventTypeID == kAbortionNewLactation;
     if (reproductive)
-        db->ExecuteSQL(FormatText("DELETE FROM Event WHERE AnimalID = %d AND EventTypeID IN (%d,%d) AND "
+        db->ExecuteSQL(FormatText("DELETE FROM Event WHERE AnimalID = ? AND EventTypeID IN (%d,%d) AND "
                                   "IsFutureEvent = 1",
-                                  animalID, kCalving, kDryOff));
+                                  kCalving, kDryOff),
+                       {animalID});
 
     auto* type = m_document.GetObjectList().FindByID<CEventType>(eventTypeID);
     const int within = type ? type->DeleteRemindersWithin : 0;
@@ -203,22 +204,26 @@ void CEventRecorder::SettleReminders(int animalID, int eventTypeID, const DateTi
     else
         filter = FormatText("EventTypeID = %d", eventTypeID);
     filter += " AND IsFutureEvent = 1";
-    if (within > 0)
-        filter +=
-            FormatText(" AND EventDate >= '%s' AND EventDate <= '%s'",
-                       date.AddDays(-within).ToDBString().c_str(), date.AddDays(within).ToDBString().c_str());
-    filter += FormatText(" AND AnimalID = %d", animalID);
+    VTSqlValues values;
+    if (within > 0) {
+        filter += " AND EventDate >= ? AND EventDate <= ?";
+        values.emplace_back(date.AddDays(-within).ToDBString());
+        values.emplace_back(date.AddDays(within).ToDBString());
+    }
+    filter += " AND AnimalID = ?";
+    values.push_back(animalID);
 
     std::vector<int> settled;
     {
         CEventRS rs(db);
         rs.m_strFilter = filter;
+        rs.m_filterValues = values;
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
             settled.push_back(rs.m_EventID);
     }
     for (int id : settled) {
-        db->ExecuteSQL(FormatText("DELETE FROM EventArg WHERE EventID = %d", id));
-        db->ExecuteSQL(FormatText("DELETE FROM Event WHERE EventID = %d", id));
+        db->ExecuteSQL("DELETE FROM EventArg WHERE EventID = ?", {id});
+        db->ExecuteSQL("DELETE FROM Event WHERE EventID = ?", {id});
     }
 }
 

@@ -51,9 +51,9 @@ std::string SqlDate(const DateTime& d) {
     return QuoteForSQL(d.ToDBString());
 }
 
-int ReadInt(CVTDatabase* db, const std::string& sql, int none) {
+int ReadInt(CVTDatabase* db, const std::string& sql, int none, const VTSqlValues& values = {}) {
     CVTRecordSet rs(db);
-    rs.Open(sql);
+    rs.Open(sql, values);
     const int value = rs.IsEOF() || rs.IsColumnNull("Value") ? none : rs.GetLongValue("Value");
     rs.Close();
     return value;
@@ -104,9 +104,9 @@ public:
     // Reads the animal's row again (after the file changed or added it).
     void Refresh(int animalID) {
         Forget(animalID);
-        Read(FormatText("SELECT AnimalID, BarnName, USAIN, RegistrationNumber, ComputerNumber, ParlorNumber, "
-                        "ExitDate FROM Animal WHERE AnimalID = %d",
-                        animalID));
+        Read("SELECT AnimalID, BarnName, USAIN, RegistrationNumber, ComputerNumber, ParlorNumber, ExitDate "
+             "FROM Animal WHERE AnimalID = ?",
+             {animalID});
     }
     const Row* Find(int animalID) const {
         const auto it = m_rows.find(animalID);
@@ -134,9 +134,9 @@ private:
         }
     };
 
-    void Read(const std::string& sql) {
+    void Read(const std::string& sql, const VTSqlValues& values = {}) {
         CVTRecordSet rs(m_db);
-        for (rs.Open(sql); !rs.IsEOF(); rs.MoveNext()) {
+        for (rs.Open(sql, values); !rs.IsEOF(); rs.MoveNext()) {
             Row row;
             row.id = rs.GetLongValue("AnimalID");
             row.barnName = rs.GetTextValue("BarnName");
@@ -630,10 +630,9 @@ int CImportData::CreateAnimal(CImportRecord& record) {
                                  record.ComputerNumber.value, year));
     }
     const int animalID = ReadInt(db, "SELECT MAX(AnimalID) + 1 AS Value FROM Animal", 1);
-    db->ExecuteSQL(
-        FormatText("INSERT INTO Animal (AnimalID, BarnName, BreedID, PurposeCode, DoNotBreed, Sex) "
-                   "VALUES (%d, 'New Animal', %d, 1, 0, %s)",
-                   animalID, breedID, QuoteForSQL(std::string(1, record.Gender.value)).c_str()));
+    db->ExecuteSQL("INSERT INTO Animal (AnimalID, BarnName, BreedID, PurposeCode, DoNotBreed, Sex) "
+                   "VALUES (?, 'New Animal', ?, 1, 0, ?)",
+                   {animalID, breedID, std::string(1, record.Gender.value)});
     if (!record.BarnName.present) {
         record.BarnName.Set(std::to_string(record.ComputerNumber.value));
         Message(CImportFile::kWarning,
@@ -668,31 +667,41 @@ std::string CImportData::NormalizeName(std::string_view name) {
     return result;
 }
 
+void CImportData::ColumnValues::Set(const char* column, VTSqlValue value) {
+    assignments += (values.empty() ? "" : ", ") + std::string(column) + " = ?";
+    values.push_back(std::move(value));
+}
+
+void CImportData::ColumnValues::SetText(const char* column, const std::string& text) {
+    // An empty text is written as NULL.
+    Set(column, text.empty() ? VTSqlValue(nullptr) : VTSqlValue(text));
+}
+
 bool CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& record) {
     CVTDatabase* db = m_document.GetDatabase();
     // What the row already holds of the identity is not written again.
     const CImportAnimalKeys::Row* stored = isNew ? nullptr : m_keys->Find(animalID);
-    std::vector<std::string> sets;
+    ColumnValues sets;
     auto text = [&](const char* column, const CImportValue<std::string>& v) {
         if (v.present)
-            sets.push_back(std::string(column) + " = " + QuoteForSQL(v.value));
+            sets.SetText(column, v.value);
     };
     auto number = [&](const char* column, const CImportValue<int>& v) {
         if (v.present)
-            sets.push_back(FormatText("%s = %d", column, v.value));
+            sets.Set(column, v.value);
     };
 
     if (record.BarnName.present) {
         const std::string name = NormalizeName(record.BarnName.value);
         const std::string storedName = stored ? stored->barnName : std::string();
         if (isNew) {
-            sets.push_back("BarnName = " + QuoteForSQL(name));
+            sets.SetText("BarnName", name);
         } else if (!platform::EqualsNoCase(storedName, record.BarnName.value)) {
             if (!DoNotChangeBarnNames) {
                 Message(CImportFile::kWarning,
                         FormatTranslated("The name of the animal %s is being changed to %s",
                                          storedName.c_str(), name.c_str()));
-                sets.push_back("BarnName = " + QuoteForSQL(name));
+                sets.SetText("BarnName", name);
             } else if (m_keptNames.insert(storedName).second) {
                 Message(CImportFile::kWarning,
                         FormatTranslated("%s's barn name/number is '%s' in the import file.  Leaving as %s.",
@@ -700,7 +709,7 @@ bool CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& re
                                          storedName.c_str()));
             }
         } else if (name != storedName) {
-            sets.push_back("BarnName = " + QuoteForSQL(name));
+            sets.SetText("BarnName", name);
         }
     }
     if (!(stored && stored->hasComputerNumber && stored->computerNumber == record.ComputerNumber.value))
@@ -714,18 +723,18 @@ bool CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& re
         number("ParlorNumber", record.ParlorNumber);
     // A date the file did not state as a day of the calendar is never written.
     if (record.Birthday.present && record.Birthday.value.IsValid())
-        sets.push_back("Birthday = " + SqlDate(record.Birthday.value));
+        sets.Set("Birthday", record.Birthday.value.ToDBString());
     // A breed the herd lacks (or none) leaves the stored one.
     if (record.BreedID.present && !isNew && BreedExists(record.BreedID.value))
         number("BreedID", record.BreedID);
     // The sex only as the file states it, so a bull's events never make him a cow.
     if (record.Gender.present)
-        sets.push_back("Sex = " + QuoteForSQL(std::string(1, record.Gender.value)));
+        sets.SetText("Sex", std::string(1, record.Gender.value));
     if (IsCullDate(record.CullDate) && !ProdDataOnly) {
-        sets.push_back("ExitDate = " + SqlDate(record.CullDate.value));
+        sets.Set("ExitDate", record.CullDate.value.ToDBString());
         number("ExitReason", record.CullReason);
         if (record.CullNotes.present)
-            sets.push_back("ExitNotes = " + QuoteForSQL(FirstCharacters(record.CullNotes.value, 50)));
+            sets.SetText("ExitNotes", FirstCharacters(record.CullNotes.value, 50));
     }
     WritePedigree(record, sets);
     // The groups change first: entering or leaving "Not in Herd" sets the exit, and the file's own
@@ -735,16 +744,14 @@ bool CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& re
         PlaceNewAnimal(animalID, record);
     else
         changed = MoveAnimal(animalID, record);
-    if (sets.empty())
+    if (sets.values.empty())
         return changed;
-    std::string sql = "UPDATE Animal SET ";
-    for (size_t i = 0; i < sets.size(); ++i)
-        sql += (i ? ", " : "") + sets[i];
-    db->ExecuteSQL(sql + FormatText(" WHERE AnimalID = %d", animalID));
+    sets.values.push_back(animalID);
+    db->ExecuteSQL("UPDATE Animal SET " + sets.assignments + " WHERE AnimalID = ?", sets.values);
     return true;
 }
 
-void CImportData::WritePedigree(const CImportRecord& record, std::vector<std::string>& sets) {
+void CImportData::WritePedigree(const CImportRecord& record, ColumnValues& sets) {
     CVTDatabase* db = m_document.GetDatabase();
     const CImportAnimalKeys& keys = *m_keys;
     auto given = [](const CImportValue<std::string>& v) { return v.present && !v.value.empty(); };
@@ -764,13 +771,13 @@ void CImportData::WritePedigree(const CImportRecord& record, std::vector<std::st
                 damID = keys.FirstByRegistration(record.DamRegistrationNumber.value);
         }
         if (damID != -1)
-            sets.push_back(FormatText("DamID = %d", damID));
+            sets.Set("DamID", damID);
         else {
             const std::string other = given(record.DamRegistrationNumber) ? record.DamRegistrationNumber.value
                                       : given(record.DamBarnName)
                                           ? record.DamBarnName.value
                                           : FormatText("#%d", record.DamComputerNumber.value);
-            sets.push_back("OtherDamID = " + QuoteForSQL(FirstCharacters(other, 50)));
+            sets.SetText("OtherDamID", FirstCharacters(other, 50));
         }
     }
 
@@ -781,12 +788,11 @@ void CImportData::WritePedigree(const CImportRecord& record, std::vector<std::st
     else if (given(record.SireBarnName))
         sireID = keys.FirstByBarnName(record.SireBarnName.value);
     else if (given(record.SireNAABCode))
-        sireID = ReadInt(db,
-                         "SELECT SemenID AS Value FROM Semen WHERE RegistrationNumber = " +
-                             QuoteForSQL(record.SireNAABCode.value) + " ORDER BY SemenID",
-                         -1);
+        sireID =
+            ReadInt(db, "SELECT SemenID AS Value FROM Semen WHERE RegistrationNumber = ? ORDER BY SemenID",
+                    -1, {record.SireNAABCode.value});
     if (sireID != -1)
-        sets.push_back(FormatText("SireID = %d", sireID));
+        sets.Set("SireID", sireID);
     std::string otherSire;
     bool otherSireGiven = false;
     if (given(record.SireBarnName)) {
@@ -806,7 +812,7 @@ void CImportData::WritePedigree(const CImportRecord& record, std::vector<std::st
         otherSireGiven = true;
     }
     if (otherSireGiven)
-        sets.push_back("OtherSireID = " + QuoteForSQL(FirstCharacters(otherSire, 50)));
+        sets.SetText("OtherSireID", FirstCharacters(otherSire, 50));
 }
 
 bool CImportData::MoveAnimal(int animalID, const CImportRecord& record) {
@@ -1027,8 +1033,8 @@ void CImportData::AddEvents(int animalID, const CImportRecord& record) {
     AddEvent(animalID, kAbortionOpen, record.AbortionDate, notes);
     AddEvent(animalID, kHeat, record.HeatDate, notes);
     if (record.DoNotBreed.present && record.DoNotBreed.value)
-        m_document.GetDatabase()->ExecuteSQL(
-            FormatText("UPDATE Animal SET DoNotBreed = 1 WHERE AnimalID = %d", animalID));
+        m_document.GetDatabase()->ExecuteSQL("UPDATE Animal SET DoNotBreed = 1 WHERE AnimalID = ?",
+                                             {animalID});
     AddEvent(animalID, kBreeding, record.OtherBreedingDate, nullptr);
 }
 
@@ -1052,10 +1058,9 @@ void CImportData::AddEvent(int animalID, int eventTypeID, const CImportValue<Dat
     // day on which a whole herd calved. The same holds for the reminders below. (The cast gives the
     // date the column's numeric affinity, which the unary plus takes away.)
     if (ReadInt(db,
-                FormatText("SELECT EventID AS Value FROM Event WHERE AnimalID = %d AND +EventTypeID = %d AND "
-                           "+EventDate = CAST(%s AS NUMERIC) AND IsFutureEvent = 0",
-                           animalID, eventTypeID, SqlDate(day).c_str()),
-                -1) != -1)
+                "SELECT EventID AS Value FROM Event WHERE AnimalID = ? AND +EventTypeID = ? AND "
+                "+EventDate = CAST(? AS NUMERIC) AND IsFutureEvent = 0",
+                -1, {animalID, eventTypeID, day.ToDBString()}) != -1)
         return;
 
     CEventRecordRequest request;
@@ -1087,11 +1092,11 @@ void CImportData::AddEvent(int animalID, int eventTypeID, const CImportValue<Dat
         return;
     }
     if (eventTypeID == kCalving || eventTypeID == kDryOff) {
-        const std::string reminders =
-            FormatText("AnimalID = %d AND +EventTypeID = %d AND IsFutureEvent = 1", animalID, eventTypeID);
+        const std::string reminders = "AnimalID = ? AND +EventTypeID = ? AND IsFutureEvent = 1";
         db->ExecuteSQL("DELETE FROM EventArg WHERE EventID IN (SELECT EventID FROM Event WHERE " + reminders +
-                       ")");
-        db->ExecuteSQL("DELETE FROM Event WHERE " + reminders);
+                           ")",
+                       {animalID, eventTypeID});
+        db->ExecuteSQL("DELETE FROM Event WHERE " + reminders, {animalID, eventTypeID});
     }
 }
 

@@ -93,8 +93,15 @@ private:
     // create, one is made when none matches. -1 when none.
     int FindGroupByName(const std::string& name, bool create);
     int FindGroupByNumber(int number, bool create);
+    // The columns of the animal's row a record writes, as "Column = ?, ..." and the values in order.
+    struct ColumnValues {
+        std::string assignments;
+        VTSqlValues values;
+        void Set(const char* column, VTSqlValue value);
+        void SetText(const char* column, const std::string& text); // empty: NULL
+    };
     // The dam and sire columns the record's pedigree gives.
-    void WritePedigree(const CImportRecord& record, std::vector<std::string>& sets);
+    void WritePedigree(const CImportRecord& record, ColumnValues& sets);
     int FindGroup(const std::string* name, int number, bool create);
     bool BreedExists(int breedID);
     void WriteTestDay(int animalID, CImportRecord& record);

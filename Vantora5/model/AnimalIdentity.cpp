@@ -196,7 +196,8 @@ CAnimal::FamilyResult CAnimal::EvaluateIdentityFamilies(std::string_view name, s
             return true;
         try {
             CAnimalRS rs(m_document->GetDatabase());
-            rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
+            rs.m_strFilter = "AnimalID = ?";
+            rs.m_filterValues = {m_id};
             rs.Open();
             if (!rs.IsEOF())
                 StoreIdentity(rs);

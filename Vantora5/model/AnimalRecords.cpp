@@ -8,17 +8,23 @@
 #include "database/Messages.h"
 #include "database/ParlorQueryRS.h"
 #include "model/Animal.h"
-#include "model/HerdReadPass.h"
 #include "model/DerivedAnimalProperty.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
+#include "model/HerdReadPass.h"
 #include "model/Semen.h"
 
 namespace {
-double OrZero(double v) { return v == kNullDouble ? 0.0 : v; }
-int OrZero(int v) { return v == kNullLong ? 0 : v; }
-double Measured(double v) { return v == kNullDouble ? -1.0 : v; }
+double OrZero(double v) {
+    return v == kNullDouble ? 0.0 : v;
+}
+int OrZero(int v) {
+    return v == kNullLong ? 0 : v;
+}
+double Measured(double v) {
+    return v == kNullDouble ? -1.0 : v;
+}
 
 // One test day (or parlour session) as read; null quantities read as 0.
 template <class Row> std::unique_ptr<CLactationData> TestRecord(const Row& rs, int dim, int lactation) {
@@ -43,7 +49,8 @@ bool CAnimal::LoadEvents(bool withArguments) {
     m_events.clear();
     try {
         CEventRS rs(m_document->GetDatabase());
-        rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
+        rs.m_strFilter = "AnimalID = ?";
+        rs.m_filterValues = {m_id};
         rs.m_strSort = "EventDate, EventTypeID, EventID"; // one order for rows of one day
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
             if (!rs.m_EventDate.IsValid() || rs.m_EventDate.Days() <= 0)
@@ -58,7 +65,8 @@ bool CAnimal::LoadEvents(bool withArguments) {
             event->ProtocolID = OrMinusOne(rs.m_ProtocolID);
             if (withArguments) {
                 CEventArgRS args(m_document->GetDatabase());
-                args.m_strFilter = "EventID = " + std::to_string(rs.m_EventID);
+                args.m_strFilter = "EventID = ?";
+                args.m_filterValues = {rs.m_EventID};
                 args.m_strSort = "EventTypeArgID";
                 CEventArgList& list = event->GetArgList();
                 for (args.Open(); !args.IsEOF(); args.MoveNext()) {
@@ -267,8 +275,8 @@ bool CAnimal::LoadTestDays(const char* failureText) {
         rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID <> -1";
         rs.m_strSort = "TestDate, TestID";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
-            m_testDays.push_back(
-                {rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity, rs.m_ProteinQuantity, rs.m_TestID, rs.m_SCC});
+            m_testDays.push_back({rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity, rs.m_ProteinQuantity,
+                                  rs.m_TestID, rs.m_SCC});
     } catch (CVTDBException& e) {
         m_testDays.clear();
         ReportDBException(failureText, e);

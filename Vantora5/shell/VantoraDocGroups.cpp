@@ -172,7 +172,8 @@ bool CVantoraDoc::AddObjectToGroup(int objectID, int groupID) {
         // The membership and the animal's exit data change together or not at all.
         CVTTransactionGuard guard(*Db());
         CGroupMembershipRS rs(Db());
-        rs.m_strFilter = FormatText("ObjectID = %d AND GroupID = %d", objectID, groupID);
+        rs.m_strFilter = "ObjectID = ? AND GroupID = ?";
+        rs.m_filterValues = {objectID, groupID};
         rs.Open();
         if (rs.IsEOF()) {
             rs.AddNew();
@@ -181,9 +182,18 @@ bool CVantoraDoc::AddObjectToGroup(int objectID, int groupID) {
             rs.Update();
         }
         rs.Close();
+        // The exit is looked at first, on its own: most moves leave it as it is, and the whole
+        // row is read only to change it.
+        bool exitChanges = false;
         if (IsAnimalID(objectID)) {
+            CVTRecordSet stored(Db());
+            stored.Open("SELECT ExitDate FROM Animal WHERE AnimalID = ?", {objectID});
+            exitChanges = !stored.IsEOF() && stored.GetDateAt(0).IsValid() != IsNotInHerdGroup(groupID);
+        }
+        if (exitChanges) {
             CAnimalRS animal(Db());
-            animal.m_strFilter = FormatText("AnimalID = %d", objectID);
+            animal.m_strFilter = "AnimalID = ?";
+            animal.m_filterValues = {objectID};
             animal.Open();
             if (!animal.IsEOF()) {
                 const bool left = animal.m_ExitDate.IsValid();
@@ -233,7 +243,8 @@ bool CVantoraDoc::SetObjectGroup(int objectID, int groupID) {
 
 void CVantoraDoc::ClearExitData(int animalID) {
     CAnimalRS animal(Db());
-    animal.m_strFilter = FormatText("AnimalID = %d", animalID);
+    animal.m_strFilter = "AnimalID = ?";
+    animal.m_filterValues = {animalID};
     animal.Open();
     if (!animal.IsEOF() && animal.m_ExitDate.IsValid()) {
         animal.Edit();
@@ -250,7 +261,8 @@ bool CVantoraDoc::RemoveFromAllGroups(int objectID) {
         std::vector<int> groups;
         {
             CGroupMembershipRS rs(Db());
-            rs.m_strFilter = FormatText("ObjectID = %d", objectID);
+            rs.m_strFilter = "ObjectID = ?";
+            rs.m_filterValues = {objectID};
             for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
                 groups.push_back(rs.m_GroupID);
                 rs.Delete();

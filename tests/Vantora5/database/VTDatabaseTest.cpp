@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using vttest::ReadValue;
 using vttest::ThrownMessage;
@@ -235,6 +236,118 @@ TEST_F(DatabaseTest, NoCaseFoldsLettersBeyondAscii) {
                 "WHERE BreedID IN (1, 10, 3) ORDER BY BreedName COLLATE NOCASE DESC)");
         EXPECT_EQ(rs.GetTextValue("names"), "ÑANDÚ|Saanen|Holstein");
     }
+}
+
+// Another program's write to the file, refused at once rather than waited for: it succeeds only
+// while this program's connection holds no read of the file.
+bool OtherCopyCanWrite(const std::string& path) {
+    sqlite3* other = nullptr;
+    sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    const bool ok =
+        sqlite3_exec(other, "UPDATE Breed SET IconIndex = IconIndex", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(other);
+    return ok;
+}
+
+std::string Names(CVTDatabase& db, const std::string& sql, const VTSqlValues& values = {}) {
+    CVTRecordSet rs(&db);
+    std::string names;
+    for (rs.Open(sql, values); !rs.IsEOF(); rs.MoveNext())
+        names += (names.empty() ? "" : ",") + rs.GetTextValue("BarnName");
+    return names;
+}
+
+// Statements are kept compiled between uses of their text: each case runs a text, disturbs the
+// connection, and runs the same text again.
+TEST_F(DatabaseTest, AKeptStatementRunsAgainAfterAnErrorAReopenAndASchemaChange) {
+    const std::string byBreed = "SELECT BarnName FROM Animal WHERE BreedID = ? ORDER BY AnimalID";
+    const std::string insert = "INSERT INTO Animal (AnimalID, BarnName, BreedID) VALUES (?, ?, ?)";
+    for (bool keepOpen : {true, false}) {
+        vttest::MakeDatabaseFile(path = folder.Path(keepOpen ? "kept.hrdx" : "shared.hrdx"),
+                                 vttest::kSmallHerdSql);
+        CVTDatabase db;
+        db.Open(path, keepOpen);
+        db.BeginTrans(); // in multi-user mode the handle, and what it keeps, lives as long as a use
+        EXPECT_EQ(Names(db, byBreed, {1}), "Daisy,Bella");
+        // A failed run leaves the statement ready: nothing of its values or its error stays.
+        EXPECT_EQ(ThrownMessage([&] {
+                      db.ExecuteSQL(insert, {10, "Lost", 77});
+                  }),
+                  "FOREIGN KEY constraint failed");
+        db.ExecuteSQL(insert, {10, "Found", 1});
+        EXPECT_EQ(ThrownMessage([&] {
+                      db.ExecuteSQL(insert, {10, "Twice", 1});
+                  }),
+                  "UNIQUE constraint failed: Animal.AnimalID");
+        EXPECT_EQ(ThrownMessage([&] { db.ExecuteSQL(insert, {11}); }),
+                  "NOT NULL constraint failed: Animal.BreedID");
+        EXPECT_EQ(Names(db, byBreed, {1}), "Daisy,Bella,Found");
+        // A wrong number of values is refused, and the next open of the text is not hurt by it.
+        EXPECT_EQ(ThrownMessage([&] { Names(db, byBreed, {1, 2}); }), "column index out of range");
+        EXPECT_EQ(Names(db, byBreed, {2}), "Rosa");
+        // The import's own index, made and dropped while statements are kept.
+        db.ExecuteSQL("CREATE INDEX Inx_Test ON Animal (BreedID)");
+        EXPECT_EQ(Names(db, byBreed, {1}), "Daisy,Bella,Found");
+        db.ExecuteSQL("DROP INDEX Inx_Test");
+        // A table made again with other rows and columns.
+        db.ExecuteSQL("ALTER TABLE Animal RENAME TO OldAnimal");
+        db.ExecuteSQL("CREATE TABLE Animal (BreedID int, AnimalID int, Extra text, BarnName text)");
+        db.ExecuteSQL("INSERT INTO Animal VALUES (1, 5, 'x', 'New')");
+        EXPECT_EQ(Names(db, byBreed, {1}), "New");
+        EXPECT_EQ(ThrownMessage([&] { db.ExecuteSQL(insert, {12, "Again", 1}); }), "<nothing thrown>");
+        db.ExecuteSQL("DROP TABLE Animal");
+        EXPECT_EQ(ThrownMessage([&] { Names(db, byBreed, {1}); }), "no such table: Animal");
+        EXPECT_EQ(ThrownMessage([&] { db.ExecuteSQL(insert, {13, "Gone", 1}); }), "no such table: Animal");
+        db.ExecuteSQL("ALTER TABLE OldAnimal RENAME TO Animal");
+        EXPECT_EQ(Names(db, byBreed, {1}), "Daisy,Bella,Found");
+        db.CommitTrans();
+        EXPECT_EQ(db.GetHandle() == nullptr, !keepOpen);
+        EXPECT_EQ(db.GetUseCount(), 0);
+
+        // The herd closed and opened again: the same texts run on the new connection.
+        db.Close();
+        db.Open(path, keepOpen);
+        db.ExecuteSQL(insert, {14, "Reopened", 2});
+        EXPECT_EQ(Names(db, byBreed, {2}), "Rosa,Reopened");
+        db.Compact();
+        EXPECT_EQ(Names(db, byBreed, {2}), "Rosa,Reopened");
+        db.Close();
+        EXPECT_EQ(ReadValue(path, "SELECT group_concat(BarnName) FROM Animal"),
+                  "Daisy,Rosa,Bella,Found,Reopened");
+    }
+}
+
+// A kept statement holds no read of the file: a recordset closed half-way, one that failed, and two
+// open at once on the same text all leave the file free for another program's write.
+TEST_F(DatabaseTest, AKeptStatementHoldsNoReadOfTheFile) {
+    CVTDatabase db;
+    db.Open(path, true);
+    const std::string all = "SELECT BarnName FROM Animal ORDER BY AnimalID";
+    {
+        CVTRecordSet outer(&db);
+        outer.Open(all);
+        EXPECT_EQ(outer.GetTextValue("BarnName"), "Daisy");
+        EXPECT_EQ(Names(db, all), "Daisy,Rosa,Bella"); // the same text while the first is open
+        outer.MoveNext();
+        EXPECT_EQ(outer.GetTextValue("BarnName"), "Rosa");
+        EXPECT_FALSE(OtherCopyCanWrite(path)); // the open recordset reads the file
+        outer.Close();
+    }
+    EXPECT_TRUE(db.IsAllCommitted());
+    EXPECT_TRUE(OtherCopyCanWrite(path));
+    {
+        CVTRecordSet rs(&db);
+        rs.Open(all);
+    } // left open: its end gives the statement back
+    EXPECT_TRUE(OtherCopyCanWrite(path));
+    // A read that fails half-way, at the third row.
+    const std::string failing = "SELECT BarnName, CASE WHEN AnimalID = 3 THEN abs(-9223372036854775807 - 1) "
+                                "ELSE 0 END AS n FROM Animal ORDER BY AnimalID";
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(ThrownMessage([&] { Names(db, failing); }), "integer overflow") << round;
+        EXPECT_TRUE(OtherCopyCanWrite(path)) << round;
+    }
+    db.Close();
 }
 
 TEST(AnsiToUTF8, KeepsUtf8AndDecodesOlderEightBitText) {

@@ -144,7 +144,7 @@ TEST_F(AnimalIdentity, OneReadOfTheRowServesEveryMemberWhateverTheSpelling) {
     log.Attach(doc->GetDatabase()->GetHandle());
     EXPECT_EQ(Value(1, "notes"), "calm");
     ASSERT_EQ(log.texts.size(), 1u);
-    EXPECT_NE(log.texts[0].find("FROM [Animal] WHERE AnimalID = 1"), std::string::npos) << log.texts[0];
+    EXPECT_NE(log.texts[0].find("FROM [Animal] WHERE AnimalID = ?"), std::string::npos) << log.texts[0];
     EXPECT_EQ(Value(1, "TAG"), "T-1");
     EXPECT_EQ(Value(1, "Weaning Date"), "Jun 1, 2021");
     EXPECT_EQ(Value(1, "rfid"), "840003001");
