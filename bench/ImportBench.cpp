@@ -6,7 +6,8 @@
 //
 // Beside it, a herd's worth of new animals with a calving on one day: every record makes an animal,
 // places it in a group and records its calving through the event service. Its floor inserts the
-// same Animal, GroupMembership and Event rows with plain statements. Run at two sizes, the figures
+// same rows with plain statements: the Animal, GroupMembership, calving Event, its EventArg rows
+// and the reminder Event. Run at two sizes, the figures
 // show whether the engine's time grows with the records alone.
 #include "HerdGenerator.h"
 
@@ -165,6 +166,8 @@ void MeasureImport(benchmark::State& state, const std::string& herd, const std::
         state.PauseTiming();
         import.reset();
         doc.reset();
+        if (const char* keep = std::getenv("VT_KEEP_IMPORT"))
+            std::filesystem::copy_file(work, keep, std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(herd, work, std::filesystem::copy_options::overwrite_existing);
         const auto floorStart = std::chrono::steady_clock::now();
         writeFloor(work);
@@ -238,7 +241,9 @@ int ReadOne(sqlite3* db, const char* sql) {
     return value;
 }
 
-// The new animals' Animal, GroupMembership and Event rows, written as directly as SQLite allows.
+// The rows the import writes for each new animal, written as directly as SQLite allows: the Animal
+// row, its GroupMembership, the calving Event with one EventArg per argument of the event type
+// (no value given), and the reminder the calving sets off (an Event in the future).
 void WriteNewAnimalsFloor(const std::string& path, int count) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -248,9 +253,27 @@ void WriteNewAnimalsFloor(const std::string& path, int count) {
     const int firstEvent = ReadOne(db, "SELECT IFNULL(MAX(EventID), 0) + 1 FROM Event");
     const int group = ReadOne(db, "SELECT MIN(GroupID) FROM [Group] WHERE GroupTypeID = 1");
     const int breed = ReadOne(db, "SELECT MIN(BreedID) FROM Breed");
+    const int reminderType = ReadOne(
+        db, "SELECT ResultingExpectedEventTypeID FROM ResultingExpectedEvent WHERE EventTypeID = 3000006");
+    const int reminderDays = ReadOne(
+        db, "SELECT ResultingExpectedEventDays FROM ResultingExpectedEvent WHERE EventTypeID = 3000006");
+    const std::string reminderDate = kCalvingDay.AddDays(reminderDays).ToDBString();
+    std::vector<std::pair<int, std::string>> arguments;
+    {
+        sqlite3_stmt* read = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT EventTypeArgID, ArgPrompt FROM EventTypeArg WHERE EventTypeID = 3000006",
+                           -1, &read, nullptr);
+        while (sqlite3_step(read) == SQLITE_ROW)
+            arguments.emplace_back(sqlite3_column_int(read, 0),
+                                   reinterpret_cast<const char*>(sqlite3_column_text(read, 1)));
+        sqlite3_finalize(read);
+    }
     sqlite3_stmt* animal = nullptr;
     sqlite3_stmt* member = nullptr;
     sqlite3_stmt* event = nullptr;
+    sqlite3_stmt* argument = nullptr;
+    sqlite3_stmt* reminder = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO Animal (AnimalID, BarnName, BreedID, PurposeCode, DoNotBreed, Sex, "
                        "ComputerNumber, Birthday) VALUES (?, ?, ?, 1, 0, 'F', ?, ?)",
@@ -261,26 +284,53 @@ void WriteNewAnimalsFloor(const std::string& path, int count) {
                        "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, "
                        "EventNotes) VALUES (?, ?, '20240502000000', 0, 3000006, 'Imported event')",
                        -1, &event, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO EventArg (EventID, EventTypeArgID, ArgValue, ArgPromptDuplicate) "
+                       "VALUES (?, ?, '', ?)",
+                       -1, &argument, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes) "
+        "VALUES (?, ?, ?, 1, ?, '')",
+        -1, &reminder, nullptr);
+    auto step = [db](sqlite3_stmt* statement) {
+        if (sqlite3_step(statement) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(statement);
+    };
     for (int i = 0; i < count; ++i) {
         const int number = kFirstNewNumber + i;
+        const int animalID = firstAnimal + i;
+        const int calvingID = firstEvent + 2 * i;
         const std::string name = "N" + std::to_string(number);
         const std::string birthday = platform::DateTime(2021, 3, 1 + number % 28).ToDBString();
-        sqlite3_bind_int(animal, 1, firstAnimal + i);
+        sqlite3_bind_int(animal, 1, animalID);
         sqlite3_bind_text(animal, 2, name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(animal, 3, breed);
         sqlite3_bind_int(animal, 4, number);
         sqlite3_bind_text(animal, 5, birthday.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(member, 1, firstAnimal + i);
+        step(animal);
+        sqlite3_bind_int(member, 1, animalID);
         sqlite3_bind_int(member, 2, group);
-        sqlite3_bind_int(event, 1, firstEvent + i);
-        sqlite3_bind_int(event, 2, firstAnimal + i);
-        for (sqlite3_stmt* statement : {animal, member, event}) {
-            if (sqlite3_step(statement) != SQLITE_DONE)
-                throw std::runtime_error(sqlite3_errmsg(db));
-            sqlite3_reset(statement);
+        step(member);
+        sqlite3_bind_int(event, 1, calvingID);
+        sqlite3_bind_int(event, 2, animalID);
+        step(event);
+        for (const auto& [argumentID, prompt] : arguments) {
+            sqlite3_bind_int(argument, 1, calvingID);
+            sqlite3_bind_int(argument, 2, argumentID);
+            sqlite3_bind_text(argument, 3, prompt.c_str(), -1, SQLITE_TRANSIENT);
+            step(argument);
+        }
+        if (reminderType > 0) {
+            sqlite3_bind_int(reminder, 1, calvingID + 1);
+            sqlite3_bind_int(reminder, 2, animalID);
+            sqlite3_bind_text(reminder, 3, reminderDate.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(reminder, 4, reminderType);
+            step(reminder);
         }
     }
-    for (sqlite3_stmt* statement : {animal, member, event})
+    for (sqlite3_stmt* statement : {animal, member, event, argument, reminder})
         sqlite3_finalize(statement);
     Exec(db, "COMMIT");
     sqlite3_close(db);
