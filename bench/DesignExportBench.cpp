@@ -9,7 +9,7 @@
 #include "reports/Query.h"
 #include "reports/Report2.h"
 #include "reports/StandardChart.h"
-#include "shell/VantoraDoc.h"
+#include "document/VantoraDoc.h"
 
 #include <benchmark/benchmark.h>
 

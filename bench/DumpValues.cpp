@@ -9,7 +9,7 @@
 
 #include "model/Animal.h"
 #include "model/HerdReadPass.h"
-#include "shell/VantoraDoc.h"
+#include "document/VantoraDoc.h"
 
 #include <cstdio>
 #include <cstdlib>

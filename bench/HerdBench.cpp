@@ -13,7 +13,7 @@
 #include "model/HerdReadPass.h"
 #include "model/EventType.h"
 #include "reports/Query.h"
-#include "shell/VantoraDoc.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/MessageSink.h"
 
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include "HerdGenerator.h"
 
 #include "import/ImportData.h"
-#include "shell/VantoraDoc.h"
+#include "document/VantoraDoc.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

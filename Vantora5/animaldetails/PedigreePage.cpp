@@ -6,7 +6,7 @@
 #include "model/Semen.h"
 #include "platform/core/Profile.h"
 #include "reports/HtmlText.h"
-#include "reports/QueryFieldDef.h"
+#include "model/QueryFieldDef.h"
 #include "reports/VTWebPage.h"
 
 #include <QString>

@@ -10,7 +10,7 @@
 #include "model/EventType.h"
 #include "model/HerdDocument.h"
 #include "platform/core/Text.h"
-#include "shell/NewAnimalRecord.h"
+#include "model/NewAnimalRecord.h"
 
 #include <memory>
 

@@ -17,7 +17,7 @@
 #include "reports/Query.h"
 #include "reports/Report2.h"
 #include "reports/StandardChart.h"
-#include "shell/VantoraDoc.h"
+#include "document/VantoraDoc.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
 #include "platform/core/Text.h"
-#include "reports/Query.h"
+#include "model/QueryField.h"
 
 #include <cmath>
 #include <cstdlib>

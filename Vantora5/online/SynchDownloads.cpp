@@ -17,7 +17,7 @@
 #include "model/VantoraObject.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "shell/VantoraDoc.h"
+#include "document/VantoraDoc.h"
 
 #include <cmath>
 

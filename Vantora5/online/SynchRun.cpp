@@ -14,7 +14,7 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "shell/VantoraDoc.h"
+#include "document/VantoraDoc.h"
 
 #include <algorithm>
 

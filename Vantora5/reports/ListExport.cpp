@@ -1,7 +1,7 @@
 #include "reports/ListExport.h"
 
 #include "database/Globals.h"
-#include "export/ExportFile.h"
+#include "platform/core/ExportFile.h"
 #include "model/Animal.h"
 #include "model/HerdDocument.h"
 #include "model/VantoraObject.h"
@@ -47,7 +47,7 @@ CIDologyExportResult ExportIDologyFile(CHerdDocument* document, const std::vecto
         }
         lines.push_back(tag + "," + usain + "," + rfidNote + "," + groupNumber);
     }
-    CExportFile file(path);
+    platform::ExportFile file(path);
     if (!(append ? file.OpenForAppend(&result.detail) : file.Open())) {
         if (result.detail.empty())
             result.detail = file.ErrorString();

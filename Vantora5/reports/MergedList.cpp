@@ -5,7 +5,7 @@
 #include "model/HerdDocument.h"
 #include "model/HerdReadPass.h"
 #include "reports/Query.h"
-#include "reports/QueryFieldDef.h"
+#include "model/QueryFieldDef.h"
 #include "reports/QueryListData.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "model/Animal.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/Text.h"
-#include "shell/VantoraDoc.h"
+#include "document/VantoraDoc.h"
 
 #include <cerrno>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "database/VTDatabase.h"
 #include "database/VTTransactionGuard.h"
 #include "platform/core/Text.h"
-#include "shell/VantoraDoc.h"
+#include "document/VantoraDoc.h"
 
 #include <algorithm>
 #include <chrono>

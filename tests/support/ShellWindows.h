@@ -4,9 +4,9 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Protect.h"
 #include "platform/ui/Document.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MainFrame.h"
-#include "shell/ui/VantoraApp.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/MainFrame.h"
+#include "application/ui/VantoraApp.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 

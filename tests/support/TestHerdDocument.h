@@ -8,7 +8,7 @@
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
 #include "model/VantoraObject.h"
-#include "reports/QueryFieldDef.h"
+#include "model/QueryFieldDef.h"
 
 #include <string>
 

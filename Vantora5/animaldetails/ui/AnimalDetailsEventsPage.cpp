@@ -14,12 +14,12 @@
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
 #include "reports/VTWebPage.h"
-#include "shell/HerdViewFrame.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/VTStatic.h"
-#include "shell/ui/WaitCursor.h"
+#include "document/HerdViewFrame.h"
+#include "document/VantoraDoc.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/VTStatic.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -16,21 +16,21 @@
 #include "platform/core/TempFiles.h"
 #include "reports/HtmlText.h"
 #include "reports/VTWebPage.h"
-#include "shell/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTDateCtrl.h"
 
 #include "database/Messages.h"
 #include "database/VTDBException.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "platform/core/Profile.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/WaitCursor.h"
+#include "document/VantoraDoc.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/WaitCursor.h"
 #include "setup/ui/ReasonCodeDlg.h"
 #include "model/ui/GroupDialog.h"
 #include "model/ui/SemenInventoryDlg.h"
-#include "database/ui/ImageLists.h"
-#include "shell/ui/ViewToolBar.h"
+#include "windowkit/ui/ImageLists.h"
+#include "windowkit/ui/ViewToolBar.h"
 
 #include <QCheckBox>
 #include <QFile>

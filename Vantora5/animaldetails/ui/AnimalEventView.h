@@ -4,7 +4,7 @@
 // the printed list and the comma-separated export. Updates of other windows only mark the list
 // stale; the user refreshes it.
 #include "events/EventListing.h"
-#include "shell/ui/BaseView.h"
+#include "windowkit/ui/BaseView.h"
 
 #include <QWidget>
 #include <string>

@@ -3,9 +3,9 @@
 #include "backup/TWSBackup.h"
 #include "database/Messages.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/MainFrame.h"
-#include "shell/ui/VantoraApp.h"
+#include "windowkit/ui/HelpButton.h"
+#include "application/ui/MainFrame.h"
+#include "application/ui/VantoraApp.h"
 
 #include <QAbstractButton>
 #include <QApplication>

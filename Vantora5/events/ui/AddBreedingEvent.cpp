@@ -3,11 +3,11 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "model/Animal.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/ControlId.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VTStatic.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/ControlId.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTStatic.h"
 
 #include <QCheckBox>
 #include <QComboBox>

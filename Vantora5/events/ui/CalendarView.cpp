@@ -2,12 +2,12 @@
 
 #include "database/Messages.h"
 #include "model/Animal.h"
-#include "online/ui/BrowserView.h"
+#include "windowkit/ui/BrowserView.h"
 #include "platform/core/FileException.h"
 #include "reports/VTWebPage.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/WaitCursor.h"
+#include "document/VantoraDoc.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -48,7 +48,7 @@ CCalendarPage::Pictures CCalendarView::Pictures() const {
 void CCalendarView::OnInitialUpdate() {
     CBaseView::OnInitialUpdate();
     SetTitle();
-    m_filter = std::make_unique<CCalendarFilter>(GetHerd());
+    m_filter = std::make_unique<CCalendarFilter>(GetHerdOfDocument(GetDocument()));
     m_filter->SetMode(m_reminders);
     // JavaScript shows the rest of a crowded day.
     GetWebView()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
@@ -115,7 +115,7 @@ void CCalendarView::OnSave() {
         return;
     }
     try {
-        CVantoraDoc* herd = GetHerd();
+        CVantoraDoc* herd = GetHerdOfDocument(GetDocument());
         const std::string header = herd ? herd->FormatReportHeader(platform::DateTime::Now()) : std::string();
         // The month last loaded, every event of a day, no links.
         CCalendarPage(*m_filter, Pictures()).Write(page, header, true, true);
@@ -158,7 +158,7 @@ bool CCalendarView::OnLink(const QUrl& url) {
     if (name.startsWith("ID")) {
         bool ok = false;
         const int id = name.mid(2).toInt(&ok);
-        CVantoraDoc* herd = GetHerd();
+        CVantoraDoc* herd = GetHerdOfDocument(GetDocument());
         if (ok && id > 0 && herd && herd->GetObjectList().FindByID<CAnimal>(id))
             // Windows open after the link is settled, not inside the page's navigation.
             QTimer::singleShot(0, this, [herd, id] {

@@ -5,11 +5,11 @@
 #include "database/Messages.h"
 #include "events/ui/NewBornAnimalDlg.h"
 #include "model/Animal.h"
-#include "shell/NewAnimalRecord.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/ControlId.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VTDateCtrl.h"
+#include "model/NewAnimalRecord.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/ControlId.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTDateCtrl.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

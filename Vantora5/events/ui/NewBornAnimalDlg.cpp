@@ -6,9 +6,9 @@
 #include "events/EventRecorder.h"
 #include "model/GroupInfo.h"
 #include "model/HerdSettings.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/ControlId.h"
-#include "shell/ui/HelpButton.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/ControlId.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

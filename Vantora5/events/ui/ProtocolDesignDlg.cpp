@@ -3,9 +3,9 @@
 #include "database/Messages.h"
 #include "events/ProtocolDesign.h"
 #include "events/ProtocolType.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/TWSGrid.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/TWSGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

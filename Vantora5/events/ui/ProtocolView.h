@@ -5,7 +5,7 @@
 // opens the design dialog and saves the design, prints the schedule and exports it.
 #include "events/ProtocolType.h"
 #include "platform/core/DateTime.h"
-#include "shell/ui/BaseView.h"
+#include "windowkit/ui/BaseView.h"
 
 #include <memory>
 #include <string>

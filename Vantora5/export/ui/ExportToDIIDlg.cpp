@@ -6,9 +6,9 @@
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
 #include "reports/VTWebPage.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VantoraApp.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/HelpButton.h"
+#include "application/ui/VantoraApp.h"
 
 #include <QLabel>
 #include <QLineEdit>

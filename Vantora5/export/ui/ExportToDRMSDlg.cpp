@@ -2,12 +2,12 @@
 
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
-#include "database/ui/WindowHelpers.h"
+#include "windowkit/ui/WindowHelpers.h"
 #include "export/PCDartFile.h"
 #include "platform/core/Profile.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VantoraApp.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/HelpButton.h"
+#include "application/ui/VantoraApp.h"
 
 #include <QGridLayout>
 #include <QLabel>

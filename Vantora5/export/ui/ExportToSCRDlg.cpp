@@ -5,9 +5,9 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/HerdWindowDocument.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/HelpButton.h"
+#include "application/ui/HerdWindowDocument.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 #include "export/StandardSendFile.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VantoraApp.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/HelpButton.h"
+#include "application/ui/VantoraApp.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "import/ui/CanadaDHIHistoryFileSelectionDlg.h"
 
 #include "database/Messages.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTStatic.h"
+#include "windowkit/ui/HelpButton.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/VTStatic.h"
 
 #include <QGridLayout>
 #include <QLabel>

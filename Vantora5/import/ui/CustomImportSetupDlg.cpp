@@ -4,9 +4,9 @@
 #include "database/Messages.h"
 #include "import/CustomImportFile.h"
 #include "import/CustomImportSetup.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

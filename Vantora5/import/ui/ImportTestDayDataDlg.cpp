@@ -1,7 +1,7 @@
 #include "import/ui/ImportTestDayDataDlg.h"
 
 #include "database/Messages.h"
-#include "database/ui/WindowHelpers.h"
+#include "windowkit/ui/WindowHelpers.h"
 #include "import/ui/AICSessionFileSelectionDlg.h"
 #include "import/ui/CanadaDHIHistoryFileSelectionDlg.h"
 #include "import/ui/CustomImportSetupDlg.h"
@@ -9,10 +9,10 @@
 #include "model/HerdSettings.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTStatic.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/HelpButton.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/VTStatic.h"
 #include "testday/ui/MilkingSelectionDlg.h"
 #include "testday/ui/TestDateDlg.h"
 

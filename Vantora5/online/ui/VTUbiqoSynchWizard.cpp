@@ -9,7 +9,7 @@
 #include "platform/core/Text.h"
 #include "reports/Query.h"
 #include "setup/ui/WaitCursor.h"
-#include "shell/VantoraDoc.h"
+#include "document/VantoraDoc.h"
 
 #include <QApplication>
 #include <QCheckBox>

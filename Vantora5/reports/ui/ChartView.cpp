@@ -1,7 +1,7 @@
 #include "reports/ui/ChartView.h"
 
-#include "shell/ui/WaitCursor.h"
-#include "shell/ui/ViewToolBar.h"
+#include "windowkit/ui/WaitCursor.h"
+#include "windowkit/ui/ViewToolBar.h"
 
 #include "database/Globals.h"
 #include "database/Messages.h"
@@ -11,8 +11,8 @@
 #include "reports/StandardChart.h"
 #include "reports/ui/ChartDesignDlg.h"
 #include "reports/ui/ChartEditingCtrl.h"
-#include "shell/ui/ChildFrame.h"
-#include "shell/ui/HerdWindowDocument.h"
+#include "windowkit/ui/ChildFrame.h"
+#include "application/ui/HerdWindowDocument.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // as dots, each animal's two properties as of today. It refreshes, opens the design dialog on a
 // copy of the chart, saves, prints, and opens an animal's details when its dot is clicked. The
 // chart belongs to the herd document's object list; the view never owns it.
-#include "shell/ui/BaseView.h"
+#include "windowkit/ui/BaseView.h"
 
 #include <string>
 

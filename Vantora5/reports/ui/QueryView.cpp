@@ -3,7 +3,7 @@
 #include "billing/ui/ReturnHeifersToCustomerDlg.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "export/ExportFile.h"
+#include "platform/core/ExportFile.h"
 #include "model/Animal.h"
 #include "model/ui/GroupDialog.h"
 #include "platform/core/FileException.h"
@@ -13,11 +13,11 @@
 #include "reports/Query.h"
 #include "reports/VTWebPage.h"
 #include "reports/ui/QueryDesignSheet.h"
-#include "shell/ui/ChildFrame.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/ViewToolBar.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/ChildFrame.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/ViewToolBar.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -699,7 +699,7 @@ void CQueryView::WriteCommaSeparated(const std::string& path, bool append) {
             return;
         }
     }
-    CExportFile file(path);
+    platform::ExportFile file(path);
     std::string error;
     if (!(append ? file.OpenForAppend(&error) : file.Open())) {
         ShowMessageText(FormatTranslated("Unable to create file %s", path.c_str()));

@@ -7,7 +7,7 @@
 #include "platform/core/DateTime.h"
 #include "reports/ListPage.h"
 #include "reports/QueryListData.h"
-#include "shell/ui/BaseView.h"
+#include "windowkit/ui/BaseView.h"
 
 #include <functional>
 #include <string>

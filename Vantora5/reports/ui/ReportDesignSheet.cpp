@@ -8,9 +8,9 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "reports/QueryFieldDef.h"
+#include "model/QueryFieldDef.h"
 #include "reports/Report2.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

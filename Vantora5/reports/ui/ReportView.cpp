@@ -3,7 +3,7 @@
 #include "platform/core/FileReplacer.h"
 #include "platform/core/TempFiles.h"
 
-#include "shell/ui/ViewToolBar.h"
+#include "windowkit/ui/ViewToolBar.h"
 
 #include "database/Globals.h"
 #include "database/Messages.h"
@@ -18,10 +18,10 @@
 #include "reports/Report2.h"
 #include "reports/VTWebPage.h"
 #include "reports/ui/ReportDesignSheet.h"
-#include "shell/ui/ChildFrame.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTGraph.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/ChildFrame.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/VTGraph.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "database/Messages.h"
 #include "setup/HerdSetup.h"
 #include "setup/ui/WaitCursor.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -9,11 +9,11 @@
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
 #include "setup/ui/WaitCursor.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VantoraApp.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/VantoraApp.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "database/ui/WindowHelpers.h"
+#include "windowkit/ui/WindowHelpers.h"
 #include "platform/core/MessageSink.h"
 #include "setup/HerdSetup.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/VantoraApp.h"
+#include "document/VantoraDoc.h"
+#include "application/ui/VantoraApp.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

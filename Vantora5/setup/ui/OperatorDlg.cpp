@@ -4,8 +4,8 @@
 #include "database/OperatorRS.h"
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
 #include "setup/ui/WaitCursor.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -4,7 +4,7 @@
 #include "database/VTDBException.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/HelpButton.h"
 #include "testday/TestDates.h"
 #include "testday/ui/CombineTestDatesDlg.h"
 #include "testday/ui/NewTestDateDlg.h"

@@ -3,7 +3,7 @@
 // values of each cow (all milkings combined), or one milking's values with the parlour's readings.
 // OK checks every row and saves the changed ones in one transaction; Export writes the grid as
 // comma-separated text. A cow's row is brought forward by reading her RFID tag.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 #include <vector>

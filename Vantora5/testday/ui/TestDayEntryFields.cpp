@@ -6,8 +6,8 @@
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
-#include "shell/ui/BaseDialog.h"
-#include "shell/ui/DialogData.h"
+#include "windowkit/ui/BaseDialog.h"
+#include "windowkit/ui/DialogData.h"
 #include "testday/TestDates.h"
 
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // text, and the report's tables.
 #include "export/DIIExportFile.h"
 
-#include "../shell/VantoraDocTestSupport.h"
+#include "../document/VantoraDocTestSupport.h"
 #include "database/AnimalRS.h"
 #include "model/Animal.h"
 #include "database/Globals.h"

@@ -5,8 +5,8 @@
 
 #include "database/VTDatabase.h"
 #include "platform/core/Profile.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HerdWindowDocument.h"
+#include "document/VantoraDoc.h"
+#include "application/ui/HerdWindowDocument.h"
 #include "support/BackupFixtures.h"
 #include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"

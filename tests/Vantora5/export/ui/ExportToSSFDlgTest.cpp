@@ -4,7 +4,7 @@
 
 #include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/HerdWindowDocument.h"
+#include "application/ui/HerdWindowDocument.h"
 #include "support/BackupFixtures.h"
 #include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"

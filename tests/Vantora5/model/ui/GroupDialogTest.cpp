@@ -4,7 +4,7 @@
 #include "model/Animal.h"
 #include "model/Formatting.h"
 #include "model/ui/GroupComboBox.h"
-#include "shell/ui/CheckedTreeCtrl.h"
+#include "windowkit/ui/CheckedTreeCtrl.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHerdDocument.h"

@@ -1,4 +1,4 @@
-#include "online/ui/BrowserView.h"
+#include "windowkit/ui/BrowserView.h"
 #include "reports/VTWebPage.h"
 #include "support/MessageRecorder.h"
 

@@ -4,9 +4,9 @@
 
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
-#include "shell/ui/MainFrame.h"
-#include "shell/ui/VantoraApp.h"
-#include "shell/ui/WelcomeView.h"
+#include "application/ui/MainFrame.h"
+#include "application/ui/VantoraApp.h"
+#include "application/ui/WelcomeView.h"
 #include "support/LocalHttpsServer.h"
 #include "support/MessageRecorder.h"
 #include "support/ShellWindows.h"

@@ -3,7 +3,7 @@
 #include "model/Animal.h"
 #include "model/Formatting.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTDateCtrl.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHerdDocument.h"
