@@ -901,7 +901,7 @@ void CAnimalDetailsDescPage::OnBrowse() {
     if (m_pictureFile.empty())
         request.filterIndex = platform::Profile::GetInt("Settings", "DescLastFilterIndex", 1);
     int filter = 0;
-    const std::string chosen = CHerdWindowDocument::ChooseFile(request, &filter);
+    const std::string chosen = ::ChooseFile(request, &filter);
     if (chosen.empty())
         return;
     if (filter > 0)

@@ -146,7 +146,7 @@ void CPedigreeView::OnExport() {
     request.defaultSuffix = "html";
     request.descriptions = {"HTML Files", "All Files"};
     request.patterns = {"*.htm *.html", "*"};
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (path.empty())
         return;
     CWaitCursor wait;

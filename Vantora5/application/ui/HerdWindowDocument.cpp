@@ -77,11 +77,6 @@ CHerdWindowDocument::EventDialogRunner& EventDialog() {
     return runner;
 }
 
-FileChooser& Chooser() {
-    static FileChooser chooser;
-    return chooser;
-}
-
 int Show(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
     platform::MessageRequest request;
     request.text = text;
@@ -92,10 +87,6 @@ int Show(const std::string& text, platform::MsgButtons buttons, platform::MsgIco
 }
 
 } // namespace
-
-void ShowUntranslatedMessage(const std::string& text) {
-    Show(text, platform::MsgButtons::Ok, platform::MsgIcon::None);
-}
 
 void InstallHerdDocuments(CVantoraApp& app) {
     app.SetHerdOpener([](const std::string& path) -> std::unique_ptr<platform::Document> {
@@ -156,39 +147,6 @@ QMdiArea* CHerdWindowDocument::GetMdiArea() const {
         return m_area;
     CVantoraApp* app = CVantoraApp::Instance();
     return app && app->GetMainFrame() ? app->GetMainFrame()->GetMdiArea() : nullptr;
-}
-
-void CHerdWindowDocument::SetFileChooser(FileChooser chooser) {
-    Chooser() = std::move(chooser);
-}
-
-std::string CHerdWindowDocument::ChooseFile(const FileRequest& request, int* chosenFilter) {
-    if (chosenFilter)
-        *chosenFilter = 0;
-    if (Chooser())
-        return Chooser()(request);
-    QStringList filters;
-    for (size_t i = 0; i < request.descriptions.size() && i < request.patterns.size(); ++i)
-        filters << QString::fromStdString(Translate(request.descriptions[i]) + " (" + request.patterns[i] +
-                                          ")");
-    QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.confirmOverwrite)
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters(filters);
-    if (request.filterIndex > 0 && request.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
-    if (!request.folder.empty())
-        dialog.setDirectory(QString::fromStdString(request.folder));
-    if (!request.suggested.empty())
-        dialog.selectFile(QString::fromStdString(request.suggested));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    if (chosenFilter)
-        *chosenFilter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    return dialog.selectedFiles().first().toStdString();
 }
 
 void CHerdWindowDocument::SetPageShower(PageShower shower) {

@@ -8,6 +8,8 @@
 #include "document/HerdViewFrame.h"
 #include "document/VantoraDoc.h"
 #include "document/VantoraDocHost.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/HerdWindowServices.h"
 
 #include <QString>
@@ -20,19 +22,6 @@
 class CVTWebPage;
 class QMdiArea;
 class CExplorerView;
-
-// What a command asks the user for a file; a test installs its own answer.
-struct FileRequest {
-    bool save = true;
-    bool confirmOverwrite = true;          // save: ask before an existing file is chosen
-    std::string suggested;                 // the path offered
-    std::string folder;                    // the folder first shown, when set
-    std::string defaultSuffix;             // without the dot
-    std::vector<std::string> descriptions; // filter names (translated when shown)
-    std::vector<std::string> patterns;     // "*.csv" ...
-    int filterIndex = 0;                   // the filter first shown, from 1; 0: the first
-};
-using FileChooser = std::function<std::string(const FileRequest&)>;
 
 class CHerdWindowDocument : public platform::Document,
                             public IHerdViewFrame,
@@ -55,10 +44,12 @@ public:
     void SetMdiArea(QMdiArea* area) { m_area = area; }
     QMdiArea* GetMdiArea() const;
     // How file names are asked for: a file dialog unless one is set.
-    static void SetFileChooser(FileChooser chooser);
+    static void SetFileChooser(FileChooser chooser) { ::SetFileChooser(std::move(chooser)); }
     // *chosenFilter (when given) receives the filter the user left selected, from 1; 0 when a test's
     // chooser answered.
-    static std::string ChooseFile(const FileRequest& request, int* chosenFilter = nullptr);
+    static std::string ChooseFile(const FileRequest& request, int* chosenFilter = nullptr) {
+        return ::ChooseFile(request, chosenFilter);
+    }
 
     // Shows a printed page in a new page window, which removes the file when it closes; false after
     // the failure was shown. A test installs its own shower.
@@ -183,9 +174,6 @@ private:
 // Makes the application open and create its herds as herd window documents.
 class CVantoraApp;
 void InstallHerdDocuments(CVantoraApp& app);
-
-// Shows a message as it is, without translation (the window layer's own failures).
-void ShowUntranslatedMessage(const std::string& text);
 
 // The herd that a herd window document shows, or null for any other document.
 CVantoraDoc* GetHerdOfDocument(platform::Document* document);

@@ -112,16 +112,20 @@ CVantoraApp::CVantoraApp(QStringList arguments, Options options)
     : m_arguments(arguments), m_rawArguments(BytesOf(arguments)), m_startFolder(CurrentFolder()),
       m_options(options) {
     // The first application object stays the program's; a second one only hands its file over.
-    if (!g_app)
+    if (!g_app) {
         g_app = this;
+        SetProgramServices(this);
+    }
 }
 
 CVantoraApp::CVantoraApp(int argc, char** argv, Options options)
     : m_rawArguments(argv, argv + argc), m_startFolder(CurrentFolder()), m_options(options) {
     m_arguments = TextsOf(m_rawArguments);
     // The first application object stays the program's; a second one only hands its file over.
-    if (!g_app)
+    if (!g_app) {
         g_app = this;
+        SetProgramServices(this);
+    }
 }
 
 CVantoraApp::~CVantoraApp() {
@@ -133,11 +137,20 @@ CVantoraApp::~CVantoraApp() {
     SetCurrentRFIDReader(nullptr);
     if (::GetTranslationMap() == &m_translationMap)
         SetTranslationMap(nullptr);
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+        SetProgramServices(nullptr);
+    }
 }
 
 CVantoraApp* CVantoraApp::Instance() { return g_app; }
+
+void CVantoraApp::ShowStatusText(const std::string& text) {
+    if (!m_mainFrame)
+        return;
+    m_mainFrame->statusBar()->showMessage(QString::fromStdString(text));
+    m_mainFrame->statusBar()->repaint();
+}
 
 // --- Start-up pieces ---
 
@@ -499,10 +512,11 @@ platform::Document* CVantoraApp::FindOpenDocument(const std::string& path) const
 }
 
 bool CVantoraApp::IsHerdOpen(const std::string& path) {
-    // A herd of this program may have let go of its file for a while (multi-user mode, a backup);
-    // another copy of the program is seen by the mark its connection holds on the file.
-    const CVantoraApp* app = Instance();
-    return (app && app->FindOpenDocument(path) != nullptr) || IsHerdFileInUse(path);
+    return ::IsHerdOpen(path);
+}
+
+bool CVantoraApp::HasHerdOpen(const std::string& path) const {
+    return FindOpenDocument(path) != nullptr;
 }
 
 void CVantoraApp::BringToFront(platform::Document& document) {

@@ -3,6 +3,7 @@
 // folder, the translation database, the installed version, the current RFID reader, the window
 // kinds and the open herds. Its start-up brings the program from nothing to a main window that
 // shows a herd, the welcome page or nothing.
+#include "windowkit/ui/ProgramServices.h"
 #include "database/TranslationMap.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/Document.h"
@@ -38,7 +39,7 @@ inline constexpr const char* kCalendarWindow = "calendar";
 inline constexpr const char* kEventsWindow = "events";
 inline constexpr const char* kProtocolWindow = "protocol";
 
-class CVantoraApp : public QObject, public platform::CommandTarget {
+class CVantoraApp : public QObject, public platform::CommandTarget, public IProgramServices {
     Q_OBJECT
 public:
     struct Options {
@@ -82,10 +83,11 @@ public:
 
     // --- Services ---
     std::string GetProgramFolder() const;
-    const std::string& GetHerdFolder() const { return m_herdFolder; }
+    const std::string& GetHerdFolder() const override { return m_herdFolder; }
     void SetHerdFolder(const std::string& folder);
-    int GetLanguage() const { return m_language; }
-    void SetLanguage(int language);
+    int GetLanguage() const override { return m_language; }
+    void SetLanguage(int language) override;
+    void ShowStatusText(const std::string& text) override;
     bool IsMultiUserMode() const { return m_multiUser; }
     void SetMultiUserMode(bool on);
     // The current reader; the null reader when none is set, never null.
@@ -117,6 +119,7 @@ public:
     // Whether the herd file is open in this program (under any name of the same file) or in another
     // copy of it. Anything that would replace or delete a herd file asks this first.
     static bool IsHerdOpen(const std::string& path);
+    bool HasHerdOpen(const std::string& path) const override;
     void CloseDocument(platform::Document* document);
     // The recent-file list (nine files, the newest first).
     static void AddToRecentFiles(const std::string& path);

@@ -10,7 +10,7 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "document/VantoraDoc.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/WaitCursor.h"
 
 #include <QApplication>
@@ -95,7 +95,7 @@ void BrowseForTarget(QLineEdit* target, bool newFormat) {
     request.defaultSuffix = newFormat ? "hrdx" : "hrd";
     request.descriptions = {newFormat ? "Herd Database Files" : "Old Herd Database Files", "All Files"};
     request.patterns = {newFormat ? "*.hrdx" : "*.hrd", "*"};
-    const std::string chosen = CHerdWindowDocument::ChooseFile(request);
+    const std::string chosen = ::ChooseFile(request);
     if (!chosen.empty())
         target->setText(QString::fromStdString(chosen));
 }
@@ -180,7 +180,7 @@ public:
         request.defaultSuffix = "hbkx";
         request.descriptions = {"Herd Backup Files", "All Files"};
         request.patterns = {"*.hbkx *.hbk", "*"};
-        const std::string chosen = CHerdWindowDocument::ChooseFile(request);
+        const std::string chosen = ::ChooseFile(request);
         if (chosen.empty())
             return;
         m_backup->setText(QString::fromStdString(chosen));

@@ -105,7 +105,7 @@ void CCalendarView::OnSave() {
     request.defaultSuffix = "html";
     request.descriptions = {"HTML Files", "All Files"};
     request.patterns = {"*.htm *.html", "*"};
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (path.empty())
         return;
     CWaitCursor wait;

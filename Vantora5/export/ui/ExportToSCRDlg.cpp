@@ -7,7 +7,7 @@
 #include "reports/Query.h"
 #include "document/VantoraDoc.h"
 #include "windowkit/ui/HelpButton.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/FileChooser.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "platform/core/Text.h"
 #include "document/VantoraDoc.h"
 #include "windowkit/ui/HelpButton.h"
-#include "application/ui/VantoraApp.h"
+#include "windowkit/ui/ProgramServices.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -68,8 +68,8 @@ void CExportToSSFDlg::OnExport() {
     const CStandardSendFile::Result result = writer.Write(path, error);
     switch (result) {
     case CStandardSendFile::Result::Done: {
-        CVantoraApp* app = CVantoraApp::Instance();
-        const bool english = !app || app->GetLanguage() == kEnglish;
+        const IProgramServices* program = GetProgramServices();
+        const bool english = !program || program->GetLanguage() == kEnglish;
         m_log->setPlainText(QString::fromStdString(writer.Summary(path, english)).remove('\r'));
         m_status->clear();
         RememberExportRange(range);

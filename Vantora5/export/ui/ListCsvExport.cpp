@@ -2,7 +2,7 @@
 
 #include "database/Messages.h"
 #include "platform/core/ExportFile.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/VTListCtrl.h"
 #include "windowkit/ui/WaitCursor.h"
 
@@ -15,7 +15,7 @@ std::string ExportListToCsvFile(const CVTListCtrl& list) {
     request.defaultSuffix = "csv";
     request.descriptions = {"Comma Separated Files", "All Files"};
     request.patterns = {"*.csv", "*"};
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (path.empty())
         return {};
     bool append = false;

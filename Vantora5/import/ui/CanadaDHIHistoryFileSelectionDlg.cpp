@@ -2,7 +2,7 @@
 
 #include "database/Messages.h"
 #include "windowkit/ui/HelpButton.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/VTStatic.h"
 
 #include <QGridLayout>
@@ -58,7 +58,7 @@ void CCanadaDHIHistoryFileSelectionDlg::BrowseForHistoryFile(QLineEdit* edit) {
     request.defaultSuffix = "his";
     request.descriptions = {"History Files", "All Files"};
     request.patterns = {"*.his", "*"};
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (!path.empty())
         edit->setText(QString::fromStdString(path));
 }

@@ -11,7 +11,7 @@
 #include "platform/core/Text.h"
 #include "document/VantoraDoc.h"
 #include "windowkit/ui/HelpButton.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/VTStatic.h"
 #include "testday/ui/MilkingSelectionDlg.h"
 #include "testday/ui/TestDateDlg.h"
@@ -258,7 +258,7 @@ void CImportTestDayDataDlg::OnBrowse() {
     }
     request.descriptions.push_back("All Files");
     request.patterns.push_back("*");
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (!path.empty())
         m_fileBox->setText(Q(path));
 }

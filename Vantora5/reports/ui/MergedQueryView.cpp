@@ -171,7 +171,7 @@ void CMergedQueryView::OnMergedExport() {
     request.defaultSuffix = "csv";
     request.descriptions = {"Comma Separated Files", "All Files"};
     request.patterns = {"*.csv", "*.*"};
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (!path.empty()) {
         CWaitCursor wait;
         WriteCommaSeparated(path, false);

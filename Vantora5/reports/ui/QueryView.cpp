@@ -634,7 +634,7 @@ void CQueryView::OnExport() {
     request.descriptions = {"Comma Separated Files", "I.D.ology Data Files", "All Files"};
     request.patterns = {"*.csv", "*.txt", "*.*"};
     int filter = 0; // from 1; the second is the I.D.ology filter
-    const std::string path = CHerdWindowDocument::ChooseFile(request, &filter);
+    const std::string path = ::ChooseFile(request, &filter);
     if (!path.empty())
         ExportToFile(path, filter == 2);
 }

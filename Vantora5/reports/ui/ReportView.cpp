@@ -497,7 +497,7 @@ void CReportView::OnExport() {
     }
     request.descriptions.push_back("All Files");
     request.patterns.push_back("*.*");
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (!path.empty())
         ExportToFile(path);
 }

@@ -6,7 +6,7 @@
 #include "platform/core/MessageSink.h"
 #include "setup/HerdSetup.h"
 #include "document/VantoraDoc.h"
-#include "application/ui/VantoraApp.h"
+#include "windowkit/ui/ProgramServices.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -150,7 +150,7 @@ bool CNewHerdWizardNamePage::OnKillActive() {
     }
     m_strHerdFilePath = HerdFilePath(m_strFolder, m_strHerdName);
     // The open herd's windows would go on writing into a file that the new herd replaced.
-    if (CVantoraApp::IsHerdOpen(m_strHerdFilePath)) {
+    if (IsHerdOpen(m_strHerdFilePath)) {
         ShowMessageText(FormatTranslated("The herd database %s is open.  Please close it before creating a "
                                          "new herd in its file.",
                                          m_strHerdFilePath.c_str()),

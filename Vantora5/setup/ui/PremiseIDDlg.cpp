@@ -3,7 +3,7 @@
 #include "database/Messages.h"
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
-#include "setup/ui/WaitCursor.h"
+#include "windowkit/ui/WaitCursor.h"
 #include "document/VantoraDoc.h"
 #include "windowkit/ui/HelpButton.h"
 
@@ -106,7 +106,7 @@ void CPremiseIDDlg::accept() {
                 return;
         }
     }
-    CSetupWaitCursor wait;
+    CWaitCursor wait;
     try {
         SaveGroupProperties(*m_document, m_groupID, premiseID, number);
     } catch (CVTDBException& e) {

@@ -12,7 +12,7 @@
 #include "model/HerdSettings.h"
 #include "platform/core/FileReplacer.h"
 #include "windowkit/ui/HelpButton.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/HerdWindowServices.h"
 #include "windowkit/ui/TWSGrid.h"
 #include "windowkit/ui/WaitCursor.h"
@@ -480,7 +480,7 @@ void CTestDayDataEntryDlg::OnExport() {
     request.defaultSuffix = "csv";
     request.descriptions = {"Comma Separated Files", "All Files"};
     request.patterns = {"*.csv", "*.*"};
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (path.empty())
         return;
     // Written under a temporary name and put in place whole: a failed export never leaves half a

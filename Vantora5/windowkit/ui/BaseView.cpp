@@ -32,6 +32,10 @@ IViewTagReader* GetViewTagReader() {
     return g_tagReader;
 }
 
+void ShowUntranslatedMessage(const std::string& text) {
+    ShowText(text, platform::MsgButtons::Ok, platform::MsgIcon::None);
+}
+
 void ShowNotAvailable() {
     TranslatedMessageBox("This function is not available in this version.");
 }

@@ -57,3 +57,5 @@ private:
 // Shows "This function is not available in this version." for a service whose window does not
 // exist yet.
 void ShowNotAvailable();
+// Shows a message as it is, without translation (the window layer's own failures).
+void ShowUntranslatedMessage(const std::string& text);
