@@ -16,7 +16,10 @@
 #include "reports/VTWebPage.h"
 #include "document/HerdViewFrame.h"
 #include "document/VantoraDoc.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
 #include "windowkit/ui/VTListCtrl.h"
 #include "windowkit/ui/VTStatic.h"
 #include "windowkit/ui/WaitCursor.h"
@@ -186,7 +189,7 @@ void CAnimalDetailsEventsPage::OnRemove() {
 }
 
 void CAnimalDetailsEventsPage::OnPrint() {
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(m_view.GetDocument());
+    auto* windows = dynamic_cast<IHerdWindows*>(m_view.GetDocument());
     CAnimal* animal =
         windows ? windows->GetHerd().GetObjectList().FindByID<CAnimal>(m_view.GetObjectID()) : nullptr;
     if (!animal)

@@ -24,7 +24,10 @@
 #include "model/EventType.h"
 #include "platform/core/Profile.h"
 #include "document/VantoraDoc.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
 #include "windowkit/ui/WaitCursor.h"
 #include "setup/ui/ReasonCodeDlg.h"
 #include "model/ui/GroupDialog.h"
@@ -378,7 +381,7 @@ CAnimalDetailsView::~CAnimalDetailsView() {
 }
 
 CVantoraDoc* CAnimalDetailsView::GetHerd() const {
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
+    auto* windows = dynamic_cast<IHerdWindows*>(GetDocument());
     return windows ? &windows->GetHerd() : nullptr;
 }
 
@@ -565,8 +568,8 @@ bool CAnimalDetailsView::SaveChanges(bool updateOtherViews) {
     m_modified = false;
     m_loadedRecord = m_record;
     if (updateOtherViews)
-        if (auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument()))
-            windows->platform::Document::UpdateAllViews(this, 0);
+        if (GetHerdWindows(GetDocument()))
+            GetDocument()->UpdateAllViews(this, 0);
     return true;
 }
 
@@ -1139,7 +1142,7 @@ bool CAnimalDetailsInOutPage::Save() {
 void CAnimalDetailsView::OnPrint() {
     if (!SaveChanges(true))
         return;
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
+    auto* windows = dynamic_cast<IHerdWindows*>(GetDocument());
     CAnimal* animal =
         windows ? windows->GetHerd().GetObjectList().FindByID<CAnimal>(m_currentAnimal) : nullptr;
     if (!animal) {

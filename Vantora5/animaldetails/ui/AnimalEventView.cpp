@@ -14,7 +14,10 @@
 #include "reports/VTWebPage.h"
 #include "document/VantoraDoc.h"
 #include "windowkit/ui/ChildFrame.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
 #include "export/ui/ListCsvExport.h"
 #include "windowkit/ui/MyCheckListBox.h"
 #include "windowkit/ui/VTDateCtrl.h"
@@ -225,7 +228,7 @@ CAnimalEventView::~CAnimalEventView() {
 }
 
 CVantoraDoc* CAnimalEventView::GetHerd() const {
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
+    auto* windows = dynamic_cast<IHerdWindows*>(GetDocument());
     return windows ? &windows->GetHerd() : nullptr;
 }
 
@@ -430,7 +433,7 @@ bool RemoveListedEvents(CVantoraDoc& herd, const CVTListCtrl& list, const std::v
     return true;
 }
 
-void PrintEventList(CHerdWindowDocument& windows, CEventListPrintout printout) {
+void PrintEventList(IHerdWindows& windows, CEventListPrintout printout) {
     CVTWebPage page;
     if (!page.OpenTemporary("Events")) {
         TranslatedMessageBox(Translate("Unable to create temporary HTML file ") +
@@ -530,7 +533,7 @@ void CAnimalEventView::OnConvert() {
 }
 
 void CAnimalEventView::OnPrint() {
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
+    auto* windows = dynamic_cast<IHerdWindows*>(GetDocument());
     if (!windows || m_animals.empty())
         return;
     CEventListPrintout printout;

@@ -11,7 +11,7 @@
 #include <vector>
 
 class CAnimalEventView;
-class CHerdWindowDocument;
+class IHerdWindows;
 class CMyCheckListBox;
 class CVantoraDoc;
 class CVTDateCtrl;
@@ -138,4 +138,4 @@ std::vector<int> SelectedListRows(const CVTListCtrl& list);
 bool RemoveListedEvents(CVantoraDoc& herd, const CVTListCtrl& list, const std::vector<int>& rows);
 // Completes the printout with the herd's header, today's date and the user's list settings, writes
 // it into a temporary page and shows that in a page window.
-void PrintEventList(CHerdWindowDocument& windows, CEventListPrintout printout);
+void PrintEventList(IHerdWindows& windows, CEventListPrintout printout);

@@ -10,7 +10,10 @@
 #include "platform/core/FileReplacer.h"
 #include "reports/VTWebPage.h"
 #include "document/VantoraDoc.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
 #include "windowkit/ui/WaitCursor.h"
 
 #include <QMdiSubWindow>
@@ -175,8 +178,8 @@ bool CPedigreeView::OnLink(const QUrl& url) {
         QTimer::singleShot(0, this, [this, herd, id] {
             CSemenInventoryDlg dialog(herd, id, this);
             if (dialog.DoModal() == QDialog::Accepted)
-                if (auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument()))
-                    windows->platform::Document::UpdateAllViews(nullptr, 0);
+                if (GetHerdWindows(GetDocument()))
+                    GetDocument()->UpdateAllViews(nullptr, 0);
         });
     }
     return true;

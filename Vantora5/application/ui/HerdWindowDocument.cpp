@@ -960,8 +960,3 @@ void CHerdWindowDocument::ExportRumitagFile() {
     Show(FormatTranslated("%d animal identifications were exported.", count), platform::MsgButtons::Ok,
          platform::MsgIcon::Information);
 }
-
-CVantoraDoc* GetHerdOfDocument(platform::Document* document) {
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(document);
-    return windows ? &windows->GetHerd() : nullptr;
-}

@@ -11,6 +11,7 @@
 #include "windowkit/ui/BaseView.h"
 #include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/HerdWindowServices.h"
+#include "windowkit/ui/HerdWindows.h"
 
 #include <QString>
 #include <functional>
@@ -26,7 +27,8 @@ class CExplorerView;
 class CHerdWindowDocument : public platform::Document,
                             public IHerdViewFrame,
                             public IVantoraDocHost,
-                            public IHerdWindowServices {
+                            public IHerdWindowServices,
+                            public IHerdWindows {
     Q_OBJECT
 public:
     CHerdWindowDocument();
@@ -37,7 +39,7 @@ public:
     // Creates a new herd through the new herd wizard and opens it; false when the user cancelled or
     // after the messages of what failed.
     bool CreateNew();
-    CVantoraDoc& GetHerd() { return m_herd; }
+    CVantoraDoc& GetHerd() override { return m_herd; }
     bool IsOpen() const { return m_opened; }
 
     // The area the herd's windows open in: the main window's, unless one is set (tests).
@@ -51,35 +53,22 @@ public:
         return ::ChooseFile(request, chosenFilter);
     }
 
-    // Shows a printed page in a new page window, which removes the file when it closes; false after
-    // the failure was shown. A test installs its own shower.
-    bool ShowPage(platform::TemporaryFile page);
+    // --- IHerdWindows ---
+    // A test installs its own page shower.
+    bool ShowPage(platform::TemporaryFile page) override;
     using PageShower = std::function<bool(platform::TemporaryFile)>;
     static void SetPageShower(PageShower shower);
 
-    // A printed page: a new temporary file that `write` fills (it throws platform::FileException on a
-    // failed write), shown in a page window; false after the failure was shown.
-    bool ShowPrintedPage(std::string_view prefix, const std::function<void(CVTWebPage&)>& write);
-
-    // The details report of each animal, one after the other on one page; false after the failure
-    // was shown.
-    bool PrintAnimalDetails(const std::vector<int>& animalIDs);
-
-    // Export Selected Animals: asks for a transfer file and writes the animals into it (ids that
-    // are no animal are passed over); shows the outcome. The explorer names the file in its
-    // message, a list view the count as well. False when nothing was written.
-    enum class ExportedMessage { Path, CountAndPath };
-    bool ExportAnimals(const std::vector<int>& animalIDs, ExportedMessage message);
-
-    // The add and edit event dialog for a new event (or reminder) of the animals, the event type
-    // preselected (-1 none). The program's own dialog updates the windows itself and answers
-    // Cancelled; a runner a test installs answers Done when the caller should update them.
+    bool ShowPrintedPage(std::string_view prefix, const std::function<void(CVTWebPage&)>& write) override;
+    bool PrintAnimalDetails(const std::vector<int>& animalIDs) override;
+    bool ExportAnimals(const std::vector<int>& animalIDs, ExportedMessage message) override;
+    // A test installs its own runner of the event dialog.
     using EventDialogRunner =
         std::function<Result(CHerdWindowDocument& herd, const std::vector<int>& animalIDs, int eventTypeID,
                              bool reminder, QWidget* parent)>;
     static void SetAddEventDialogRunner(EventDialogRunner runner);
     Result RunAddEventDialog(const std::vector<int>& animalIDs, int eventTypeID, bool reminder,
-                             QWidget* parent);
+                             QWidget* parent) override;
 
     // Closing: the herd's last window draws the backup reminder before its view is asked; Exit asks
     // the reminder of every open herd.
@@ -174,6 +163,3 @@ private:
 // Makes the application open and create its herds as herd window documents.
 class CVantoraApp;
 void InstallHerdDocuments(CVantoraApp& app);
-
-// The herd that a herd window document shows, or null for any other document.
-CVantoraDoc* GetHerdOfDocument(platform::Document* document);

@@ -6,7 +6,10 @@
 #include "platform/core/FileException.h"
 #include "reports/VTWebPage.h"
 #include "document/VantoraDoc.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
 #include "windowkit/ui/WaitCursor.h"
 
 #include <QEventLoop>

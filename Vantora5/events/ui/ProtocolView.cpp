@@ -14,7 +14,10 @@
 #include "reports/ListPage.h"
 #include "document/VantoraDoc.h"
 #include "windowkit/ui/ChildFrame.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
 #include "export/ui/ListCsvExport.h"
 #include "windowkit/ui/VTDateCtrl.h"
 #include "windowkit/ui/VTListCtrl.h"
@@ -116,12 +119,12 @@ CProtocolView::~CProtocolView() {
         RememberBar();
 }
 
-CHerdWindowDocument* CProtocolView::HerdWindows() const {
-    return dynamic_cast<CHerdWindowDocument*>(GetDocument());
+IHerdWindows* CProtocolView::HerdWindows() const {
+    return dynamic_cast<IHerdWindows*>(GetDocument());
 }
 
 CVantoraDoc* CProtocolView::GetHerd() const {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     return windows ? &windows->GetHerd() : nullptr;
 }
 
@@ -462,7 +465,7 @@ void CProtocolView::OnExport() {
 }
 
 void CProtocolView::OnPrint() {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     if (!windows || !m_protocol)
         return;
     const DateTime today = GetToday();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class CHerdWindowDocument;
+class IHerdWindows;
 class CProtocolView;
 class CVantoraDoc;
 class CVTDateCtrl;
@@ -82,7 +82,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    CHerdWindowDocument* HerdWindows() const;
+    IHerdWindows* HerdWindows() const;
     CVantoraDoc* GetHerd() const;
     void RegisterCommands();
     void RefreshToolBar();

@@ -8,7 +8,7 @@
 #include <string>
 
 class CChartEditingCtrl;
-class CHerdWindowDocument;
+class IHerdWindows;
 class CStandardChart;
 class CVantoraDoc;
 class QLabel;
@@ -56,7 +56,7 @@ public:
     static void SetDesignRunner(DesignRunner runner);
 
 private:
-    CHerdWindowDocument* HerdWindows() const;
+    IHerdWindows* HerdWindows() const;
     void RegisterCommands();
     void RefreshToolBar();
     void SetFrameTitle();

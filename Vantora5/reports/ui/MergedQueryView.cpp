@@ -8,7 +8,10 @@
 #include "model/QueryFieldDef.h"
 #include "windowkit/ui/ChildFrame.h"
 #include "windowkit/ui/HelpButton.h"
-#include "application/ui/HerdWindowDocument.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
 #include "windowkit/ui/MyCheckListBox.h"
 #include "windowkit/ui/VTDateCtrl.h"
 #include "windowkit/ui/VTListCtrl.h"
@@ -150,7 +153,7 @@ void CMergedQueryView::OnSetup() {
 }
 
 bool CMergedQueryView::PrintMergedList() {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     if (!windows)
         return false;
     CListPageContent content = GetPageContent();

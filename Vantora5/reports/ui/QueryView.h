@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class CHerdWindowDocument;
+class IHerdWindows;
 class CQuery;
 class CVTListCtrl;
 class CVantoraDoc;
@@ -90,7 +90,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    CHerdWindowDocument* HerdWindows() const;
+    IHerdWindows* HerdWindows() const;
     CVantoraDoc* Herd() const;
     void SetFrameTitle();
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-class CHerdWindowDocument;
+class IHerdWindows;
 class CReport2;
 class CVTGraph;
 class QLabel;
@@ -58,7 +58,7 @@ public:
     static void SetDesignRunner(DesignRunner runner);
 
 private:
-    CHerdWindowDocument* HerdWindows() const;
+    IHerdWindows* HerdWindows() const;
     void RegisterCommands();
     void RefreshToolBar();
     void ShowResults(bool show);

@@ -30,7 +30,7 @@ public:
     QLabel* GetTitle() const { return m_title; }
     // The row of an animal; -1 when she is not listed.
     int FindRow(int animalID) const;
-    // Asks for a file (CHerdWindowDocument::ChooseFile) and writes the grid to it.
+    // Asks for a file (the window kit's ChooseFile) and writes the grid to it.
     void OnExport();
     // The grid as comma-separated text: the header line and one line per row.
     std::string CsvText() const;
