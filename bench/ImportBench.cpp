@@ -10,8 +10,8 @@
 // show whether the engine's time grows with the records alone.
 #include "HerdGenerator.h"
 
-#include "import/ImportData.h"
 #include "document/VantoraDoc.h"
+#include "import/ImportData.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -8,17 +8,17 @@
 #include "database/VTDatabase.h"
 #include "database/VTRecordSet.h"
 #include "database/VTTransactionGuard.h"
+#include "document/VantoraDoc.h"
 #include "events/ProtocolType.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/GroupInfo.h"
+#include "model/NewAnimalRecord.h"
 #include "model/Semen.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
 #include "reports/Report2.h"
 #include "reports/StandardChart.h"
-#include "model/NewAnimalRecord.h"
-#include "document/VantoraDoc.h"
 
 #include <algorithm>
 #include <memory>

@@ -5,15 +5,15 @@
 // views, dialogs and herd objects share. Questions go through the message sink; what it needs of
 // the application goes through IVantoraDocHost, and the windows it opens through IHerdViewFrame.
 #include "database/VTDBException.h"
+#include "document/HerdViewFrame.h"
+#include "document/VantoraDocHost.h"
 #include "model/DerivedAnimalProperty.h"
 #include "model/GroupInfo.h"
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
+#include "model/QueryFieldDef.h"
 #include "model/VantoraObject.h"
 #include "platform/core/DateTime.h"
-#include "model/QueryFieldDef.h"
-#include "document/HerdViewFrame.h"
-#include "document/VantoraDocHost.h"
 
 #include <functional>
 #include <memory>

@@ -6,20 +6,20 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "export/ComputerNumbers.h"
-#include "platform/core/ExportFile.h"
 #include "export/ExportSummary.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
 #include "model/Semen.h"
+#include "platform/core/ExportFile.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
 #include "reports/HtmlText.h"
 #include "reports/Query.h"
 #include "reports/VTWebPage.h"
-#include "document/VantoraDoc.h"
 
 #include <cctype>
 #include <cstdio>

@@ -6,6 +6,7 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
@@ -13,7 +14,6 @@
 #include "platform/core/FileException.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "document/VantoraDoc.h"
 
 #include <algorithm>
 #include <cstdio>

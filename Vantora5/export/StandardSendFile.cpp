@@ -4,17 +4,17 @@
 #include "database/Messages.h"
 #include "database/TestRS.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "export/ExportData.h"
-#include "platform/core/ExportFile.h"
 #include "export/ExportSummary.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
 #include "model/HerdReadPass.h"
+#include "platform/core/ExportFile.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "document/VantoraDoc.h"
 
 #include <cstdio>
 #include <vector>

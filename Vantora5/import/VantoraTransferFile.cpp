@@ -5,12 +5,12 @@
 #include "database/VTDBException.h"
 #include "database/VTRecordSet.h"
 #include "database/XmlText.h"
-#include "platform/core/ExportFile.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
+#include "platform/core/ExportFile.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Text.h"
 

@@ -7,8 +7,8 @@
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
-#include "platform/core/Text.h"
 #include "model/QueryField.h"
+#include "platform/core/Text.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #include "reports/ListExport.h"
 
 #include "database/Globals.h"
-#include "platform/core/ExportFile.h"
 #include "model/Animal.h"
 #include "model/HerdDocument.h"
 #include "model/VantoraObject.h"
+#include "platform/core/ExportFile.h"
 #include "platform/core/Text.h"
 
 #include <filesystem>

@@ -3,8 +3,8 @@
 // catalogue, an operator and an operand) form AND groups joined by OR; the list also keeps how its
 // view shows the animals. The herd load creates the lists with their names only; the conditions
 // are read when a list is first used.
-#include "model/VantoraObject.h"
 #include "model/QueryField.h"
+#include "model/VantoraObject.h"
 
 #include <memory>
 #include <string>

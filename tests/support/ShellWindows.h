@@ -1,12 +1,12 @@
 #pragma once
 // What the window tests of the shell share: a program start without splash picture or second-start
 // listener, and a herd window that may hold unsaved work.
-#include "platform/core/Profile.h"
-#include "platform/core/Protect.h"
-#include "platform/ui/Document.h"
 #include "application/ui/HerdWindowDocument.h"
 #include "application/ui/MainFrame.h"
 #include "application/ui/VantoraApp.h"
+#include "platform/core/Profile.h"
+#include "platform/core/Protect.h"
+#include "platform/ui/Document.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 

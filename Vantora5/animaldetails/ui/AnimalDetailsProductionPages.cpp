@@ -4,19 +4,19 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "events/ui/AddMeasurementDlg.h"
 #include "model/Animal.h"
 #include "model/HerdSettings.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "reports/StandardChart.h"
-#include "document/VantoraDoc.h"
+#include "testday/TestDaySave.h"
+#include "testday/ui/EnterSingleTestDataDlg.h"
 #include "windowkit/ui/VTGraph.h"
 #include "windowkit/ui/VTListCtrl.h"
 #include "windowkit/ui/VTStatic.h"
 #include "windowkit/ui/WaitCursor.h"
-#include "testday/TestDaySave.h"
-#include "testday/ui/EnterSingleTestDataDlg.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

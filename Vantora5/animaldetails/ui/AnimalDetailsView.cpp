@@ -20,20 +20,19 @@
 
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
+#include "model/ui/GroupDialog.h"
+#include "model/ui/SemenInventoryDlg.h"
 #include "platform/core/Profile.h"
-#include "document/VantoraDoc.h"
-#include "document/VantoraDoc.h"
+#include "setup/ui/ReasonCodeDlg.h"
 #include "windowkit/ui/BaseView.h"
 #include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/HerdWindows.h"
-#include "windowkit/ui/WaitCursor.h"
-#include "setup/ui/ReasonCodeDlg.h"
-#include "model/ui/GroupDialog.h"
-#include "model/ui/SemenInventoryDlg.h"
 #include "windowkit/ui/ImageLists.h"
 #include "windowkit/ui/ViewToolBar.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QFile>

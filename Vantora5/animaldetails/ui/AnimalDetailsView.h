@@ -3,8 +3,8 @@
 // stepping through a list of animals (first, back, next, last). Pending edits are saved before the
 // window moves to another animal, closes or reloads; a refused save keeps the user's edits.
 #include "animaldetails/AnimalDetailsRecord.h"
-#include "windowkit/ui/BasePropertyPage.h"
 #include "platform/core/TempFiles.h"
+#include "windowkit/ui/BasePropertyPage.h"
 #include "windowkit/ui/BaseView.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 #include "animaldetails/ui/PedigreeViewOptionsDlg.h"
 
 #include "database/Messages.h"
-#include "model/QueryFieldDef.h"
 #include "document/VantoraDoc.h"
+#include "model/QueryFieldDef.h"
 #include "windowkit/ui/HelpButton.h"
 #include "windowkit/ui/WaitCursor.h"
 

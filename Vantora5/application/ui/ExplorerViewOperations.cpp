@@ -2,19 +2,19 @@
 // deleted groups, and moving members between groups by dragging them onto the tree.
 #include "application/ui/ExplorerView.h"
 
+#include "application/ui/HerdWindowDocument.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "document/ExplorerOperations.h"
 #include "events/ui/NewAnimalDlg.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/GroupInfo.h"
+#include "model/NewAnimalRecord.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
 #include "reports/ui/NewCheckListWizard.h"
 #include "reports/ui/QueryView.h"
-#include "document/ExplorerOperations.h"
-#include "model/NewAnimalRecord.h"
-#include "application/ui/HerdWindowDocument.h"
 #include "windowkit/ui/VTListCtrl.h"
 #include "windowkit/ui/WaitCursor.h"
 

@@ -6,6 +6,10 @@
 #include "events/ui/CalendarView.h"
 #include "events/ui/ProtocolView.h"
 
+#include "application/ui/ExplorerView.h"
+#include "application/ui/LogView.h"
+#include "application/ui/MainFrame.h"
+#include "application/ui/VantoraApp.h"
 #include "platform/ui/CommandRouter.h"
 #include "reports/ui/ChartView.h"
 #include "reports/ui/MergedQueryView.h"
@@ -14,10 +18,6 @@
 #include "reports/ui/SearchView.h"
 #include "windowkit/ui/ChildFrame.h"
 #include "windowkit/ui/CommandIcons.h"
-#include "application/ui/ExplorerView.h"
-#include "application/ui/LogView.h"
-#include "application/ui/MainFrame.h"
-#include "application/ui/VantoraApp.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,11 +3,11 @@
 // printed pages) belong to. It owns the herd document, opens and finds the herd's windows for it,
 // answers what the herd document asks of the application, and handles the commands that act on the
 // whole herd (windows that exist once per herd, compaction, the AIC and Rumitag exports).
-#include "platform/core/TempFiles.h"
-#include "platform/ui/Document.h"
 #include "document/HerdViewFrame.h"
 #include "document/VantoraDoc.h"
 #include "document/VantoraDocHost.h"
+#include "platform/core/TempFiles.h"
+#include "platform/ui/Document.h"
 #include "windowkit/ui/BaseView.h"
 #include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/HerdWindowServices.h"

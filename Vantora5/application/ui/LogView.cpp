@@ -1,8 +1,9 @@
 #include "application/ui/LogView.h"
 
-#include "windowkit/ui/WaitCursor.h"
 #include "windowkit/ui/ViewToolBar.h"
+#include "windowkit/ui/WaitCursor.h"
 
+#include "application/ui/HerdWindowDocument.h"
 #include "database/ErrorLogRS.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
@@ -14,7 +15,6 @@
 #include "reports/HtmlText.h"
 #include "reports/VTWebPage.h"
 #include "windowkit/ui/ChildFrame.h"
-#include "application/ui/HerdWindowDocument.h"
 #include "windowkit/ui/VTListCtrl.h"
 
 #include <QAction>

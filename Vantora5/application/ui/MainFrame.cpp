@@ -1,19 +1,19 @@
 #include "application/ui/MainFrame.h"
 
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/VantoraApp.h"
 #include "database/Messages.h"
 #include "online/ui/CheckForUpdatesDlg.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
 #include "setup/ui/HerdInfoPropertySheet.h"
+#include "testday/RFIDReader.h"
+#include "testday/SerialRFIDReader.h"
 #include "windowkit/ui/BaseView.h"
 #include "windowkit/ui/ChildFrame.h"
 #include "windowkit/ui/CommandIDs.h"
 #include "windowkit/ui/CommandIcons.h"
-#include "application/ui/HerdWindowDocument.h"
-#include "application/ui/VantoraApp.h"
 #include "windowkit/ui/WaitCursor.h"
-#include "testday/RFIDReader.h"
-#include "testday/SerialRFIDReader.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "application/ui/SplashWnd.h"
 
-#include "windowkit/ui/WindowHelpers.h"
 #include "platform/core/Profile.h"
+#include "windowkit/ui/WindowHelpers.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -3,10 +3,10 @@
 // folder, the translation database, the installed version, the current RFID reader, the window
 // kinds and the open herds. Its start-up brings the program from nothing to a main window that
 // shows a herd, the welcome page or nothing.
-#include "windowkit/ui/ProgramServices.h"
 #include "database/TranslationMap.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/Document.h"
+#include "windowkit/ui/ProgramServices.h"
 
 #include <QObject>
 #include <QStringList>

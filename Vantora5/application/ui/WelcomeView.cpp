@@ -4,9 +4,9 @@
 #include "database/PXRegistry.h"
 #include "database/TranslationMap.h"
 #include "platform/core/Profile.h"
+#include "reports/HtmlText.h"
 #include "windowkit/ui/ChildFrame.h"
 #include "windowkit/ui/HelpButton.h"
-#include "reports/HtmlText.h"
 
 #include <QCloseEvent>
 #include <QDateTime>

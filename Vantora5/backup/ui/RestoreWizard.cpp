@@ -6,12 +6,12 @@
 #include "backup/ui/KeplorDialogs.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "windowkit/ui/WindowHelpers.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/WaitCursor.h"
+#include "windowkit/ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QFormLayout>

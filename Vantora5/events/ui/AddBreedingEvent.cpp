@@ -2,8 +2,8 @@
 
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "model/Animal.h"
 #include "document/VantoraDoc.h"
+#include "model/Animal.h"
 #include "windowkit/ui/ControlId.h"
 #include "windowkit/ui/DialogData.h"
 #include "windowkit/ui/HelpButton.h"

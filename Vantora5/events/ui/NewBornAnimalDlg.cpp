@@ -3,10 +3,10 @@
 #include "database/BreedRS.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "events/EventRecorder.h"
 #include "model/GroupInfo.h"
 #include "model/HerdSettings.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/ControlId.h"
 #include "windowkit/ui/HelpButton.h"
 

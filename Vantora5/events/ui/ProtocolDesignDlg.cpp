@@ -1,9 +1,9 @@
 #include "events/ui/ProtocolDesignDlg.h"
 
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "events/ProtocolDesign.h"
 #include "events/ProtocolType.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/HelpButton.h"
 #include "windowkit/ui/TWSGrid.h"
 

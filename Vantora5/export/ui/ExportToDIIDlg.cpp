@@ -2,11 +2,11 @@
 
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
+#include "document/VantoraDoc.h"
 #include "export/DIIExportFile.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
 #include "reports/VTWebPage.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/HelpButton.h"
 #include "windowkit/ui/ProgramServices.h"
 

@@ -2,12 +2,12 @@
 
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
-#include "windowkit/ui/WindowHelpers.h"
+#include "document/VantoraDoc.h"
 #include "export/PCDartFile.h"
 #include "platform/core/Profile.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/HelpButton.h"
 #include "windowkit/ui/ProgramServices.h"
+#include "windowkit/ui/WindowHelpers.h"
 
 #include <QGridLayout>
 #include <QLabel>

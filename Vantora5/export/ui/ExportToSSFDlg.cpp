@@ -2,10 +2,10 @@
 
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
+#include "document/VantoraDoc.h"
 #include "export/StandardSendFile.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/HelpButton.h"
 #include "windowkit/ui/ProgramServices.h"
 

@@ -1,8 +1,8 @@
 #include "import/ui/CanadaDHIHistoryFileSelectionDlg.h"
 
 #include "database/Messages.h"
-#include "windowkit/ui/HelpButton.h"
 #include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HelpButton.h"
 #include "windowkit/ui/VTStatic.h"
 
 #include <QGridLayout>

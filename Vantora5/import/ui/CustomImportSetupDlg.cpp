@@ -2,9 +2,9 @@
 
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "import/CustomImportFile.h"
 #include "import/CustomImportSetup.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/DialogData.h"
 #include "windowkit/ui/HelpButton.h"
 

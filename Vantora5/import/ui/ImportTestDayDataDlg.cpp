@@ -1,7 +1,7 @@
 #include "import/ui/ImportTestDayDataDlg.h"
 
 #include "database/Messages.h"
-#include "windowkit/ui/WindowHelpers.h"
+#include "document/VantoraDoc.h"
 #include "import/ui/AICSessionFileSelectionDlg.h"
 #include "import/ui/CanadaDHIHistoryFileSelectionDlg.h"
 #include "import/ui/CustomImportSetupDlg.h"
@@ -9,12 +9,12 @@
 #include "model/HerdSettings.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
-#include "document/VantoraDoc.h"
-#include "windowkit/ui/HelpButton.h"
-#include "windowkit/ui/FileChooser.h"
-#include "windowkit/ui/VTStatic.h"
 #include "testday/ui/MilkingSelectionDlg.h"
 #include "testday/ui/TestDateDlg.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTStatic.h"
+#include "windowkit/ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,5 @@
 #include "model/ui/GroupDialog.h"
 
-#include "windowkit/ui/WaitCursor.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTTransactionGuard.h"
@@ -9,6 +8,7 @@
 #include "platform/core/Text.h"
 #include "windowkit/ui/CheckedTreeCtrl.h"
 #include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

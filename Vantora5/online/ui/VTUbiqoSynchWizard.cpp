@@ -4,12 +4,12 @@
 #include "database/Messages.h"
 #include "database/QueryRS.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Protect.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
 #include "windowkit/ui/WaitCursor.h"
-#include "document/VantoraDoc.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,19 +1,19 @@
 #include "reports/ui/ChartView.h"
 
-#include "windowkit/ui/WaitCursor.h"
 #include "windowkit/ui/ViewToolBar.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
 #include "reports/Query.h"
 #include "reports/StandardChart.h"
 #include "reports/ui/ChartDesignDlg.h"
 #include "reports/ui/ChartEditingCtrl.h"
-#include "windowkit/ui/ChildFrame.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/ChildFrame.h"
 #include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/HerdWindows.h"
 

@@ -1,10 +1,10 @@
 #include "reports/ui/NewCheckListWizard.h"
 
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
+#include "model/QueryFieldDef.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "model/QueryFieldDef.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/MyCheckListBox.h"
 #include "windowkit/ui/VTStatic.h"
 #include "windowkit/ui/WaitCursor.h"

@@ -5,10 +5,10 @@
 #include "model/DerivedAnimalProperty.h"
 #include "model/EventType.h"
 #include "model/HerdDocument.h"
+#include "model/QueryFieldDef.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "model/QueryFieldDef.h"
 #include "reports/Report2.h"
 #include "windowkit/ui/HelpButton.h"
 

@@ -7,6 +7,7 @@
 
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "model/Formatting.h"
 #include "platform/core/FileException.h"
@@ -18,9 +19,8 @@
 #include "reports/Report2.h"
 #include "reports/VTWebPage.h"
 #include "reports/ui/ReportDesignSheet.h"
-#include "windowkit/ui/ChildFrame.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/ChildFrame.h"
 #include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/HerdWindows.h"
 #include "windowkit/ui/VTGraph.h"

@@ -1,10 +1,10 @@
 #include "reports/ui/SearchView.h"
 
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
 #include "reports/QuickSearch.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/ChildFrame.h"
 #include "windowkit/ui/HelpButton.h"
 #include "windowkit/ui/MyCheckListBox.h"

@@ -1,10 +1,10 @@
 #include "setup/ui/BreedsDlg.h"
 
 #include "database/Messages.h"
-#include "setup/HerdSetup.h"
-#include "windowkit/ui/WaitCursor.h"
 #include "document/VantoraDoc.h"
+#include "setup/HerdSetup.h"
 #include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -4,16 +4,16 @@
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
 #include "database/VTTransactionGuard.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
-#include "windowkit/ui/WaitCursor.h"
-#include "document/VantoraDoc.h"
+#include "windowkit/ui/BaseView.h"
 #include "windowkit/ui/DialogData.h"
 #include "windowkit/ui/HelpButton.h"
-#include "windowkit/ui/BaseView.h"
 #include "windowkit/ui/ProgramServices.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

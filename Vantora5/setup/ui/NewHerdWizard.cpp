@@ -2,11 +2,11 @@
 
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "windowkit/ui/WindowHelpers.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/MessageSink.h"
 #include "setup/HerdSetup.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/ProgramServices.h"
+#include "windowkit/ui/WindowHelpers.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -2,9 +2,9 @@
 
 #include "database/Messages.h"
 #include "database/OperatorRS.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/HelpButton.h"
 
 #include <QFormLayout>

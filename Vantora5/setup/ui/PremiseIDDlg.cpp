@@ -1,11 +1,11 @@
 #include "setup/ui/PremiseIDDlg.h"
 
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
-#include "windowkit/ui/WaitCursor.h"
-#include "document/VantoraDoc.h"
 #include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

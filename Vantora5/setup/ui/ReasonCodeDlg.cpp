@@ -2,10 +2,10 @@
 
 #include "database/Messages.h"
 #include "database/VTDatabase.h"
-#include "setup/HerdSetup.h"
-#include "windowkit/ui/WaitCursor.h"
 #include "document/VantoraDoc.h"
+#include "setup/HerdSetup.h"
 #include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -11,14 +11,14 @@
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
 #include "platform/core/FileReplacer.h"
-#include "windowkit/ui/HelpButton.h"
-#include "windowkit/ui/FileChooser.h"
-#include "windowkit/ui/HerdWindowServices.h"
-#include "windowkit/ui/TWSGrid.h"
-#include "windowkit/ui/WaitCursor.h"
 #include "testday/RFIDReader.h"
 #include "testday/TestDates.h"
 #include "testday/TestDaySave.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/HerdWindowServices.h"
+#include "windowkit/ui/TWSGrid.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The program's current RFID reader, as the views see it.
-#include "testday/RFIDReader.h"
 #include "windowkit/ui/ViewTagReader.h"
+#include "testday/RFIDReader.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "windowkit/ui/ViewToolBar.h"
 
 #include "database/Messages.h"
-#include "windowkit/ui/ImageLists.h"
 #include "platform/core/Profile.h"
 #include "windowkit/ui/ChildFrame.h"
+#include "windowkit/ui/ImageLists.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 #include "animaldetails/PedigreePage.h"
 
 #include "../document/VantoraDocTestSupport.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Profile.h"
 #include "reports/VTWebPage.h"
-#include "document/VantoraDoc.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "events/CalendarFilter.h"
 
 #include "../document/VantoraDocTestSupport.h"
-#include "reports/VTWebPage.h"
 #include "document/VantoraDoc.h"
+#include "reports/VTWebPage.h"
 
 #include <gtest/gtest.h>
 

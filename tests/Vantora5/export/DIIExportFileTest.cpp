@@ -5,8 +5,8 @@
 
 #include "../document/VantoraDocTestSupport.h"
 #include "database/AnimalRS.h"
-#include "model/Animal.h"
 #include "database/Globals.h"
+#include "model/Animal.h"
 #include "platform/core/FileReplacer.h"
 #include "reports/VTWebPage.h"
 

@@ -1,6 +1,6 @@
 // Calls the automation object on a session bus of the test's own, as an outside client would.
-#include "platform/core/Profile.h"
 #include "application/ui/Automation.h"
+#include "platform/core/Profile.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>

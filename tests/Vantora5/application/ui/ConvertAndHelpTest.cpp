@@ -1,10 +1,10 @@
+#include "application/ui/VantoraApp.h"
 #include "database/TranslationMap.h"
 #include "database/ui/ConvertDatabaseDlg.h"
-#include "windowkit/ui/BrowserView.h"
 #include "platform/core/Profile.h"
-#include "windowkit/ui/HelpButton.h"
-#include "application/ui/VantoraApp.h"
 #include "support/MessageRecorder.h"
+#include "windowkit/ui/BrowserView.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,6 +2,9 @@
 // in the running program: new objects per category, copy and paste, renaming with its refusals,
 // deleting with dependent rows, and moving members between groups.
 #include "animaldetails/ui/AnimalDetailsView.h"
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/VantoraApp.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDatabase.h"
@@ -13,15 +16,12 @@
 #include "reports/Query.h"
 #include "reports/StandardChart.h"
 #include "reports/ui/QueryView.h"
-#include "application/ui/ExplorerView.h"
-#include "application/ui/HerdWindowDocument.h"
-#include "windowkit/ui/VTListCtrl.h"
-#include "application/ui/VantoraApp.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,11 +1,11 @@
+#include "application/ui/HerdWindowDocument.h"
 #include "application/ui/LogView.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
-#include "application/ui/HerdWindowDocument.h"
-#include "windowkit/ui/VTListCtrl.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

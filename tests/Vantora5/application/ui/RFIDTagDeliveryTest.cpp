@@ -1,17 +1,17 @@
 // A tag read by a reader's thread reaches the active form view, which looks it up in its herd and
 // opens the animal, or offers to add an unknown one.
 #include "database/VTDatabase.h"
+#include "model/NewAnimalRecord.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
-#include "model/NewAnimalRecord.h"
-#include "windowkit/ui/BaseView.h"
-#include "windowkit/ui/ChildFrame.h"
-#include "windowkit/ui/HerdWindowServices.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestRFIDReader.h"
 #include "testday/NullReader.h"
 #include "testday/RFIDReader.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/ChildFrame.h"
+#include "windowkit/ui/HerdWindowServices.h"
 
 #include <QMdiArea>
 #include <QtTest>

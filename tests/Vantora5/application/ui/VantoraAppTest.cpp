@@ -1,14 +1,14 @@
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/MainFrame.h"
 #include "application/ui/VantoraApp.h"
+#include "application/ui/WelcomeView.h"
 #include "database/Messages.h"
 #include "database/ui/ConvertDatabaseDlg.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
-#include "application/ui/HerdWindowDocument.h"
-#include "application/ui/MainFrame.h"
-#include "application/ui/WelcomeView.h"
+#include "support/ApplicationWindows.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 
 #include <QDropEvent>
 #include <QFileDialog>

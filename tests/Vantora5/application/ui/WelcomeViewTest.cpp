@@ -1,8 +1,8 @@
+#include "application/ui/VantoraApp.h"
+#include "application/ui/WelcomeView.h"
 #include "database/PXRegistry.h"
 #include "database/TranslationMap.h"
 #include "platform/core/Profile.h"
-#include "application/ui/VantoraApp.h"
-#include "application/ui/WelcomeView.h"
 #include "support/MessageRecorder.h"
 
 #include <QSignalSpy>

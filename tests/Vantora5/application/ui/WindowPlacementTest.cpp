@@ -4,21 +4,21 @@
 // Event menu's Add Event.
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "animaldetails/ui/AnimalEventView.h"
-#include "events/ui/AddEditEventDlg.h"
-#include "windowkit/ui/BrowserView.h"
-#include "platform/core/Profile.h"
-#include "windowkit/ui/ChildFrame.h"
 #include "application/ui/ExplorerView.h"
 #include "application/ui/HerdWindowDocument.h"
 #include "application/ui/MainFrame.h"
-#include "windowkit/ui/VTListCtrl.h"
-#include "windowkit/ui/VTStatic.h"
 #include "application/ui/VantoraApp.h"
+#include "events/ui/AddEditEventDlg.h"
+#include "platform/core/Profile.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "tools/DarkPalette.h"
+#include "windowkit/ui/BrowserView.h"
+#include "windowkit/ui/ChildFrame.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/VTStatic.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 // The event type editor: what it shows, what it refuses, and the rows its OK writes.
-#include "events/ui/EventTypeEditDlg.h"
 #include "database/Globals.h"
+#include "events/ui/EventTypeEditDlg.h"
 #include "events/ui/ReminderDlg.h"
 #include "model/EventType.h"
 #include "model/ui/EventTypeArgDlg.h"
 #include "model/ui/GroupComboBox.h"
-#include "windowkit/ui/VTListCtrl.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHerdDocument.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QApplication>
 #include <QCheckBox>

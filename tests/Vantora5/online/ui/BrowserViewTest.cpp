@@ -1,6 +1,6 @@
-#include "windowkit/ui/BrowserView.h"
 #include "reports/VTWebPage.h"
 #include "support/MessageRecorder.h"
+#include "windowkit/ui/BrowserView.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,14 +1,14 @@
 // The base dialog, page, property frame and view: the translation pass, help and the frame title.
 #include "database/TranslationMap.h"
 #include "platform/core/Profile.h"
+#include "support/DatabaseFiles.h"
+#include "support/MessageRecorder.h"
 #include "windowkit/ui/BaseDialog.h"
 #include "windowkit/ui/BasePropertyFrame.h"
 #include "windowkit/ui/BasePropertyPage.h"
 #include "windowkit/ui/BaseView.h"
 #include "windowkit/ui/ChildFrame.h"
 #include "windowkit/ui/CommandIDs.h"
-#include "support/DatabaseFiles.h"
-#include "support/MessageRecorder.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,12 +1,12 @@
 // The pictures of the main toolbar's buttons as a user meets them: every button shows a picture of
 // its own at the normal and the tablet size, in a light and a dark palette, with no icon theme and
 // with one; a disabled button looks disabled; the menu item of a button's command shows its picture.
-#include "windowkit/ui/CommandIcons.h"
-#include "platform/core/Profile.h"
 #include "application/ui/MainFrame.h"
 #include "application/ui/VantoraApp.h"
+#include "platform/core/Profile.h"
+#include "support/ApplicationWindows.h"
 #include "support/HerdFixture.h"
-#include "support/ShellWindows.h"
+#include "windowkit/ui/CommandIcons.h"
 
 #include <QApplication>
 #include <QFile>

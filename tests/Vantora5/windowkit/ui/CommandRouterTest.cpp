@@ -1,11 +1,11 @@
 // Commands go to the active view, then its document, then the frame, then the application; the
 // document finds and activates open views and collects their votes on closing.
-#include "platform/ui/CommandRouter.h"
 #include "platform/core/Profile.h"
+#include "platform/ui/CommandRouter.h"
 #include "platform/ui/Document.h"
+#include "support/DatabaseFiles.h"
 #include "windowkit/ui/BaseView.h"
 #include "windowkit/ui/ChildFrame.h"
-#include "support/DatabaseFiles.h"
 
 #include <QAction>
 #include <QMainWindow>
