@@ -1,6 +1,6 @@
 #pragma once
-// What the window tests of the application share: a program start without splash picture or second-start
-// listener, and a herd window that may hold unsaved work.
+// What the window tests of the application share: a program start without splash picture or
+// second-start listener, and a herd window that may hold unsaved work.
 #include "application/ui/HerdWindowDocument.h"
 #include "application/ui/MainFrame.h"
 #include "application/ui/VantoraApp.h"
