@@ -1,13 +1,13 @@
 // Vantora: herd management for dairy farms and heifer raisers.
-#include "online/ui/BrowserView.h"
+#include "application/ui/Automation.h"
+#include "application/ui/GuardedApplication.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/VantoraApp.h"
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
 #include "platform/ui/WindowMessageSink.h"
 #include "platform/ui/WindowWaiter.h"
-#include "shell/ui/Automation.h"
-#include "shell/ui/GuardedApplication.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VantoraApp.h"
+#include "windowkit/ui/BrowserView.h"
 
 #include <QApplication>
 #include <clocale>

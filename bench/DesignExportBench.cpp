@@ -2,6 +2,7 @@
 // list, report, standard chart, event type and protocol, each with what it depends on, as the
 // explorer's command writes them.
 #include "database/TranslationMap.h"
+#include "document/VantoraDoc.h"
 #include "events/ProtocolType.h"
 #include "export/ObjectImportExport.h"
 #include "model/EventType.h"
@@ -9,7 +10,6 @@
 #include "reports/Query.h"
 #include "reports/Report2.h"
 #include "reports/StandardChart.h"
-#include "shell/VantoraDoc.h"
 
 #include <benchmark/benchmark.h>
 

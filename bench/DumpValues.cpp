@@ -7,9 +7,9 @@
 // The values are taken as of the benchmark's date and as of each number of days before it.
 #include "HerdGenerator.h"
 
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "model/HerdReadPass.h"
-#include "shell/VantoraDoc.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,12 +9,12 @@
 // size, and the memory.
 #include "HerdGenerator.h"
 
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
-#include "model/HerdReadPass.h"
 #include "model/EventType.h"
-#include "reports/Query.h"
-#include "shell/VantoraDoc.h"
+#include "model/HerdReadPass.h"
 #include "platform/core/MessageSink.h"
+#include "reports/Query.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -11,8 +11,8 @@
 // show whether the engine's time grows with the records alone.
 #include "HerdGenerator.h"
 
+#include "document/VantoraDoc.h"
 #include "import/ImportData.h"
-#include "shell/VantoraDoc.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

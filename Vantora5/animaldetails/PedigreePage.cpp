@@ -3,10 +3,10 @@
 #include "database/Messages.h"
 #include "model/Animal.h"
 #include "model/HerdDocument.h"
+#include "model/QueryFieldDef.h"
 #include "model/Semen.h"
 #include "platform/core/Profile.h"
 #include "reports/HtmlText.h"
-#include "reports/QueryFieldDef.h"
 #include "reports/VTWebPage.h"
 
 #include <QString>

@@ -9,8 +9,8 @@
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/HerdDocument.h"
+#include "model/NewAnimalRecord.h"
 #include "platform/core/Text.h"
-#include "shell/NewAnimalRecord.h"
 
 #include <memory>
 

@@ -6,20 +6,20 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "export/ComputerNumbers.h"
-#include "export/ExportFile.h"
 #include "export/ExportSummary.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
 #include "model/Semen.h"
+#include "platform/core/ExportFile.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
 #include "reports/HtmlText.h"
 #include "reports/Query.h"
 #include "reports/VTWebPage.h"
-#include "shell/VantoraDoc.h"
 
 #include <cctype>
 #include <cstdio>
@@ -628,14 +628,14 @@ CDIIExportFile::Result CDIIExportFile::Write(const std::string& path, const std:
     m_today = GetToday();
     error.clear();
     CGivenComputerNumbers given(m_pDoc);
-    CExportFile out(path);
+    platform::ExportFile out(path);
     if (!out.Open()) {
         error = FormatTranslated("Vantora is unable to create the file %s", path.c_str());
         return Result::Failed;
     }
     m_file = &out;
     struct Release {
-        CExportFile*& file;
+        platform::ExportFile*& file;
         ~Release() { file = nullptr; }
     } release{m_file};
     try {

@@ -16,7 +16,9 @@
 #include <vector>
 
 class CAnimal;
-class CExportFile;
+namespace platform {
+class ExportFile;
+}
 class CVTWebPage;
 class CVantoraDoc;
 
@@ -104,7 +106,7 @@ private:
     platform::DateTime m_dtTo;
     platform::DateTime m_today;
     Counts m_counts;
-    CExportFile* m_file = nullptr;
+    platform::ExportFile* m_file = nullptr;
     CVTWebPage* m_page = nullptr;
     std::vector<std::string> m_refused; // the numbers that did not fit, one line each
 };

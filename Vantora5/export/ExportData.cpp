@@ -1,11 +1,12 @@
 #include "export/ExportData.h"
 
-#include "export/ExportFile.h"
+#include "platform/core/ExportFile.h"
 
 #include "database/AnimalRS.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
@@ -13,7 +14,6 @@
 #include "platform/core/FileException.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "shell/VantoraDoc.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -93,7 +93,7 @@ void CExportData::ReportCleaned(const std::string& barnName) {
 bool CExportData::ExportDataflowFile(const std::string& path) {
     if (!OnExportMessage(kInformation, FormatTranslated("Exporting data to %s...", path.c_str())))
         return Cancelled();
-    CExportFile file(path);
+    platform::ExportFile file(path);
     if (!file.Open())
         return Fail(FormatTranslated("The file %s could not be created.", path.c_str()));
     const platform::DateTime today = GetToday();
@@ -255,7 +255,7 @@ bool CExportData::ExportParlourServerFile(const std::string& path) {
         sides[side].count = counts[side];
     }
 
-    CExportFile file(path);
+    platform::ExportFile file(path);
     if (!file.Open())
         return Fail(FormatTranslated("The file %s could not be created.", path.c_str()));
     int written = 0;

@@ -10,6 +10,7 @@
 #include "database/Report2RS.h"
 #include "database/ResultingExpectedEventRS.h"
 #include "database/VTTransactionGuard.h"
+#include "document/VantoraDoc.h"
 #include "events/ProtocolType.h"
 #include "model/EventType.h"
 #include "platform/core/Text.h"
@@ -17,7 +18,6 @@
 #include "reports/Query.h"
 #include "reports/Report2.h"
 #include "reports/StandardChart.h"
-#include "shell/VantoraDoc.h"
 
 #include <algorithm>
 #include <cstdio>

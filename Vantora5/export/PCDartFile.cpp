@@ -5,7 +5,6 @@
 #include "database/Messages.h"
 #include "database/VTDBException.h"
 #include "export/ComputerNumbers.h"
-#include "export/ExportFile.h"
 #include "export/ExportSummary.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
@@ -14,6 +13,7 @@
 #include "model/HerdReadPass.h"
 #include "model/HerdSettings.h"
 #include "model/Semen.h"
+#include "platform/core/ExportFile.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
@@ -151,13 +151,13 @@ std::string CPCDartFile::GetSireRegistrationID(CVTEvent& breeding) {
     return platform::TruncateChars(id, 9);
 }
 
-bool CPCDartFile::WriteHeader(CExportFile& out) {
+bool CPCDartFile::WriteHeader(platform::ExportFile& out) {
     out.WriteLine("VH000000DD" + std::string(6, ' ') + Text("Vantora", 9) + std::string(23, ' ') +
                   Date(m_today));
     return true;
 }
 
-bool CPCDartFile::WriteIdentityRecords(CExportFile& out) {
+bool CPCDartFile::WriteIdentityRecords(platform::ExportFile& out) {
     std::unordered_set<int> known;
     for (const auto& record : m_statusList)
         known.insert(record->ComputerNumber);
@@ -221,7 +221,7 @@ bool CPCDartFile::WriteIdentityRecords(CExportFile& out) {
     return true;
 }
 
-bool CPCDartFile::WriteEventRecords(CExportFile& out, const char* code, std::initializer_list<int> types,
+bool CPCDartFile::WriteEventRecords(platform::ExportFile& out, const char* code, std::initializer_list<int> types,
                                     int& counter, const Tail& tail) {
     return ForEachKnownAnimal([&](const CAnimalStatusRecord& record, CAnimal& animal) {
         for (const auto& event : animal.GetEvents()) {
@@ -245,7 +245,7 @@ bool CPCDartFile::WriteEventRecords(CExportFile& out, const char* code, std::ini
     });
 }
 
-bool CPCDartFile::WriteCalvingRecords(CExportFile& out) {
+bool CPCDartFile::WriteCalvingRecords(platform::ExportFile& out) {
     return WriteEventRecords(
         out, "VN060001", {kCalving, kAbortionNewLactation}, m_counts.calving,
         [this](CAnimal& animal, CVTEvent& calving, std::string& line) {
@@ -265,17 +265,17 @@ bool CPCDartFile::WriteCalvingRecords(CExportFile& out) {
         });
 }
 
-bool CPCDartFile::WriteAbortionRecords(CExportFile& out) {
+bool CPCDartFile::WriteAbortionRecords(platform::ExportFile& out) {
     return WriteEventRecords(out, "VN060008", {kAbortionOpen}, m_counts.abortion,
                              [](CAnimal&, CVTEvent&, std::string&) { return true; });
 }
 
-bool CPCDartFile::WriteDryOffRecords(CExportFile& out) {
+bool CPCDartFile::WriteDryOffRecords(platform::ExportFile& out) {
     return WriteEventRecords(out, "VN060002", {kDryOff}, m_counts.dryOff,
                              [](CAnimal&, CVTEvent&, std::string&) { return true; });
 }
 
-bool CPCDartFile::WriteBreedingRecords(CExportFile& out) {
+bool CPCDartFile::WriteBreedingRecords(platform::ExportFile& out) {
     return WriteEventRecords(
         out, "VN060004", {kBreeding}, m_counts.breeding,
         [this](CAnimal& animal, CVTEvent& breeding, std::string& line) {
@@ -291,12 +291,12 @@ bool CPCDartFile::WriteBreedingRecords(CExportFile& out) {
         });
 }
 
-bool CPCDartFile::WriteHeatRecords(CExportFile& out) {
+bool CPCDartFile::WriteHeatRecords(platform::ExportFile& out) {
     return WriteEventRecords(out, "VN060005", {kHeat}, m_counts.heat,
                              [](CAnimal&, CVTEvent&, std::string&) { return true; });
 }
 
-bool CPCDartFile::WritePregnancyRecords(CExportFile& out) {
+bool CPCDartFile::WritePregnancyRecords(platform::ExportFile& out) {
     return WriteEventRecords(out, "VN060007", {kConfirmedPregnant, kNegativePregnancy}, m_counts.pregnancy,
                              [](CAnimal&, CVTEvent& diagnosis, std::string& line) {
                                  line += diagnosis.EventTypeID == kConfirmedPregnant ? "1" : "0";
@@ -304,7 +304,7 @@ bool CPCDartFile::WritePregnancyRecords(CExportFile& out) {
                              });
 }
 
-bool CPCDartFile::WriteCullingRecords(CExportFile& out) {
+bool CPCDartFile::WriteCullingRecords(platform::ExportFile& out) {
     return ForEachKnownAnimal([&](const CAnimalStatusRecord& record, CAnimal& animal) {
         const std::string numberText = Value(animal, "Computer Number");
         DateTime left;
@@ -329,7 +329,7 @@ bool CPCDartFile::WriteCullingRecords(CExportFile& out) {
     });
 }
 
-bool CPCDartFile::WriteMilkWeightRecords(CExportFile& out) {
+bool CPCDartFile::WriteMilkWeightRecords(platform::ExportFile& out) {
     int milkings = m_pDoc->GetHerdSettings().NumMilkingsPerDay;
     if (milkings < 1)
         milkings = 2;
@@ -371,7 +371,7 @@ CPCDartFile::Result CPCDartFile::Write(const std::string& path, std::string& err
     m_warnings.clear();
     m_today = GetToday();
     CGivenComputerNumbers given(m_pDoc);
-    CExportFile out(path);
+    platform::ExportFile out(path);
     if (!out.Open()) {
         error = FormatTranslated("Vantora is unable to create the file %s", path.c_str());
         return Result::Failed;
@@ -385,7 +385,7 @@ CPCDartFile::Result CPCDartFile::Write(const std::string& path, std::string& err
             given.Keep(); // a stop keeps the numbers drawn so far
             return Result::Stopped;
         }
-        using Writer = bool (CPCDartFile::*)(CExportFile&);
+        using Writer = bool (CPCDartFile::*)(platform::ExportFile&);
         const std::pair<const char*, Writer> writers[] = {
             {"Writing header...", &CPCDartFile::WriteHeader},
             {"Writing identity records...", &CPCDartFile::WriteIdentityRecords},

@@ -20,7 +20,9 @@
 #include <vector>
 
 class CAnimal;
-class CExportFile;
+namespace platform {
+class ExportFile;
+}
 class CHerdDocument;
 class CVTEvent;
 
@@ -61,21 +63,21 @@ public:
     std::string GetSireRegistrationID(CVTEvent& breeding);
 
 private:
-    bool WriteHeader(CExportFile& out);
-    bool WriteIdentityRecords(CExportFile& out);
-    bool WriteCalvingRecords(CExportFile& out);
-    bool WriteAbortionRecords(CExportFile& out);
-    bool WriteDryOffRecords(CExportFile& out);
-    bool WriteCullingRecords(CExportFile& out);
-    bool WriteBreedingRecords(CExportFile& out);
-    bool WriteHeatRecords(CExportFile& out);
-    bool WritePregnancyRecords(CExportFile& out);
-    bool WriteMilkWeightRecords(CExportFile& out);
+    bool WriteHeader(platform::ExportFile& out);
+    bool WriteIdentityRecords(platform::ExportFile& out);
+    bool WriteCalvingRecords(platform::ExportFile& out);
+    bool WriteAbortionRecords(platform::ExportFile& out);
+    bool WriteDryOffRecords(platform::ExportFile& out);
+    bool WriteCullingRecords(platform::ExportFile& out);
+    bool WriteBreedingRecords(platform::ExportFile& out);
+    bool WriteHeatRecords(platform::ExportFile& out);
+    bool WritePregnancyRecords(platform::ExportFile& out);
+    bool WriteMilkWeightRecords(platform::ExportFile& out);
 
     // The records of the new events of every known animal whose type is one of `types`; `tail`
     // gives what follows the common columns, or nothing to leave the record out.
     using Tail = std::function<bool(CAnimal& animal, CVTEvent& event, std::string& line)>;
-    bool WriteEventRecords(CExportFile& out, const char* code, std::initializer_list<int> types, int& counter,
+    bool WriteEventRecords(platform::ExportFile& out, const char* code, std::initializer_list<int> types, int& counter,
                            const Tail& tail);
     // Calls `work` for each status record, in list order, whose animal the herd has; false when the
     // run was stopped.

@@ -4,17 +4,17 @@
 #include "database/Messages.h"
 #include "database/TestRS.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "export/ExportData.h"
-#include "export/ExportFile.h"
 #include "export/ExportSummary.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
 #include "model/HerdReadPass.h"
+#include "platform/core/ExportFile.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "shell/VantoraDoc.h"
 
 #include <cstdio>
 #include <vector>
@@ -117,7 +117,7 @@ std::string CStandardSendFile::NewAnimalRecord(CAnimal& animal) {
                  value(animal, "Barn Name"), "", damName, sire ? breedCode(*sire) : ownBreed});
 }
 
-void CStandardSendFile::WriteAnimal(CExportFile& out, CAnimal& animal) {
+void CStandardSendFile::WriteAnimal(platform::ExportFile& out, CAnimal& animal) {
     auto value = [&](const char* name) { return animal.GetPropertyValue(name, m_today); };
     std::string id = value("Computer Number");
     if (id == kNoWhole)
@@ -214,7 +214,7 @@ void CStandardSendFile::WriteAnimal(CExportFile& out, CAnimal& animal) {
 
 CStandardSendFile::Result CStandardSendFile::Write(const std::string& path, std::string& error) {
     m_counts = {};
-    CExportFile out(path);
+    platform::ExportFile out(path);
     if (!out.Open()) {
         error = FormatTranslated("Vantora is unable to create the file %s", path.c_str());
         return Result::Failed;

@@ -12,7 +12,9 @@
 #include <string>
 
 class CAnimal;
-class CExportFile;
+namespace platform {
+class ExportFile;
+}
 class CVTEvent;
 class CVantoraDoc;
 
@@ -46,7 +48,7 @@ public:
 private:
     bool InRange(const platform::DateTime& date) const;
     bool Chosen(CAnimal& animal);
-    void WriteAnimal(CExportFile& out, CAnimal& animal);
+    void WriteAnimal(platform::ExportFile& out, CAnimal& animal);
     std::string NewAnimalRecord(CAnimal& animal);
     std::string Sire(CAnimal& animal, const CVTEvent& event);
 

@@ -5,12 +5,12 @@
 #include "database/VTDBException.h"
 #include "database/VTRecordSet.h"
 #include "database/XmlText.h"
-#include "export/ExportFile.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
+#include "platform/core/ExportFile.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Text.h"
 
@@ -141,7 +141,7 @@ CVantoraTransferFile::~CVantoraTransferFile() = default;
 
 bool CVantoraTransferFile::BeginWrite() {
     m_lastError.clear();
-    m_output = std::make_unique<CExportFile>(GetImportPath());
+    m_output = std::make_unique<platform::ExportFile>(GetImportPath());
     if (!m_output->Open()) {
         m_output.reset();
         m_lastError = FormatTranslated("Cannot create file %s", GetImportPath().c_str());

@@ -13,7 +13,9 @@
 #include <vector>
 
 class CAnimal;
-class CExportFile;
+namespace platform {
+class ExportFile;
+}
 class QDomElement;
 
 class CVantoraTransferFile : public CImportFile {
@@ -54,7 +56,7 @@ private:
     bool ParseFailed(std::string text);
     void ReadAnimal(const QDomElement& animal);
 
-    std::unique_ptr<CExportFile> m_output;
+    std::unique_ptr<platform::ExportFile> m_output;
     std::string m_lastError;
 
     bool m_parsed = false;

@@ -7,8 +7,8 @@
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
+#include "model/QueryField.h"
 #include "platform/core/Text.h"
-#include "reports/Query.h"
 
 #include <cmath>
 #include <cstdlib>

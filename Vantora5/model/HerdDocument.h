@@ -1,5 +1,5 @@
 #pragma once
-// The services herd objects call on the document that owns them. The shell's herd document
+// The services herd objects call on the document that owns them. The herd document
 // implements them; tests implement them over a fixture file.
 #include "model/GroupInfo.h"
 

@@ -9,6 +9,7 @@
 #include "database/ProtocolRS.h"
 #include "database/VTDBException.h"
 #include "database/VTTransactionGuard.h"
+#include "document/VantoraDoc.h"
 #include "events/EventAnswerer.h"
 #include "events/EventRecorder.h"
 #include "events/ProtocolType.h"
@@ -17,7 +18,6 @@
 #include "model/VantoraObject.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "shell/VantoraDoc.h"
 
 #include <cmath>
 

@@ -6,6 +6,7 @@
 #include "database/Messages.h"
 #include "database/VTDBException.h"
 #include "database/VTTransactionGuard.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/GroupInfo.h"
@@ -14,7 +15,6 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "shell/VantoraDoc.h"
 
 #include <algorithm>
 

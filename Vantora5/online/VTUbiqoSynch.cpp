@@ -4,6 +4,7 @@
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
 #include "database/XmlText.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
@@ -13,7 +14,6 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "shell/VantoraDoc.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,10 +1,10 @@
 #include "reports/ListExport.h"
 
 #include "database/Globals.h"
-#include "export/ExportFile.h"
 #include "model/Animal.h"
 #include "model/HerdDocument.h"
 #include "model/VantoraObject.h"
+#include "platform/core/ExportFile.h"
 #include "platform/core/Text.h"
 
 #include <filesystem>
@@ -47,7 +47,7 @@ CIDologyExportResult ExportIDologyFile(CHerdDocument* document, const std::vecto
         }
         lines.push_back(tag + "," + usain + "," + rfidNote + "," + groupNumber);
     }
-    CExportFile file(path);
+    platform::ExportFile file(path);
     if (!(append ? file.OpenForAppend(&result.detail) : file.Open())) {
         if (result.detail.empty())
             result.detail = file.ErrorString();

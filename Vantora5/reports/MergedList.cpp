@@ -4,8 +4,8 @@
 #include "model/Animal.h"
 #include "model/HerdDocument.h"
 #include "model/HerdReadPass.h"
+#include "model/QueryFieldDef.h"
 #include "reports/Query.h"
-#include "reports/QueryFieldDef.h"
 #include "reports/QueryListData.h"
 
 #include <algorithm>

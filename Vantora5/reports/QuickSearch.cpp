@@ -1,7 +1,7 @@
 #include "reports/QuickSearch.h"
 
+#include "model/QueryFieldDef.h"
 #include "reports/Query.h"
-#include "reports/QueryFieldDef.h"
 
 void BuildQuickSearchList(CQuery& list, const CQueryFieldDefList& catalogue,
                           const std::vector<std::string>& propertyNames, const std::string& text) {

@@ -7,10 +7,10 @@
 #include "database/Messages.h"
 #include "database/OperatorRS.h"
 #include "database/VTTransactionGuard.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/Text.h"
-#include "shell/VantoraDoc.h"
 
 #include <cerrno>
 #include <cmath>

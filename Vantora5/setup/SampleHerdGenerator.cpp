@@ -10,8 +10,8 @@
 #include "database/TranslationMap.h"
 #include "database/VTDatabase.h"
 #include "database/VTTransactionGuard.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Text.h"
-#include "shell/VantoraDoc.h"
 
 #include <algorithm>
 #include <chrono>

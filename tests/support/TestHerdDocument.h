@@ -7,8 +7,8 @@
 #include "model/GroupInfo.h"
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
+#include "model/QueryFieldDef.h"
 #include "model/VantoraObject.h"
-#include "reports/QueryFieldDef.h"
 
 #include <string>
 

@@ -5,6 +5,8 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/HerdViewFrame.h"
+#include "document/VantoraDoc.h"
 #include "events/EventListing.h"
 #include "events/ui/AddEditEventDlg.h"
 #include "model/Animal.h"
@@ -14,12 +16,12 @@
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
 #include "reports/VTWebPage.h"
-#include "shell/HerdViewFrame.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/VTStatic.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/VTStatic.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -186,7 +188,7 @@ void CAnimalDetailsEventsPage::OnRemove() {
 }
 
 void CAnimalDetailsEventsPage::OnPrint() {
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(m_view.GetDocument());
+    auto* windows = dynamic_cast<IHerdWindows*>(m_view.GetDocument());
     CAnimal* animal =
         windows ? windows->GetHerd().GetObjectList().FindByID<CAnimal>(m_view.GetObjectID()) : nullptr;
     if (!animal)

@@ -16,21 +16,23 @@
 #include "platform/core/TempFiles.h"
 #include "reports/HtmlText.h"
 #include "reports/VTWebPage.h"
-#include "shell/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTDateCtrl.h"
 
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
-#include "platform/core/Profile.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/WaitCursor.h"
-#include "setup/ui/ReasonCodeDlg.h"
 #include "model/ui/GroupDialog.h"
 #include "model/ui/SemenInventoryDlg.h"
-#include "database/ui/ImageLists.h"
-#include "shell/ui/ViewToolBar.h"
+#include "platform/core/Profile.h"
+#include "setup/ui/ReasonCodeDlg.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
+#include "windowkit/ui/ImageLists.h"
+#include "windowkit/ui/ViewToolBar.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -378,7 +380,7 @@ CAnimalDetailsView::~CAnimalDetailsView() {
 }
 
 CVantoraDoc* CAnimalDetailsView::GetHerd() const {
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
+    auto* windows = dynamic_cast<IHerdWindows*>(GetDocument());
     return windows ? &windows->GetHerd() : nullptr;
 }
 
@@ -565,8 +567,8 @@ bool CAnimalDetailsView::SaveChanges(bool updateOtherViews) {
     m_modified = false;
     m_loadedRecord = m_record;
     if (updateOtherViews)
-        if (auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument()))
-            windows->platform::Document::UpdateAllViews(this, 0);
+        if (GetHerdWindows(GetDocument()))
+            GetDocument()->UpdateAllViews(this, 0);
     return true;
 }
 
@@ -901,7 +903,7 @@ void CAnimalDetailsDescPage::OnBrowse() {
     if (m_pictureFile.empty())
         request.filterIndex = platform::Profile::GetInt("Settings", "DescLastFilterIndex", 1);
     int filter = 0;
-    const std::string chosen = CHerdWindowDocument::ChooseFile(request, &filter);
+    const std::string chosen = ::ChooseFile(request, &filter);
     if (chosen.empty())
         return;
     if (filter > 0)
@@ -1139,7 +1141,7 @@ bool CAnimalDetailsInOutPage::Save() {
 void CAnimalDetailsView::OnPrint() {
     if (!SaveChanges(true))
         return;
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
+    auto* windows = dynamic_cast<IHerdWindows*>(GetDocument());
     CAnimal* animal =
         windows ? windows->GetHerd().GetObjectList().FindByID<CAnimal>(m_currentAnimal) : nullptr;
     if (!animal) {

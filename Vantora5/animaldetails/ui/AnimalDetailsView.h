@@ -3,9 +3,9 @@
 // stepping through a list of animals (first, back, next, last). Pending edits are saved before the
 // window moves to another animal, closes or reloads; a refused save keeps the user's edits.
 #include "animaldetails/AnimalDetailsRecord.h"
-#include "shell/ui/BasePropertyPage.h"
 #include "platform/core/TempFiles.h"
-#include "shell/ui/BaseView.h"
+#include "windowkit/ui/BasePropertyPage.h"
+#include "windowkit/ui/BaseView.h"
 
 #include <vector>
 

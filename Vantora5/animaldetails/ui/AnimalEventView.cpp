@@ -4,7 +4,9 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "events/ui/AddEditEventDlg.h"
+#include "export/ui/ListCsvExport.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
@@ -12,16 +14,16 @@
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
 #include "reports/VTWebPage.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/ChildFrame.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/ListCsvExport.h"
-#include "shell/ui/MyCheckListBox.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/VTStatic.h"
-#include "shell/ui/ViewToolBar.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/ChildFrame.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
+#include "windowkit/ui/MyCheckListBox.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/VTStatic.h"
+#include "windowkit/ui/ViewToolBar.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -225,7 +227,7 @@ CAnimalEventView::~CAnimalEventView() {
 }
 
 CVantoraDoc* CAnimalEventView::GetHerd() const {
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
+    auto* windows = dynamic_cast<IHerdWindows*>(GetDocument());
     return windows ? &windows->GetHerd() : nullptr;
 }
 
@@ -430,7 +432,7 @@ bool RemoveListedEvents(CVantoraDoc& herd, const CVTListCtrl& list, const std::v
     return true;
 }
 
-void PrintEventList(CHerdWindowDocument& windows, CEventListPrintout printout) {
+void PrintEventList(IHerdWindows& windows, CEventListPrintout printout) {
     CVTWebPage page;
     if (!page.OpenTemporary("Events")) {
         TranslatedMessageBox(Translate("Unable to create temporary HTML file ") +
@@ -530,7 +532,7 @@ void CAnimalEventView::OnConvert() {
 }
 
 void CAnimalEventView::OnPrint() {
-    auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument());
+    auto* windows = dynamic_cast<IHerdWindows*>(GetDocument());
     if (!windows || m_animals.empty())
         return;
     CEventListPrintout printout;

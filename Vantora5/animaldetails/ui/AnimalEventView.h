@@ -4,14 +4,14 @@
 // the printed list and the comma-separated export. Updates of other windows only mark the list
 // stale; the user refreshes it.
 #include "events/EventListing.h"
-#include "shell/ui/BaseView.h"
+#include "windowkit/ui/BaseView.h"
 
 #include <QWidget>
 #include <string>
 #include <vector>
 
 class CAnimalEventView;
-class CHerdWindowDocument;
+class IHerdWindows;
 class CMyCheckListBox;
 class CVantoraDoc;
 class CVTDateCtrl;
@@ -138,4 +138,4 @@ std::vector<int> SelectedListRows(const CVTListCtrl& list);
 bool RemoveListedEvents(CVantoraDoc& herd, const CVTListCtrl& list, const std::vector<int>& rows);
 // Completes the printout with the herd's header, today's date and the user's list settings, writes
 // it into a temporary page and shows that in a page window.
-void PrintEventList(CHerdWindowDocument& windows, CEventListPrintout printout);
+void PrintEventList(IHerdWindows& windows, CEventListPrintout printout);

@@ -2,16 +2,18 @@
 
 #include "animaldetails/ui/PedigreeViewOptionsDlg.h"
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "model/Semen.h"
 #include "model/ui/SemenInventoryDlg.h"
-#include "online/ui/BrowserView.h"
 #include "platform/core/FileException.h"
 #include "platform/core/FileReplacer.h"
 #include "reports/VTWebPage.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/BrowserView.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -84,7 +86,7 @@ bool CPedigreeView::ShowAnimal(int animalID) {
 }
 
 bool CPedigreeView::Generate() {
-    CVantoraDoc* herd = GetHerd();
+    CVantoraDoc* herd = GetHerdOfDocument(GetDocument());
     CVantoraObject* animal = herd && m_animal > 0 ? herd->GetObjectList().FindByID(m_animal) : nullptr;
     if (!animal || !(dynamic_cast<CAnimal*>(animal) || dynamic_cast<CSemen*>(animal))) {
         // The page of an animal that left the herd in memory stays as it was.
@@ -118,7 +120,7 @@ bool CPedigreeView::Generate() {
 }
 
 void CPedigreeView::OnSetup() {
-    CVantoraDoc* herd = GetHerd();
+    CVantoraDoc* herd = GetHerdOfDocument(GetDocument());
     if (!herd)
         return;
     CPedigreeViewOptionsDlg dialog(herd, m_progeny, this);
@@ -146,7 +148,7 @@ void CPedigreeView::OnExport() {
     request.defaultSuffix = "html";
     request.descriptions = {"HTML Files", "All Files"};
     request.patterns = {"*.htm *.html", "*"};
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (path.empty())
         return;
     CWaitCursor wait;
@@ -163,7 +165,7 @@ bool CPedigreeView::OnLink(const QUrl& url) {
     if (url.toString().contains(".htm"))
         return false;
     const int id = LinkedID(url);
-    CVantoraDoc* herd = GetHerd();
+    CVantoraDoc* herd = GetHerdOfDocument(GetDocument());
     CVantoraObject* object = herd && id > 0 ? herd->GetObjectList().FindByID(id) : nullptr;
     // Windows open after the link is settled, not inside the page's navigation.
     if (dynamic_cast<CAnimal*>(object)) {
@@ -175,8 +177,8 @@ bool CPedigreeView::OnLink(const QUrl& url) {
         QTimer::singleShot(0, this, [this, herd, id] {
             CSemenInventoryDlg dialog(herd, id, this);
             if (dialog.DoModal() == QDialog::Accepted)
-                if (auto* windows = dynamic_cast<CHerdWindowDocument*>(GetDocument()))
-                    windows->platform::Document::UpdateAllViews(nullptr, 0);
+                if (GetHerdWindows(GetDocument()))
+                    GetDocument()->UpdateAllViews(nullptr, 0);
         });
     }
     return true;

@@ -4,7 +4,7 @@
 // details of an animal or the inventory of a semen record; the page can be set up, exported and
 // printed. Every change of the herd writes the page again.
 #include "animaldetails/PedigreePage.h"
-#include "shell/ui/PageView.h"
+#include "windowkit/ui/PageView.h"
 
 class CPedigreeView : public CPageView {
     Q_OBJECT

@@ -1,10 +1,10 @@
 #include "animaldetails/ui/PedigreeViewOptionsDlg.h"
 
 #include "database/Messages.h"
-#include "reports/QueryFieldDef.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/WaitCursor.h"
+#include "document/VantoraDoc.h"
+#include "model/QueryFieldDef.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

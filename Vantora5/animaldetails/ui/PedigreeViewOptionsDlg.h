@@ -3,7 +3,7 @@
 // out of a progeny page, and the ordered lists of properties shown for the animal, its dams and its
 // sires (daughters and sons in progeny mode). The window fills the members and reads them back on
 // OK; the dialog itself keeps no settings.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 #include <vector>

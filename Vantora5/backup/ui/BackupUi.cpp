@@ -3,9 +3,8 @@
 #include "backup/TWSBackup.h"
 #include "database/Messages.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/MainFrame.h"
-#include "shell/ui/VantoraApp.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/ProgramServices.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,8 +91,8 @@ void FillBackupRows(QTreeWidget* list, const CTWSBackup& client) {
 }
 
 std::string HerdFolder() {
-    if (CVantoraApp* app = CVantoraApp::Instance(); app && !app->GetHerdFolder().empty())
-        return app->GetHerdFolder();
+    if (IProgramServices* program = GetProgramServices(); program && !program->GetHerdFolder().empty())
+        return program->GetHerdFolder();
     return platform::Profile::GetString("Settings", "Default Herd Folder", QDir::currentPath().toStdString());
 }
 
@@ -110,11 +109,8 @@ QProgressBar* AddStatusAndProgress(QWidget* page, QBoxLayout* layout, QLabel*& s
 }
 
 void SetMainStatusText(const std::string& text) {
-    CVantoraApp* app = CVantoraApp::Instance();
-    if (app && app->GetMainFrame()) {
-        app->GetMainFrame()->statusBar()->showMessage(QString::fromStdString(text));
-        app->GetMainFrame()->statusBar()->repaint();
-    }
+    if (IProgramServices* program = GetProgramServices())
+        program->ShowStatusText(text);
 }
 
 void PumpMessages() {

@@ -4,11 +4,11 @@
 #include "backup/TWSBackup.h"
 #include "backup/ui/KeplorDialogs.h"
 #include "database/Messages.h"
-#include "database/ui/WindowHelpers.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/WaitCursor.h"
+#include "windowkit/ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QFormLayout>

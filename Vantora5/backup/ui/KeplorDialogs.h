@@ -2,7 +2,7 @@
 // The small dialogs of the on-line backups: the account's backups with their deletion and the herd's
 // security key and number of kept backups; the security key asked before a deletion; the address
 // of the backup service.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,12 +6,12 @@
 #include "backup/ui/KeplorDialogs.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "database/ui/WindowHelpers.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/WaitCursor.h"
+#include "windowkit/ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -95,7 +95,7 @@ void BrowseForTarget(QLineEdit* target, bool newFormat) {
     request.defaultSuffix = newFormat ? "hrdx" : "hrd";
     request.descriptions = {newFormat ? "Herd Database Files" : "Old Herd Database Files", "All Files"};
     request.patterns = {newFormat ? "*.hrdx" : "*.hrd", "*"};
-    const std::string chosen = CHerdWindowDocument::ChooseFile(request);
+    const std::string chosen = ::ChooseFile(request);
     if (!chosen.empty())
         target->setText(QString::fromStdString(chosen));
 }
@@ -180,7 +180,7 @@ public:
         request.defaultSuffix = "hbkx";
         request.descriptions = {"Herd Backup Files", "All Files"};
         request.patterns = {"*.hbkx *.hbk", "*"};
-        const std::string chosen = CHerdWindowDocument::ChooseFile(request);
+        const std::string chosen = ::ChooseFile(request);
         if (chosen.empty())
             return;
         m_backup->setText(QString::fromStdString(chosen));

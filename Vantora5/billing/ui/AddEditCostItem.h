@@ -3,7 +3,7 @@
 // class, within a range of age (or days in milk). The caller sets the members before DoModal and
 // reads them after OK.
 #include "platform/core/Currency.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHerdDocument;
 class CHelpButton;

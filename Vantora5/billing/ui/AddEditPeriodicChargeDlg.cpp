@@ -5,8 +5,8 @@
 #include "database/Messages.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // Edits one periodic charge of a billing profile: its description, period, amount and the ages
 // (in days) between which it is due. OK writes the values into the charge.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHerdDocument;
 class CHelpButton;

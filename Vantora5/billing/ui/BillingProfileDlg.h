@@ -2,7 +2,7 @@
 // Edits one billing profile: its name, its periodic charges (added, edited and deleted on copies
 // until OK), its weight-gain charge and whether event costs are billed. OK stores the profile; a
 // name another profile has (in any letter case) is refused. Cancel leaves the profile as it was.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <memory>
 #include <vector>

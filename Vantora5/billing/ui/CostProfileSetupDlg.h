@@ -2,7 +2,7 @@
 // The herd's cost profile: what keeping an animal of each class and age range costs per day, and
 // whether event costs count. The dialog edits the document's cost profile itself; OK stores all of
 // it at once, Cancel drops the changes so the stored profile is read again on its next use.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CBillingProfile;
 class CHelpButton;

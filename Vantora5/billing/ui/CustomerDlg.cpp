@@ -5,8 +5,8 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "model/HerdDocument.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QComboBox>

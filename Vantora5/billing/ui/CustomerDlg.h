@@ -2,7 +2,7 @@
 // Edits one customer's name, address and numbers. OK stores them; a name that another customer
 // already has (in any letter case) is refused, and the dialog is accepted only when the customer
 // was stored, so the explorer never shows a name the herd file does not hold.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHerdDocument;
 class CHelpButton;

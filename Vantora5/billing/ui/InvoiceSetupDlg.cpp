@@ -1,6 +1,6 @@
 #include "billing/ui/InvoiceSetupDlg.h"
 
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QFontDatabase>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The HTML put at the top of every invoice. The caller sets m_html before DoModal and reads it
 // after OK.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 

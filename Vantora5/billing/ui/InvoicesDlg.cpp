@@ -9,17 +9,17 @@
 #include "database/InvoiceRS.h"
 #include "database/Messages.h"
 #include "database/VTTransactionGuard.h"
+#include "document/VantoraDoc.h"
 #include "model/Formatting.h"
-#include "online/ui/BrowserView.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
 #include "reports/HtmlText.h"
 #include "reports/VTWebPage.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/VTStatic.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/BrowserView.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/VTStatic.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

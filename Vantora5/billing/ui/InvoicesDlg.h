@@ -4,7 +4,7 @@
 // "Setup..." edits the HTML at the top of every invoice. Each page is a temporary file of the
 // program's private folder; only the page shown exists, and none once the dialog has closed.
 #include "platform/core/TempFiles.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "billing/ui/ItemList.h"
 
-#include "shell/ui/VTListCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

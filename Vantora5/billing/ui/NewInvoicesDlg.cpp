@@ -4,10 +4,10 @@
 #include "billing/Invoice.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/MyCheckListBox.h"
-#include "shell/ui/VTDateCtrl.h"
+#include "document/VantoraDoc.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/MyCheckListBox.h"
+#include "windowkit/ui/VTDateCtrl.h"
 
 #include <QFormLayout>
 #include <QLabel>

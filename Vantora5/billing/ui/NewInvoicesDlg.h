@@ -2,7 +2,7 @@
 // Makes one invoice per chosen customer for one date. A customer who already has an invoice on
 // that date keeps it, without its total, so it is worked out anew when next shown.
 #include "platform/core/DateTime.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHelpButton;
 class CMyCheckListBox;

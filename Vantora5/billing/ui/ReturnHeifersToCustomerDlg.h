@@ -2,7 +2,7 @@
 // Returns heifers to their owner: the animals a view had selected, each checked, the exit date
 // (today at first) and notes. OK records the exit of the checked ones and moves them into "Not in
 // Herd", all at once or, after a failure, not at all.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <vector>
 

@@ -2,8 +2,7 @@
 
 #include "database/Messages.h"
 #include "platform/core/Text.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VantoraApp.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -140,8 +139,7 @@ void CConvertDatabaseDlg::accept() {
         m_newFile->setFocus();
         return;
     }
-    const bool converted = m_convert ? m_convert(oldPath, newPath)
-                                     : (CVantoraApp::Instance() && CVantoraApp::Instance()->RunConverter(oldPath, newPath));
+    const bool converted = m_convert && m_convert(oldPath, newPath);
     if (!converted)
         return;
     TranslatedMessageBox(FormatTranslated("Vantora has successfully converted your herd database!"),

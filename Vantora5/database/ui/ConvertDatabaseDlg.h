@@ -1,7 +1,7 @@
 #pragma once
 // Converts a herd file of the old format (".hrd", versions before 5.0) into a herd file of the
 // current format: collects the two paths and whether to open the result, and runs the conversion.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <functional>
 #include <string>
@@ -23,7 +23,8 @@ public:
     // dialog unless a test sets another.
     using FileChooser = std::function<std::string(bool save, const std::string& current)>;
     void SetFileChooser(FileChooser chooser) { m_choose = std::move(chooser); }
-    // Runs the conversion; the application's converter unless a test sets another.
+    // Runs the conversion: the application gives its converter, a test its own; a dialog given none
+    // converts nothing.
     using Converter = std::function<bool(const std::string& oldPath, const std::string& newPath)>;
     void SetConverter(Converter converter) { m_convert = std::move(converter); }
 

@@ -2,12 +2,12 @@
 
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/ControlId.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VTStatic.h"
+#include "windowkit/ui/ControlId.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTStatic.h"
 
 #include <QCheckBox>
 #include <QComboBox>

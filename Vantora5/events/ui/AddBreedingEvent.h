@@ -2,7 +2,7 @@
 // Asks, animal by animal, whether a breeding dated some days back should be recorded for animals
 // that a pregnancy check finds not bred, with an optional sire. The caller fills the animals and
 // reads one answer per animal after anything but IDCANCEL.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // leaves the checks and the writing to the event recorder; its questions (an animal refused, the
 // breedings a pregnancy check needs, the newborns of a calving) are asked with the windows below.
 #include "events/EventRecorder.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <QTimer>
 #include <memory>

@@ -3,11 +3,11 @@
 #include "animaldetails/GrowthPage.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "model/HerdSettings.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VTDateCtrl.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTDateCtrl.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // condition score, in the units the herd shows. It writes nothing; the caller stores the results
 // after IDOK (-1 for a value left empty).
 #include "platform/core/DateTime.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHelpButton;
 class CVantoraDoc;

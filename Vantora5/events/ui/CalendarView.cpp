@@ -1,13 +1,15 @@
 #include "events/ui/CalendarView.h"
 
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
-#include "online/ui/BrowserView.h"
 #include "platform/core/FileException.h"
 #include "reports/VTWebPage.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/BrowserView.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -48,7 +50,7 @@ CCalendarPage::Pictures CCalendarView::Pictures() const {
 void CCalendarView::OnInitialUpdate() {
     CBaseView::OnInitialUpdate();
     SetTitle();
-    m_filter = std::make_unique<CCalendarFilter>(GetHerd());
+    m_filter = std::make_unique<CCalendarFilter>(GetHerdOfDocument(GetDocument()));
     m_filter->SetMode(m_reminders);
     // JavaScript shows the rest of a crowded day.
     GetWebView()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
@@ -105,7 +107,7 @@ void CCalendarView::OnSave() {
     request.defaultSuffix = "html";
     request.descriptions = {"HTML Files", "All Files"};
     request.patterns = {"*.htm *.html", "*"};
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (path.empty())
         return;
     CWaitCursor wait;
@@ -115,7 +117,7 @@ void CCalendarView::OnSave() {
         return;
     }
     try {
-        CVantoraDoc* herd = GetHerd();
+        CVantoraDoc* herd = GetHerdOfDocument(GetDocument());
         const std::string header = herd ? herd->FormatReportHeader(platform::DateTime::Now()) : std::string();
         // The month last loaded, every event of a day, no links.
         CCalendarPage(*m_filter, Pictures()).Write(page, header, true, true);
@@ -158,7 +160,7 @@ bool CCalendarView::OnLink(const QUrl& url) {
     if (name.startsWith("ID")) {
         bool ok = false;
         const int id = name.mid(2).toInt(&ok);
-        CVantoraDoc* herd = GetHerd();
+        CVantoraDoc* herd = GetHerdOfDocument(GetDocument());
         if (ok && id > 0 && herd && herd->GetObjectList().FindByID<CAnimal>(id))
             // Windows open after the link is settled, not inside the page's navigation.
             QTimer::singleShot(0, this, [herd, id] {

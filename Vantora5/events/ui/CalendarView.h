@@ -4,7 +4,7 @@
 // of a crowded day and open an animal's details; the toolbar switches between events and
 // reminders, saves the page and prints it. Every change of the herd reloads the month.
 #include "events/CalendarFilter.h"
-#include "shell/ui/PageView.h"
+#include "windowkit/ui/PageView.h"
 
 #include <memory>
 

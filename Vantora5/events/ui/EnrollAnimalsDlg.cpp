@@ -5,6 +5,7 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "events/Enrolment.h"
 #include "events/ui/AddBreedingEvent.h"
 #include "events/ui/NewBornAnimalDlg.h"
@@ -13,14 +14,13 @@
 #include "model/HerdSettings.h"
 #include "model/ui/GroupComboBox.h"
 #include "platform/core/Profile.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/ControlId.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/WaitCursor.h"
 #include "testday/ui/ConfirmationSound.h"
+#include "windowkit/ui/ControlId.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // so Enter adds) that writes it with its events and reminders, the list of the animals added since
 // the dialog opened, and Done. Two kinds: animals that join the herd with their reproductive
 // history, and heifers received for raising with their owner and first measurement.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 // Weighing day: weight, height and body condition score of many animals on one date. The user picks
 // the date, types or picks an animal, enters its values and presses Enter; the list shows every
 // record of that date. A second entry for an animal on the same day replaces the first.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHelpButton;
 class CVantoraDoc;

@@ -3,13 +3,13 @@
 #include "database/AnimalRS.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "events/ui/NewBornAnimalDlg.h"
 #include "model/Animal.h"
-#include "shell/NewAnimalRecord.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/ControlId.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VTDateCtrl.h"
+#include "model/NewAnimalRecord.h"
+#include "windowkit/ui/ControlId.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTDateCtrl.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

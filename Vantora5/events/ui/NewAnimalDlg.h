@@ -3,7 +3,7 @@
 // checks that no animal of the herd already uses the barn name or the RFID number. It writes
 // nothing; the caller makes the Animal row from the results after IDOK.
 #include "platform/core/DateTime.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <optional>
 #include <string>

@@ -3,12 +3,12 @@
 #include "database/BreedRS.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "events/EventRecorder.h"
 #include "model/GroupInfo.h"
 #include "model/HerdSettings.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/ControlId.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/ControlId.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

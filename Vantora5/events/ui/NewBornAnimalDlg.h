@@ -3,7 +3,7 @@
 // once (animal, group membership, birth measurement) through the event recorder. Cancel ends the
 // entry; the young written so far stay.
 #include "events/EventAnswerer.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CEventRecorder;
 class CHelpButton;

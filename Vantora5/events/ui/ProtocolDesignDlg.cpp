@@ -1,11 +1,11 @@
 #include "events/ui/ProtocolDesignDlg.h"
 
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "events/ProtocolDesign.h"
 #include "events/ProtocolType.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/TWSGrid.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/TWSGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // Edits one protocol design in memory: its name and its sequence of event types, each due a number
 // of days after the one before it. OK rewrites the design object; the protocol view saves it.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHelpButton;
 class CProtocolType;

@@ -3,24 +3,26 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "events/ProtocolDesign.h"
 #include "events/ProtocolPage.h"
 #include "events/ui/AddEditEventDlg.h"
 #include "events/ui/ProtocolDesignDlg.h"
+#include "export/ui/ListCsvExport.h"
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Formatting.h"
 #include "platform/core/Profile.h"
 #include "reports/ListPage.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/ChildFrame.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/ListCsvExport.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/VTStatic.h"
-#include "shell/ui/ViewToolBar.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/ChildFrame.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/VTStatic.h"
+#include "windowkit/ui/ViewToolBar.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -116,12 +118,12 @@ CProtocolView::~CProtocolView() {
         RememberBar();
 }
 
-CHerdWindowDocument* CProtocolView::HerdWindows() const {
-    return dynamic_cast<CHerdWindowDocument*>(GetDocument());
+IHerdWindows* CProtocolView::HerdWindows() const {
+    return dynamic_cast<IHerdWindows*>(GetDocument());
 }
 
 CVantoraDoc* CProtocolView::GetHerd() const {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     return windows ? &windows->GetHerd() : nullptr;
 }
 
@@ -462,7 +464,7 @@ void CProtocolView::OnExport() {
 }
 
 void CProtocolView::OnPrint() {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     if (!windows || !m_protocol)
         return;
     const DateTime today = GetToday();

@@ -5,13 +5,13 @@
 // opens the design dialog and saves the design, prints the schedule and exports it.
 #include "events/ProtocolType.h"
 #include "platform/core/DateTime.h"
-#include "shell/ui/BaseView.h"
+#include "windowkit/ui/BaseView.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class CHerdWindowDocument;
+class IHerdWindows;
 class CProtocolView;
 class CVantoraDoc;
 class CVTDateCtrl;
@@ -82,7 +82,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    CHerdWindowDocument* HerdWindows() const;
+    IHerdWindows* HerdWindows() const;
     CVantoraDoc* GetHerd() const;
     void RegisterCommands();
     void RefreshToolBar();

@@ -4,8 +4,8 @@
 #include "database/Messages.h"
 #include "model/EventType.h"
 #include "model/HerdDocument.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 // One resulting reminder of an event type: when an event of the edited type occurs, a reminder of
 // another type falls due a number of days later. The caller presets the type and days to edit an
 // entry and reads both back after IDOK.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "export/ui/DatedExportDlg.h"
 
 #include "database/Messages.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

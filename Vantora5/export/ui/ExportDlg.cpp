@@ -1,6 +1,6 @@
 #include "export/ui/ExportDlg.h"
 
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // Export Designs: whether the selected designs go into a design file that exists already or into a
 // new one.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHelpButton;
 class QRadioButton;

@@ -9,7 +9,7 @@ void BrowseForExportFile(QLineEdit* field, const ExportFileChooser& choose, File
         chosen = choose(current);
     } else {
         request.suggested = current;
-        chosen = CHerdWindowDocument::ChooseFile(request);
+        chosen = ::ChooseFile(request);
     }
     if (!chosen.empty())
         field->setText(QString::fromStdString(chosen));

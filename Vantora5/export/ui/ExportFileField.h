@@ -1,7 +1,7 @@
 #pragma once
 // The export dialogs' file field: Browse asks through the chooser a test sets, else through the
 // program's file dialog, and the field takes the chosen path.
-#include "shell/ui/HerdWindowDocument.h"
+#include "windowkit/ui/FileChooser.h"
 
 #include <functional>
 #include <string>

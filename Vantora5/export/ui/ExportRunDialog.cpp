@@ -1,6 +1,6 @@
 #include "export/ui/ExportRunDialog.h"
 
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QApplication>
 #include <QLabel>

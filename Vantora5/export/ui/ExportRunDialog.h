@@ -3,7 +3,7 @@
 // on between animals, so that Stop works, while Export and Close wait for the run to end and
 // Escape or the close box only beep. The base makes the controls every such dialog has (the
 // status line, the messages box, Export, Stop, Close and help); the dialog lays them out.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <functional>
 

@@ -2,13 +2,13 @@
 
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
+#include "document/VantoraDoc.h"
 #include "export/DIIExportFile.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Profile.h"
 #include "reports/VTWebPage.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VantoraApp.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/ProgramServices.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -101,8 +101,8 @@ void CExportToDIIDlg::OnExport() {
     }
     switch (result) {
     case CDIIExportFile::Result::Done: {
-        CVantoraApp* app = CVantoraApp::Instance();
-        const bool english = !app || app->GetLanguage() == kEnglish;
+        const IProgramServices* program = GetProgramServices();
+        const bool english = !program || program->GetLanguage() == kEnglish;
         m_log->setPlainText(QString::fromStdString(writer.Summary(path, english)).remove('\r'));
         m_status->clear();
         if (report)

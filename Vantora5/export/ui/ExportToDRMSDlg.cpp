@@ -2,12 +2,12 @@
 
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
-#include "database/ui/WindowHelpers.h"
+#include "document/VantoraDoc.h"
 #include "export/PCDartFile.h"
 #include "platform/core/Profile.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VantoraApp.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/ProgramServices.h"
+#include "windowkit/ui/WindowHelpers.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -159,8 +159,8 @@ void CExportToDRMSDlg::OnExport() {
     writer.m_status = [this](const std::string& text) { SetStatus(text); };
     switch (writer.Write(path, error)) {
     case CPCDartFile::Result::Done: {
-        CVantoraApp* app = CVantoraApp::Instance();
-        const bool english = !app || app->GetLanguage() == kEnglish;
+        const IProgramServices* program = GetProgramServices();
+        const bool english = !program || program->GetLanguage() == kEnglish;
         m_log->setPlainText(QString::fromStdString(writer.Summary(path, english)).remove('\r'));
         SetStatus("");
         break;

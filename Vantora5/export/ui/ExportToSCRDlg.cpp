@@ -2,12 +2,12 @@
 
 #include "database/Messages.h"
 #include "database/MiscSettingStore.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/HerdWindowDocument.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // works while it goes on.
 #include "export/ExportData.h"
 #include "export/ui/ExportFileField.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <functional>
 

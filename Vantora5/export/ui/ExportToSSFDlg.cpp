@@ -2,12 +2,12 @@
 
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
+#include "document/VantoraDoc.h"
 #include "export/StandardSendFile.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VantoraApp.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/ProgramServices.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -68,8 +68,8 @@ void CExportToSSFDlg::OnExport() {
     const CStandardSendFile::Result result = writer.Write(path, error);
     switch (result) {
     case CStandardSendFile::Result::Done: {
-        CVantoraApp* app = CVantoraApp::Instance();
-        const bool english = !app || app->GetLanguage() == kEnglish;
+        const IProgramServices* program = GetProgramServices();
+        const bool english = !program || program->GetLanguage() == kEnglish;
         m_log->setPlainText(QString::fromStdString(writer.Summary(path, english)).remove('\r'));
         m_status->clear();
         RememberExportRange(range);

@@ -2,7 +2,7 @@
 // Import Designs: every design of a design file with a check box; Import brings the checked ones
 // into the herd in one transaction and sums up what was created and replaced.
 #include "export/ObjectImportExport.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 #include "import/ui/AICSessionFileSelectionDlg.h"
 
 #include "database/Messages.h"
-#include "database/ui/WindowHelpers.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/MyCheckListBox.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/MyCheckListBox.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/WaitCursor.h"
+#include "windowkit/ui/WindowHelpers.h"
 
 #include <QGridLayout>
 #include <QLabel>

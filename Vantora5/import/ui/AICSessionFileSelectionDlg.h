@@ -3,7 +3,7 @@
 // on or after a moment (by default one minute after the last session imported), each numbered
 // within its day and ticked. OK remembers the folder and the last session chosen.
 #include "import/AICSessionFiles.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 #include <vector>

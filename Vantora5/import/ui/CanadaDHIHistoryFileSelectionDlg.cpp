@@ -1,9 +1,9 @@
 #include "import/ui/CanadaDHIHistoryFileSelectionDlg.h"
 
 #include "database/Messages.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTStatic.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTStatic.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -58,7 +58,7 @@ void CCanadaDHIHistoryFileSelectionDlg::BrowseForHistoryFile(QLineEdit* edit) {
     request.defaultSuffix = "his";
     request.descriptions = {"History Files", "All Files"};
     request.patterns = {"*.his", "*"};
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (!path.empty())
         edit->setText(QString::fromStdString(path));
 }

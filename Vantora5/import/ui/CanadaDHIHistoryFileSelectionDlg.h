@@ -2,7 +2,7 @@
 // Names the up to three files of a Canada DHI herd history: the cow identification, terminated
 // lactation and test detail files. Any may be left out, but one must be given, and every one given
 // must exist.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 #include <vector>

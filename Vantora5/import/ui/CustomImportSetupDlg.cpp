@@ -2,11 +2,11 @@
 
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "import/CustomImportFile.h"
 #include "import/CustomImportSetup.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // Edits one custom import definition of the herd file: its name, the header lines to skip, the
 // passes, the file-name pattern, the date layout, delimited or fixed columns, and the ordered list
 // of fields with their columns. OK checks the whole definition and rewrites it; Cancel keeps it.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHelpButton;
 class CVantoraDoc;

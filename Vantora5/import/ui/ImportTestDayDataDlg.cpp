@@ -1,7 +1,7 @@
 #include "import/ui/ImportTestDayDataDlg.h"
 
 #include "database/Messages.h"
-#include "database/ui/WindowHelpers.h"
+#include "document/VantoraDoc.h"
 #include "import/ui/AICSessionFileSelectionDlg.h"
 #include "import/ui/CanadaDHIHistoryFileSelectionDlg.h"
 #include "import/ui/CustomImportSetupDlg.h"
@@ -9,12 +9,12 @@
 #include "model/HerdSettings.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTStatic.h"
 #include "testday/ui/MilkingSelectionDlg.h"
 #include "testday/ui/TestDateDlg.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTStatic.h"
+#include "windowkit/ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -258,7 +258,7 @@ void CImportTestDayDataDlg::OnBrowse() {
     }
     request.descriptions.push_back("All Files");
     request.patterns.push_back("*");
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (!path.empty())
         m_fileBox->setText(Q(path));
 }

@@ -7,7 +7,7 @@
 // and Escape only beeps. The window serves one run: another import opens it again.
 #include "import/ImportData.h"
 #include "import/ImportFormats.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <functional>
 #include <string>

@@ -3,8 +3,8 @@
 #include "database/Messages.h"
 #include "model/EventType.h"
 #include "platform/core/Text.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

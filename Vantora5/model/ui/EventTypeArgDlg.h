@@ -2,7 +2,7 @@
 // One additional information item of an event type: its prompt and short prompt, the kind of data
 // with its limits or choices, and whether it is required. The caller sets the members before
 // DoModal and reads them after IDOK; nothing is written to the herd file here.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 

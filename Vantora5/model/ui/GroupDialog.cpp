@@ -1,14 +1,14 @@
 #include "model/ui/GroupDialog.h"
 
-#include "shell/ui/WaitCursor.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/VTTransactionGuard.h"
 #include "model/Animal.h"
 #include "model/HerdDocument.h"
 #include "platform/core/Text.h"
-#include "shell/ui/CheckedTreeCtrl.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/CheckedTreeCtrl.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 // Moves one animal, or a selection of animals, into the one group the user checks. Entering or
 // leaving the Not in Herd part of the tree makes an animal inactive or active again; the dialog
 // asks before either. The move is one transaction: every animal moves, or none does.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <vector>
 

@@ -10,8 +10,8 @@
 #include "model/HerdDocument.h"
 #include "model/Semen.h"
 #include "platform/core/Text.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QApplication>
 #include <QButtonGroup>

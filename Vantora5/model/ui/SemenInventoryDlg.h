@@ -2,7 +2,7 @@
 // Edits one semen inventory item and writes its Semen row: identification, breed, straws and
 // price, notes, and the sire's own sire and dam, each either an animal or semen item of the herd or
 // an outside identification.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Update Vantora": asks the maker's web site for the latest version as soon as it opens, says
 // whether a newer one exists and, when the user asks, opens the download page in the browser.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <functional>
 #include <string>

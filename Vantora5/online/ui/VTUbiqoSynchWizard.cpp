@@ -4,12 +4,12 @@
 #include "database/Messages.h"
 #include "database/QueryRS.h"
 #include "database/VTDBException.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Protect.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "setup/ui/WaitCursor.h"
-#include "shell/VantoraDoc.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -201,7 +201,7 @@ bool CVTUbiqoSynchWelcomePage::OnKillActive() {
     CVTUbiqoSynchAcctInfoPage* account = m_pWizard->m_accountPage;
     int result;
     {
-        CSetupWaitCursor wait;
+        CWaitCursor wait;
         result = client.Login(account->ExpirationDate, account->LastSynchDateTime, account->HerdName);
     }
     account->m_nResult = result;
@@ -399,7 +399,7 @@ void CVTUbiqoSynchCheckListsPage::FillGroup(QTreeWidgetItem* item, int groupID, 
 }
 
 void CVTUbiqoSynchCheckListsPage::BuildTree() {
-    CSetupWaitCursor wait;
+    CWaitCursor wait;
     std::set<int> visited;
     for (const auto& group : m_pWizard->GetDocument().GetGroups()) {
         if (group->ParentGroupID != -1 || group->GroupTypeID != 2)
@@ -434,7 +434,7 @@ void CVTUbiqoSynchCheckListsPage::OnSetup() {
 }
 
 bool CVTUbiqoSynchCheckListsPage::OnKillActive() {
-    CSetupWaitCursor wait;
+    CWaitCursor wait;
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
         CQuery* list = ListOf(*it);
         if (!list)

@@ -4,9 +4,9 @@
 // password is kept protected for the user; the login only ever goes over https.
 #include "online/SynchRun.h"
 #include "online/VTUbiqoSynch.h"
-#include "shell/ui/BaseDialog.h"
-#include "shell/ui/BasePropertyPage.h"
-#include "shell/ui/WizardSheet.h"
+#include "windowkit/ui/BaseDialog.h"
+#include "windowkit/ui/BasePropertyPage.h"
+#include "windowkit/ui/WizardSheet.h"
 
 #include <memory>
 #include <set>

@@ -1,16 +1,16 @@
 #include "reports/ui/ChartDesignDlg.h"
 
-#include "shell/ui/WaitCursor.h"
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "model/DerivedAnimalProperty.h"
+#include "model/QueryFieldDef.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "reports/QueryFieldDef.h"
 #include "reports/StandardChart.h"
 #include "reports/ui/ChartEditingCtrl.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/ColorComboBox.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/ColorComboBox.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>

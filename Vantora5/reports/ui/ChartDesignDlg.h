@@ -3,7 +3,7 @@
 // range of each axis, whether it refreshes itself, and its reference lines, which the user draws on
 // a live plot: a left click adds a point to the selected line, a right click removes the nearest.
 // The chart is changed in place, also on Cancel; the chart view passes a copy.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 

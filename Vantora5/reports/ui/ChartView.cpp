@@ -1,18 +1,21 @@
 #include "reports/ui/ChartView.h"
 
-#include "shell/ui/WaitCursor.h"
-#include "shell/ui/ViewToolBar.h"
+#include "windowkit/ui/ViewToolBar.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
 #include "reports/Query.h"
 #include "reports/StandardChart.h"
 #include "reports/ui/ChartDesignDlg.h"
 #include "reports/ui/ChartEditingCtrl.h"
-#include "shell/ui/ChildFrame.h"
-#include "shell/ui/HerdWindowDocument.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/ChildFrame.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,15 +99,15 @@ CChartView::CChartView(QWidget* parent) : CBaseView(325, parent) {
         ExcludeFromTranslation(std::string(id));
     connect(m_plot, &CChartEditingCtrl::dotClicked, this, [this](int animalID) {
         CWaitCursor wait;
-        CHerdWindowDocument* windows = HerdWindows();
+        IHerdWindows* windows = HerdWindows();
         if (windows && !windows->GetHerd().OpenAnimalDetails(animalID, nullptr))
             ShowNotAvailable();
     });
     RegisterCommands();
 }
 
-CHerdWindowDocument* CChartView::HerdWindows() const {
-    return dynamic_cast<CHerdWindowDocument*>(GetDocument());
+IHerdWindows* CChartView::HerdWindows() const {
+    return dynamic_cast<IHerdWindows*>(GetDocument());
 }
 
 void CChartView::RegisterCommands() {
@@ -191,7 +194,7 @@ void CChartView::GenerateChart() {
         m_prompt->setText(Q(Translate("Press Refresh to update the chart.")));
         return;
     }
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     if (!windows || !windows->GetHerd().GetObjectList().FindByID<CQuery>(m_chart->QueryID)) {
         m_prompt->setText(Q(Translate("No list defined for chart")));
         return;
@@ -244,7 +247,7 @@ void CChartView::OnRefresh() {
 }
 
 void CChartView::OnDesign() {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     if (!m_chart || !windows)
         return;
     CVantoraDoc& herd = windows->GetHerd();

@@ -3,12 +3,12 @@
 // as dots, each animal's two properties as of today. It refreshes, opens the design dialog on a
 // copy of the chart, saves, prints, and opens an animal's details when its dot is clicked. The
 // chart belongs to the herd document's object list; the view never owns it.
-#include "shell/ui/BaseView.h"
+#include "windowkit/ui/BaseView.h"
 
 #include <string>
 
 class CChartEditingCtrl;
-class CHerdWindowDocument;
+class IHerdWindows;
 class CStandardChart;
 class CVantoraDoc;
 class QLabel;
@@ -56,7 +56,7 @@ public:
     static void SetDesignRunner(DesignRunner runner);
 
 private:
-    CHerdWindowDocument* HerdWindows() const;
+    IHerdWindows* HerdWindows() const;
     void RegisterCommands();
     void RefreshToolBar();
     void SetFrameTitle();

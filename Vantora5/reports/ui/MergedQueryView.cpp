@@ -2,18 +2,21 @@
 
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "model/HerdDocument.h"
+#include "model/QueryFieldDef.h"
 #include "reports/ListPage.h"
 #include "reports/Query.h"
-#include "reports/QueryFieldDef.h"
-#include "shell/ui/ChildFrame.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MyCheckListBox.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/VTStatic.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/ChildFrame.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/HerdWindows.h"
+#include "windowkit/ui/MyCheckListBox.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/VTStatic.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,7 +153,7 @@ void CMergedQueryView::OnSetup() {
 }
 
 bool CMergedQueryView::PrintMergedList() {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     if (!windows)
         return false;
     CListPageContent content = GetPageContent();
@@ -171,7 +174,7 @@ void CMergedQueryView::OnMergedExport() {
     request.defaultSuffix = "csv";
     request.descriptions = {"Comma Separated Files", "All Files"};
     request.patterns = {"*.csv", "*.*"};
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (!path.empty()) {
         CWaitCursor wait;
         WriteCommaSeparated(path, false);

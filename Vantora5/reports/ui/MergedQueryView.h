@@ -6,7 +6,7 @@
 // the lists and the date.
 #include "reports/MergedList.h"
 #include "reports/ui/QueryView.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CMyCheckListBox;
 class CVTDateCtrl;

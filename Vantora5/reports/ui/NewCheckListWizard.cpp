@@ -1,13 +1,13 @@
 #include "reports/ui/NewCheckListWizard.h"
 
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
+#include "model/QueryFieldDef.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "reports/QueryFieldDef.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/MyCheckListBox.h"
-#include "shell/ui/VTStatic.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/MyCheckListBox.h"
+#include "windowkit/ui/VTStatic.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // The new check list wizard: the list's name, the properties it tests, the relationship and value
 // of each condition one at a time, and the order of the conditions. The wizard writes nothing;
 // RunNewCheckListWizard saves the finished list with a new identifier and files it into a group.
-#include "shell/ui/BasePropertyPage.h"
-#include "shell/ui/WizardSheet.h"
+#include "windowkit/ui/BasePropertyPage.h"
+#include "windowkit/ui/WizardSheet.h"
 
 #include <memory>
 #include <vector>

@@ -4,15 +4,15 @@
 #include "database/TranslationMap.h"
 #include "model/EventType.h"
 #include "model/HerdDocument.h"
+#include "model/QueryFieldDef.h"
 #include "platform/core/Profile.h"
 #include "reports/Query.h"
-#include "reports/QueryFieldDef.h"
 #include "reports/ui/QueryView.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTQuery.h"
-#include "shell/ui/VTStatic.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTQuery.h"
+#include "windowkit/ui/VTStatic.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

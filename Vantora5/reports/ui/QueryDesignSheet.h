@@ -4,8 +4,8 @@
 // Additional Data page (test-day or per-milking columns and summary rows). It works on the list
 // of a list view; OK writes the pages that were shown into the list and never writes the herd
 // file (the view's Save does). The as-of date follows the date field at once, even on Cancel.
-#include "shell/ui/BaseDialog.h"
-#include "shell/ui/BasePropertyPage.h"
+#include "windowkit/ui/BaseDialog.h"
+#include "windowkit/ui/BasePropertyPage.h"
 
 #include <string>
 #include <vector>

@@ -3,9 +3,10 @@
 #include "billing/ui/ReturnHeifersToCustomerDlg.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "export/ExportFile.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "model/ui/GroupDialog.h"
+#include "platform/core/ExportFile.h"
 #include "platform/core/FileException.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandRouter.h"
@@ -13,11 +14,13 @@
 #include "reports/Query.h"
 #include "reports/VTWebPage.h"
 #include "reports/ui/QueryDesignSheet.h"
-#include "shell/ui/ChildFrame.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/ViewToolBar.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/ChildFrame.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/ViewToolBar.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -108,12 +111,12 @@ CQueryView::CQueryView(QWidget* parent, int formId) : CBaseView(formId, parent),
     RegisterCommands();
 }
 
-CHerdWindowDocument* CQueryView::HerdWindows() const {
-    return dynamic_cast<CHerdWindowDocument*>(GetDocument());
+IHerdWindows* CQueryView::HerdWindows() const {
+    return dynamic_cast<IHerdWindows*>(GetDocument());
 }
 
 CVantoraDoc* CQueryView::Herd() const {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     return windows ? &windows->GetHerd() : nullptr;
 }
 
@@ -204,8 +207,8 @@ void CQueryView::RegisterCommands() {
     });
     OnUpdateCommand(32925, any);
     OnCommand(33030, [this] {
-        if (CHerdWindowDocument* windows = HerdWindows())
-            windows->ExportAnimals(GetSelectedIDs(), CHerdWindowDocument::ExportedMessage::CountAndPath);
+        if (IHerdWindows* windows = HerdWindows())
+            windows->ExportAnimals(GetSelectedIDs(), IHerdWindows::ExportedMessage::CountAndPath);
     });
     OnUpdateCommand(33030, any);
     OnCommand(32901, [this] { OnPrintDetails(); });
@@ -557,7 +560,7 @@ void CQueryView::OnShowDetails() {
 }
 
 void CQueryView::OnAddEvent(bool reminder) {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     const std::vector<int> selected = GetSelectedIDs();
     if (!windows || selected.empty())
         return;
@@ -575,7 +578,7 @@ void CQueryView::OnAddEvent(bool reminder) {
 }
 
 void CQueryView::OnMoveSelected() {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     const std::vector<int> selected = GetSelectedIDs();
     if (!windows || selected.empty())
         return;
@@ -585,7 +588,7 @@ void CQueryView::OnMoveSelected() {
 }
 
 void CQueryView::OnPrintDetails() {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     const std::vector<int> selected = GetSelectedIDs();
     if (windows && !selected.empty())
         windows->PrintAnimalDetails(selected);
@@ -617,7 +620,7 @@ CListPageContent CQueryView::GetPageContent() const {
 }
 
 bool CQueryView::PrintList() {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     if (!windows)
         return false;
     return windows->ShowPrintedPage("List", [this, windows](CVTWebPage& page) {
@@ -634,7 +637,7 @@ void CQueryView::OnExport() {
     request.descriptions = {"Comma Separated Files", "I.D.ology Data Files", "All Files"};
     request.patterns = {"*.csv", "*.txt", "*.*"};
     int filter = 0; // from 1; the second is the I.D.ology filter
-    const std::string path = CHerdWindowDocument::ChooseFile(request, &filter);
+    const std::string path = ::ChooseFile(request, &filter);
     if (!path.empty())
         ExportToFile(path, filter == 2);
 }
@@ -699,7 +702,7 @@ void CQueryView::WriteCommaSeparated(const std::string& path, bool append) {
             return;
         }
     }
-    CExportFile file(path);
+    platform::ExportFile file(path);
     std::string error;
     if (!(append ? file.OpenForAppend(&error) : file.Open())) {
         ShowMessageText(FormatTranslated("Unable to create file %s", path.c_str()));

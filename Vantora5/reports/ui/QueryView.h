@@ -7,13 +7,13 @@
 #include "platform/core/DateTime.h"
 #include "reports/ListPage.h"
 #include "reports/QueryListData.h"
-#include "shell/ui/BaseView.h"
+#include "windowkit/ui/BaseView.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class CHerdWindowDocument;
+class IHerdWindows;
 class CQuery;
 class CVTListCtrl;
 class CVantoraDoc;
@@ -90,7 +90,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    CHerdWindowDocument* HerdWindows() const;
+    IHerdWindows* HerdWindows() const;
     CVantoraDoc* Herd() const;
     void SetFrameTitle();
 

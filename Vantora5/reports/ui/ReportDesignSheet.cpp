@@ -5,12 +5,12 @@
 #include "model/DerivedAnimalProperty.h"
 #include "model/EventType.h"
 #include "model/HerdDocument.h"
+#include "model/QueryFieldDef.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
-#include "reports/QueryFieldDef.h"
 #include "reports/Report2.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // automatic refresh) and the Data page (the report's items, or a scatter graph's axes, grouping
 // and list). OK writes the pages that were shown into the report; Cancel leaves it as it was. The
 // Data page edits copies of the items until OK hands them to the report.
-#include "shell/ui/BaseDialog.h"
-#include "shell/ui/BasePropertyPage.h"
+#include "windowkit/ui/BaseDialog.h"
+#include "windowkit/ui/BasePropertyPage.h"
 
 #include <memory>
 #include <vector>

@@ -3,10 +3,11 @@
 #include "platform/core/FileReplacer.h"
 #include "platform/core/TempFiles.h"
 
-#include "shell/ui/ViewToolBar.h"
+#include "windowkit/ui/ViewToolBar.h"
 
 #include "database/Globals.h"
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "model/Formatting.h"
 #include "platform/core/FileException.h"
@@ -18,10 +19,12 @@
 #include "reports/Report2.h"
 #include "reports/VTWebPage.h"
 #include "reports/ui/ReportDesignSheet.h"
-#include "shell/ui/ChildFrame.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTGraph.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/ChildFrame.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HerdWindows.h"
+#include "windowkit/ui/VTGraph.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -157,7 +160,7 @@ CReportView::CReportView(QWidget* parent) : CBaseView(kFormID, parent) {
     connect(m_graph, &CVTGraph::MouseHover, this, [this](int x, int y, int id) { ShowTip(x, y, id); });
     connect(m_graph, &CVTGraph::MouseHoverEnd, this, [this] { m_tip->hide(); });
     auto open = [this](int, int, int animalID) {
-        CHerdWindowDocument* windows = HerdWindows();
+        IHerdWindows* windows = HerdWindows();
         if (animalID == -1 || !windows)
             return;
         CWaitCursor wait;
@@ -184,8 +187,8 @@ void CReportView::RemoveFiles() {
         }
 }
 
-CHerdWindowDocument* CReportView::HerdWindows() const {
-    return dynamic_cast<CHerdWindowDocument*>(GetDocument());
+IHerdWindows* CReportView::HerdWindows() const {
+    return dynamic_cast<IHerdWindows*>(GetDocument());
 }
 
 void CReportView::RegisterCommands() {
@@ -355,7 +358,7 @@ void CReportView::Refresh() {
     m_csvPath = csvPath;
     try {
         CWaitCursor wait;
-        CHerdWindowDocument* windows = HerdWindows();
+        IHerdWindows* windows = HerdWindows();
         page.AddListStyles();
         page.BeginDocument(m_report->ReportDescription, 0xFFFFFF, 0x000000);
         if (windows)
@@ -401,7 +404,7 @@ void CReportView::Refresh() {
 }
 
 void CReportView::ShowTip(int x, int y, int animalID) {
-    CHerdWindowDocument* windows = HerdWindows();
+    IHerdWindows* windows = HerdWindows();
     auto* animal = windows ? windows->GetHerd().GetObjectList().FindByID<CAnimal>(animalID) : nullptr;
     if (!animal)
         return;
@@ -424,7 +427,7 @@ bool CReportView::Save() {
         TranslatedMessageBox("You have not provided a title for the report.");
         return false;
     }
-    if (CHerdWindowDocument* windows = HerdWindows()) {
+    if (IHerdWindows* windows = HerdWindows()) {
         auto& objects = windows->GetHerd().GetObjectList();
         int cursor = 0;
         for (CReport2* other = objects.FindFirstOfKind<CReport2>(cursor); other;
@@ -457,7 +460,7 @@ void CReportView::OnDesign() {
     bool accepted = false;
     if (Runner()) {
         accepted = Runner()(*this, *m_report);
-    } else if (CHerdWindowDocument* windows = HerdWindows()) {
+    } else if (IHerdWindows* windows = HerdWindows()) {
         CReportDesignSheet sheet(&windows->GetHerd(), m_report, this);
         accepted = sheet.exec() == QDialog::Accepted;
     }
@@ -497,7 +500,7 @@ void CReportView::OnExport() {
     }
     request.descriptions.push_back("All Files");
     request.patterns.push_back("*.*");
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (!path.empty())
         ExportToFile(path);
 }

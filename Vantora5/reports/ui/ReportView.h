@@ -3,12 +3,12 @@
 // temporary CSV file and shows the page (text reports) or the graph (bar, line and scatter
 // reports); prints, exports, saves the design and opens an animal's details from a scatter dot.
 // The report belongs to the herd document's object list; the view never owns it.
-#include "shell/ui/BaseView.h"
+#include "windowkit/ui/BaseView.h"
 
 #include <functional>
 #include <string>
 
-class CHerdWindowDocument;
+class IHerdWindows;
 class CReport2;
 class CVTGraph;
 class QLabel;
@@ -58,7 +58,7 @@ public:
     static void SetDesignRunner(DesignRunner runner);
 
 private:
-    CHerdWindowDocument* HerdWindows() const;
+    IHerdWindows* HerdWindows() const;
     void RegisterCommands();
     void RefreshToolBar();
     void ShowResults(bool show);

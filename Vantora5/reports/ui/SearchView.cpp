@@ -1,15 +1,15 @@
 #include "reports/ui/SearchView.h"
 
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
 #include "reports/QuickSearch.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/ChildFrame.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/MyCheckListBox.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/WaitCursor.h"
+#include "windowkit/ui/ChildFrame.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/MyCheckListBox.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 // the view and is never saved; Design and Save do not apply. The selected animals are the list
 // view's (GetSelectedIDs).
 #include "reports/ui/QueryView.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "setup/ui/BreedsDlg.h"
 
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "setup/HerdSetup.h"
-#include "setup/ui/WaitCursor.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -88,7 +88,7 @@ void CBreedsDlg::UpdateButtons() {
 }
 
 void CBreedsDlg::OnAdd() {
-    CSetupWaitCursor wait;
+    CWaitCursor wait;
     const std::string name = m_name->text().toStdString();
     try {
         if (BreedNameExists(*m_document->GetDatabase(), name)) {
@@ -113,7 +113,7 @@ void CBreedsDlg::OnRemove() {
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
     if (selected.isEmpty())
         return;
-    CSetupWaitCursor wait;
+    CWaitCursor wait;
     const int breedID = selected.front()->data(kBreedRole).toInt();
     try {
         switch (FindBreedUse(*m_document->GetDatabase(), breedID)) {

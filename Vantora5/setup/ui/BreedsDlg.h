@@ -1,6 +1,6 @@
 #pragma once
 // The breeds of the herd's species: each Add and Remove is stored at once, Close ends the dialog.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHelpButton;
 class CVantoraDoc;

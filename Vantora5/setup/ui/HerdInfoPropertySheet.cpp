@@ -4,16 +4,16 @@
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
 #include "database/VTTransactionGuard.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
-#include "setup/ui/WaitCursor.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VantoraApp.h"
+#include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/ProgramServices.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -289,8 +289,8 @@ CHerdInfoPropertyPageLanguage::CHerdInfoPropertyPageLanguage(QWidget* parent)
     layout->addStretch();
     const int buildMode = platform::Profile::GetInt("Settings", "LangBuildMode", 0);
     m_buildMode->button(std::clamp(buildMode, 0, 2))->setChecked(true);
-    const CVantoraApp* app = CVantoraApp::Instance();
-    const int language = app ? app->GetLanguage() : GetInterfaceLanguage();
+    const IProgramServices* program = GetProgramServices();
+    const int language = program ? program->GetLanguage() : GetInterfaceLanguage();
     m_language->button(language == kSpanish      ? 1
                        : language == kTurkish    ? 3
                        : language == kPortuguese ? 2
@@ -320,8 +320,8 @@ bool CHerdInfoPropertyPageLanguage::OnApply() {
     platform::Profile::WriteInt("Settings", "LangBuildMode", buildMode);
     const int index = m_language->checkedId();
     const int language = index == 1 ? kSpanish : index == 2 ? kPortuguese : index == 3 ? kTurkish : kEnglish;
-    if (CVantoraApp* app = CVantoraApp::Instance())
-        app->SetLanguage(language);
+    if (IProgramServices* program = GetProgramServices())
+        program->SetLanguage(language);
     else
         SetInterfaceLanguage(language);
     if (CTranslationMap* map = GetTranslationMap()) {
@@ -553,7 +553,7 @@ CHerdInfoPropertyPageExplorer::CHerdInfoPropertyPageExplorer(CVantoraDoc* docume
 }
 
 bool CHerdInfoPropertyPageExplorer::OnInitDialog() {
-    CSetupWaitCursor wait;
+    CWaitCursor wait;
     const CAnimal scratch(-1, m_document);
     for (int i = 0; i < scratch.GetPropertyCount(); ++i) {
         if (!scratch.IsPropertySelectable(i))

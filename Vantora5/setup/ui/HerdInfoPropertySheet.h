@@ -2,8 +2,8 @@
 // The "Options and Setup" sheet: the herd's production settings and farm information (only with an
 // open herd), and the program's preferences (language, printed lists and reports, explorer columns).
 // Herd values go to the herd file, preferences to the user's profile.
-#include "shell/ui/BaseDialog.h"
-#include "shell/ui/BasePropertyPage.h"
+#include "windowkit/ui/BaseDialog.h"
+#include "windowkit/ui/BasePropertyPage.h"
 
 #include <string>
 #include <vector>

@@ -2,11 +2,11 @@
 
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "database/ui/WindowHelpers.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/MessageSink.h"
 #include "setup/HerdSetup.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/VantoraApp.h"
+#include "windowkit/ui/ProgramServices.h"
+#include "windowkit/ui/WindowHelpers.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -150,7 +150,7 @@ bool CNewHerdWizardNamePage::OnKillActive() {
     }
     m_strHerdFilePath = HerdFilePath(m_strFolder, m_strHerdName);
     // The open herd's windows would go on writing into a file that the new herd replaced.
-    if (CVantoraApp::IsHerdOpen(m_strHerdFilePath)) {
+    if (IsHerdOpen(m_strHerdFilePath)) {
         ShowMessageText(FormatTranslated("The herd database %s is open.  Please close it before creating a "
                                          "new herd in its file.",
                                          m_strHerdFilePath.c_str()),

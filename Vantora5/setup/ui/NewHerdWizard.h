@@ -2,8 +2,8 @@
 // The new herd wizard: which species the herd holds, what its file is called and where it lies, and
 // what the new herd should contain at first. It only collects and checks the answers; the herd
 // document creates the file afterwards.
-#include "shell/ui/BasePropertyPage.h"
-#include "shell/ui/WizardSheet.h"
+#include "windowkit/ui/BasePropertyPage.h"
+#include "windowkit/ui/WizardSheet.h"
 
 #include <string>
 

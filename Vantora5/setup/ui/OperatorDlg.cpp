@@ -2,10 +2,10 @@
 
 #include "database/Messages.h"
 #include "database/OperatorRS.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QFormLayout>
 #include <QLabel>

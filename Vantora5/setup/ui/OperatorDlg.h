@@ -1,6 +1,6 @@
 #pragma once
 // The technician dialog: the name and notes of one technician of the herd.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "setup/ui/PremiseIDDlg.h"
 
 #include "database/Messages.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
-#include "setup/ui/WaitCursor.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -106,7 +106,7 @@ void CPremiseIDDlg::accept() {
                 return;
         }
     }
-    CSetupWaitCursor wait;
+    CWaitCursor wait;
     try {
         SaveGroupProperties(*m_document, m_groupID, premiseID, number);
     } catch (CVTDBException& e) {

@@ -1,6 +1,6 @@
 #pragma once
 // The properties of an animal group: its premise identifier and its group number.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 
 #include "database/Messages.h"
 #include "database/VTDatabase.h"
+#include "document/VantoraDoc.h"
 #include "setup/HerdSetup.h"
-#include "setup/ui/WaitCursor.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -145,7 +145,7 @@ void CReasonCodeDlg::OnDelete() {
 }
 
 void CReasonCodeDlg::accept() {
-    CSetupWaitCursor wait;
+    CWaitCursor wait;
     std::vector<CReasonCode> reasons;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = m_list->topLevelItem(i);

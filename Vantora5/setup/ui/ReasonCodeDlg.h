@@ -1,7 +1,7 @@
 #pragma once
 // The reasons of one category (why animals enter the herd, or why they leave it): the list is edited
 // in the window and written as a whole on OK.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 

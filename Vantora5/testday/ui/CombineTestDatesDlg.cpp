@@ -1,15 +1,15 @@
 #include "testday/ui/CombineTestDatesDlg.h"
 
-#include "shell/ui/WaitCursor.h"
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
 #include "database/VTDBException.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VTDateCtrl.h"
 #include "testday/TestDates.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QLabel>

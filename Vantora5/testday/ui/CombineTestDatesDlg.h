@@ -3,7 +3,7 @@
 // averaged (an animal already dry that day gets hers on the day before her dry-off). Reading and
 // averaging change nothing; the old dates go and the new rows come in one transaction.
 #include "platform/core/DateTime.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 #include <vector>

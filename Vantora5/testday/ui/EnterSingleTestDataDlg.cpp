@@ -8,13 +8,13 @@
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
 #include "testday/TestDates.h"
 #include "testday/TestDaySave.h"
 #include "testday/ui/ConfirmationSound.h"
 #include "testday/ui/NewTestDateDlg.h"
 #include "testday/ui/TestDayEntryFields.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // milking time) of a test date that records individual milkings, whose day is then the sum of its
 // milkings. Each Add is stored at once; the dialog may stay open for more.
 #include "platform/core/DateTime.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CAnimal;
 class CHerdDocument;

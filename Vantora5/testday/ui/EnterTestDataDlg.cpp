@@ -10,11 +10,6 @@
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/HerdWindowServices.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/WaitCursor.h"
 #include "testday/RFIDReader.h"
 #include "testday/TestDates.h"
 #include "testday/TestDaySave.h"
@@ -24,6 +19,11 @@
 #include "testday/ui/TestDatesDlg.h"
 #include "testday/ui/TestDayDataEntryDlg.h"
 #include "testday/ui/TestDayEntryFields.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/HerdWindowServices.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // milking's values. Every Add, Delete or estimate is stored at once, each as one transaction. The
 // list shows what the date (or milking) holds; Quick Entry opens the grid for all cows at once.
 #include "platform/core/DateTime.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CAnimal;
 class CHerdDocument;

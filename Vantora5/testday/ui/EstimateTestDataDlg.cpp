@@ -1,8 +1,8 @@
 #include "testday/ui/EstimateTestDataDlg.h"
 
 #include "database/Messages.h"
-#include "shell/ui/DialogData.h"
-#include "shell/ui/HelpButton.h"
+#include "windowkit/ui/DialogData.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 // Asks by how many percent the estimate of a missing milking lies above or below the average of the
 // animal's other milkings (EstimateFromAverage makes the estimate).
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHerdDocument;
 class CHelpButton;

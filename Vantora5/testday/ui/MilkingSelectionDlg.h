@@ -1,6 +1,6 @@
 #pragma once
 // Asks which milking of the test day a file being imported holds.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 

@@ -4,9 +4,9 @@
 #include "database/VTDBException.h"
 #include "model/HerdDocument.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VTDateCtrl.h"
 #include "testday/TestDates.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTDateCtrl.h"
 
 #include <QGroupBox>
 #include <QLabel>

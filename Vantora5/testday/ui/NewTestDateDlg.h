@@ -2,7 +2,7 @@
 // Asks the day, the notes and the milking mode of a new test date. It refuses a day that has a test
 // date already; the caller adds the test date.
 #include "platform/core/DateTime.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "testday/ui/TestDateDlg.h"
 
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/VTDateCtrl.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTDateCtrl.h"
 
 #include <QLabel>
 #include <QPushButton>

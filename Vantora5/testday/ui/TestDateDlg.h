@@ -1,7 +1,7 @@
 #pragma once
 // Asks the test day of a test-day file being imported.
 #include "platform/core/DateTime.h"
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHelpButton;
 class CVTDateCtrl;

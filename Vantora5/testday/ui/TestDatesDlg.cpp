@@ -4,10 +4,10 @@
 #include "database/VTDBException.h"
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
-#include "shell/ui/HelpButton.h"
 #include "testday/TestDates.h"
 #include "testday/ui/CombineTestDatesDlg.h"
 #include "testday/ui/NewTestDateDlg.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The herd's test dates: lists them newest first, adds one, deletes the selected ones with their
 // test-day data, and combines consecutive ones. The caller updates its views when it changed
 // anything.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHerdDocument;
 class CHelpButton;

@@ -11,14 +11,14 @@
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
 #include "platform/core/FileReplacer.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/HerdWindowServices.h"
-#include "shell/ui/TWSGrid.h"
-#include "shell/ui/WaitCursor.h"
 #include "testday/RFIDReader.h"
 #include "testday/TestDates.h"
 #include "testday/TestDaySave.h"
+#include "windowkit/ui/FileChooser.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/HerdWindowServices.h"
+#include "windowkit/ui/TWSGrid.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -480,7 +480,7 @@ void CTestDayDataEntryDlg::OnExport() {
     request.defaultSuffix = "csv";
     request.descriptions = {"Comma Separated Files", "All Files"};
     request.patterns = {"*.csv", "*.*"};
-    const std::string path = CHerdWindowDocument::ChooseFile(request);
+    const std::string path = ::ChooseFile(request);
     if (path.empty())
         return;
     // Written under a temporary name and put in place whole: a failed export never leaves half a

@@ -3,7 +3,7 @@
 // values of each cow (all milkings combined), or one milking's values with the parlour's readings.
 // OK checks every row and saves the changed ones in one transaction; Export writes the grid as
 // comma-separated text. A cow's row is brought forward by reading her RFID tag.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ public:
     QLabel* GetTitle() const { return m_title; }
     // The row of an animal; -1 when she is not listed.
     int FindRow(int animalID) const;
-    // Asks for a file (CHerdWindowDocument::ChooseFile) and writes the grid to it.
+    // Asks for a file (the window kit's ChooseFile) and writes the grid to it.
     void OnExport();
     // The grid as comma-separated text: the header line and one line per row.
     std::string CsvText() const;

@@ -6,9 +6,9 @@
 #include "model/Formatting.h"
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
-#include "shell/ui/BaseDialog.h"
-#include "shell/ui/DialogData.h"
 #include "testday/TestDates.h"
+#include "windowkit/ui/BaseDialog.h"
+#include "windowkit/ui/DialogData.h"
 
 #include <QLineEdit>
 #include <type_traits>

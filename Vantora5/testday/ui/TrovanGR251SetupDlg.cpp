@@ -1,10 +1,10 @@
 #include "testday/ui/TrovanGR251SetupDlg.h"
 
 #include "database/Messages.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/WaitCursor.h"
 #include "testday/RFIDReader.h"
 #include "testday/SerialRFIDReader.h"
+#include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // "RFID Reader Setup": the reader type, its serial port, baud rate and tag options, with a test
 // scan that shows each tag read. Opening it ends whatever reader runs; it never leaves one running.
-#include "shell/ui/BaseDialog.h"
+#include "windowkit/ui/BaseDialog.h"
 
 class CHelpButton;
 class CVTDatabase;

@@ -1,10 +1,10 @@
 // The pedigree and progeny pages and the options they are written with.
 #include "animaldetails/PedigreePage.h"
 
-#include "../shell/VantoraDocTestSupport.h"
+#include "../document/VantoraDocTestSupport.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Profile.h"
 #include "reports/VTWebPage.h"
-#include "shell/VantoraDoc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Returning heifers to their owner: exit data and the move into Not in Herd, all or nothing.
+#include "../document/VantoraDocTestSupport.h"
 #include "billing/ReturnHeifers.h"
-#include "../shell/VantoraDocTestSupport.h"
 #include "database/Globals.h"
+#include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "model/Formatting.h"
-#include "shell/VantoraDoc.h"
 
 using namespace vttest;
 

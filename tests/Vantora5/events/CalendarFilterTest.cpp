@@ -1,9 +1,9 @@
 // The calendar's month: paging and month lengths, the events it loads, and the page it writes.
 #include "events/CalendarFilter.h"
 
-#include "../shell/VantoraDocTestSupport.h"
+#include "../document/VantoraDocTestSupport.h"
+#include "document/VantoraDoc.h"
 #include "reports/VTWebPage.h"
-#include "shell/VantoraDoc.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // text, and the report's tables.
 #include "export/DIIExportFile.h"
 
-#include "../shell/VantoraDocTestSupport.h"
+#include "../document/VantoraDocTestSupport.h"
 #include "database/AnimalRS.h"
-#include "model/Animal.h"
 #include "database/Globals.h"
+#include "model/Animal.h"
 #include "platform/core/FileReplacer.h"
 #include "reports/VTWebPage.h"
 

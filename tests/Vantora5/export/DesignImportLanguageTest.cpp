@@ -2,7 +2,7 @@
 // conditions keep their properties and choices.
 #include "export/ObjectImportExport.h"
 
-#include "Vantora5/shell/VantoraDocTestSupport.h"
+#include "Vantora5/document/VantoraDocTestSupport.h"
 #include "database/TranslationMap.h"
 #include "reports/Query.h"
 #include "support/DatabaseFiles.h"

@@ -2,7 +2,7 @@
 // flags, a stop that leaves the previous file alone, a comma inside a value, and the failures.
 #include "export/ExportData.h"
 
-#include "../shell/VantoraDocTestSupport.h"
+#include "../document/VantoraDocTestSupport.h"
 #include "database/Globals.h"
 #include "model/Animal.h"
 #include "platform/core/FileReplacer.h"

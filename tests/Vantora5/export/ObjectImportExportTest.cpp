@@ -2,7 +2,7 @@
 // and their import into another herd with references bound by name, one transaction per run.
 #include "export/ObjectImportExport.h"
 
-#include "Vantora5/shell/VantoraDocTestSupport.h"
+#include "Vantora5/document/VantoraDocTestSupport.h"
 #include "database/Globals.h"
 #include "database/VTRecordSet.h"
 #include "events/ProtocolType.h"

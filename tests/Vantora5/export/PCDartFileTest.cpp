@@ -3,7 +3,7 @@
 // milk weights split over the herd's milkings, numbers too wide for their columns, and a stop.
 #include "export/PCDartFile.h"
 
-#include "../shell/VantoraDocTestSupport.h"
+#include "../document/VantoraDocTestSupport.h"
 #include "database/Globals.h"
 #include "model/Animal.h"
 #include "platform/core/FileReplacer.h"

@@ -2,7 +2,7 @@
 // chosen, the summary, and a stop that leaves the previous file.
 #include "export/StandardSendFile.h"
 
-#include "../shell/VantoraDocTestSupport.h"
+#include "../document/VantoraDocTestSupport.h"
 #include "database/Globals.h"
 #include "platform/core/FileReplacer.h"
 

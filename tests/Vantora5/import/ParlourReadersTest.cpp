@@ -1,6 +1,6 @@
 // The readers of parlour files: the Greenoak Parlour Server files (old and current format, and the
 // file this program exports for it), the AIC session files and the four milk weight reports.
-#include "../shell/VantoraDocTestSupport.h"
+#include "../document/VantoraDocTestSupport.h"
 #include "ImportReading.h"
 #include "export/ExportData.h"
 #include "import/AICSessionFile.h"

@@ -3,7 +3,7 @@
 // finish, a cancel between download batches, and the favourite property names.
 #include "online/SynchRun.h"
 
-#include "Vantora5/shell/VantoraDocTestSupport.h"
+#include "Vantora5/document/VantoraDocTestSupport.h"
 #include "database/EventRS.h"
 #include "database/SemenRS.h"
 #include "database/VTRecordSet.h"

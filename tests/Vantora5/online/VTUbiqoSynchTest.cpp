@@ -3,7 +3,7 @@
 // plain http.
 #include "online/VTUbiqoSynch.h"
 
-#include "Vantora5/shell/VantoraDocTestSupport.h"
+#include "Vantora5/document/VantoraDocTestSupport.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/TranslationMap.h"

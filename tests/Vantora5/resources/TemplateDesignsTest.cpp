@@ -1,6 +1,6 @@
 // The check lists, reports and standard charts the template herds ship with, run as a user runs
 // them on the sample herd of each template.
-#include "../shell/VantoraDocTestSupport.h"
+#include "../document/VantoraDocTestSupport.h"
 #include "database/TranslationMap.h"
 #include "database/VTDatabase.h"
 #include "model/Animal.h"

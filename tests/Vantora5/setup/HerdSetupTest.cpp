@@ -2,7 +2,7 @@
 // technicians, breeds and group properties.
 #include "setup/HerdSetup.h"
 
-#include "Vantora5/shell/VantoraDocTestSupport.h"
+#include "Vantora5/document/VantoraDocTestSupport.h"
 #include "database/Globals.h"
 #include "model/Animal.h"
 

@@ -1,6 +1,10 @@
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "animaldetails/ui/PedigreeView.h"
 
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/MainFrame.h"
+#include "application/ui/VantoraApp.h"
 #include "database/AnimalRS.h"
 #include "database/Messages.h"
 #include "model/Animal.h"
@@ -8,17 +12,13 @@
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "setup/ui/ReasonCodeDlg.h"
-#include "shell/ui/ExplorerView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MainFrame.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/VantoraApp.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,18 +1,18 @@
 // The Production and Growth pages of the details window, driven as a user would.
 #include "animaldetails/ui/AnimalDetailsProductionPages.h"
 
+#include "application/ui/HerdWindowDocument.h"
 #include "events/ui/AddMeasurementDlg.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/ControlFactory.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTGraph.h"
-#include "shell/ui/VTListCtrl.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTGraph.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,15 +2,15 @@
 
 #include "animaldetails/ui/AnimalDetailsView.h"
 #include "animaldetails/ui/PedigreeViewOptionsDlg.h"
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
 #include "database/Messages.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/ExplorerView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTListCtrl.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

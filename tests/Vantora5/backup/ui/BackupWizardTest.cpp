@@ -1,20 +1,20 @@
 // The backup wizard and the on-line backups dialogs, reached as the user reaches them.
 #include "backup/ui/BackupWizard.h"
 
+#include "application/ui/HerdWindowDocument.h"
 #include "backup/TWSBackup.h"
 #include "backup/ui/KeplorDialogs.h"
 #include "database/VTDatabase.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Protect.h"
-#include "shell/ui/HelpButton.h"
-#include "shell/ui/HerdWindowDocument.h"
+#include "support/ApplicationWindows.h"
 #include "support/BackupFixtures.h"
 #include "support/FakeBackupService.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/StandInService.h"
 #include "support/WizardDriver.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QFileInfo>
 #include <QLabel>

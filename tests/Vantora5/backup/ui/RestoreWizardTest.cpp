@@ -2,21 +2,21 @@
 // restore command that opens the restored herd.
 #include "backup/ui/RestoreWizard.h"
 
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/MainFrame.h"
+#include "application/ui/VantoraApp.h"
+#include "application/ui/WelcomeView.h"
 #include "backup/HerdBackupFile.h"
 #include "backup/TWSBackup.h"
 #include "backup/ui/BackupUi.h"
 #include "database/VTDatabase.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MainFrame.h"
-#include "shell/ui/VantoraApp.h"
-#include "shell/ui/WelcomeView.h"
+#include "support/ApplicationWindows.h"
 #include "support/BackupFixtures.h"
 #include "support/FakeBackupService.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
 
 #include <QLabel>

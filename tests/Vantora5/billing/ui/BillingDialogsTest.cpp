@@ -1,5 +1,7 @@
 // The billing profile, periodic charge, cost profile and cost item dialogs, and returning heifers
 // to their owner from the explorer and the list view, driven as a user would.
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
 #include "billing/BillingProfile.h"
 #include "billing/ui/AddEditCostItem.h"
 #include "billing/ui/AddEditPeriodicChargeDlg.h"
@@ -12,16 +14,14 @@
 #include "platform/core/Profile.h"
 #include "reports/Query.h"
 #include "reports/ui/QueryView.h"
-#include "shell/ui/ExplorerView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MyCheckListBox.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTListCtrl.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
+#include "windowkit/ui/MyCheckListBox.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,15 +1,15 @@
 // A customer opened from the explorer, edited in its dialog and stored.
-#include "billing/ui/CustomerDlg.h"
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
 #include "billing/Customer.h"
+#include "billing/ui/CustomerDlg.h"
 #include "database/Globals.h"
 #include "model/Animal.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/ExplorerView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTListCtrl.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,19 +1,19 @@
 // The invoices dialog: invoices made for chosen customers, shown as pages, printed to PDF and
 // deleted; the invoice header set up; the menu commands that open it and the cost profile.
-#include "billing/ui/InvoicesDlg.h"
+#include "application/ui/HerdWindowDocument.h"
 #include "billing/ui/CostProfileSetupDlg.h"
 #include "billing/ui/InvoiceSetupDlg.h"
+#include "billing/ui/InvoicesDlg.h"
 #include "billing/ui/NewInvoicesDlg.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MyCheckListBox.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTListCtrl.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
+#include "windowkit/ui/MyCheckListBox.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,6 +4,8 @@
 #include "events/ui/AddEditEventDlg.h"
 
 #include "animaldetails/ui/AnimalDetailsView.h"
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
@@ -11,18 +13,16 @@
 #include "events/ui/NewBornAnimalDlg.h"
 #include "model/Animal.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/ExplorerView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MyCheckListBox.h"
-#include "shell/ui/TWSGrid.h"
-#include "shell/ui/TWSProperty.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTListCtrl.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
+#include "windowkit/ui/MyCheckListBox.h"
+#include "windowkit/ui/TWSGrid.h"
+#include "windowkit/ui/TWSProperty.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 #include "events/ui/CalendarView.h"
 
 #include "animaldetails/ui/AnimalDetailsView.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/MainFrame.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MainFrame.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -2,19 +2,19 @@
 #include "events/ui/EnrollAnimalsDlg.h"
 #include "events/ui/EnterGrowthDataDlg.h"
 
+#include "application/ui/HerdWindowDocument.h"
 #include "events/ui/AddBreedingEvent.h"
 #include "model/Animal.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTListCtrl.h"
+#include "support/ApplicationWindows.h"
 #include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
 #include "testday/ui/ConfirmationSound.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

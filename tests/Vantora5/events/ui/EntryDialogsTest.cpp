@@ -4,19 +4,19 @@
 #include "events/ui/NewAnimalDlg.h"
 
 #include "animaldetails/ui/AnimalDetailsView.h"
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
 #include "database/Globals.h"
 #include "database/VTDatabase.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/ExplorerView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTDateCtrl.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/TestRFIDReader.h"
 #include "support/WizardDriver.h"
 #include "testday/RFIDReader.h"
+#include "windowkit/ui/VTDateCtrl.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

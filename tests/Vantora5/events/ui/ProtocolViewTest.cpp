@@ -3,24 +3,24 @@
 // export and recording a protocol step by step from its cells.
 #include "events/ui/ProtocolView.h"
 
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/VantoraApp.h"
 #include "database/Globals.h"
 #include "events/ProtocolType.h"
 #include "events/ui/AddEditEventDlg.h"
 #include "events/ui/ProtocolDesignDlg.h"
 #include "model/Formatting.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/ExplorerView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/TWSGrid.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/VantoraApp.h"
+#include "support/ApplicationWindows.h"
 #include "support/CsvReader.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
+#include "windowkit/ui/TWSGrid.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,22 +4,22 @@
 #include "export/ui/ExportDlg.h"
 #include "export/ui/ImportDesignsDlg.h"
 
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
 #include "database/VTRecordSet.h"
 #include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
 #include "reports/ui/QueryView.h"
-#include "shell/ui/ExplorerView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MyCheckListBox.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/VTStatic.h"
+#include "support/ApplicationWindows.h"
 #include "support/BackupFixtures.h"
 #include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/SmallFileSystem.h"
+#include "windowkit/ui/MyCheckListBox.h"
+#include "windowkit/ui/VTListCtrl.h"
+#include "windowkit/ui/VTStatic.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -3,15 +3,15 @@
 // has closed.
 #include "export/ui/ExportToDIIDlg.h"
 
+#include "application/ui/HerdWindowDocument.h"
 #include "database/VTDatabase.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/HerdWindowDocument.h"
+#include "support/ApplicationWindows.h"
 #include "support/BackupFixtures.h"
 #include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>

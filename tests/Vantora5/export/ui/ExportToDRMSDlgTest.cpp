@@ -3,10 +3,10 @@
 // a stop while the status file is read or while the file is written.
 #include "export/ui/ExportToDRMSDlg.h"
 
+#include "application/ui/HerdWindowDocument.h"
 #include "database/VTDatabase.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Profile.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HerdWindowDocument.h"
 #include "support/BackupFixtures.h"
 #include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"

@@ -2,9 +2,9 @@
 // file, its refusals, a cancelled run and a finished one.
 #include "export/ui/ExportToSCRDlg.h"
 
+#include "application/ui/HerdWindowDocument.h"
 #include "database/MiscSettingStore.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/HerdWindowDocument.h"
 #include "support/BackupFixtures.h"
 #include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"

@@ -2,9 +2,9 @@
 // keeps the previous file and the remembered range, and a finished run that moves the range on.
 #include "export/ui/ExportToSSFDlg.h"
 
+#include "application/ui/HerdWindowDocument.h"
 #include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/HerdWindowDocument.h"
 #include "support/BackupFixtures.h"
 #include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"

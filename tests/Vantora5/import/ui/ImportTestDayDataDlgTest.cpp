@@ -3,24 +3,24 @@
 // remembered values; a stopped run; and its two file selection windows.
 #include "import/ui/ImportTestDayDataDlg.h"
 
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
 #include "database/Messages.h"
 #include "database/VTDatabase.h"
 #include "import/ui/AICSessionFileSelectionDlg.h"
 #include "import/ui/CanadaDHIHistoryFileSelectionDlg.h"
 #include "import/ui/CustomImportSetupDlg.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/ExplorerView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MyCheckListBox.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTListCtrl.h"
+#include "support/ApplicationWindows.h"
 #include "support/CommandDialogs.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
 #include "testday/ui/TestDateDlg.h"
+#include "windowkit/ui/MyCheckListBox.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 // The group picker and the dialog that moves animals into a group.
-#include "model/ui/GroupDialog.h"
 #include "database/Globals.h"
 #include "model/Animal.h"
 #include "model/Formatting.h"
 #include "model/ui/GroupComboBox.h"
-#include "shell/ui/CheckedTreeCtrl.h"
+#include "model/ui/GroupDialog.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHerdDocument.h"
+#include "windowkit/ui/CheckedTreeCtrl.h"
 
 #include <QPushButton>
 #include <QtTest>

@@ -2,14 +2,14 @@
 // against a local HTTPS web site, offering the download only when the site names a newer version.
 #include "online/ui/CheckForUpdatesDlg.h"
 
+#include "application/ui/MainFrame.h"
+#include "application/ui/VantoraApp.h"
+#include "application/ui/WelcomeView.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
-#include "shell/ui/MainFrame.h"
-#include "shell/ui/VantoraApp.h"
-#include "shell/ui/WelcomeView.h"
+#include "support/ApplicationWindows.h"
 #include "support/LocalHttpsServer.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 
 #include <QDesktopServices>
 #include <QLabel>

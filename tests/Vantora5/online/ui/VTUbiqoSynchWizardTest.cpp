@@ -3,16 +3,16 @@
 // failed finish, the options and the check lists.
 #include "online/ui/VTUbiqoSynchWizard.h"
 
+#include "application/ui/HerdWindowDocument.h"
+#include "document/VantoraDoc.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Protect.h"
 #include "reports/Query.h"
-#include "shell/VantoraDoc.h"
-#include "shell/ui/HerdWindowDocument.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/FakeCompanionService.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
 
 #include <QCheckBox>

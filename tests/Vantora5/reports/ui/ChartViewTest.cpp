@@ -1,20 +1,20 @@
 #include "reports/ui/ChartView.h"
 
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/MainFrame.h"
+#include "application/ui/VantoraApp.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "reports/StandardChart.h"
 #include "reports/ui/ChartDesignDlg.h"
 #include "reports/ui/ChartEditingCtrl.h"
-#include "shell/ui/ColorComboBox.h"
-#include "shell/ui/ExplorerView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MainFrame.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/VantoraApp.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
+#include "windowkit/ui/ColorComboBox.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

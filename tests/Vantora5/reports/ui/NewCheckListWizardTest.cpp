@@ -1,17 +1,17 @@
 #include "reports/ui/NewCheckListWizard.h"
 
+#include "application/ui/HerdWindowDocument.h"
 #include "database/VTDatabase.h"
 #include "database/VTRecordSet.h"
 #include "platform/core/Profile.h"
 #include "reports/Query.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MyCheckListBox.h"
-#include "shell/ui/VTStatic.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
+#include "windowkit/ui/MyCheckListBox.h"
+#include "windowkit/ui/VTStatic.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,16 +1,16 @@
 #include "reports/ui/QueryDesignSheet.h"
 
+#include "application/ui/HerdWindowDocument.h"
 #include "platform/core/Profile.h"
 #include "reports/Query.h"
 #include "reports/ui/QueryView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTDateCtrl.h"
-#include "shell/ui/VTQuery.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 #include "support/WizardDriver.h"
+#include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTQuery.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,19 +1,19 @@
 #include "reports/ui/ReportView.h"
 
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/VantoraApp.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "reports/Report2.h"
 #include "reports/ui/ReportDesignSheet.h"
-#include "shell/ui/ExplorerView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/VTGraph.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/VantoraApp.h"
+#include "support/ApplicationWindows.h"
 #include "support/CsvReader.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
+#include "windowkit/ui/VTGraph.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -7,20 +7,20 @@
 #include "setup/ui/PremiseIDDlg.h"
 #include "setup/ui/ReasonCodeDlg.h"
 
+#include "application/ui/ExplorerView.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/MainFrame.h"
+#include "application/ui/VantoraApp.h"
 #include "database/Globals.h"
 #include "database/Messages.h"
-#include "model/Animal.h"
 #include "database/TranslationMap.h"
+#include "model/Animal.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
-#include "shell/ui/ExplorerView.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MainFrame.h"
-#include "shell/ui/VTListCtrl.h"
-#include "shell/ui/VantoraApp.h"
+#include "support/ApplicationWindows.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QAction>
 #include <QApplication>

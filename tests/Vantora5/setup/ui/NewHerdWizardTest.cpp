@@ -1,4 +1,6 @@
-#include "setup/ui/NewHerdWizard.h"
+#include "application/ui/HerdWindowDocument.h"
+#include "application/ui/MainFrame.h"
+#include "application/ui/VantoraApp.h"
 #include "database/Messages.h"
 #include "database/TranslationMap.h"
 #include "database/VTDatabase.h"
@@ -7,12 +9,10 @@
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/WindowMessageSink.h"
 #include "setup/HerdSetup.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/MainFrame.h"
-#include "shell/ui/VantoraApp.h"
+#include "setup/ui/NewHerdWizard.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "support/MessageRecorder.h"
-#include "support/ShellWindows.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -3,7 +3,6 @@
 #include "model/Animal.h"
 #include "model/Formatting.h"
 #include "platform/core/Profile.h"
-#include "shell/ui/VTDateCtrl.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestHerdDocument.h"
@@ -14,6 +13,7 @@
 #include "testday/ui/MilkingSelectionDlg.h"
 #include "testday/ui/NewTestDateDlg.h"
 #include "testday/ui/TestDatesDlg.h"
+#include "windowkit/ui/VTDateCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,9 @@
 // The test-day entry grid and the entry dialog for many animals, driven as a user would.
+#include "application/ui/HerdWindowDocument.h"
 #include "database/Messages.h"
 #include "model/Animal.h"
+#include "model/NewAnimalRecord.h"
 #include "platform/core/Profile.h"
-#include "shell/NewAnimalRecord.h"
-#include "shell/ui/HerdWindowDocument.h"
-#include "shell/ui/HerdWindowServices.h"
-#include "shell/ui/TWSGrid.h"
-#include "shell/ui/VTListCtrl.h"
 #include "support/CsvReader.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -14,6 +11,9 @@
 #include "testday/ui/ConfirmationSound.h"
 #include "testday/ui/EnterTestDataDlg.h"
 #include "testday/ui/TestDayDataEntryDlg.h"
+#include "windowkit/ui/HerdWindowServices.h"
+#include "windowkit/ui/TWSGrid.h"
+#include "windowkit/ui/VTListCtrl.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,0 +1,336 @@
+// The four controls speak the program's interface language, whatever the system's is: the
+// program's own language setting decides how typed numbers are read and shown, and the words of
+// the controls' menus and about boxes. The same test also runs on a Spanish system (see
+// tests/CMakeLists.txt), where the English interface must stay English.
+#include "database/TranslationMap.h"
+#include "platform/core/MessageSink.h"
+#include "platform/core/Variant.h"
+#include "platform/ui/ControlFactory.h"
+#include "windowkit/ui/TWSGrid.h"
+#include "windowkit/ui/TWSProperty.h"
+
+#include "VTGraph/GraphAutomation.h"
+#include "VTQuery/QueryAutomation.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using platform::Currency;
+
+namespace {
+
+QWidget* Focus() {
+    return QApplication::focusWidget();
+}
+
+template <typename T> T* Cell(CTWSGrid& grid, int visibleRow, int col) {
+    return grid.GetControl()->findChild<T*>(QString("%1,%2").arg(visibleRow).arg(col),
+                                            Qt::FindDirectChildrenOnly);
+}
+
+// The texts of the menu that the right button opens on target (a menu run modally or popped up).
+QStringList MenuTexts(QWidget* target) {
+    QStringList texts;
+    const auto read = [&texts] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text().section('\t', 0, 0); // without the shortcut
+        menu->close();
+    };
+    QTimer::singleShot(0, read);
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    QCoreApplication::processEvents();
+    return texts;
+}
+
+// The title and texts of the modal box that call opens; the box is closed by its button.
+QStringList ModalTexts(const std::function<void()>& call) {
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        texts << box->windowTitle();
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+            texts << button->text();
+        static_cast<QDialog*>(box)->accept();
+    });
+    call();
+    return texts;
+}
+
+// A dialog holding a grid with a number and an amount column, one row.
+struct GridHost {
+    GridHost() {
+        dialog.resize(500, 200);
+        created = grid.Create(&dialog, 1877, QRect(10, 10, 480, 150), &error);
+        if (!created)
+            return;
+        grid.InsertColumn(0, "Milk", tws::kColNumber, 30);
+        grid.InsertColumn(1, "Price", tws::kColCurrency, 30);
+        grid.InsertColumn(2, "Date", tws::kColDate, 40);
+        grid.InsertRow(0);
+        dialog.show();
+    }
+    QDialog dialog;
+    CTWSGrid grid;
+    bool created = false;
+    QString error;
+};
+
+} // namespace
+
+class ControlLanguageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void gridReadsAndShowsNumbersOfTheLanguage_data();
+    void gridReadsAndShowsNumbersOfTheLanguage();
+    void gridReadsDigitGrouping_data();
+    void gridReadsDigitGrouping();
+    void propertyListSpeaksTheLanguage_data();
+    void propertyListSpeaksTheLanguage();
+    void aboutBoxesSpeakTheLanguage_data();
+    void aboutBoxesSpeakTheLanguage();
+};
+
+void ControlLanguageTest::initTestCase() {
+    // The run on a Spanish system must really have one, or it proves nothing.
+    if (qEnvironmentVariable("VT_TEST_SYSTEM_LANGUAGE") == "es")
+        QCOMPARE(QLocale::system().language(), QLocale::Spanish);
+    platform::SetMessageSink([](const platform::MessageRequest& request) -> int {
+        qFatal("unexpected message box: %s", request.text.c_str());
+        return platform::IDOK;
+    });
+}
+
+void ControlLanguageTest::cleanup() {
+    SetInterfaceLanguage(kEnglish);
+}
+
+void ControlLanguageTest::gridReadsAndShowsNumbersOfTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("cellMenu");
+    QTest::addColumn<QString>("dateMenuSelectAll");
+    const QStringList spanish{"Cortar", "Copiar", "Pegar", "Seleccionar todo", "Ampliar..."};
+    const QStringList english{"Cut", "Copy", "Paste", "Select All", "Zoom..."};
+    QTest::newRow("Spanish") << int(kSpanish) << "3,5" << QVariant(3.5) << "3,50" << spanish
+                             << "&Seleccionar todo";
+    QTest::newRow("Spanish, with a point")
+        << int(kSpanish) << "3.5" << QVariant(3.5) << "3,50" << spanish << "&Seleccionar todo";
+    QTest::newRow("English") << int(kEnglish) << "3.5" << QVariant(3.5) << "3.50" << english << "&Select All";
+    QTest::newRow("English, no decimal comma")
+        << int(kEnglish) << "3,5" << QVariant() << "" << english << "&Select All";
+    QTest::newRow("Portuguese") << int(kPortuguese) << "3,5" << QVariant(3.5) << "3,50"
+                                << QStringList{"Recortar", "Copiar", "Colar", "Selecionar tudo", "Ampliar..."}
+                                << "&Selecionar tudo";
+    QTest::newRow("Turkish") << int(kTurkish) << "3,5" << QVariant(3.5) << "3,50"
+                             << QStringList{"Kes", "Kopyala", "Yapıştır", "Tümünü Seç", "Büyüt..."}
+                             << "&Tümünü Seç";
+}
+
+void ControlLanguageTest::gridReadsAndShowsNumbersOfTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, cellMenu);
+    QFETCH(QString, dateMenuSelectAll);
+    SetInterfaceLanguage(language);
+    GridHost host;
+    QVERIFY2(host.created, qPrintable(host.error));
+    QVERIFY(QTest::qWaitForWindowActive(&host.dialog));
+    CTWSGrid& grid = host.grid;
+    grid.SetActiveCell(0, 0);
+    QTest::keyClicks(Focus(), typed);
+    QCOMPARE(grid.GetValue(0, 0), stored);
+    QTest::keyClick(Focus(), Qt::Key_Tab);
+    QCOMPARE(Cell<QLineEdit>(grid, 0, 0)->text(), shown);
+
+    QCOMPARE(MenuTexts(Cell<QLineEdit>(grid, 0, 1)), cellMenu);
+    QDateEdit* date = Cell<QWidget>(grid, 0, 2)->findChild<QDateEdit*>();
+    QVERIFY(date);
+    const QStringList dateMenu = MenuTexts(date);
+    QVERIFY2(dateMenu.contains(dateMenuSelectAll), qPrintable(dateMenu.join(", ")));
+}
+
+void ControlLanguageTest::gridReadsDigitGrouping_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("col"); // 0 number, 1 amount
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("English amount") << int(kEnglish) << 1 << "1,500.00" << true << 1500.0 << "1500";
+    QTest::newRow("English amount, no decimals") << int(kEnglish) << 1 << "1,500" << true << 1500.0 << "1500";
+    QTest::newRow("English millions")
+        << int(kEnglish) << 1 << "-12,345,678.5" << true << -12345678.5 << "-12345678.5";
+    QTest::newRow("English number") << int(kEnglish) << 0 << "1,500.5" << true << 1500.5 << "1500.50";
+    QTest::newRow("English short group") << int(kEnglish) << 1 << "1,50" << false << 0.0 << "";
+    QTest::newRow("English grouped decimals") << int(kEnglish) << 1 << "1,500,00" << false << 0.0 << "";
+    QTest::newRow("English group after the point") << int(kEnglish) << 1 << "1.500,000" << false << 0.0 << "";
+    QTest::newRow("Spanish amount") << int(kSpanish) << 1 << "1.500,00" << true << 1500.0 << "1500";
+    QTest::newRow("Spanish millions") << int(kSpanish) << 1 << "1.500.000" << true << 1500000.0 << "1500000";
+    QTest::newRow("Spanish one point is a decimal point")
+        << int(kSpanish) << 0 << "1.5" << true << 1.5 << "1,50";
+    QTest::newRow("Spanish one point before three digits reads two ways")
+        << int(kSpanish) << 1 << "1.500" << false << 0.0 << "";
+    QTest::newRow("Spanish one point after a zero") << int(kSpanish) << 0 << "0.500" << true << 0.5 << "0,50";
+    QTest::newRow("Spanish number") << int(kSpanish) << 0 << "1.500,5" << true << 1500.5 << "1500,50";
+    QTest::newRow("Spanish short group") << int(kSpanish) << 1 << "1.50,0" << false << 0.0 << "";
+}
+
+void ControlLanguageTest::gridReadsDigitGrouping() {
+    QFETCH(int, language);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(bool, read);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    SetInterfaceLanguage(language);
+    GridHost host;
+    QVERIFY2(host.created, qPrintable(host.error));
+    QVERIFY(QTest::qWaitForWindowActive(&host.dialog));
+    CTWSGrid& grid = host.grid;
+    grid.SetActiveCell(0, col);
+    QTest::keyClicks(Focus(), typed);
+    const QVariant stored = grid.GetValue(0, col);
+    QCOMPARE(stored.isValid(), read);
+    if (read && col == 1)
+        QCOMPARE(stored.value<Currency>(), Currency::FromDouble(value));
+    else if (read)
+        QCOMPARE(stored.toDouble(), value);
+    grid.SetActiveCell(0, 2);
+    QCOMPARE(Cell<QLineEdit>(grid, 0, col)->text(), shown);
+}
+
+void ControlLanguageTest::propertyListSpeaksTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("richMenu");
+    QTest::addColumn<QString>("cut");
+    QTest::addColumn<QString>("pickerTitle");
+    QTest::addColumn<QString>("aboutTitle");
+    QTest::newRow("Spanish") << int(kSpanish) << QStringList{"&Negrita", "&Cursiva"} << "Cor&tar"
+                             << "Marque los elementos que desea incluir"
+                             << "Acerca del control TWSProperty";
+    QTest::newRow("English") << int(kEnglish) << QStringList{"&Bold", "&Italic"} << "Cu&t"
+                             << "Check Items to be Included"
+                             << "About TWSProperty Control";
+    QTest::newRow("Portuguese") << int(kPortuguese) << QStringList{"&Negrito", "&Itálico"} << "Recor&tar"
+                                << "Marque os itens a incluir"
+                                << "Sobre o controle TWSProperty";
+}
+
+void ControlLanguageTest::propertyListSpeaksTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, richMenu);
+    QFETCH(QString, cut);
+    QFETCH(QString, pickerTitle);
+    QFETCH(QString, aboutTitle);
+    SetInterfaceLanguage(language);
+    QDialog host;
+    host.resize(360, 200);
+    CTWSProperty prop;
+    std::string error;
+    QVERIFY2(prop.Create(&host, QRect(10, 10, 340, 166), 1231, &error), error.c_str());
+    prop.SetShowRelationshipColumn(false);
+    prop.InsertRow(0, "Note", 1, "");
+    prop.InsertRow(1, "Comment", 7, "");
+    prop.InsertRow(2, "Treatments", 6, "Vaccine|Antibiotic");
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+
+    prop.SetActiveRow(0);
+    auto* text = qobject_cast<QLineEdit*>(host.focusWidget());
+    QVERIFY(text);
+    QTest::keyClicks(text, "abc");
+    const QStringList textMenu = MenuTexts(text);
+    QVERIFY2(textMenu.contains(cut), qPrintable(textMenu.join(", ")));
+
+    prop.SetActiveRow(1);
+    auto* rich = qobject_cast<QTextEdit*>(host.focusWidget());
+    QVERIFY(rich);
+    QCOMPARE(MenuTexts(rich->viewport()), richMenu);
+
+    prop.SetActiveRow(2);
+    QTest::mouseClick(host.focusWidget(), Qt::LeftButton);
+    QWidget* picker = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("CMultipickDlg"))
+            picker = w;
+    QVERIFY(picker);
+    QCOMPARE(picker->windowTitle(), pickerTitle);
+    picker->hide();
+
+    const QStringList about = ModalTexts([&] { prop.AboutBox(); });
+    QVERIFY(!about.isEmpty());
+    QCOMPARE(about.first(), aboutTitle);
+}
+
+void ControlLanguageTest::aboutBoxesSpeakTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<QStringList>("query");
+    QTest::addColumn<QStringList>("graph");
+    QTest::newRow("Spanish")
+        << int(kSpanish)
+        << QStringList{"Acerca del control TWSGrid", "Control TWSGrid, versión 1.0", "Aceptar"}
+        << QStringList{"Acerca del control VTQuery", "Control VTQuery, versión 4.100", "Aceptar"}
+        << QStringList{"Acerca del control VTGraph", "Control VTGraph, versión 4.100",
+                       "Líneas, barras y puntos de dispersión en hasta tres escalas", "Aceptar"};
+    QTest::newRow("English") << int(kEnglish)
+                             << QStringList{"About TWSGrid Control", "TWSGrid Control, Version 1.0", "OK"}
+                             << QStringList{"About VTQuery Control", "VTQuery Control, Version 4.100", "OK"}
+                             << QStringList{"About VTGraph Control", "VTGraph Control, Version 4.100",
+                                            "Lines, bars and scatter points on up to three scales", "OK"};
+}
+
+void ControlLanguageTest::aboutBoxesSpeakTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, grid);
+    QFETCH(QStringList, query);
+    QFETCH(QStringList, graph);
+    SetInterfaceLanguage(language);
+    GridHost host;
+    QVERIFY2(host.created, qPrintable(host.error));
+    QCOMPARE(ModalTexts([&] { host.grid.AboutBox(); }), grid);
+
+    QWidget parent;
+    QString error;
+    // A new query control speaks the interface language until its host says otherwise.
+    QWidget* queryControl = platform::ControlFactory::Create(kVTQueryCtrlProgId, &parent, &error);
+    QVERIFY2(queryControl, qPrintable(error));
+    auto* queryAutomation = qobject_cast<QueryAutomation*>(queryControl);
+    QVERIFY(queryAutomation);
+    QCOMPARE(ModalTexts([&] { queryAutomation->AboutBox(); }), query);
+
+    QWidget* graphControl = platform::ControlFactory::Create(kVTGraphProgId, &parent, &error);
+    QVERIFY2(graphControl, qPrintable(error));
+    auto* graphAutomation = qobject_cast<GraphAutomation*>(graphControl);
+    QVERIFY(graphAutomation);
+    QCOMPARE(ModalTexts([&] { graphAutomation->AboutBox(); }), graph);
+}
+
+QTEST_MAIN(ControlLanguageTest)
+#include "ControlLanguageTest.moc"
