@@ -87,17 +87,6 @@ bool IsNewer(int major, int minor, int thanMajor, int thanMinor) {
     return major > thanMajor || (major == thanMajor && minor > thanMinor);
 }
 
-// A message whose text is already in the user's language.
-int ShowText(const std::string& text, platform::MsgButtons buttons = platform::MsgButtons::Ok,
-             platform::MsgIcon icon = platform::MsgIcon::None) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.caption = kAppName;
-    request.buttons = buttons;
-    request.icon = icon;
-    return platform::ShowMessage(request);
-}
-
 bool ReadFirstBytes(const std::string& path, size_t count, std::string& bytes) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -249,8 +238,8 @@ bool CVantoraDoc::OpenDocumentChecked(const std::string& requestedPath) {
     std::string path = requestedPath;
     std::string error;
     if (!CanReadFile(path, error)) {
-        ShowText(FormatTranslated("Vantora cannot open the file %s: %s", path.c_str(), error.c_str()),
-                 platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        ShowMessageText(FormatTranslated("Vantora cannot open the file %s: %s", path.c_str(), error.c_str()),
+                        platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }
 
@@ -259,15 +248,16 @@ bool CVantoraDoc::OpenDocumentChecked(const std::string& requestedPath) {
     bool ask = true;
     if (platform::EqualsNoCase(extension, "hrd") || !sqlite) {
         if (!IsOldHerdFile(path)) {
-            ShowText(FormatTranslated("Vantora does not recognize the format of file %s.", path.c_str()),
-                     platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+            ShowMessageText(
+                FormatTranslated("Vantora does not recognize the format of file %s.", path.c_str()),
+                platform::MsgButtons::Ok, platform::MsgIcon::Warning);
             return false;
         }
         const int answer =
-            ShowText(FormatTranslated("The herd database file %s needs to be converted to a new "
-                                      "format.  Would you like to convert it now?",
-                                      path.c_str()),
-                     platform::MsgButtons::YesNo, platform::MsgIcon::Question);
+            ShowMessageText(FormatTranslated("The herd database file %s needs to be converted to a new "
+                                             "format.  Would you like to convert it now?",
+                                             path.c_str()),
+                            platform::MsgButtons::YesNo, platform::MsgIcon::Question);
         if (answer != platform::IDYES)
             return false;
         const std::string target =
@@ -342,13 +332,14 @@ void CVantoraDoc::ReadHerdInfo(int species) {
 bool CVantoraDoc::OpenDatabase(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        ShowText(FormatTranslated("Vantora cannot find the file %s. Please restart Vantora.", path.c_str()));
+        ShowMessageText(
+            FormatTranslated("Vantora cannot find the file %s. Please restart Vantora.", path.c_str()));
         return false;
     }
     // The library refuses longer paths with a bare "unable to open": say what is wrong.
     const std::string fullPath = std::filesystem::absolute(path, ec).string();
     if (fullPath.size() > MaxDatabasePathLength()) {
-        ShowText(
+        ShowMessageText(
             FormatTranslated("The path of the herd file %s is too long for the database library (at most %d "
                              "bytes).",
                              path.c_str(), static_cast<int>(MaxDatabasePathLength())));
@@ -385,7 +376,7 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
     int fileMajor = 0, fileMinor = 0;
     try {
         if (!ReadSchemaVersion(Db(), fileMajor, fileMinor)) {
-            ShowText("Unable to verify herd database version.");
+            ShowMessageText("Unable to verify herd database version.");
             return false;
         }
     } catch (CVTDBException& e) {
@@ -401,11 +392,11 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
         anyStep = anyStep || IsNewer(step.major, step.minor, fileMajor, fileMinor);
 
     if (anyStep && askBeforeUpgrade && !Host().IsJustConverted()) {
-        const int answer =
-            ShowText(FormatTranslated("Vantora must update your herd database from version %d.%03d "
-                                      "to %d.%03d.  Would you like to backup your herd database first?",
-                                      fileMajor, fileMinor, programMajor, programMinor),
-                     platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question);
+        const int answer = ShowMessageText(
+            FormatTranslated("Vantora must update your herd database from version %d.%03d "
+                             "to %d.%03d.  Would you like to backup your herd database first?",
+                             fileMajor, fileMinor, programMajor, programMinor),
+            platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question);
         if (answer == platform::IDCANCEL)
             return false;
         if (answer == platform::IDYES) {
@@ -415,14 +406,14 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
             std::filesystem::copy_file(path, copyPath, std::filesystem::copy_options::overwrite_existing, ec);
             // The copy is the user's way back: it counts only when it holds the same bytes.
             if (!ec && SameContents(path, copyPath)) {
-                ShowText(FormatTranslated("Your database was backed up to %s", copyPath.c_str()),
-                         platform::MsgButtons::Ok, platform::MsgIcon::Information);
+                ShowMessageText(FormatTranslated("Your database was backed up to %s", copyPath.c_str()),
+                                platform::MsgButtons::Ok, platform::MsgIcon::Information);
             } else {
                 const int go =
-                    ShowText(FormatTranslated("Vantora is unable to copy %s to %s.  Do you want to "
-                                              "continue with the update anyway?",
-                                              path.c_str(), copyPath.c_str()),
-                             platform::MsgButtons::YesNo, platform::MsgIcon::Question);
+                    ShowMessageText(FormatTranslated("Vantora is unable to copy %s to %s.  Do you want to "
+                                                     "continue with the update anyway?",
+                                                     path.c_str(), copyPath.c_str()),
+                                    platform::MsgButtons::YesNo, platform::MsgIcon::Question);
                 if (go != platform::IDYES)
                     return false;
             }
@@ -686,7 +677,7 @@ void CVantoraDoc::WarnMissingGroups() {
         text += Translate("Not in Herd") + "\r\n";
     if (m_importedGroupID == -1)
         text += Translate("Imported") + "\r\n";
-    ShowText(text);
+    ShowMessageText(text);
 }
 
 namespace {
@@ -817,7 +808,7 @@ bool CVantoraDoc::SaveSettings() {
         return false;
     }
     if (!found) {
-        ShowText("Warning: No settings found in DB.");
+        ShowMessageText("Warning: No settings found in DB.");
         // Nothing was stored: the caller must not take the settings as saved.
         return false;
     }

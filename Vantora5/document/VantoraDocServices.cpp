@@ -31,20 +31,6 @@
 #include <cstring>
 #include <filesystem>
 
-namespace {
-
-int ShowText(const std::string& text, platform::MsgButtons buttons = platform::MsgButtons::Ok,
-             platform::MsgIcon icon = platform::MsgIcon::None) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.caption = kAppName;
-    request.buttons = buttons;
-    request.icon = icon;
-    return platform::ShowMessage(request);
-}
-
-} // namespace
-
 int TemplateResourceFor(int species, int language) {
     if (species == 1) {
         switch (language) {
@@ -82,13 +68,13 @@ bool CreateHerdFileFromTemplate(const std::string& path, int species, int langua
     const QFileInfo existing(qpath);
     if (existing.exists()) {
         if (!replaceExisting) {
-            ShowText(
+            ShowMessageText(
                 FormatTranslated("Cannot create new herd file %s: %s", path.c_str(), std::strerror(EEXIST)));
             return false;
         }
         if (!existing.isFile() || !existing.isWritable()) {
-            ShowText(FormatTranslated("Unable to delete previous file %s", path.c_str()),
-                     platform::MsgButtons::Ok, platform::MsgIcon::Error);
+            ShowMessageText(FormatTranslated("Unable to delete previous file %s", path.c_str()),
+                            platform::MsgButtons::Ok, platform::MsgIcon::Error);
             return false;
         }
     }
@@ -101,7 +87,7 @@ bool CreateHerdFileFromTemplate(const std::string& path, int species, int langua
     std::string reason;
     if (!platform::ReplaceFileContents(
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &reason)) {
-        ShowText(FormatTranslated("Cannot create new herd file %s: %s", path.c_str(), reason.c_str()));
+        ShowMessageText(FormatTranslated("Cannot create new herd file %s: %s", path.c_str(), reason.c_str()));
         return false;
     }
     return true;
@@ -128,7 +114,7 @@ bool CVantoraDoc::OnNewDocument() {
         const bool generated = Host().GenerateSampleHerd(*m_pDatabase, error);
         CloseDatabase();
         if (!generated) {
-            ShowText(error);
+            ShowMessageText(error);
             return false;
         }
     }
@@ -209,10 +195,10 @@ bool CVantoraDoc::SaveModified() {
     if (days < platform::Profile::GetInt("Settings", "BackupDays", 7))
         return true;
     const int answer =
-        ShowText(FormatTranslated("It has been %d days since you last backed up your herd database.  "
-                                  "Do you want to back it up now?",
-                                  days),
-                 platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question);
+        ShowMessageText(FormatTranslated("It has been %d days since you last backed up your herd database.  "
+                                         "Do you want to back it up now?",
+                                         days),
+                        platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question);
     if (answer == platform::IDYES)
         return RunBackupWizard();
     return answer != platform::IDCANCEL;

@@ -77,15 +77,6 @@ CHerdWindowDocument::EventDialogRunner& EventDialog() {
     return runner;
 }
 
-int Show(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.caption = kAppName;
-    request.buttons = buttons;
-    request.icon = icon;
-    return platform::ShowMessage(request);
-}
-
 } // namespace
 
 void InstallHerdDocuments(CVantoraApp& app) {
@@ -803,9 +794,10 @@ void CHerdWindowDocument::OnCompactDatabase() {
     SetStatusText("");
     const int percent =
         before == 0 ? 0 : static_cast<int>(static_cast<double>(before - after) * 100.0 / before);
-    Show(FormatTranslated("Herd database file was successfully compacted.  Compacted file is %d%% smaller.",
-                          percent),
-         platform::MsgButtons::Ok, platform::MsgIcon::Information);
+    ShowMessageText(
+        FormatTranslated("Herd database file was successfully compacted.  Compacted file is %d%% smaller.",
+                         percent),
+        platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }
 
 void CHerdWindowDocument::ExportParlourFile(int exportType) {
@@ -893,8 +885,8 @@ void CHerdWindowDocument::ExportAICTagFile() {
     // cancelled or failed export leaves the previous tag file as it was.
     platform::FileReplacer file(path);
     if (!file.Open()) {
-        Show(FormatTranslated("Unable to create tag file %s", path.c_str()), platform::MsgButtons::Ok,
-             platform::MsgIcon::Error);
+        ShowMessageText(FormatTranslated("Unable to create tag file %s", path.c_str()),
+                        platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return;
     }
     const int answer = TranslatedMessageBox("Do you want to include only fresh cows in the exported file?",
@@ -908,8 +900,8 @@ void CHerdWindowDocument::ExportAICTagFile() {
         if (!file.Commit())
             throw platform::FileException(path, file.ErrorString());
     } catch (const platform::FileException& e) {
-        Show(Translate("Error writing data to tag file: ") + e.GetErrorMessage(), platform::MsgButtons::Ok,
-             platform::MsgIcon::None);
+        ShowMessageText(Translate("Error writing data to tag file: ") + e.GetErrorMessage(),
+                        platform::MsgButtons::Ok, platform::MsgIcon::None);
         return;
     }
     std::string summary = FormatTranslated("%d animal identifications were exported.", counts.exported);
@@ -920,7 +912,7 @@ void CHerdWindowDocument::ExportAICTagFile() {
         summary +=
             "\n" + FormatTranslated("%d animal(s) were found without group numbers and were not exported.",
                                     counts.withoutGroupNumber);
-    Show(summary, platform::MsgButtons::Ok, platform::MsgIcon::Information);
+    ShowMessageText(summary, platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }
 
 void CHerdWindowDocument::ExportRumitagFile() {
@@ -952,11 +944,11 @@ void CHerdWindowDocument::ExportRumitagFile() {
             std::u32string message = platform::ToCodePoints(e.what());
             if (message.size() > 1024)
                 message.resize(1024);
-            Show(Translate("Error writing data to reader: ") + platform::FromCodePoints(message),
-                 platform::MsgButtons::Ok, platform::MsgIcon::None);
+            ShowMessageText(Translate("Error writing data to reader: ") + platform::FromCodePoints(message),
+                            platform::MsgButtons::Ok, platform::MsgIcon::None);
             return;
         }
     }
-    Show(FormatTranslated("%d animal identifications were exported.", count), platform::MsgButtons::Ok,
-         platform::MsgIcon::Information);
+    ShowMessageText(FormatTranslated("%d animal identifications were exported.", count),
+                    platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }

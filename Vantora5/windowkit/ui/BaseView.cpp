@@ -13,15 +13,6 @@ CBaseView::HelpPageHandler& HelpHandler() {
     return handler;
 }
 
-// A text that was translated already, shown as it is.
-int ShowText(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon) {
-    platform::MessageRequest request;
-    request.text = text;
-    request.caption = kAppName;
-    request.buttons = buttons;
-    request.icon = icon;
-    return platform::ShowMessage(request);
-}
 } // namespace
 
 void SetViewTagReader(IViewTagReader* reader) {
@@ -33,7 +24,7 @@ IViewTagReader* GetViewTagReader() {
 }
 
 void ShowUntranslatedMessage(const std::string& text) {
-    ShowText(text, platform::MsgButtons::Ok, platform::MsgIcon::None);
+    ShowMessageText(text, platform::MsgButtons::Ok, platform::MsgIcon::None);
 }
 
 void ShowNotAvailable() {
@@ -106,7 +97,8 @@ void CBaseView::OnRFIDTagRead(int readerType) {
     }
     const std::string question =
         FormatTranslated("RFID tag %s was not found.  Do you want to add this animal?", tag.c_str());
-    if (ShowText(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::IDYES)
+    if (ShowMessageText(question, platform::MsgButtons::YesNo, platform::MsgIcon::Question) !=
+        platform::IDYES)
         return;
     AddAnimalWithTag(tag);
 }
