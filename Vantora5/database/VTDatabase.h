@@ -99,7 +99,8 @@ public:
     // are cleared, and it is kept for the next use of the text on this handle, or finalized. Never
     // throws.
     void ReturnStatement(const std::string& sql, sqlite3_stmt* statement) noexcept;
-    // Binds the values to the statement's "?" in order; false with the library's code otherwise.
+    // Binds the values to the statement's "?" in order: SQLITE_OK, or the library's code for the
+    // first value it could not bind.
     static int BindValues(sqlite3_stmt* statement, const VTSqlValues& values);
 
     // "BEGIN IMMEDIATE" (the write lock first) until the transaction ends. Throws "Already in

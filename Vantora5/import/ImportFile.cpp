@@ -88,27 +88,21 @@ bool CImportFile::Open(const std::string& path) {
     m_openReason.clear();
     m_lineNumber = 0;
     m_ended = false;
+    auto refuse = [&](int error) {
+        m_openReason = std::strerror(error);
+        m_errorText =
+            FormatTranslated("The file %s could not be opened: %s", path.c_str(), m_openReason.c_str());
+        return false;
+    };
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        m_openReason = std::strerror(errno);
-        m_errorText =
-            FormatTranslated("The file %s could not be opened: %s", path.c_str(), m_openReason.c_str());
-        return false;
-    }
+    if (::stat(path.c_str(), &st) != 0)
+        return refuse(errno);
     // A folder or a pipe is no import file (reading a pipe could wait for ever).
-    if (!S_ISREG(st.st_mode)) {
-        m_openReason = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-        m_errorText = FormatTranslated("The file %s could not be opened: %s", path.c_str(),
-                                       std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
-        return false;
-    }
+    if (!S_ISREG(st.st_mode))
+        return refuse(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        m_openReason = std::strerror(errno);
-        m_errorText =
-            FormatTranslated("The file %s could not be opened: %s", path.c_str(), m_openReason.c_str());
-        return false;
-    }
+    if (!f)
+        return refuse(errno);
     m_file.reset(f);
     m_length = static_cast<long long>(st.st_size);
     return true;
@@ -125,9 +119,10 @@ std::string CImportFile::ReadStart() {
 }
 
 bool CImportFile::CheckIsText(const std::string& formatName) {
-    if (!m_file)
-        return false;
-    const std::string sample = ReadStart();
+    return m_file && CheckIsText(formatName, ReadStart());
+}
+
+bool CImportFile::CheckIsText(const std::string& formatName, const std::string& sample) {
     const bool utf16 =
         sample.size() >= 2 &&
         ((static_cast<unsigned char>(sample[0]) == 0xFF && static_cast<unsigned char>(sample[1]) == 0xFE) ||
@@ -156,9 +151,11 @@ bool CImportFile::CheckIsText(const std::string& formatName) {
 }
 
 bool CImportFile::CheckFormat(const std::string& formatName) {
-    if (!CheckIsText(formatName))
+    if (!m_file)
         return false;
     const std::string sample = ReadStart();
+    if (!CheckIsText(formatName, sample))
+        return false;
     std::vector<std::string> lines;
     size_t begin = 0;
     for (size_t end; (end = sample.find('\n', begin)) != std::string::npos; begin = end + 1)

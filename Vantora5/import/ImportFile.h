@@ -192,6 +192,8 @@ protected:
     CHerdDocument* m_pDoc; // not owned; null for readers that do not need the herd
 
 private:
+    // The checks of CheckIsText on the start of the file, read already.
+    bool CheckIsText(const std::string& formatName, const std::string& sample);
     // Up to the first 64 KB of the open file; the reading stays where it was.
     std::string ReadStart();
 

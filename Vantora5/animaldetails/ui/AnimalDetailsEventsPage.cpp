@@ -188,7 +188,7 @@ void CAnimalDetailsEventsPage::OnRemove() {
 }
 
 void CAnimalDetailsEventsPage::OnPrint() {
-    auto* windows = dynamic_cast<IHerdWindows*>(m_view.GetDocument());
+    auto* windows = GetHerdWindows(m_view.GetDocument());
     CAnimal* animal =
         windows ? windows->GetHerd().GetObjectList().FindByID<CAnimal>(m_view.GetObjectID()) : nullptr;
     if (!animal)

@@ -380,8 +380,7 @@ CAnimalDetailsView::~CAnimalDetailsView() {
 }
 
 CVantoraDoc* CAnimalDetailsView::GetHerd() const {
-    auto* windows = dynamic_cast<IHerdWindows*>(GetDocument());
-    return windows ? &windows->GetHerd() : nullptr;
+    return GetHerdOfDocument(GetDocument());
 }
 
 std::vector<CAnimalDetailsBasePage*> CAnimalDetailsView::Pages() const {
@@ -1141,7 +1140,7 @@ bool CAnimalDetailsInOutPage::Save() {
 void CAnimalDetailsView::OnPrint() {
     if (!SaveChanges(true))
         return;
-    auto* windows = dynamic_cast<IHerdWindows*>(GetDocument());
+    auto* windows = GetHerdWindows(GetDocument());
     CAnimal* animal =
         windows ? windows->GetHerd().GetObjectList().FindByID<CAnimal>(m_currentAnimal) : nullptr;
     if (!animal) {

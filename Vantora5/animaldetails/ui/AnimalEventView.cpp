@@ -227,8 +227,7 @@ CAnimalEventView::~CAnimalEventView() {
 }
 
 CVantoraDoc* CAnimalEventView::GetHerd() const {
-    auto* windows = dynamic_cast<IHerdWindows*>(GetDocument());
-    return windows ? &windows->GetHerd() : nullptr;
+    return GetHerdOfDocument(GetDocument());
 }
 
 void CAnimalEventView::RegisterCommands() {
@@ -532,7 +531,7 @@ void CAnimalEventView::OnConvert() {
 }
 
 void CAnimalEventView::OnPrint() {
-    auto* windows = dynamic_cast<IHerdWindows*>(GetDocument());
+    auto* windows = GetHerdWindows(GetDocument());
     if (!windows || m_animals.empty())
         return;
     CEventListPrintout printout;

@@ -511,10 +511,6 @@ platform::Document* CVantoraApp::FindOpenDocument(const std::string& path) const
     return nullptr;
 }
 
-bool CVantoraApp::IsHerdOpen(const std::string& path) {
-    return ::IsHerdOpen(path);
-}
-
 bool CVantoraApp::HasHerdOpen(const std::string& path) const {
     return FindOpenDocument(path) != nullptr;
 }

@@ -116,9 +116,6 @@ public:
     void SetHerdCreator(HerdCreator creator) { m_createHerd = std::move(creator); }
     // The open herd document of the file, or null.
     platform::Document* FindOpenDocument(const std::string& path) const;
-    // Whether the herd file is open in this program (under any name of the same file) or in another
-    // copy of it. Anything that would replace or delete a herd file asks this first.
-    static bool IsHerdOpen(const std::string& path);
     bool HasHerdOpen(const std::string& path) const override;
     void CloseDocument(platform::Document* document);
     // The recent-file list (nine files, the newest first).

@@ -119,7 +119,7 @@ CProtocolView::~CProtocolView() {
 }
 
 IHerdWindows* CProtocolView::HerdWindows() const {
-    return dynamic_cast<IHerdWindows*>(GetDocument());
+    return GetHerdWindows(GetDocument());
 }
 
 CVantoraDoc* CProtocolView::GetHerd() const {

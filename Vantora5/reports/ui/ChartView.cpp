@@ -107,7 +107,7 @@ CChartView::CChartView(QWidget* parent) : CBaseView(325, parent) {
 }
 
 IHerdWindows* CChartView::HerdWindows() const {
-    return dynamic_cast<IHerdWindows*>(GetDocument());
+    return GetHerdWindows(GetDocument());
 }
 
 void CChartView::RegisterCommands() {

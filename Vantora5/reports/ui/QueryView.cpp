@@ -112,7 +112,7 @@ CQueryView::CQueryView(QWidget* parent, int formId) : CBaseView(formId, parent),
 }
 
 IHerdWindows* CQueryView::HerdWindows() const {
-    return dynamic_cast<IHerdWindows*>(GetDocument());
+    return GetHerdWindows(GetDocument());
 }
 
 CVantoraDoc* CQueryView::Herd() const {

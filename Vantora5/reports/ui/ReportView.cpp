@@ -188,7 +188,7 @@ void CReportView::RemoveFiles() {
 }
 
 IHerdWindows* CReportView::HerdWindows() const {
-    return dynamic_cast<IHerdWindows*>(GetDocument());
+    return GetHerdWindows(GetDocument());
 }
 
 void CReportView::RegisterCommands() {

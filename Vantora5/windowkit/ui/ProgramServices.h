@@ -22,5 +22,6 @@ public:
 void SetProgramServices(IProgramServices* services);
 IProgramServices* GetProgramServices();
 
-// True when this program or another copy of it has the herd file open.
+// True when this program (under any name of the same file) or another copy of it has the herd file
+// open. Anything that would replace or delete a herd file asks this first.
 bool IsHerdOpen(const std::string& path);
