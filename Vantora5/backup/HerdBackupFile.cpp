@@ -2,6 +2,7 @@
 
 #include "database/HerdInUse.h"
 #include "database/Messages.h"
+#include "database/VTDatabase.h"
 #include "platform/core/Text.h"
 
 #include <QTemporaryFile>
@@ -58,7 +59,7 @@ std::string LibraryError(sqlite3* db, int rc) {
 // "ok" from the integrity check, else the first problem it names.
 bool IntegrityCheck(const std::string& path, std::string& error) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = OpenWaitingConnection(path, SQLITE_OPEN_READONLY, &db);
     bool ok = false;
     if (rc == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
@@ -99,7 +100,8 @@ bool CopyHerdFileToBackup(const std::string& herdPath, const std::string& backup
     const std::string temporary = copy->TemporaryPath();
     sqlite3* source = nullptr;
     sqlite3* target = nullptr;
-    int rc = sqlite3_open_v2(herdPath.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+    // Other users' writes to the herd are waited for, as the program's own connections wait.
+    int rc = OpenWaitingConnection(herdPath, SQLITE_OPEN_READONLY, &source);
     if (rc == SQLITE_OK)
         rc = sqlite3_open_v2(temporary.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
@@ -169,7 +171,7 @@ bool PrepareRestoreTarget(const std::string& target, std::string& error) {
         // The first read rolls a crashed transaction back out of its journal, or takes a write-ahead
         // log into the file; closing the last connection removes what is left of it.
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        if (OpenWaitingConnection(target, SQLITE_OPEN_READWRITE, &db) == SQLITE_OK) {
             sqlite3_exec(db, "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE);", nullptr,
                          nullptr, nullptr);
         }

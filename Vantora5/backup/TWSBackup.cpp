@@ -11,6 +11,7 @@
 
 #include "backup/KeplorDataPackage.h"
 #include "backup/MiniEncryption.h"
+#include "database/VTDatabase.h"
 #include "platform/core/FileReplacer.h"
 #include "platform/core/Text.h"
 
@@ -194,12 +195,21 @@ int CTWSBackup::UploadBackup(const std::string& account, const std::string& prod
         m_strError = FillS("Cannot read file %s: %s", path, "the file is too large");
         return resultFileUnreadable;
     }
-    const QByteArray content = file.readAll();
-    if (content.size() != file.size() || file.error() != QFileDevice::NoError) {
-        m_strError = FillS("Cannot read file %s: %s", path, file.errorString().toStdString());
-        return resultFileUnreadable;
+    QByteArray content;
+    {
+        // The bytes are one state of the herd: other users' writes wait until they are read.
+        const CHerdFileRead read(path);
+        if (!read.IsReady()) {
+            m_strError = FillS("Cannot read file %s: %s", path, read.GetError());
+            return resultFileUnreadable;
+        }
+        content = file.readAll();
+        if (content.size() != file.size() || file.error() != QFileDevice::NoError) {
+            m_strError = FillS("Cannot read file %s: %s", path, file.errorString().toStdString());
+            return resultFileUnreadable;
+        }
+        file.close();
     }
-    file.close();
 
     OnProgress(0, "Compressing data...");
     std::vector<uint8_t> packed;

@@ -60,6 +60,31 @@ int CompareNoCaseCollation(std::string_view a, std::string_view b) {
     return platform::CompareNoCase(platform::DecodeStoredText(a), platform::DecodeStoredText(b));
 }
 
+int OpenWaitingConnection(const std::string& path, int flags, sqlite3** handle) {
+    const int rc = sqlite3_open_v2(path.c_str(), handle, flags, nullptr);
+    if (*handle)
+        sqlite3_busy_timeout(*handle, kBusyWaitMilliseconds);
+    return rc;
+}
+
+CHerdFileRead::CHerdFileRead(const std::string& path) {
+    // Read-write, as the program opens a herd: a journal that a crashed copy left is rolled back
+    // before the bytes are read.
+    const int rc = OpenWaitingConnection(path, kOpenFlags, &m_handle);
+    if (rc != SQLITE_OK) {
+        m_error = m_handle ? sqlite3_errmsg(m_handle) : sqlite3_errstr(rc);
+        return;
+    }
+    // The read the first statement begins lasts until the transaction ends.
+    m_ready = Exec(m_handle, "BEGIN; SELECT count(*) FROM sqlite_master", m_error) ||
+              sqlite3_errcode(m_handle) == SQLITE_NOTADB;
+}
+
+CHerdFileRead::~CHerdFileRead() {
+    // Closing ends the read.
+    sqlite3_close_v2(m_handle);
+}
+
 CVTDatabase::~CVTDatabase() {
     ForgetStatements();
     // Closing also rolls back a transaction left open by an owner that never reached its Rollback.

@@ -164,6 +164,35 @@ private:
     std::list<KeptStatements::iterator> m_keptUse;
 };
 
+// A connection of its own on a herd file, outside the herd's CVTDatabase (a backup's copy, an
+// integrity check, the read that settles a crashed herd's journal): like the program's connections
+// it waits up to five seconds for another user's write to end before it reports the lock. Returns
+// the library's result; `handle` is set as sqlite3_open_v2 sets it, and the caller closes it.
+int OpenWaitingConnection(const std::string& path, int flags, sqlite3** handle);
+
+// A read of a herd file held for as long as the object lives, on a connection of its own that waits
+// for other users' writes as the program's connections do. No write of another user is half-way
+// while it is held, and none is committed before it ends, so the file's bytes copied meanwhile are
+// one state of the herd.
+class CHerdFileRead {
+public:
+    explicit CHerdFileRead(const std::string& path);
+    ~CHerdFileRead();
+    CHerdFileRead(const CHerdFileRead&) = delete;
+    CHerdFileRead& operator=(const CHerdFileRead&) = delete;
+
+    // False when the read could not be had (another user's lock held past the wait, a file that
+    // cannot be opened), with the library's reason. A file that is no database has no other users'
+    // writes to wait for: it may be read as it is.
+    bool IsReady() const { return m_ready; }
+    const std::string& GetError() const { return m_error; }
+
+private:
+    sqlite3* m_handle = nullptr;
+    bool m_ready = false;
+    std::string m_error;
+};
+
 // A text read from a database or handed over by older code, as UTF-8: texts of this program are
 // already UTF-8 and stay as they are; an 8-bit text of older Windows programs (Windows-1252) is
 // decoded. Never fails.

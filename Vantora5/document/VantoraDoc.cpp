@@ -402,10 +402,18 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
         if (answer == platform::IDYES) {
             CloseDatabase();
             const std::string copyPath = FormatText("%s_%d_%03d", path.c_str(), fileMajor, fileMinor);
-            std::error_code ec;
-            std::filesystem::copy_file(path, copyPath, std::filesystem::copy_options::overwrite_existing, ec);
+            bool copied = false;
+            {
+                // Other users' writes wait while the copy is made, so it holds one state of the herd.
+                const CHerdFileRead read(path);
+                std::error_code ec;
+                copied = read.IsReady() &&
+                         std::filesystem::copy_file(path, copyPath,
+                                                    std::filesystem::copy_options::overwrite_existing, ec) &&
+                         !ec && SameContents(path, copyPath);
+            }
             // The copy is the user's way back: it counts only when it holds the same bytes.
-            if (!ec && SameContents(path, copyPath)) {
+            if (copied) {
                 ShowMessageText(FormatTranslated("Your database was backed up to %s", copyPath.c_str()),
                                 platform::MsgButtons::Ok, platform::MsgIcon::Information);
             } else {

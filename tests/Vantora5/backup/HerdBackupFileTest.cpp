@@ -13,6 +13,7 @@
 #include "support/BackupFixtures.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
+#include "support/WritingCopies.h"
 
 namespace {
 
@@ -219,6 +220,28 @@ TEST_F(HerdBackupFileTest, AHerdOpenInAnotherCopyIsNotReplaced) {
         close(fd);
     ASSERT_TRUE(RestoreHerdFromBackupFile(backup, m_old, error)) << error;
     EXPECT_EQ(DumpHerd(m_old), m_dump);
+}
+
+// Two other copies of the program keep writing to the herd in multi-user mode while it is backed up
+// to a folder again and again: each backup waits for the write under way and holds one whole state
+// of the herd, and no writer is held up past its own wait.
+TEST_F(HerdBackupFileTest, FolderBackupsWaitForOtherUsersWrites) {
+    vttest::WritingCopies copies(m_herd, 2);
+    long long logRows = 0;
+    for (int i = 0; i < 10; ++i) {
+        const std::string backup = m_folder.Path("North Farm " + std::to_string(i) + ".hbkx");
+        std::string error;
+        ASSERT_TRUE(CopyHerdFileToBackup(m_herd, backup, error)) << i << ": " << error;
+        EXPECT_EQ(vttest::ReadValue(backup, "PRAGMA integrity_check"), "ok") << i;
+        const long long rows = std::stoll(vttest::ReadValue(backup, "SELECT COUNT(*) FROM ErrorLog"));
+        EXPECT_GE(rows, logRows) << i;
+        logRows = rows;
+    }
+    const vttest::WritingCopies::Outcome outcome = copies.Stop();
+    EXPECT_GT(outcome.rows, 0);
+    EXPECT_EQ(outcome.failed, 0);
+    EXPECT_EQ(vttest::ReadValue(m_herd, "SELECT COUNT(*) FROM ErrorLog"), std::to_string(outcome.rows));
+    ExpectNoLeftovers();
 }
 
 TEST_F(HerdBackupFileTest, TemporaryFilesStayInTheTargetsFolder) {

@@ -12,7 +12,9 @@
 #include "backup/MiniEncryption.h"
 #include "support/DatabaseFiles.h"
 #include "support/FakeBackupService.h"
+#include "support/HerdFixture.h"
 #include "support/LocalHttpsServer.h"
+#include "support/WritingCopies.h"
 
 namespace {
 
@@ -102,6 +104,30 @@ TEST_F(TWSBackupTest, UploadListDownloadAndDelete) {
     EXPECT_EQ(client.GetAccountStatus("nobody", allowed, used), 1);
     EXPECT_EQ(client.ListBackups("nobody", "Vantora"), 1);
     EXPECT_EQ(client.GetBackupCount(), 0u);
+}
+
+// While two other copies of the program write to the herd, each upload waits for the write under
+// way: what comes back is a whole herd.
+TEST_F(TWSBackupTest, AnUploadWaitsForOtherUsersWrites) {
+    const std::string herd = vttest::MakeHerdFile(m_folder, "Shared.hrdx");
+    vttest::WritingCopies copies(herd, 2);
+    CTWSBackup client(CTWSBackup::kClientID, Url());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(client.UploadBackup("farm", "Vantora", herd, "k", 5), 0) << i << ": " << client.GetErrorText();
+    const vttest::WritingCopies::Outcome outcome = copies.Stop();
+    EXPECT_GT(outcome.rows, 0);
+    EXPECT_EQ(outcome.failed, 0);
+    ASSERT_EQ(client.ListBackups("farm", "Vantora"), 0);
+    ASSERT_EQ(client.GetBackupCount(), 5u);
+    for (size_t i = 0; i < client.GetBackupCount(); ++i) {
+        const auto info = client.GetBackup(i);
+        const std::string restored = m_folder.Path("restored" + std::to_string(i) + ".hrdx");
+        ASSERT_EQ(client.DownloadBackup("farm", "Vantora", info.m_strName, info.m_dtBackup, "k", restored,
+                                        info.m_lCompressedSize),
+                  0)
+            << client.GetErrorText();
+        EXPECT_EQ(vttest::ReadValue(restored, "PRAGMA integrity_check"), "ok") << i;
+    }
 }
 
 TEST_F(TWSBackupTest, ServiceResultCodesAndBrokenReplies) {

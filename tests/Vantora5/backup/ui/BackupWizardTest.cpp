@@ -14,6 +14,7 @@
 #include "support/MessageRecorder.h"
 #include "support/StandInService.h"
 #include "support/WizardDriver.h"
+#include "support/WritingCopies.h"
 #include "windowkit/ui/HelpButton.h"
 
 #include <QFileInfo>
@@ -128,6 +129,39 @@ private slots:
         QCOMPARE(LastBackupDate(), Today());
         QCOMPARE(platform::Profile::GetString("Backup", "LastBackupFolder", ""), backups);
         QCOMPARE(platform::Profile::GetInt("Settings", "LastBackupType", 0), 2);
+    }
+
+    // In multi-user mode, while two other copies of the program keep writing to the herd, the backup
+    // command's folder copy waits for their writes and holds a whole herd.
+    void folderBackupWhileOtherUsersWrite() {
+        m_path = vttest::MakeHerdFile(*m_folder, "North Farm.hrdx", kHerd);
+        m_doc = std::make_unique<CHerdWindowDocument>();
+        m_doc->SetMultiUserMode(true);
+        QVERIFY(m_doc->Open(m_path));
+        vttest::WritingCopies copies(m_path, 2);
+        const std::string backups = m_folder->Path("backups");
+        QDir().mkpath(QString::fromStdString(backups));
+        for (int i = 0; i < 3; ++i) {
+            vttest::AnswerFolderDialog(backups);
+            std::string finishText;
+            vttest::WhenModal<CBackupWizard>([&](CBackupWizard& wizard) {
+                wizard.next();
+                Child<QLineEdit>(wizard, "1938")->setText(QString("North Farm %1").arg(i));
+                Child<QPushButton>(wizard, "1937")->click();
+                wizard.next();
+                finishText = Child<QLabel>(wizard, "1283")->text().toStdString();
+                wizard.button(QWizard::FinishButton)->click();
+            });
+            vttest::MessageRecorder messages;
+            QVERIFY(m_doc->ExecuteCommand(32897));
+            const std::string backup = backups + "/North Farm " + std::to_string(i) + ".hbkx";
+            QCOMPARE(finishText, "Your herd database has been successfully backed up to " + backup);
+            QVERIFY(messages.messages.empty());
+            QCOMPARE(vttest::ReadValue(backup, "PRAGMA integrity_check"), std::string("ok"));
+        }
+        const vttest::WritingCopies::Outcome outcome = copies.Stop();
+        QVERIFY(outcome.rows > 0);
+        QCOMPARE(outcome.failed, 0LL);
     }
 
     // Existing backup and No: nothing is copied; a name with a full stop is kept; a failed copy says
