@@ -438,45 +438,44 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
     }
 
     try {
-        // The write lock comes first and the version is read again under it: another copy that
-        // opened the same file a moment earlier may have upgraded it meanwhile, and its steps must
-        // not run twice.
-        Db()->BeginTrans();
-        if (!ReadSchemaVersion(Db(), fileMajor, fileMinor))
-            throw CVTDBException("Unable to verify herd database version.");
-        if (!IsNewer(programMajor, programMinor, fileMajor, fileMinor)) {
-            m_pDatabase->Rollback(true);
-            return true;
-        }
-        for (const UpgradeStep& step : kUpgradeSteps) {
-            if (IsNewer(step.major, step.minor, fileMajor, fileMinor) && step.sql)
-                Db()->ExecuteSQL(step.sql);
-        }
-        WriteSchemaVersion(programMajor, programMinor);
-        m_pDatabase->CommitTrans();
+        UpgradeHerdSchema(*Db());
         return true;
     } catch (CVTDBException& e) {
-        if (m_pDatabase)
-            m_pDatabase->Rollback(true);
         ReportDBException("Unable to update herd database schema", e);
         return false;
     }
 }
 
-void CVantoraDoc::WriteSchemaVersion(int major, int minor) {
-    CVersionRS rs(Db());
-    rs.m_strFilter = FormatText("MajorVersionNumber = %d AND MinorVersionNumber = %d", major, minor);
+void UpgradeHerdSchema(CVTDatabase& database) {
+    const int programMajor = platform::kVersionMajor;
+    const int programMinor = platform::kVersionMinor;
+    // The write lock comes first and the version is read again under it: another copy that opened
+    // the same file a moment earlier may have upgraded it meanwhile, and its steps must not run twice.
+    CVTTransactionGuard guard(database);
+    int fileMajor = 0, fileMinor = 0;
+    if (!ReadSchemaVersion(&database, fileMajor, fileMinor))
+        throw CVTDBException("Unable to verify herd database version.");
+    if (!IsNewer(programMajor, programMinor, fileMajor, fileMinor))
+        return;
+    for (const UpgradeStep& step : kUpgradeSteps) {
+        if (IsNewer(step.major, step.minor, fileMajor, fileMinor) && step.sql)
+            database.ExecuteSQL(step.sql);
+    }
+    CVersionRS rs(&database);
+    rs.m_strFilter =
+        FormatText("MajorVersionNumber = %d AND MinorVersionNumber = %d", programMajor, programMinor);
     rs.Open();
     if (rs.IsEOF())
         rs.AddNew();
     else
         rs.Edit();
-    rs.m_MajorVersionNumber = major;
-    rs.m_MinorVersionNumber = minor;
+    rs.m_MajorVersionNumber = programMajor;
+    rs.m_MinorVersionNumber = programMinor;
     rs.m_VersionDate = GetToday();
     rs.m_EditionNumber = 0;
     rs.Update();
     rs.Close();
+    guard.Commit();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -39,6 +39,13 @@ int TemplateResourceFor(int species, int language);
 // the message shown.
 bool CreateHerdFileFromTemplate(const std::string& path, int species, int language, bool replaceExisting);
 
+// Brings an open herd file to the program's schema: the upgrade steps it lacks and the program's
+// version row, in one transaction (inside the caller's, a savepoint) that takes the write lock first
+// and reads the file's version again under it, since another copy may have upgraded the file a
+// moment before. A file as new as the program, or newer, is left as it is. Throws CVTDBException;
+// the file is then unchanged.
+void UpgradeHerdSchema(CVTDatabase& database);
+
 class CVantoraDoc : public CHerdDocument {
 public:
     // The host is borrowed and must outlive the document; without one the document runs standalone.
@@ -63,7 +70,6 @@ public:
     // False means the open must be abandoned.
     bool UpgradeSchema(bool askBeforeUpgrade, const std::string& path);
     // Throws CVTDBException.
-    void WriteSchemaVersion(int major, int minor);
     const std::string& GetHerdFilePath() const { return m_herdFilePath; }
     const std::string& GetHerdFileName() const { return m_herdFileName; }
     // The name, without folder, of the herd file as it was opened or created.

@@ -537,8 +537,13 @@ bool CreateSampleHerdFile(const std::string& path, int species, std::optional<un
             if (seed)
                 generator.SetSeed(*seed);
             made = generator.Generate();
-            if (!made)
+            if (made) {
+                // The templates are older than the program: the herd made here opens without an
+                // upgrade, which another user's write could hold up.
+                UpgradeHerdSchema(database);
+            } else {
                 error = generator.GetErrorText();
+            }
             database.Close();
         } catch (CVTDBException& e) {
             error = e.GetMessage();

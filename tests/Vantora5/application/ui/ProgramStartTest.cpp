@@ -1,4 +1,5 @@
 #include "support/DatabaseFiles.h"
+#include "platform/core/Version.h"
 #include "support/HerdFixture.h"
 
 #include <QCoreApplication>
@@ -6,10 +7,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -124,6 +127,16 @@ private slots:
         QCOMPARE(QProcess::execute(maker, {QString::fromStdString(sample)}), 0);
         QCOMPARE(vttest::ReadValue(sample, "SELECT Notes FROM Animal WHERE AnimalID = 1"),
                  std::string("mine"));
+        // Made at the program's schema, the herd opens without an upgrade: another user's write under
+        // way does not hold the open up.
+        QCOMPARE(vttest::ReadValue(sample, "SELECT MajorVersionNumber || '.' || MinorVersionNumber FROM Version "
+                                           "ORDER BY MajorVersionNumber DESC, MinorVersionNumber DESC LIMIT 1"),
+                 std::to_string(platform::kVersionMajor) + "." + std::to_string(platform::kVersionMinor));
+        sqlite3* handle = nullptr;
+        QCOMPARE(sqlite3_open(sample.c_str(), &handle), SQLITE_OK);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> other(handle, sqlite3_close);
+        QCOMPARE(sqlite3_exec(handle, "BEGIN IMMEDIATE; DELETE FROM ErrorLog", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
         StartAndCheck(sample);
     }
 
