@@ -30,6 +30,10 @@ struct HerdViewRequest {
     std::vector<int> listIDs;   // merged list: the check lists it merges
 };
 
+// The hint of an update after which only some animals' records differ (CVantoraDoc names them);
+// the hints' other bits are 1 groups, 2 options, 4 a multi-user reload.
+inline constexpr int kHintAnimals = 8;
+
 class IHerdViewFrame {
 public:
     virtual ~IHerdViewFrame() = default;
@@ -41,6 +45,7 @@ public:
     virtual bool OpenView(HerdViewKind kind, const HerdViewRequest& request) = 0;
     // Re-reads what the document's open view of the kind shows (the message log); false when none.
     virtual bool RefreshView(HerdViewKind kind) = 0;
-    // Every view of the document re-reads what the hint names (0 data, 1 groups, 2 options).
+    // Every view of the document re-reads what the hint names (0 data, 1 groups, 2 options, 8 the
+    // animals the document names).
     virtual void UpdateAllViews(int hint) = 0;
 };

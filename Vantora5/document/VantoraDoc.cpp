@@ -225,6 +225,15 @@ void CVantoraDoc::UpdateAllViews(int hint) {
         m_viewFrame->UpdateAllViews(hint);
 }
 
+void CVantoraDoc::UpdateAnimalViews(const std::vector<int>& animalIDs) {
+    m_changedAnimals = animalIDs;
+    struct Forget {
+        std::vector<int>& ids;
+        ~Forget() { ids.clear(); }
+    } forget{m_changedAnimals};
+    UpdateAllViews(kHintAnimals);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Opening
 

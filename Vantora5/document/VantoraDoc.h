@@ -58,6 +58,12 @@ public:
     void SetViewFrame(IHerdViewFrame* frame) { m_viewFrame = frame; }
     IHerdViewFrame* GetViewFrame() const { return m_viewFrame; }
     void UpdateAllViews(int hint);
+    // Tells every view that only these animals' records changed (hint kHintAnimals): a view that
+    // shows many animals reads again what it shows of these alone; any other view re-reads what it
+    // shows, as for a change of the herd's data.
+    void UpdateAnimalViews(const std::vector<int>& animalIDs);
+    // The animals of the update under way that UpdateAnimalViews began; empty during any other.
+    const std::vector<int>& GetChangedAnimals() const { return m_changedAnimals; }
 
     // --- Opening and schema upgrade ---
     // Opens an existing herd file (the whole sequence: checks, conversion offer, upgrade, load).
@@ -215,6 +221,7 @@ private:
 
     IVantoraDocHost* m_host;
     IHerdViewFrame* m_viewFrame = nullptr;
+    std::vector<int> m_changedAnimals;
     std::unique_ptr<CVTDatabase> m_pDatabase;
     std::unique_ptr<CVantoraObjectList> m_pObjects;
     CBreedInfoList m_breeds;

@@ -109,7 +109,8 @@ bool CAnimal::EvaluateDerivedProperty(std::string_view name, std::string& value,
             break;
         // A read pass gives the events with their arguments: the value is found among them, as the
         // herd file would give it.
-        CHerdReadPass::Provide(m_document, CHerdReadPass::kEvents, m_id);
+        if (!m_eventsLoaded)
+            CHerdReadPass::Provide(m_document, CHerdReadPass::kEvents, m_id);
         bool inMemory = m_eventsLoaded;
         for (const auto& e : m_events)
             if (e->EventTypeID == derived->EventTypeID && !e->AreArgsLoaded())

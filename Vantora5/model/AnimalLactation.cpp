@@ -88,13 +88,16 @@ template <class Test> const Test* FindDecrease(const std::vector<Test>& tests) {
 } // namespace
 
 bool CAnimal::LoadLactationSummaries() {
+    if (m_summariesLoaded)
+        return true;
     CHerdReadPass::Provide(m_document, CHerdReadPass::kSummaries, m_id);
     if (m_summariesLoaded)
         return true;
     m_lactationSummaries.clear();
     try {
         CLactationRS rs(m_document->GetDatabase());
-        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID = -1";
+        rs.m_strFilter = "AnimalID = ? AND TestID = -1";
+        rs.m_filterValues = {m_id};
         // A lactation with more than one summary row takes the first one stored.
         rs.m_strSort = "rowid";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext())

@@ -43,11 +43,25 @@ template <class Row> std::unique_ptr<CLactationData> TestRecord(const Row& rs, i
 } // namespace
 
 bool CAnimal::LoadEvents(bool withArguments) {
+    if (m_eventsLoaded)
+        return true;
     CHerdReadPass::Provide(m_document, CHerdReadPass::kEvents, m_id);
     if (m_eventsLoaded)
         return true;
     m_events.clear();
     try {
+        // The animal's arguments in one read rather than one per event, by event and type as each
+        // event's own read would give them.
+        std::unordered_map<int, std::vector<std::pair<int, std::string>>> arguments;
+        if (withArguments) {
+            CVTRecordSet args(m_document->GetDatabase());
+            args.Open("SELECT a.EventID, a.EventTypeArgID, a.ArgValue FROM [EventArg] a JOIN [Event] e ON "
+                      "e.EventID = a.EventID WHERE e.AnimalID = ? ORDER BY a.EventID, a.EventTypeArgID",
+                      {m_id});
+            for (; !args.IsEOF(); args.MoveNext())
+                arguments[args.GetLongAt(0)].emplace_back(args.GetLongAt(1), args.GetTextAt(2));
+            args.Close();
+        }
         CEventRS rs(m_document->GetDatabase());
         rs.m_strFilter = "AnimalID = ?";
         rs.m_filterValues = {m_id};
@@ -64,17 +78,14 @@ bool CAnimal::LoadEvents(bool withArguments) {
             event->EventCost = rs.m_EventCost.IsNull() ? platform::Currency() : rs.m_EventCost;
             event->ProtocolID = OrMinusOne(rs.m_ProtocolID);
             if (withArguments) {
-                CEventArgRS args(m_document->GetDatabase());
-                args.m_strFilter = "EventID = ?";
-                args.m_filterValues = {rs.m_EventID};
-                args.m_strSort = "EventTypeArgID";
-                CEventArgList& list = event->GetArgList();
-                for (args.Open(); !args.IsEOF(); args.MoveNext()) {
-                    auto arg = std::make_unique<CEventArg>();
-                    arg->EventTypeArgID = args.m_EventTypeArgID;
-                    arg->ArgValue = args.m_ArgValue;
-                    list.push_back(std::move(arg));
-                }
+                CEventArgList& list = event->GetArgList(); // loaded, none yet
+                if (auto found = arguments.find(rs.m_EventID); found != arguments.end())
+                    for (auto& [typeArgID, value] : found->second) {
+                        auto arg = std::make_unique<CEventArg>();
+                        arg->EventTypeArgID = typeArgID;
+                        arg->ArgValue = std::move(value);
+                        list.push_back(std::move(arg));
+                    }
             }
             m_events.push_back(std::move(event));
         }
@@ -143,6 +154,8 @@ bool CAnimal::IsCutOffAfterLastEvent(const CDerivedAnimalProperty* derived, cons
 }
 
 bool CAnimal::LoadMeasurements() {
+    if (m_measurementsLoaded)
+        return true;
     CHerdReadPass::Provide(m_document, CHerdReadPass::kMeasurements);
     if (m_measurementsLoaded)
         return true;
@@ -174,7 +187,8 @@ bool CAnimal::LoadMeasurements() {
     }
     try {
         CGrowthRS rs(m_document->GetDatabase());
-        rs.m_strFilter = "AnimalID = " + std::to_string(m_id);
+        rs.m_strFilter = "AnimalID = ?";
+        rs.m_filterValues = {m_id};
         rs.m_strSort = "Date, rowid";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
             auto m = std::make_unique<CMeasurement>();
@@ -266,13 +280,16 @@ bool CAnimal::ResolveTestDays() {
 }
 
 bool CAnimal::LoadTestDays(const char* failureText) {
+    if (m_testDaysLoaded)
+        return true;
     CHerdReadPass::Provide(m_document, CHerdReadPass::kTestDays, m_id);
     if (m_testDaysLoaded)
         return true;
     m_testDays.clear();
     try {
         CLactationQueryRS rs(m_document->GetDatabase());
-        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID <> -1";
+        rs.m_strFilter = "AnimalID = ? AND TestID <> -1";
+        rs.m_filterValues = {m_id};
         rs.m_strSort = "TestDate, TestID";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext())
             m_testDays.push_back({rs.m_TestDate, rs.m_MilkQuantity, rs.m_FatQuantity, rs.m_ProteinQuantity,
@@ -342,7 +359,8 @@ bool CAnimal::LoadLactationParlorData(int lactation, CLactationDataList& out) {
     out.clear();
     try {
         CParlorQueryRS rs(m_document->GetDatabase());
-        rs.m_strFilter = "AnimalID = " + std::to_string(m_id) + " AND TestID <> -1";
+        rs.m_strFilter = "AnimalID = ? AND TestID <> -1";
+        rs.m_filterValues = {m_id};
         rs.m_strSort = "TestDate, Milking, TestID";
         for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
             const int n = GetLactationNumber(rs.m_TestDate);

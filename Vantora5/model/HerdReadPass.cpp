@@ -30,6 +30,17 @@ namespace {
 
 size_t g_sliceAnimals = CHerdReadPass::kSliceAnimals;
 
+// A kind of record is read for all the animals of a pass (or slice) unless fewer than one in this
+// many lack it.
+constexpr size_t kFewLacking = 16;
+
+// The filter of the rows of the animals numbered first to last; empty for the whole herd.
+std::string SliceFilter(int first, int last) {
+    if (first == INT_MIN && last == INT_MAX)
+        return {};
+    return "AnimalID BETWEEN " + std::to_string(first) + " AND " + std::to_string(last);
+}
+
 double Measured(double v) {
     return v == kNullDouble ? -1.0 : v;
 }
@@ -282,6 +293,7 @@ template <class RS, class Row, class MakeRow>
 std::optional<Row> CHerdReadPass::ReadRow(CHerdDocument* document, Table<Row> CHerdReadPass::*table,
                                           unsigned records, int key, const std::string& filter,
                                           const char* sort, MakeRow makeRow) {
+    // The key is bound to the filter's "?": one compiled statement serves every row read this way.
     CHerdReadPass* pass = document ? document->GetReadPass() : nullptr;
     if (pass)
         pass->Provide(records);
@@ -292,6 +304,7 @@ std::optional<Row> CHerdReadPass::ReadRow(CHerdDocument* document, Table<Row> CH
     }
     RS rs(document->GetDatabase());
     rs.m_strFilter = filter;
+    rs.m_filterValues = {key};
     rs.m_strSort = sort;
     rs.Open();
     std::optional<Row> found;
@@ -304,43 +317,43 @@ std::optional<Row> CHerdReadPass::ReadRow(CHerdDocument* document, Table<Row> CH
 std::optional<CAnimalDetailsRow> ReadAnimalDetails(CHerdDocument* document, int animalID) {
     return CHerdReadPass::ReadRow<CAnimalDetailsQueryRS>(
         document, &CHerdReadPass::m_details, CHerdReadPass::kIdentity, animalID,
-        "AnimalID = " + std::to_string(animalID), "", DetailsRow);
+        "AnimalID = ?", "", DetailsRow);
 }
 
 std::optional<CAnimalGroupRow> ReadAnimalGroup(CHerdDocument* document, int animalID) {
     return CHerdReadPass::ReadRow<CAnimalGroupQueryRS>(
         document, &CHerdReadPass::m_groups, CHerdReadPass::kLookups, animalID,
-        "AnimalID = " + std::to_string(animalID), "GroupID", GroupRow);
+        "AnimalID = ?", "GroupID", GroupRow);
 }
 
 std::optional<CSemenRow> ReadSemenRow(CHerdDocument* document, int semenID) {
     return CHerdReadPass::ReadRow<CSemenRS>(document, &CHerdReadPass::m_semen, CHerdReadPass::kLookups,
-                                            semenID, "SemenID = " + std::to_string(semenID), "", SemenRow);
+                                            semenID, "SemenID = ?", "", SemenRow);
 }
 
 std::optional<std::string> ReadBreedName(CHerdDocument* document, int breedID) {
     return CHerdReadPass::ReadRow<CBreedRS>(document, &CHerdReadPass::m_breeds, CHerdReadPass::kLookups,
-                                            breedID, "BreedID = " + std::to_string(breedID), "",
+                                            breedID, "BreedID = ?", "",
                                             [](const CBreedRS& rs) { return rs.m_BreedName; });
 }
 
 std::optional<std::string> ReadReasonName(CHerdDocument* document, int codeID) {
     return CHerdReadPass::ReadRow<CCodeRS>(document, &CHerdReadPass::m_reasons, CHerdReadPass::kLookups,
                                            codeID,
-                                           "CodeID = " + std::to_string(codeID) + " AND Name <> '(reserved)'",
+                                           "CodeID = ? AND Name <> '(reserved)'",
                                            "", [](const CCodeRS& rs) { return rs.m_Name; });
 }
 
 std::optional<std::string> ReadCustomerName(CHerdDocument* document, int customerID) {
     return CHerdReadPass::ReadRow<CCustomerRS>(document, &CHerdReadPass::m_customers, CHerdReadPass::kLookups,
-                                               customerID, "CustomerID = " + std::to_string(customerID), "",
+                                               customerID, "CustomerID = ?", "",
                                                [](const CCustomerRS& rs) { return rs.m_CustomerName; });
 }
 
 std::optional<std::string> ReadBillingProfileName(CHerdDocument* document, int profileID) {
     return CHerdReadPass::ReadRow<CBillingProfileRS>(
         document, &CHerdReadPass::m_profiles, CHerdReadPass::kLookups, profileID,
-        "BillingProfileID = " + std::to_string(profileID), "",
+        "BillingProfileID = ?", "",
         [](const CBillingProfileRS& rs) { return rs.m_ProfileName; });
 }
 
@@ -348,6 +361,25 @@ std::optional<std::string> ReadBillingProfileName(CHerdDocument* document, int p
 
 void CHerdReadPass::SetSliceSizeForTesting(size_t animals) {
     g_sliceAnimals = std::max<size_t>(animals, 1);
+}
+
+CHerdReadPass::CHerdReadPass(CHerdDocument* document, const platform::DateTime& asOf,
+                             const std::vector<int>& animalIDs)
+    : m_document(document), m_asOf(asOf), m_outer(document->GetReadPass()) {
+    m_onlyIDs = animalIDs;
+    std::sort(m_onlyIDs.begin(), m_onlyIDs.end());
+    m_onlyIDs.erase(std::unique(m_onlyIDs.begin(), m_onlyIDs.end()), m_onlyIDs.end());
+    m_onlyList = "(";
+    for (int id : m_onlyIDs) {
+        m_onlyList += m_onlyList.size() > 1 ? "," : "";
+        m_onlyList += std::to_string(id);
+    }
+    m_onlyList += ")";
+    CVantoraObjectList& objects = document->GetObjectList();
+    for (int id : m_onlyIDs)
+        if (auto* animal = objects.FindByID<CAnimal>(id))
+            animal->SetAsOfDate(asOf);
+    document->SetReadPass(this);
 }
 
 CHerdReadPass::CHerdReadPass(CHerdDocument* document, const platform::DateTime& asOf, Reading reading)
@@ -379,6 +411,9 @@ void CHerdReadPass::Provide(CHerdDocument* document, unsigned records, int anima
 }
 
 void CHerdReadPass::Provide(unsigned records, int animalID) {
+    // A pass for a few animals serves them alone; the others read their own.
+    if (IsForFewAnimals() && animalID > 0 && !std::binary_search(m_onlyIDs.begin(), m_onlyIDs.end(), animalID))
+        return;
     if (!m_sliceFirst.empty()) {
         // The sliced records of the animal's slice; without an animal, the animals read their own.
         const unsigned sliced = records & kSliced;
@@ -441,20 +476,29 @@ CHerdReadPass::~CHerdReadPass() {
     m_readingAhead.clear();
     m_document->SetReadPass(m_outer);
     // The parlour sessions read for the pass serve only while it lasts: the file may change after.
-    int cursor = -1;
-    CVantoraObjectList& objects = m_document->GetObjectList();
-    for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor)) {
+    auto forget = [](CAnimal* a) {
         a->m_lastSessions.clear();
         a->m_lastSessionsLoaded = false;
+    };
+    CVantoraObjectList& objects = m_document->GetObjectList();
+    if (IsForFewAnimals()) {
+        for (int id : m_onlyIDs)
+            if (auto* a = objects.FindByID<CAnimal>(id))
+                forget(a);
+        return;
     }
+    int cursor = -1;
+    for (auto* a = objects.FindFirstOfKind<CAnimal>(cursor); a; a = objects.FindNextOfKind<CAnimal>(cursor))
+        forget(a);
 }
 
 void CHerdReadPass::ReadLookups() {
     CVTDatabase* db = m_document->GetDatabase();
     auto read = [this](bool ok) { m_complete = m_complete && ok; };
+    const std::string groupsOf = IsForFewAnimals() ? "AnimalID IN " + m_onlyList : std::string();
     read(ReadTable<CAnimalGroupQueryRS>(
-        db, m_groups, "", "AnimalID, GroupID", [](const CAnimalGroupQueryRS& rs) { return rs.m_AnimalID; },
-        GroupRow));
+        db, m_groups, groupsOf.c_str(), "AnimalID, GroupID",
+        [](const CAnimalGroupQueryRS& rs) { return rs.m_AnimalID; }, GroupRow));
     read(ReadTable<CSemenRS>(
         db, m_semen, "", "", [](const CSemenRS& rs) { return rs.m_SemenID; }, SemenRow));
     read(ReadTable<CBreedRS>(
@@ -485,6 +529,11 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
         animals.reserve(static_cast<size_t>(end - a));
         for (; a != end; ++a)
             animals.emplace(a->first, a->second);
+    } else if (IsForFewAnimals()) {
+        CVantoraObjectList& objects = document->GetObjectList();
+        for (int id : m_onlyIDs)
+            if (auto* a = objects.FindByID<CAnimal>(id))
+                animals.emplace(id, a);
     } else {
         int cursor = -1;
         CVantoraObjectList& objects = document->GetObjectList();
@@ -492,23 +541,29 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
             if (a->GetID() >= first && a->GetID() <= last)
                 animals.emplace(a->GetID(), a);
     }
-    // The rows of a slice's animals only (the events' arguments by their events).
-    const bool slice = first != INT_MIN || last != INT_MAX;
-    const std::string inSlice =
-        slice ? "AnimalID BETWEEN " + std::to_string(first) + " AND " + std::to_string(last) : std::string();
+    // The rows of a slice's animals (or the pass's few) only; the events' arguments by their events.
+    const std::string inSlice = IsForFewAnimals() ? "AnimalID IN " + m_onlyList : SliceFilter(first, last);
+    const bool slice = !inSlice.empty();
     auto failed = [this] { m_complete = false; };
-    // Records that every animal holds already are not read again.
-    auto everyAnimalHas = [&animals](bool CAnimal::*loaded) {
-        return std::all_of(animals.begin(), animals.end(),
-                           [loaded](const auto& a) { return a.second->*loaded; });
+    // Records that every animal holds already are not read again. When only a few animals lack them
+    // (those a change to some animals made read them again), those few read their own through the
+    // animal index: the table read for all would cost more than their reads.
+    auto fewLack = [&animals](bool CAnimal::*loaded) {
+        const auto lacking = std::count_if(animals.begin(), animals.end(),
+                                           [loaded](const auto& a) { return !(a.second->*loaded); });
+        return static_cast<size_t>(lacking) * kFewLacking < animals.size() || lacking == 0;
     };
     const std::pair<unsigned, bool CAnimal::*> held[] = {{kEvents, &CAnimal::m_eventsLoaded},
-                                                         {kMeasurements, &CAnimal::m_measurementsLoaded},
                                                          {kTestDays, &CAnimal::m_testDaysLoaded},
                                                          {kSummaries, &CAnimal::m_summariesLoaded}};
     for (const auto& [kind, loaded] : held)
-        if ((records & kind) && everyAnimalHas(loaded))
+        if ((records & kind) && fewLack(loaded))
             records &= ~kind;
+    // The growth rows have no index by animal: an animal's own read goes through the whole table.
+    if ((records & kMeasurements) && std::all_of(animals.begin(), animals.end(), [](const auto& a) {
+            return a.second->m_measurementsLoaded;
+        }))
+        records &= ~kMeasurements;
 
     // The identity values of every animal, and the details rows: the animals joined with their
     // breeds, as the details view joins them (an animal of an unknown breed has none).
@@ -516,6 +571,8 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
         try {
             m_details.rows.clear();
             CAnimalRS rs(db);
+            if (IsForFewAnimals())
+                rs.m_strFilter = inSlice;
             for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
                 if (auto it = animals.find(rs.m_AnimalID); it != animals.end())
                     it->second->StoreIdentity(rs);
@@ -546,7 +603,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
             if (now & kEvents)
                 ReadArguments(db);
             SliceRecords more = ReadSlice(db, document, m_argumentsComplete ? &m_arguments : nullptr, asOf,
-                                          now, first, last, &animals);
+                                          now, inSlice, &animals);
             read.Take(more, now);
             if (now & ~more.read)
                 failed();
@@ -651,6 +708,7 @@ void CHerdReadPass::ReadRecords(unsigned records, int first, int last, SliceReco
                     CVTRecordSet growth(db);
                     growth.Open(
                         std::string("SELECT AnimalID, Date, Weight, Height, BCS, rowid FROM [Growth]") +
+                        (IsForFewAnimals() ? " WHERE " + inSlice : std::string()) +
                         (ordered ? " ORDER BY AnimalID, Date, rowid" : ""));
                     int birthdayOf = 0;
                     const platform::DateTime* birthday = nullptr;
@@ -712,8 +770,13 @@ void CHerdReadPass::ReadArguments(CVTDatabase* db) {
         ReadOrdering([&](bool ordered) {
             m_arguments.clear();
             CVTRecordSet arg(db);
-            arg.Open(std::string("SELECT EventID, EventTypeArgID, ArgValue FROM [EventArg]") +
-                     (ordered ? " ORDER BY EventID, EventTypeArgID" : ""));
+            // A pass for a few animals reads the arguments of their events only.
+            arg.Open(IsForFewAnimals()
+                         ? "SELECT a.EventID, a.EventTypeArgID, a.ArgValue FROM [EventArg] a JOIN [Event] e ON "
+                           "e.EventID = a.EventID WHERE e.AnimalID IN " +
+                               m_onlyList + " ORDER BY a.EventID, a.EventTypeArgID"
+                         : std::string("SELECT EventID, EventTypeArgID, ArgValue FROM [EventArg]") +
+                               (ordered ? " ORDER BY EventID, EventTypeArgID" : ""));
             for (; !arg.IsEOF(); arg.MoveNext()) {
                 const int eventID = arg.GetLongAt(0);
                 const int typeArgID = arg.GetLongAt(1);
@@ -742,12 +805,10 @@ void CHerdReadPass::ReadArguments(CVTDatabase* db) {
 CHerdReadPass::SliceRecords CHerdReadPass::ReadSlice(CVTDatabase* db, CHerdDocument* document,
                                                      const std::vector<EventArgument>* arguments,
                                                      const platform::DateTime& asOf, unsigned records,
-                                                     int first, int last,
+                                                     const std::string& inSlice,
                                                      const std::unordered_map<int, CAnimal*>* wanted) {
     SliceRecords read;
-    const bool slice = first != INT_MIN || last != INT_MAX;
-    const std::string inSlice =
-        slice ? "AnimalID BETWEEN " + std::to_string(first) + " AND " + std::to_string(last) : std::string();
+    const bool slice = !inSlice.empty();
     // The rows of an animal in the slice (that does not hold them yet).
     auto wants = [wanted](int animalID, bool CAnimal::*loaded) {
         if (!wanted)
@@ -1112,9 +1173,10 @@ void CHerdReadPass::ReadAhead(size_t slice) {
     const platform::DateTime asOf = m_asOf;
     const int first = m_sliceFirst[slice];
     const int last = slice + 1 < m_sliceFirst.size() ? m_sliceFirst[slice + 1] - 1 : INT_MAX;
+    const std::string inSlice = SliceFilter(first, last);
     auto reading = std::make_unique<SliceReading>(SliceReading{
-        slice, records, m_reader->Add([document, arguments, asOf, records, first, last](CVTDatabase* db) {
-            return ReadSlice(db, document, arguments, asOf, records, first, last, nullptr);
+        slice, records, m_reader->Add([document, arguments, asOf, records, inSlice](CVTDatabase* db) {
+            return ReadSlice(db, document, arguments, asOf, records, inSlice, nullptr);
         }),
         {}});
     m_readingAhead.push_back(std::move(reading));

@@ -82,6 +82,10 @@ public:
     // kind when first needed).
     CHerdReadPass(CHerdDocument* document, const platform::DateTime& asOf,
                   Reading reading = Reading::AllAtOnce);
+    // A pass for a few animals of the herd (those a change touched): each kind of record is read for
+    // them alone, when one of them first needs it, in one read instead of one for each animal; other
+    // animals read their own.
+    CHerdReadPass(CHerdDocument* document, const platform::DateTime& asOf, const std::vector<int>& animalIDs);
     ~CHerdReadPass();
     CHerdReadPass(const CHerdReadPass&) = delete;
     CHerdReadPass& operator=(const CHerdReadPass&) = delete;
@@ -125,13 +129,18 @@ private:
     bool m_argumentsRead = false;
     bool m_argumentsComplete = false;
     void ReadArguments(CVTDatabase* db);
-    // The sliced records (of `records`) of the animals numbered first to last, on any connection and
-    // any thread: of the animals `wanted` that do not hold them yet, or of every animal without.
+    // The sliced records (of `records`) of the animals the filter names (all for none), on any
+    // connection and any thread: of the animals `wanted` that do not hold them yet, or of every
+    // animal without.
     // With the events' arguments when `arguments` is given.
     static SliceRecords ReadSlice(CVTDatabase* db, CHerdDocument* document,
                                   const std::vector<EventArgument>* arguments, const platform::DateTime& asOf,
-                                  unsigned records, int first, int last,
+                                  unsigned records, const std::string& inSlice,
                                   const std::unordered_map<int, CAnimal*>* wanted);
+    // The few animals a pass is for, in order, and as an SQL list; none for a whole-herd pass.
+    std::vector<int> m_onlyIDs;
+    std::string m_onlyList;
+    bool IsForFewAnimals() const { return !m_onlyList.empty(); }
     // Read in slices, the document's animals when the pass began, by number.
     std::vector<std::pair<int, CAnimal*>> m_animals;
     // The slices' first animal numbers, and the records read (or tried) for each.

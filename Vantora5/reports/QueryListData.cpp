@@ -12,7 +12,10 @@
 #include "reports/SummaryStatistics.h"
 #include "testday/TestDayDataReport.h"
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -92,6 +95,30 @@ const std::vector<CAdditionalDataColumn>& GetAdditionalDataColumns() {
     return columns;
 }
 
+namespace {
+
+// The list's conditions that have a column, in order.
+std::vector<CQueryField*> ShownConditions(CQuery& list) {
+    std::vector<CQueryField*> shown;
+    for (int i = 0; i < list.GetFieldCount(); ++i)
+        if (CQueryField* condition = list.GetField(i); condition->Show)
+            shown.push_back(condition);
+    return shown;
+}
+
+// An animal's row with the cells of the shown conditions; the caller adds the other columns.
+CListRow ShownRow(CAnimal& animal, const std::vector<CQueryField*>& shown, size_t columns,
+                  const platform::DateTime& asOf) {
+    CListRow row;
+    row.animalID = animal.GetID();
+    row.cells.reserve(columns);
+    for (CQueryField* condition : shown)
+        row.cells.push_back(ShownPropertyValue(animal, *condition->GetDefinition(), asOf));
+    return row;
+}
+
+} // namespace
+
 bool GenerateQueryList(CHerdDocument* document, CQuery& list, const platform::DateTime& asOf,
                        CListTable& table, const std::function<void(int percent)>& progress) {
     table = CListTable();
@@ -104,11 +131,8 @@ bool GenerateQueryList(CHerdDocument* document, CQuery& list, const platform::Da
     }
 
     // Columns of the shown conditions.
-    std::vector<CQueryField*> shown;
-    for (int i = 0; i < list.GetFieldCount(); ++i) {
-        CQueryField* condition = list.GetField(i);
-        if (!condition->Show)
-            continue;
+    const std::vector<CQueryField*> shown = ShownConditions(list);
+    for (CQueryField* condition : shown) {
         const CQueryFieldDef* definition = condition->GetDefinition();
         CListColumn column;
         column.heading = condition->GetDisplayName();
@@ -118,11 +142,10 @@ bool GenerateQueryList(CHerdDocument* document, CQuery& list, const platform::Da
         column.rightAligned = definition->Type == kPropWhole || definition->Type == kPropDecimal ||
                               definition->Type == kPropDate;
         if (table.sortColumn < 0 && condition->SortCode != 0) {
-            table.sortColumn = static_cast<int>(shown.size());
+            table.sortColumn = static_cast<int>(table.columns.size());
             table.sortDescending = condition->SortCode < 0;
         }
         table.columns.push_back(column);
-        shown.push_back(condition);
     }
     const bool lastShownRight = !table.columns.empty() && table.columns.back().rightAligned;
 
@@ -160,11 +183,7 @@ bool GenerateQueryList(CHerdDocument* document, CQuery& list, const platform::Da
         const int id = table.animalIDs[static_cast<size_t>(index)];
         auto* animal = document->GetObjectList().FindByID<CAnimal>(id);
         if (animal && !shown.empty()) {
-            CListRow row;
-            row.animalID = id;
-            row.cells.reserve(table.columns.size());
-            for (CQueryField* condition : shown)
-                row.cells.push_back(ShownPropertyValue(*animal, *condition->GetDefinition(), asOf));
+            CListRow row = ShownRow(*animal, shown, table.columns.size(), asOf);
             if (additional)
                 for (int g = 0; g < report.GetCount(); ++g) {
                     CIndividualTestDayData* record = report.GetAt(g)->FindAnimalData(id);
@@ -177,6 +196,66 @@ bool GenerateQueryList(CHerdDocument* document, CQuery& list, const platform::Da
         }
         if (progress)
             progress(static_cast<int>((index * 100 + 100) / n));
+    }
+    AddSummaryRows(table, list.SummaryData);
+    return true;
+}
+
+bool UpdateQueryListRows(CHerdDocument* document, CQuery& list, const platform::DateTime& asOf,
+                         const std::vector<int>& animalIDs, CListTable& table, CListRowChanges& changes) {
+    changes = CListRowChanges();
+    if (list.AdditionalData != 0)
+        return false;
+    std::vector<int> candidates = animalIDs;
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    // The records of these few animals are read for them alone, not for the whole herd.
+    std::unique_ptr<CHerdReadPass> pass;
+    if (!document->GetReadPass())
+        pass = std::make_unique<CHerdReadPass>(document, asOf, candidates);
+    std::vector<int> selected;
+    if (!list.Evaluate(candidates, selected, {asOf}))
+        return false;
+    const std::unordered_set<int> selects(selected.begin(), selected.end());
+    const std::vector<CQueryField*> shown = ShownConditions(list);
+    // Where the candidates stand in the table now (a few among many rows).
+    const std::unordered_set<int> asked(candidates.begin(), candidates.end());
+    std::unordered_map<int, size_t> rowOf;
+    for (size_t r = 0; r < table.rows.size(); ++r)
+        if (asked.count(table.rows[r].animalID))
+            rowOf.emplace(table.rows[r].animalID, r);
+    std::unordered_set<int> listed;
+    for (int id : table.animalIDs)
+        if (asked.count(id))
+            listed.insert(id);
+    std::unordered_set<int> gone;
+    for (int id : candidates) {
+        auto* animal = document->GetObjectList().FindByID<CAnimal>(id);
+        const auto row = rowOf.find(id);
+        if (!animal || !selects.count(id)) {
+            if (listed.count(id))
+                gone.insert(id);
+            if (row != rowOf.end())
+                changes.removed.push_back(id);
+            continue;
+        }
+        if (!listed.count(id))
+            table.animalIDs.push_back(id);
+        if (shown.empty())
+            continue;
+        CListRow fresh = ShownRow(*animal, shown, table.columns.size(), asOf);
+        fresh.cells.resize(table.columns.size());
+        if (row != rowOf.end()) {
+            table.rows[row->second] = std::move(fresh);
+            changes.changed.push_back(id);
+        } else {
+            table.rows.push_back(std::move(fresh));
+            changes.added.push_back(id);
+        }
+    }
+    if (!gone.empty()) {
+        std::erase_if(table.animalIDs, [&gone](int id) { return gone.count(id) > 0; });
+        std::erase_if(table.rows, [&gone](const CListRow& row) { return gone.count(row.animalID) > 0; });
     }
     AddSummaryRows(table, list.SummaryData);
     return true;

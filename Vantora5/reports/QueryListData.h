@@ -52,6 +52,18 @@ inline constexpr int kTestDayDataBits = 0xFFF; // bits 1 to 2048; the others are
 bool GenerateQueryList(CHerdDocument* document, CQuery& list, const platform::DateTime& asOf,
                        CListTable& table, const std::function<void(int percent)>& progress = {});
 
+// After a change to these animals only, brings a table that GenerateQueryList made up to date as it
+// would make it for them: the list is evaluated for each of them, the cells of those it selects read
+// again (a new row at the end for one it selects now), the rows of those it no longer selects taken
+// out, and the summary rows worked out again. The animals whose rows changed, came or went are
+// given back. False for a list with test-day or per-milking columns (those follow the herd's tests):
+// it is generated again instead.
+struct CListRowChanges {
+    std::vector<int> changed, added, removed;
+};
+bool UpdateQueryListRows(CHerdDocument* document, CQuery& list, const platform::DateTime& asOf,
+                         const std::vector<int>& animalIDs, CListTable& table, CListRowChanges& changes);
+
 // An animal's value of a catalogue property as a list shows it: empty for the type's no-value marker.
 class CAnimal;
 class CQueryFieldDef;

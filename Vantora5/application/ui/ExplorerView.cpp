@@ -50,6 +50,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
 int CExplorerView::s_explorerCount = 0;
@@ -262,6 +263,11 @@ void CExplorerView::OnUpdate(platform::View*, long hint) {
     const int category = group->GroupTypeID;
     if (category < kGroupAnimals || category > kGroupProtocols)
         return;
+    if (hint == kHintAnimals && category == kGroupAnimals && m_lastCategory == kGroupAnimals &&
+        group->GroupID == m_lastGroup && !m_rebuildColumns) {
+        UpdateAnimalRows(herd->GetChangedAnimals());
+        return;
+    }
     FillList(category, category == kGroupAnimals && m_rebuildColumns);
     if (category == kGroupAnimals)
         m_rebuildColumns = false;
@@ -433,15 +439,15 @@ void CExplorerView::InsertCategoryColumns(int category) {
         m_list->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-int CExplorerView::AddRow(const std::string& text, int id, const QIcon& icon, const std::vector<int>& restore,
-                          bool marked) {
+int CExplorerView::AddRow(const std::string& text, int id, const QIcon& icon,
+                          const std::unordered_set<int>& restore, bool marked) {
     const int row = m_list->InsertItem(m_list->GetItemCount(), text);
     m_list->SetItemData(row, static_cast<quintptr>(static_cast<unsigned>(id)));
     QTreeWidgetItem* item = m_list->topLevelItem(row);
     item->setIcon(0, icon);
     item->setData(0, kMarkedRole, marked);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
-    if (std::find(restore.begin(), restore.end(), id) != restore.end())
+    if (restore.count(id))
         item->setSelected(true);
     return row;
 }
@@ -469,9 +475,10 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
         sortColumn = m_list->GetSortColumn();
         descending = m_list->IsSortDescending();
     }
-    std::vector<int> restore;
+    std::unordered_set<int> restore;
     if (group->GroupID == m_lastGroup)
-        restore = GetSelectedIDs();
+        for (int id : GetSelectedIDs())
+            restore.insert(id);
 
     CWaitCursor wait;
     m_list->setUpdatesEnabled(false);
@@ -508,14 +515,7 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
             auto* animal = dynamic_cast<CAnimal*>(object);
             if (!animal)
                 break;
-            const std::optional<long long> breedID =
-                platform::ParseInt(animal->GetPropertyValue("Breed ID", today));
-            CBreedInfo* breed = breedID ? herd->FindBreedInfo(static_cast<int>(*breedID)) : nullptr;
-            const bool out = animal->GetPropertyValue("In Herd", today) == Translate("No");
-            const int row = AddRow(AnimalCellText(animal, 0), id,
-                                   AnimalIcon(breed ? breed->IconIndex : 0, out, large), restore, out);
-            for (size_t c = 1; c < m_columnNames.size(); ++c)
-                m_list->SetItemText(row, static_cast<int>(c), AnimalCellText(animal, c));
+            ShowAnimalInRow(AddRow(std::string(), id, QIcon(), restore), *animal);
             if (readPass)
                 readPass->Release(animal);
             break;
@@ -593,6 +593,73 @@ void CExplorerView::FillList(int category, bool rebuildColumns) {
     m_lastCategory = category;
     m_lastGroup = group->GroupID;
     SetListStyle(m_listStyle);
+}
+
+void CExplorerView::ShowAnimalInRow(int row, CAnimal& animal) {
+    CVantoraDoc* herd = Herd();
+    const platform::DateTime today = GetToday();
+    const std::optional<long long> breedID = platform::ParseInt(animal.GetPropertyValue("Breed ID", today));
+    CBreedInfo* breed = breedID && herd ? herd->FindBreedInfo(static_cast<int>(*breedID)) : nullptr;
+    const bool out = animal.GetPropertyValue("In Herd", today) == Translate("No");
+    QTreeWidgetItem* item = m_list->topLevelItem(row);
+    item->setIcon(0, AnimalIcon(breed ? breed->IconIndex : 0, out, m_listStyle == kLargeIcons));
+    item->setData(0, kMarkedRole, out);
+    for (size_t c = 0; c < m_columnNames.size(); ++c)
+        m_list->SetItemText(row, static_cast<int>(c), AnimalCellText(&animal, c));
+}
+
+void CExplorerView::UpdateAnimalRows(const std::vector<int>& animalIDs) {
+    CVantoraDoc* herd = Herd();
+    CGroupInfo* group = GetSelectedGroup();
+    if (!herd || !group)
+        return;
+    CWaitCursor wait;
+    // Where the changed animals stand: in the group or not, in a row or not (a few among many).
+    const std::unordered_set<int> changed(animalIDs.begin(), animalIDs.end());
+    std::vector<int> members;
+    herd->GetGroupMembers(group->GroupID, members, m_showChildren);
+    std::unordered_set<int> inGroup;
+    for (int id : members)
+        if (changed.count(id))
+            inGroup.insert(id);
+    std::unordered_map<int, int> rowOf;
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
+        if (const int id = RowID(m_list, row); changed.count(id))
+            rowOf.emplace(id, row);
+    // The changed animals' records are read for them alone: a few animals of a large herd cost less
+    // that way than a read of the whole herd.
+    const CHerdReadPass pass(herd, GetToday(), animalIDs);
+    const int sortColumn = m_list->GetSortColumn();
+    bool reorder = false;
+    std::vector<QTreeWidgetItem*> left;
+    m_list->setUpdatesEnabled(false);
+    for (int id : animalIDs) {
+        auto* animal = herd->GetObjectList().FindByID<CAnimal>(id);
+        const auto row = rowOf.find(id);
+        const bool member = animal && inGroup.count(id) > 0;
+        if (!member) {
+            if (row != rowOf.end())
+                left.push_back(m_list->topLevelItem(row->second));
+            continue;
+        }
+        if (row == rowOf.end()) {
+            ShowAnimalInRow(AddRow(std::string(), id, QIcon(), {}), *animal);
+            reorder = true;
+            continue;
+        }
+        const std::string before = m_list->GetItemText(row->second, sortColumn);
+        ShowAnimalInRow(row->second, *animal);
+        reorder = reorder || m_list->GetItemText(row->second, sortColumn) != before;
+    }
+    // Taken out last, so that the rows found above keep their places until then.
+    for (QTreeWidgetItem* item : left)
+        delete item;
+    m_list->setUpdatesEnabled(true);
+    UpdateContentsCaption();
+    // The rows stay in order unless a new row came or a row's sort text changed.
+    if (reorder)
+        m_list->SortByColumn(sortColumn, m_list->IsSortDescending());
+    AutoSizeColumns();
 }
 
 void CExplorerView::UpdateContentsCaption() {

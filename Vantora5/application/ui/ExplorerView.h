@@ -11,8 +11,10 @@
 #include <QSize>
 #include <QString>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+class CAnimal;
 class CHerdWindowDocument;
 class CVantoraDoc;
 class CVTListCtrl;
@@ -126,8 +128,13 @@ private:
     void OnTimer();
     void ShowContextMenu(QWidget* source, const QPoint& position);
     void FillList(int category, bool rebuildColumns);
+    // After a change to these animals only: their rows read again, a row added for an animal that
+    // joined the group and taken out for one that left it, then one sort.
+    void UpdateAnimalRows(const std::vector<int>& animalIDs);
+    // The animal's picture, mark and cells in the row, as of today.
+    void ShowAnimalInRow(int row, CAnimal& animal);
     void InsertCategoryColumns(int category);
-    int AddRow(const std::string& text, int id, const QIcon& icon, const std::vector<int>& restore,
+    int AddRow(const std::string& text, int id, const QIcon& icon, const std::unordered_set<int>& restore,
                bool marked = false);
     QIcon CategoryIcon(int category, bool large) const;
     QIcon AnimalIcon(int breedIconIndex, bool notInHerd, bool large) const;

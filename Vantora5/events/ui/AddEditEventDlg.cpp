@@ -86,6 +86,7 @@ bool CWindowEventAnswerer::AskMissingBreedings(const std::vector<int>& animalIDs
 
 void CWindowEventAnswerer::EnterNewborns(CEventRecorder& recorder, const CNewbornParentage& parentage,
                                          int numberOfYoung) {
+    m_askedForNewborns = true;
     CNewBornAnimalDlg dialog(m_document, recorder, m_parent);
     dialog.m_parentage = parentage;
     dialog.m_numberOfYoung = numberOfYoung;
@@ -791,7 +792,15 @@ bool CAddEditEventDlg::SaveEvent() {
     }
     m_followUps.clear();
     m_saved = true;
+    m_changedAnimals.insert(m_changedAnimals.end(), result.AnimalIDs.begin(), result.AnimalIDs.end());
     return true;
+}
+
+bool CAddEditEventDlg::GetChangedAnimals(std::vector<int>& animalIDs) const {
+    animalIDs = m_changedAnimals;
+    std::sort(animalIDs.begin(), animalIDs.end());
+    animalIDs.erase(std::unique(animalIDs.begin(), animalIDs.end()), animalIDs.end());
+    return !m_answerer.AskedForNewborns();
 }
 
 void CAddEditEventDlg::accept() {
@@ -849,7 +858,11 @@ namespace {
 bool RunAndUpdate(CAddEditEventDlg& dialog, CVantoraDoc* document) {
     if (!dialog.IsUsable() || dialog.DoModal() != platform::IDOK)
         return false;
-    document->UpdateAllViews(0);
+    std::vector<int> changed;
+    if (dialog.GetChangedAnimals(changed))
+        document->UpdateAnimalViews(changed);
+    else
+        document->UpdateAllViews(0);
     return true;
 }
 } // namespace

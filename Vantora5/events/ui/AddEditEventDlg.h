@@ -34,10 +34,13 @@ public:
                              std::vector<CBreedingFollowUp>& answers) override;
     void EnterNewborns(CEventRecorder& recorder, const CNewbornParentage& parentage,
                        int numberOfYoung) override;
+    // Whether the newborn dialog was shown: animals may have joined the herd.
+    bool AskedForNewborns() const { return m_askedForNewborns; }
 
 private:
     CVantoraDoc* m_document;
     QWidget* m_parent;
+    bool m_askedForNewborns = false;
 };
 
 class CAddEditEventDlg : public CBaseDialog {
@@ -58,6 +61,9 @@ public:
     // False when the grid or the property-list control could not be made; the dialog then must not
     // be shown (the reason was reported).
     bool IsUsable() const { return m_usable; }
+    // After the dialog: the animals whose records its saves changed. False when the herd changed
+    // beyond them (newborns may have joined it).
+    bool GetChangedAnimals(std::vector<int>& animalIDs) const;
 
 protected:
     bool OnInitDialog() override;
@@ -100,6 +106,7 @@ private:
     int m_currentEventTypeID = -1;
     std::string m_eventNames; // the listed event types' names joined by TAB
     bool m_saved = false;
+    std::vector<int> m_changedAnimals; // by every save so far
     int m_blinkCount = 0;
     bool m_dateGuard = false;
     bool m_selectingType = false;
@@ -145,7 +152,8 @@ private:
 };
 
 // The entry points the herd's windows use. Each shows the dialog modally and, when something was
-// recorded, updates all the herd's views (hint 0); true then.
+// recorded, updates all the herd's views (for the animals recorded for, or hint 0 when newborns may
+// have joined the herd); true then.
 // New events (reminder false) or reminders for the animals, in the order given.
 bool AddEventsForAnimals(CVantoraDoc* document, const std::vector<int>& animalIDs, bool reminder,
                          QWidget* parent = nullptr, int defaultEventTypeID = -1, int startProtocolTypeID = -1,

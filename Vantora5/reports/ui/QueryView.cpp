@@ -35,6 +35,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -295,8 +296,62 @@ void CQueryView::SetFrameTitle() {
                                      : Translate("Check List"));
 }
 
-void CQueryView::OnUpdate(platform::View*, long) {
+void CQueryView::OnUpdate(platform::View*, long hint) {
+    // After a change to some animals only, a list that refreshes itself brings their rows up to date
+    // in place of the whole list.
+    if (hint == kHintAnimals && UpdateChangedRows())
+        return;
     GenerateList();
+}
+
+bool CQueryView::UpdateChangedRows() {
+    CVantoraDoc* herd = Herd();
+    if (GetFormID() != kFormID || !m_generated || !m_query || !m_query->AutoRefresh || !herd)
+        return false;
+    CWaitCursor wait;
+    CListRowChanges changes;
+    if (!UpdateQueryListRows(herd, *m_query, m_asOf, herd->GetChangedAnimals(), m_table, changes))
+        return false;
+    // The rows and items of the animals concerned (a few among many).
+    std::unordered_map<int, const CListRow*> rows;
+    std::unordered_map<int, QTreeWidgetItem*> items;
+    for (const std::vector<int>* ids : {&changes.changed, &changes.added, &changes.removed})
+        for (int id : *ids) {
+            rows.emplace(id, nullptr);
+            items.emplace(id, nullptr);
+        }
+    for (const CListRow& row : m_table.rows)
+        if (auto found = rows.find(row.animalID); found != rows.end())
+            found->second = &row;
+    for (int r = 0; r < m_list->GetItemCount(); ++r)
+        if (auto found = items.find(static_cast<int>(m_list->GetItemData(r))); found != items.end())
+            found->second = m_list->topLevelItem(r);
+    const int sortColumn = m_list->GetSortColumn();
+    // The rows stay in order unless a new row comes or a row's sort text changes.
+    bool reorder = !changes.added.empty();
+    m_list->setUpdatesEnabled(false);
+    for (int id : changes.removed)
+        delete items.at(id);
+    for (int id : changes.changed)
+        if (QTreeWidgetItem* item = items.at(id)) {
+            const QString before = item->text(sortColumn);
+            SetRowTexts(item, *rows.at(id));
+            reorder = reorder || item->text(sortColumn) != before;
+        }
+    for (int id : changes.added) {
+        auto* item = new QTreeWidgetItem;
+        SetRowTexts(item, *rows.at(id));
+        m_list->addTopLevelItem(item);
+        m_list->SetItemData(m_list->GetItemCount() - 1, static_cast<quintptr>(id));
+    }
+    m_list->setUpdatesEnabled(true);
+    for (size_t r = 0; r < m_table.summary.size() && static_cast<int>(r) < m_summary->GetItemCount(); ++r)
+        for (size_t c = 0; c < m_table.summary[r].cells.size(); ++c)
+            m_summary->SetItemText(static_cast<int>(r), static_cast<int>(c), m_table.summary[r].cells[c]);
+    if (reorder && m_list->GetColumnCount() > 0)
+        m_list->SortByColumn(sortColumn, m_list->IsSortDescending());
+    ShowSelectedCount();
+    return true;
 }
 
 int CQueryView::GetObjectID() const {
@@ -350,6 +405,13 @@ void CQueryView::GenerateList() {
         return;
     }
     FillLists();
+    ShowSelectedCount();
+    ShowProgress(false);
+    m_generated = true;
+    RefreshToolBar();
+}
+
+void CQueryView::ShowSelectedCount() {
     std::string status =
         FormatTranslated("Animals (%d selected)", static_cast<int>(m_table.animalIDs.size()));
     // A choice stored in a form no language knows would otherwise leave the list silently empty.
@@ -361,9 +423,15 @@ void CQueryView::GenerateList() {
                                  "the condition selects no animal.",
                                  choice->GetUnmatchedOperand().c_str(), choice->GetDisplayName().c_str());
     m_status->setText(Q(status));
-    ShowProgress(false);
-    m_generated = true;
-    RefreshToolBar();
+}
+
+void CQueryView::SetRowTexts(QTreeWidgetItem* item, const CListRow& row) const {
+    const std::vector<CListColumn>& columns = m_table.columns;
+    for (size_t c = 0; c < row.cells.size(); ++c)
+        item->setText(static_cast<int>(c), Q(row.cells[c]));
+    for (size_t c = 0; c < columns.size(); ++c)
+        item->setTextAlignment(static_cast<int>(c),
+                               (columns[c].rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
 void CQueryView::FillLists() {
@@ -393,9 +461,7 @@ void CQueryView::FillLists() {
     items.reserve(static_cast<qsizetype>(rows.size()));
     for (const CListRow* row : rows) {
         auto* item = new QTreeWidgetItem;
-        for (size_t c = 0; c < row->cells.size(); ++c)
-            item->setText(static_cast<int>(c), Q(row->cells[c]));
-        align(item);
+        SetRowTexts(item, *row);
         items.push_back(item);
     }
     m_list->addTopLevelItems(items);

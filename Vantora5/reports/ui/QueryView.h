@@ -21,6 +21,7 @@ class QAction;
 class QLabel;
 class QProgressBar;
 class QToolBar;
+class QTreeWidgetItem;
 
 // The progress panel the list views place in their toolbars: a bar showing how far the rows of a
 // list have been filled, hidden while no list is being generated.
@@ -108,6 +109,14 @@ protected:
     void WriteCommaSeparated(const std::string& path, bool append);
     // Puts m_table into the two lists: rows by their first cell, then the table's sort.
     void FillLists();
+    // A row's cells, aligned as their columns.
+    void SetRowTexts(QTreeWidgetItem* item, const CListRow& row) const;
+    // "Animals (%d selected)" and the conditions that select nothing, in the status line.
+    void ShowSelectedCount();
+    // After a change to the document's changed animals only: their rows in the table and the list,
+    // the summary and the count brought up to date, then one sort. False when the whole list must be
+    // generated again.
+    bool UpdateChangedRows();
     void ShowProgress(bool show);
 
 private:

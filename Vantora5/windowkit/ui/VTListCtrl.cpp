@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QIODevice>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -350,16 +351,36 @@ void CVTListCtrl::SortByColumn(int column, bool descending) {
     });
 
     QTreeWidgetItem* current = currentItem();
-    const QList<QTreeWidgetItem*> selected = selectedItems();
+    std::vector<char> selected(rows.size(), 0);
+    for (size_t r = 0; r < rows.size(); ++r)
+        selected[r] = rows[r].item->isSelected();
     const int scroll = verticalScrollBar()->value();
-    while (topLevelItemCount() > 0)
-        takeTopLevelItem(topLevelItemCount() - 1);
+    // The rows leave and come back all at once, without a selection: taken out one by one, each
+    // took the selection's bookkeeping over every selected row with it.
+    selectionModel()->clearSelection();
+    invisibleRootItem()->takeChildren();
     QList<QTreeWidgetItem*> ordered;
+    ordered.reserve(static_cast<qsizetype>(rows.size()));
     for (const Entry& e : rows)
         ordered.push_back(e.item);
     addTopLevelItems(ordered);
-    for (QTreeWidgetItem* item : selected)
-        item->setSelected(true);
+    // The selection comes back as runs of rows, in one step.
+    QItemSelection selection;
+    const int lastColumn = std::max(columnCount() - 1, 0);
+    for (size_t r = 0; r < rows.size();) {
+        if (!selected[r]) {
+            ++r;
+            continue;
+        }
+        size_t end = r;
+        while (end + 1 < rows.size() && selected[end + 1])
+            ++end;
+        selection.select(model()->index(static_cast<int>(r), 0),
+                         model()->index(static_cast<int>(end), lastColumn));
+        r = end + 1;
+    }
+    if (!selection.isEmpty())
+        selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (current)
         setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     verticalScrollBar()->setValue(scroll);

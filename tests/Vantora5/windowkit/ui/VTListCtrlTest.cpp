@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
+#include <set>
 
 namespace {
 
@@ -239,6 +240,36 @@ private slots:
         QVERIFY(!list.GetSubItemData(10, 1));
         QVERIFY(!list.GetSubItemData(-1, 0));
         QVERIFY(!list.SetSubItemText(10, 0, "x"));
+    }
+
+    // A sort keeps the rows the user selected (runs of rows and single ones) and the current row,
+    // and the list's own selection and its rows' agree afterwards.
+    void sortingKeepsTheSelectionAndTheCurrentRow() {
+        TypedList t({{CVTListCtrl::kText, {"f", "b", "j", "a", "e", "c", "i", "d", "h", "g"}},
+                     {CVTListCtrl::kWholeNumber, {"6", "2", "10", "1", "5", "3", "9", "4", "8", "7"}}});
+        CVTListCtrl& list = t.list;
+        const std::set<std::string> chosen = {"a", "b", "c", "g", "j"};
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            list.topLevelItem(r)->setSelected(chosen.count(list.GetItemText(r, 0)) > 0);
+        QTreeWidgetItem* current = list.topLevelItem(4); // "e", not selected
+        list.setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+        QSignalSpy changes(&list, &QTreeWidget::itemSelectionChanged);
+        for (const auto& [column, descending] : {std::pair{0, false}, {1, true}, {0, true}}) {
+            list.SortByColumn(column, descending);
+            std::set<std::string> selected, flagged;
+            for (QTreeWidgetItem* item : list.selectedItems())
+                selected.insert(item->text(0).toStdString());
+            for (int r = 0; r < list.GetItemCount(); ++r)
+                if (list.topLevelItem(r)->isSelected())
+                    flagged.insert(list.GetItemText(r, 0));
+            QCOMPARE(selected, chosen);
+            QCOMPARE(flagged, chosen);
+            QCOMPARE(list.selectionModel()->selectedRows().size(), qsizetype(chosen.size()));
+            QCOMPARE(list.currentItem(), current);
+        }
+        QCOMPARE(Column(list, 0), (std::vector<std::string>{"j", "i", "h", "g", "f", "e", "d", "c", "b", "a"}));
+        // The selection leaves and comes back once per sort, not once per row.
+        QVERIFY(changes.count() <= 6);
     }
 
     void columnsInsertedAndDeletedKeepTheirCells() {
