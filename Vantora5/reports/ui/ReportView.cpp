@@ -33,11 +33,13 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -243,7 +245,39 @@ void CReportView::OnInitialUpdate() {
 }
 
 void CReportView::OnUpdate(platform::View*, long) {
-    ShowReport();
+    // A report is worked out again when the user looks at it, once, not on every change of the herd
+    // while it stands behind other windows.
+    m_stale = true;
+    if (IsInFront())
+        ShowReportSoon();
+}
+
+void CReportView::OnActivateView(bool activate) {
+    CBaseView::OnActivateView(activate);
+    if (activate && m_stale)
+        ShowReportSoon();
+}
+
+bool CReportView::IsInFront() {
+    if (!GetDocument() || !isVisible())
+        return false; // closing
+    QMdiSubWindow* frame = GetParentFrame();
+    return !frame || !frame->mdiArea() ||
+           (frame == frame->mdiArea()->activeSubWindow() && !frame->isMinimized());
+}
+
+void CReportView::ShowReportSoon() {
+    if (m_showQueued)
+        return;
+    m_showQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_showQueued = false;
+        // A window that is closing meanwhile (its herd with it) is not worked out.
+        if (!m_stale || !IsInFront())
+            return;
+        m_stale = false;
+        ShowReport();
+    });
 }
 
 int CReportView::GetObjectID() const {
@@ -328,6 +362,7 @@ void CReportView::ShowResults(bool show) {
 }
 
 void CReportView::Refresh() {
+    m_stale = false;
     if (!Validate())
         return;
     ShowProgress(true);

@@ -25,6 +25,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(platform::View* sender, long hint) override;
+    void OnActivateView(bool activate) override;
     int GetObjectID() const override;
     bool CanCloseView() override;
 
@@ -65,6 +66,10 @@ private:
     void ShowProgress(bool show);
     void ShowTip(int x, int y, int animalID);
     void RemoveFiles();
+    // Whether the user sees the report: its window is the active one (or, without a frame, shown).
+    bool IsInFront();
+    // Shows the report again once the events under way are done, however many updates asked for it.
+    void ShowReportSoon();
 
     QToolBar* m_toolbar = nullptr;
     QLabel* m_status = nullptr;
@@ -77,4 +82,6 @@ private:
     std::string m_csvPath;
     bool m_hintShown = false;
     bool m_resultsAvailable = false;
+    bool m_stale = false; // the herd changed since the report was shown
+    bool m_showQueued = false;
 };

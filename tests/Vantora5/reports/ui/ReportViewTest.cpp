@@ -3,6 +3,7 @@
 #include "application/ui/ExplorerView.h"
 #include "application/ui/HerdWindowDocument.h"
 #include "application/ui/VantoraApp.h"
+#include "model/Animal.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "reports/Report2.h"
@@ -16,6 +17,7 @@
 #include "windowkit/ui/VTListCtrl.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
@@ -137,6 +139,54 @@ private slots:
         herd->GetMdiArea()->setActiveSubWindow(explorer->GetParentFrame());
         explorer->ExecuteCommand(32842);
         QCOMPARE(herd->GetMdiArea()->activeSubWindow(), view->GetParentFrame());
+        QVERIFY(messages.Texts().empty());
+        app->ExitInstance();
+    }
+
+    // Changes to the herd while the report stands behind another window do not work it out again;
+    // it is worked out once, with the herd as it is then, when its window comes to the front, and
+    // once for several changes while it is in front.
+    void aReportBehindOtherWindowsIsWorkedOutWhenShown() {
+        vttest::MessageRecorder messages;
+        vttest::StartWithoutWelcome(m_settings.path() + "/app");
+        auto app = vttest::StartProgram();
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
+        QVERIFY(herd);
+        CExplorerView* explorer = vttest::FindView<CExplorerView>(*herd);
+        QVERIFY(explorer && herd->GetHerd().ShowReportView(6000001));
+        auto* view = vttest::FindView<CReportView>(*herd);
+        QVERIFY(view && view->HasResults());
+        const QString page = QString::fromStdString(view->GetHtmlPath());
+        const std::string csv = view->GetCsvPath();
+        auto freshInJanuary = [&] { return vttest::ParseCsv(ReadAll(csv)).at(1).at(2); };
+        QCOMPARE(freshInJanuary(), std::string("1"));
+        QVERIFY(QFile::remove(page));
+
+        herd->GetMdiArea()->setActiveSubWindow(explorer->GetParentFrame());
+        vttest::MakeDatabaseFile(m_path, "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, "
+                                         "EventTypeID) VALUES (22, 2, 20240115000000, 0, 3000006)");
+        herd->GetHerd().GetObjectList().FindByID<CAnimal>(2)->ResetEvents();
+        herd->GetHerd().UpdateAllViews(0);
+        herd->GetHerd().UpdateAllViews(0);
+        QApplication::processEvents();
+        QVERIFY(!QFile::exists(page));
+
+        herd->GetMdiArea()->setActiveSubWindow(view->GetParentFrame());
+        QTRY_VERIFY(QFile::exists(page));
+        QCOMPARE(freshInJanuary(), std::string("2"));
+        // Shown again without a change between: nothing to work out.
+        QVERIFY(QFile::remove(page));
+        herd->GetMdiArea()->setActiveSubWindow(explorer->GetParentFrame());
+        herd->GetMdiArea()->setActiveSubWindow(view->GetParentFrame());
+        QApplication::processEvents();
+        QVERIFY(!QFile::exists(page));
+        // In front, two changes in a row are worked out once.
+        herd->GetHerd().UpdateAllViews(0);
+        herd->GetHerd().UpdateAllViews(0);
+        QTRY_VERIFY(QFile::exists(page));
+        QVERIFY(QFile::remove(page));
+        QApplication::processEvents();
+        QVERIFY(!QFile::exists(page));
         QVERIFY(messages.Texts().empty());
         app->ExitInstance();
     }
