@@ -7,6 +7,7 @@
 //             the tables those conditions need (events and their arguments) read the same way.
 // At the end it prints Load/Floor, Evaluate/Floor, Columns/Floor and CheckList/ListFloor per herd
 // size, and the memory.
+#include "Floors.h"
 #include "HerdGenerator.h"
 
 #include "document/VantoraDoc.h"
@@ -15,10 +16,11 @@
 #include "model/HerdReadPass.h"
 #include "platform/core/MessageSink.h"
 #include "reports/Query.h"
+#include "reports/Report2.h"
+#include "reports/VTWebPage.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -27,11 +29,16 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
+
+using vtbench::ReadFloor;
+using vtbench::ReadListFloor;
+using vtbench::TimeFloor;
 
 std::string HerdFolder() {
     const char* folder = std::getenv("VT_BENCH_HERDS");
@@ -108,75 +115,6 @@ void SetCounters(benchmark::State& state, double rssBeforeMB) {
     state.counters["animals"] = static_cast<double>(state.range(0));
     state.counters["peak_rss_MB"] = PeakRssMB();
     state.counters["rss_growth_MB"] = CurrentRssMB() - rssBeforeMB;
-}
-
-// Every row and column of the tables the statements read, once, with plain SQLite statements.
-long long ReadTables(const std::string& path, const std::vector<const char*>& queries);
-
-// Every row and column of the tables the evaluation reads.
-long long ReadFloor(const std::string& path) {
-    return ReadTables(path, {
-        "SELECT * FROM AnimalSummaryQuery",
-        "SELECT * FROM Animal",
-        "SELECT * FROM AnimalDetailsQuery",
-        "SELECT * FROM AnimalGroupQuery ORDER BY AnimalID, GroupID",
-        "SELECT * FROM Event ORDER BY AnimalID, EventDate, EventTypeID",
-        "SELECT * FROM EventArg",
-        "SELECT * FROM LactationQuery ORDER BY AnimalID, TestDate",
-        "SELECT * FROM Lactation WHERE TestID = -1",
-        "SELECT * FROM ParlorQuery ORDER BY AnimalID, TestDate, Milking",
-        "SELECT * FROM Growth ORDER BY AnimalID, Date",
-        "SELECT * FROM Breed",
-        "SELECT * FROM Code",
-        "SELECT * FROM Semen",
-        "SELECT * FROM Customer",
-        "SELECT * FROM BillingProfile",
-    });
-}
-
-// The tables a check list on events needs.
-long long ReadListFloor(const std::string& path) {
-    return ReadTables(path, {"SELECT * FROM Event ORDER BY AnimalID, EventDate, EventTypeID",
-                             "SELECT * FROM EventArg ORDER BY EventID, EventTypeArgID"});
-}
-
-long long ReadTables(const std::string& path, const std::vector<const char*>& queries) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        throw std::runtime_error("cannot open " + path);
-    long long bytes = 0;
-    for (const char* sql : queries) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const int columns = sqlite3_column_count(statement);
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(statement, c)) {
-                case SQLITE_INTEGER:
-                    bytes += sqlite3_column_int64(statement, c) & 1;
-                    break;
-                case SQLITE_FLOAT:
-                    bytes += sqlite3_column_double(statement, c) > 0;
-                    break;
-                case SQLITE_TEXT:
-                    bytes += sqlite3_column_bytes(statement, c);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return bytes;
-}
-
-// The time of one floor read, in milliseconds.
-double TimeFloor(const std::string& path, long long (*floor)(const std::string&) = ReadFloor) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(floor(path));
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The machine's speed drifts on a shared host: each measured run is paired with a floor read taken
@@ -298,6 +236,73 @@ void BM_CheckList(benchmark::State& state) {
     paired.Report(state);
 }
 
+// A graph that keeps nothing: the report's figures go to its page and CSV text.
+class NoGraph : public CReportGraph {
+public:
+    void SetGraphTitle(const std::string&) override {}
+    void SetShowLegend(bool) override {}
+    void SetXAxisLabel(const std::string&) override {}
+    void SetDateFormat(short) override {}
+    std::int32_t AddYScale(const std::string&) override { return 1; }
+    bool DeleteYScale(std::int32_t) override { return true; }
+    std::int32_t AddLine(const std::string&, short, std::uint32_t, std::int32_t, std::int32_t) override {
+        return ++m_lines;
+    }
+    bool DeleteLine(std::int32_t) override { return true; }
+    bool AddDataPointDate(std::int32_t, const platform::DateTime&, double) override { return true; }
+    bool AddScatterPoint(std::int32_t, std::int32_t, double, std::int32_t, const std::string&) override {
+        return true;
+    }
+
+private:
+    std::int32_t m_lines = 0;
+};
+
+// The tables the "Average DIM" report's properties are worked out from: the animals ("In Herd",
+// "Gender") and their events with the events' arguments ("Lactation Status", "DIM").
+long long ReadReportFloor(const std::string& path) {
+    return vtbench::ReadTables(path, {"SELECT * FROM Animal",
+                                      "SELECT * FROM Event ORDER BY AnimalID, EventDate, EventTypeID",
+                                      "SELECT * FROM EventArg ORDER BY EventID, EventTypeArgID"});
+}
+
+// The shipped "Average DIM" report (twelve months, the average DIM and the count of the cows in
+// milk) generated over a freshly loaded herd, as its window generates it; paired with ReportFloor.
+void BM_Report(benchmark::State& state) {
+    const std::string path = Herd(static_cast<int>(state.range(0)));
+    Paired paired;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = OpenHerd(path);
+        auto* report = doc->GetObjectList().FindByID<CReport2>(6000005);
+        if (!report || !report->Load())
+            throw std::runtime_error("no Average DIM report");
+        CVTWebPage page;
+        if (!page.OpenTemporary("bench"))
+            throw std::runtime_error("no page");
+        std::ostringstream csv;
+        NoGraph graph;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        if (!report->Generate(page, csv, graph, {}, vtbench::BenchAsOfDate()))
+            throw std::runtime_error("the report failed");
+        paired.measured += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        page.RemoveFile();
+        doc.reset();
+        paired.floor += TimeFloor(path, ReadReportFloor);
+        state.ResumeTiming();
+    }
+    state.counters["animals"] = static_cast<double>(state.range(0));
+    paired.Report(state);
+}
+
+void BM_ReportFloor(benchmark::State& state) {
+    const std::string path = Herd(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadReportFloor(path));
+}
+
 void BM_ListFloor(benchmark::State& state) {
     const std::string path = Herd(static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -344,6 +349,8 @@ BENCHMARK(BM_Columns)->Apply(Sizes);
 BENCHMARK(BM_Evaluate)->Apply(Sizes);
 BENCHMARK(BM_ListFloor)->Apply(Sizes);
 BENCHMARK(BM_CheckList)->Apply(Sizes);
+BENCHMARK(BM_ReportFloor)->Apply(Sizes);
+BENCHMARK(BM_Report)->Apply(Sizes);
 // Animal by animal the growth rows are searched once per animal: shown on the smallest herd only.
 BENCHMARK(BM_ColumnsLazy)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EvaluateOnce)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -389,25 +396,30 @@ public:
             };
             std::printf("%8d %12.2f %12.2f %12.2f\n", animals, get("Load"), get("Columns"), get("Evaluate"));
         }
-        std::printf("\nA check list on events against the tables it needs:\n");
-        std::printf("%8s %12s %12s %12s %12s\n", "animals", "list fl. ms", "list ms", "list/floor", "paired");
+        PrintAgainstFloor("A check list on events against the tables it needs:", "CheckList", "ListFloor");
+        PrintAgainstFloor("The Average DIM report against the tables its properties come from:", "Report",
+                          "ReportFloor");
+        std::printf("peak resident memory of the run: %.0f MB\n", m_peak);
+    }
+
+private:
+    void PrintAgainstFloor(const char* title, const char* family, const char* floorFamily) const {
+        std::printf("\n%s\n", title);
+        std::printf("%8s %12s %12s %12s %12s\n", "animals", "floor ms", "ms", "/floor", "paired");
         for (const auto& [animals, ms] : m_ms) {
             auto get = [&ms](const char* k) {
                 auto it = ms.find(k);
                 return it == ms.end() ? 0.0 : it->second;
             };
             auto paired = m_paired.find(animals);
-            const double floor = get("ListFloor");
-            std::printf("%8d %12.1f %12.1f %12.2f %12.2f\n", animals, floor, get("CheckList"),
-                        floor > 0 ? get("CheckList") / floor : 0.0,
-                        paired == m_paired.end() || !paired->second.count("CheckList")
-                            ? 0.0
-                            : paired->second.at("CheckList"));
+            const double floor = get(floorFamily);
+            std::printf("%8d %12.1f %12.1f %12.2f %12.2f\n", animals, floor, get(family),
+                        floor > 0 ? get(family) / floor : 0.0,
+                        paired == m_paired.end() || !paired->second.count(family) ? 0.0
+                                                                                  : paired->second.at(family));
         }
-        std::printf("peak resident memory of the run: %.0f MB\n", m_peak);
     }
 
-private:
     std::map<int, std::map<std::string, double>> m_ms;
     std::map<int, std::map<std::string, double>> m_paired;
     double m_peak = 0;
