@@ -111,7 +111,7 @@ int NextEventID(CVTDatabase* db) {
 } // namespace
 
 CEventRecorder::CEventRecorder(CHerdDocument& document, IEventAnswerer& answerer)
-    : m_document(document), m_answerer(answerer) {}
+    : m_document(document), m_answerer(answerer), m_typesByName(&document) {}
 
 std::string CEventRecorder::BarnName(int animalID) {
     CAnimal* animal = m_document.GetObjectList().FindByID<CAnimal>(animalID);
@@ -181,7 +181,7 @@ bool CEventRecorder::Check(CEventRecordRequest& request, CEventRecordResult& res
         for (size_t i = 0; i < request.Reminders.size(); ++i) {
             int id = -1;
             if (request.Reminders[i].EventTypeName.empty() ||
-                !FindEventTypeIDByName(&m_document, request.Reminders[i].EventTypeName, id))
+                !m_typesByName.Find(request.Reminders[i].EventTypeName, id))
                 return Refuse(result, Translate("Please select a reminder type."), EventField::Reminder,
                               static_cast<int>(i));
         }
@@ -440,7 +440,7 @@ void CEventRecorder::WriteReminders(const CEventRecordRequest& request, SaveStat
                                     int parentEventID) {
     for (const CReminderRow& row : request.Reminders) {
         int typeID = -1;
-        FindEventTypeIDByName(&m_document, row.EventTypeName, typeID);
+        m_typesByName.Find(row.EventTypeName, typeID);
         WriteEventRow(state, animalID, typeID, row.Date.DateOnly(), true,
                       row.FromProtocol ? Translate("Generated from protocol") : std::string(), 0, -1,
                       parentEventID, -1);
@@ -510,10 +510,13 @@ void CEventRecorder::WriteNew(const CEventRecordRequest& request, SaveState& sta
             MoveToAutoGroup(state, animalID, request.EventTypeID);
         WriteArguments(request, state, eventID);
         if (event) {
-            if (request.SettledReminderTypes.empty())
+            if (request.NoPendingReminders) {
+                // Nothing to settle.
+            } else if (request.SettledReminderTypes.empty()) {
                 SettleReminders(animalID, request.EventTypeID, request.Date);
-            else
+            } else {
                 SettleRemindersOfTypes(animalID, request.SettledReminderTypes);
+            }
             WriteReminders(request, state, animalID, request.RemindersWithoutParent ? -1 : eventID);
             if (calvingDryOffAtSave)
                 AddCalvingDryOffReminders(state, animalID, eventID, request.Date);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -638,33 +639,54 @@ TEST_F(Importing, AFileThatIsNotTextIsRefusedNamingTheFormat) {
         for (const auto& [name, bytes] : {std::pair{"random.dat", random}, std::pair{"utf16.txt", utf16}}) {
             std::ofstream(folder.Path(name), std::ios::binary) << bytes;
             EXPECT_FALSE(engine->ImportFiles({folder.Path(name)}, code)) << format << " " << name;
-            EXPECT_EQ(std::string("The file ") + name + " is not a " + format +
-                          " file: it does not hold text.",
+            EXPECT_EQ(std::string("The file ") + name + " is not in the format \"" + format +
+                          "\": it does not hold text.",
                       engine->GetErrorText());
             EXPECT_EQ(before, Everything()) << format << " " << name;
         }
     }
 }
 
-// Values no cow gives are left out with the record named; the rest of the record applies. An
-// impossible event date is named as such, never with an entry window's prompt.
+// Values no cow gives are left out with the record named; the rest of the record applies, and a
+// record whose test-day values are all left out writes no test day. The day's milk is limited to
+// 150 kg in either unit: 310 lb is taken, 400 lb is not. An impossible event date is named as such,
+// never with an entry window's prompt.
 TEST_F(Importing, ImpossibleValuesAndDatesAreNamedAndLeftOut) {
     ASSERT_TRUE(Run({Record([](auto& r) {
-        r.ComputerNumber.Set(10);
-        r.TestDate.Set(DateTime(2024, 5, 1));
-        r.MilkWeight.Set(1e38);
-        r.FatPercent.Set(3.9);
-        r.SCC.Set(150);
-        r.MonitorTag.Set("M7");
-        r.CalvingDate.Set(DateTime(0.0));
-    })}));
-    EXPECT_EQ((Rows{{"NULL", "150"}}), Read("SELECT MilkQuantity, SCC FROM Lactation WHERE AnimalID = 1"));
+                         r.ComputerNumber.Set(10);
+                         r.TestDate.Set(DateTime(2024, 5, 1));
+                         r.MilkWeight.Set(1e38);
+                         r.FatPercent.Set(3.9);
+                         r.SCC.Set(150);
+                         r.MonitorTag.Set("M7");
+                         r.CalvingDate.Set(DateTime(0.0));
+                     }),
+                     Record([](auto& r) {
+                         r.ComputerNumber.Set(20);
+                         r.TestDate.Set(DateTime(2024, 5, 1));
+                         r.MilkWeight.Set(400.004);
+                         r.FatPercent.Set(41);
+                     }),
+                     Record([](auto& r) {
+                         r.ComputerNumber.Set(50);
+                         r.BarnName.Set("Eve");
+                         r.TestDate.Set(DateTime(2024, 5, 1));
+                         r.MilkWeight.Set(310);
+                         r.FatPercent.Set(4);
+                     })}));
+    EXPECT_EQ((Rows{{"Ann", "NULL", "NULL", "150"}, {"Eve", "310.0", "12.4", "NULL"}}),
+              Read("SELECT a.BarnName, l.MilkQuantity, l.FatQuantity, l.SCC FROM Lactation l JOIN Animal a "
+                   "USING (AnimalID) ORDER BY a.BarnName"));
     EXPECT_EQ("M7", Value("SELECT MonitorTag FROM Animal WHERE AnimalID = 1"));
-    EXPECT_TRUE(
-        HasMessage("1 file.txt: The milk weight 1e+38 is more than a cow can give; it was not imported."));
+    EXPECT_TRUE(HasMessage(
+        "1 file.txt, animal Ann: The milk weight 1e+38 is more than a cow can give; it was not imported."));
+    EXPECT_TRUE(HasMessage(
+        "1 file.txt, animal Bea: The milk weight 400.00 is more than a cow can give; it was not imported."));
+    EXPECT_TRUE(HasMessage("1 file.txt, animal Bea: The fat percentage 41.00 is more than a cow can give; it "
+                           "was not imported."));
     EXPECT_EQ("0", Value("SELECT COUNT(*) FROM Event WHERE AnimalID = 1"));
-    EXPECT_TRUE(
-        HasMessage("1 file.txt: The date Dec 30, 1899 is not possible; the Calving event was not added."))
+    EXPECT_TRUE(HasMessage(
+        "1 file.txt, animal Ann: The date Dec 30, 1899 is not possible; the Calving event was not added."))
         << ::testing::PrintToString(engine->messages);
     for (const std::string& message : engine->messages)
         EXPECT_EQ(std::string::npos, message.find("Please enter")) << message;
@@ -676,5 +698,10 @@ TEST_F(Importing, AFileThatCannotBeOpenedGivesTheSystemsReason) {
     EXPECT_EQ("Unable to open file " + folder.Path("") + ": Is a directory", engine->GetErrorText());
     EXPECT_FALSE(engine->ImportFiles({folder.Path("missing.txt")}, 4));
     EXPECT_EQ("Unable to open file " + folder.Path("missing.txt") + ": No such file or directory",
+              engine->GetErrorText());
+    // A named pipe is no file of another system; it is not waited on.
+    ASSERT_EQ(0, ::mkfifo(folder.Path("pipe.txt").c_str(), 0600));
+    EXPECT_FALSE(engine->ImportFiles({folder.Path("pipe.txt")}, 4));
+    EXPECT_EQ("Unable to open file " + folder.Path("pipe.txt") + ": This is not a regular file.",
               engine->GetErrorText());
 }
