@@ -134,8 +134,9 @@ private:
 // Whether the floor last ran with foreign keys on.
 bool g_floorForeignKeys = false;
 
-// The rows of the test day, written as directly as SQLite allows.
-void WriteFloor(const std::string& path, const std::vector<Cow>& cows) {
+// The rows of the test day, written as directly as SQLite allows. (Not inlined, so that an
+// instruction count finds the floor by its name.)
+[[gnu::noinline]] void WriteFloor(const std::string& path, const std::vector<Cow>& cows) {
     FloorConnection connection(path);
     g_floorForeignKeys = connection.ForeignKeys();
     sqlite3* db = connection.Handle();
@@ -262,7 +263,7 @@ private:
 // The rows the import writes for each new animal, written as directly as SQLite allows: the Animal
 // row, its GroupMembership, the calving Event with one EventArg per argument of the event type
 // (no value given), and the reminder the calving sets off (an Event in the future).
-void WriteNewAnimalsFloor(const std::string& path, int count) {
+[[gnu::noinline]] void WriteNewAnimalsFloor(const std::string& path, int count) {
     FloorConnection connection(path);
     g_floorForeignKeys = connection.ForeignKeys();
     sqlite3* db = connection.Handle();

@@ -189,9 +189,11 @@ bool CEventRecorder::Check(CEventRecordRequest& request, CEventRecordResult& res
     if (!IsNewEvent(request))
         return true;
 
-    // Eligibility, asked from the last animal to the first.
+    // Eligibility, asked from the last animal to the first; nothing to ask when every animal is
+    // recorded whatever the answer (an import records what the other system recorded).
     const bool several = request.AnimalIDs.size() > 1;
-    for (size_t i = request.AnimalIDs.size(); i-- > 0;) {
+    const size_t asked = m_answerer.RecordsEveryAnimal() ? 0 : request.AnimalIDs.size();
+    for (size_t i = asked; i-- > 0;) {
         const int id = request.AnimalIDs[i];
         CAnimal* animal = objects.FindByID<CAnimal>(id);
         std::string reason;

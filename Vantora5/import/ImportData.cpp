@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -120,9 +121,11 @@ public:
         const auto it = m_rows.find(animalID);
         return it == m_rows.end() ? nullptr : &it->second;
     }
-    std::vector<const Row*> ByRFID(const std::string& rfid) const { return Sorted(m_byRFID, rfid, false); }
+    std::vector<const Row*> ByRFID(const std::string& rfid) const {
+        return Sorted(m_byRFID, NoCaseKey(rfid), false);
+    }
     std::vector<const Row*> ByBarnName(const std::string& name) const {
-        return Sorted(m_byName, name, false);
+        return Sorted(m_byName, NoCaseKey(name), false);
     }
     std::vector<const Row*> ByComputerNumber(int number) const { return Sorted(m_byComputer, number, false); }
     // Animals in the herd only.
@@ -130,17 +133,16 @@ public:
     // The lowest AnimalID of the animals with the key, -1 when none: how a pedigree names its dam
     // or sire.
     int FirstByComputerNumber(int number) const { return Lowest(m_byComputer, number); }
-    int FirstByBarnName(const std::string& name) const { return Lowest(m_byName, name); }
+    int FirstByBarnName(const std::string& name) const { return Lowest(m_byName, NoCaseKey(name)); }
     int FirstByRegistration(const std::string& registration) const {
         return Lowest(m_byRegistration, registration);
     }
 
 private:
-    struct NoCaseLess {
-        bool operator()(const std::string& a, const std::string& b) const {
-            return CompareNoCaseCollation(a, b) < 0;
-        }
-    };
+    // Texts that the file's NOCASE collation finds equal have one key: their folded form.
+    static std::string NoCaseKey(const std::string& text) {
+        return platform::FoldCase(platform::DecodeStoredText(text));
+    }
 
     void Read(const std::string& sql, const VTSqlValues& values = {}) {
         CVTRecordSet rs(m_db);
@@ -163,9 +165,9 @@ private:
     void Remember(const Row& row) {
         m_rows[row.id] = row;
         if (!row.usain.empty())
-            m_byRFID.emplace(row.usain, row.id);
+            m_byRFID.emplace(NoCaseKey(row.usain), row.id);
         if (!row.barnName.empty())
-            m_byName.emplace(row.barnName, row.id);
+            m_byName.emplace(NoCaseKey(row.barnName), row.id);
         if (!row.registration.empty())
             m_byRegistration.emplace(row.registration, row.id);
         if (row.hasComputerNumber)
@@ -185,8 +187,8 @@ private:
         if (it == m_rows.end())
             return;
         const Row& row = it->second;
-        Erase(m_byRFID, row.usain, animalID);
-        Erase(m_byName, row.barnName, animalID);
+        Erase(m_byRFID, NoCaseKey(row.usain), animalID);
+        Erase(m_byName, NoCaseKey(row.barnName), animalID);
         Erase(m_byRegistration, row.registration, animalID);
         Erase(m_byComputer, row.computerNumber, animalID);
         Erase(m_byParlor, row.parlorNumber, animalID);
@@ -216,12 +218,12 @@ private:
     }
 
     CVTDatabase* m_db;
-    std::map<int, Row> m_rows;
-    std::multimap<std::string, int, NoCaseLess> m_byRFID;
-    std::multimap<std::string, int, NoCaseLess> m_byName;
-    std::multimap<std::string, int> m_byRegistration; // compared as stored
-    std::multimap<int, int> m_byComputer;
-    std::multimap<int, int> m_byParlor;
+    std::unordered_map<int, Row> m_rows;
+    std::unordered_multimap<std::string, int> m_byRFID;         // by NoCaseKey
+    std::unordered_multimap<std::string, int> m_byName;         // by NoCaseKey
+    std::unordered_multimap<std::string, int> m_byRegistration; // compared as stored
+    std::unordered_multimap<int, int> m_byComputer;
+    std::unordered_multimap<int, int> m_byParlor;
 };
 
 namespace {
@@ -583,35 +585,30 @@ int CImportData::FindAnimal(CImportRecord& record) {
     // A name the reader made up ("Unknown") labels a new animal but never finds one.
     const bool byName =
         record.BarnName.present && !record.BarnNameIsPlaceholder && !record.BarnName.value.empty();
-    const std::string nameWarning =
-        FormatTranslated("More than one animal was found for barn name %s", record.BarnName.value.c_str());
     CImportAnimalKeys& keys = *m_keys;
     std::vector<const CImportAnimalKeys::Row*> matches;
-    std::string warning;
+    enum class Found { ByRFID, ByParlorNumber, ByComputerNumber, ByBarnName } found;
     bool retryByName = false;
     if (record.RFID.present) {
         matches = keys.ByRFID(record.RFID.value);
-        warning =
-            FormatTranslated("More than one animal was found for RFID (UIAIN) %s", record.RFID.value.c_str());
+        found = Found::ByRFID;
         retryByName = byName;
     } else if (record.ParlorNumber.present) {
         matches = keys.ByParlorNumber(record.ParlorNumber.value);
-        warning = FormatTranslated("More than one animal was found for parlor number %d",
-                                   record.ParlorNumber.value);
+        found = Found::ByParlorNumber;
     } else if (record.ComputerNumber.present) {
         matches = keys.ByComputerNumber(record.ComputerNumber.value);
-        warning = FormatTranslated("More than one animal was found for computer number %d",
-                                   record.ComputerNumber.value);
+        found = Found::ByComputerNumber;
         retryByName = byName;
     } else if (byName) {
         matches = keys.ByBarnName(record.BarnName.value);
-        warning = nameWarning;
+        found = Found::ByBarnName;
     } else {
         return -1;
     }
     if (matches.empty() && retryByName) {
         matches = keys.ByBarnName(record.BarnName.value);
-        warning = nameWarning;
+        found = Found::ByBarnName;
     }
     if (matches.empty())
         return -1;
@@ -619,6 +616,26 @@ int CImportData::FindAnimal(CImportRecord& record) {
         if (!record.BarnName.present)
             record.BarnName.Set(matches[0]->barnName);
         return matches[0]->id;
+    }
+    // Worded only now that there is something to say.
+    std::string warning;
+    switch (found) {
+    case Found::ByRFID:
+        warning =
+            FormatTranslated("More than one animal was found for RFID (UIAIN) %s", record.RFID.value.c_str());
+        break;
+    case Found::ByParlorNumber:
+        warning = FormatTranslated("More than one animal was found for parlor number %d",
+                                   record.ParlorNumber.value);
+        break;
+    case Found::ByComputerNumber:
+        warning = FormatTranslated("More than one animal was found for computer number %d",
+                                   record.ComputerNumber.value);
+        break;
+    case Found::ByBarnName:
+        warning = FormatTranslated("More than one animal was found for barn name %s",
+                                   record.BarnName.value.c_str());
+        break;
     }
     Message(CImportFile::kWarning, warning);
     if (m_lastTestDate.IsValid()) {
