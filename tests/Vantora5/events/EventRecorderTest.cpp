@@ -734,3 +734,20 @@ TEST_F(Recording, TheWindowsAnswerThroughMessageBoxesUnlessTheyShowDialogs) {
     EXPECT_EQ(boxes.messages[2].caption, "Vantora5");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Event"), "10");
 }
+
+// Answers that record every refused animal anyway (an import's, a download's) are asked nothing:
+// Eve, not to be bred, is recorded without a question. Answers decided per animal are asked as
+// before: bred now, she is asked about again.
+TEST_F(Recording, AnswersThatRecordEveryAnimalAreAskedNothing) {
+    ASSERT_TRUE(answers.RecordsEveryAnimal());
+    ASSERT_TRUE(Save(Request(kBreeding, {kEve})).Saved);
+    EXPECT_TRUE(answers.questions.empty());
+    EXPECT_EQ("1", Value("SELECT COUNT(*) FROM Event WHERE AnimalID = 5 AND EventTypeID = 3000002"));
+    answers.eligibilityAnswers = {platform::IDYES};
+    EXPECT_FALSE(answers.RecordsEveryAnimal());
+    ASSERT_TRUE(Save(Request(kBreeding, {kEve})).Saved);
+    EXPECT_EQ((std::vector<std::string>{"Eve:\nThis animal is already bred.\nDo you want to add this event "
+                                        "anyway?"}),
+              answers.questions);
+    EXPECT_EQ("2", Value("SELECT COUNT(*) FROM Event WHERE AnimalID = 5 AND EventTypeID = 3000002"));
+}

@@ -705,3 +705,74 @@ TEST_F(Importing, AFileThatCannotBeOpenedGivesTheSystemsReason) {
     EXPECT_EQ("Unable to open file " + folder.Path("pipe.txt") + ": This is not a regular file.",
               engine->GetErrorText());
 }
+
+// An animal the file makes holds only what its record writes, so the look-ups and deletes an
+// animal of the herd needs are left out for it; what it ends with is what an animal of the herd
+// given the same record ends with. Here a calving that expects another calving (the import deletes
+// that reminder), and a breeding given twice on one day (recorded once) whose reminders of a heat
+// and a pregnancy check the record's own heat and check then settle.
+TEST_F(Importing, ANewAnimalEndsWithTheEventsAnAnimalOfTheHerdWould) {
+    doc->GetDatabase()->ExecuteSQL("INSERT INTO ResultingExpectedEvent VALUES (3000006, 3000006, 365, 0), "
+                                   "(3000002, 3000001, 21, 0), (3000002, 3000004, 35, 0)");
+    auto calving = [](int number) {
+        return Record([number](auto& r) {
+            r.ComputerNumber.Set(number);
+            r.CalvingDate.Set(DateTime(2024, 1, 10));
+        });
+    };
+    auto breeding = [](int number) {
+        return Record([number](auto& r) {
+            r.ComputerNumber.Set(number);
+            r.BreedingDate.Set(DateTime(2024, 3, 1));
+            r.OtherBreedingDate.Set(DateTime(2024, 3, 1));
+            r.HeatDate.Set(DateTime(2024, 3, 22));
+            r.ConfirmedPregnantDate.Set(DateTime(2024, 4, 5));
+        });
+    };
+    ASSERT_TRUE(Run({calving(10), calving(60), breeding(20), breeding(61)})) << engine->GetErrorText();
+    auto of = [&](int number) {
+        return Read(FormatText("SELECT EventTypeID, EventDate, IsFutureEvent FROM Event JOIN Animal USING "
+                               "(AnimalID) WHERE ComputerNumber = %d AND EventTypeID < 3000008 ORDER BY "
+                               "EventDate, EventTypeID, IsFutureEvent",
+                               number));
+    };
+    EXPECT_EQ((Rows{{"3000006", "20240110000000", "0"}}), of(10));
+    EXPECT_EQ(of(10), of(60));
+    EXPECT_EQ((Rows{{"3000002", "20240301000000", "0"},
+                    {"3000001", "20240322000000", "0"},
+                    {"3000004", "20240405000000", "0"},
+                    {"3000007", "20241007000000", "1"},
+                    {"3000006", "20241206000000", "1"}}),
+              of(20));
+    EXPECT_EQ(of(20), of(61));
+}
+
+// The keys of an animal the file has just made find it for the file's later records as the herd
+// file would: its RFID and barn name in any letter case, its registration number as a dam's.
+TEST_F(Importing, AnAnimalTheFileMadeIsFoundByTheKeysItsRecordWrote) {
+    ASSERT_TRUE(Run({Record([](auto& r) {
+                         r.BarnName.Set("ROSA");
+                         r.RFID.Set("US555");
+                         r.RegistrationNumber.Set("HO55");
+                     }),
+                     Record([](auto& r) {
+                         r.RFID.Set("us555");
+                         r.MonitorTag.Set("by RFID");
+                     }),
+                     Record([](auto& r) {
+                         r.BarnName.Set("rosa");
+                         r.VisibleID.Set("x");
+                         r.Birthday.Set(DateTime(2021, 4, 1));
+                     }),
+                     Record([](auto& r) {
+                         r.BarnName.Set("Calf");
+                         r.DamRegistrationNumber.Set("HO55");
+                     })}))
+        << engine->GetErrorText();
+    const std::string madeUp = DateTime(GetToday().GetYear() - 2, 1, 1).ToDBString();
+    EXPECT_EQ(
+        (Rows{{"6", "rosa", "us555", "by RFID", "20210401000000", "NULL"},
+              {"7", "Calf", "NULL", "NULL", madeUp, "6"}}),
+        Read("SELECT AnimalID, BarnName, USAIN, MonitorTag, Birthday, DamID FROM Animal WHERE AnimalID > 5 "
+             "ORDER BY AnimalID"));
+}
