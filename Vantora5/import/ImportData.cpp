@@ -685,12 +685,10 @@ int CImportData::CreateAnimal(CImportRecord& record) {
                                  record.ComputerNumber.value, year));
     }
     // Read once per file, inside its transaction: nothing else adds animals while a file imports.
+    // The row itself is written by UpdateAnimal.
     if (m_nextAnimalID == -1)
         m_nextAnimalID = ReadInt(db, "SELECT MAX(AnimalID) + 1 AS Value FROM Animal", 1);
     const int animalID = m_nextAnimalID++;
-    db->ExecuteSQL("INSERT INTO Animal (AnimalID, BarnName, BreedID, PurposeCode, DoNotBreed, Sex) "
-                   "VALUES (?, 'New Animal', ?, 1, 0, ?)",
-                   {animalID, breedID, std::string(1, record.Gender.value)});
     if (!record.BarnName.present) {
         record.BarnName.Set(std::to_string(record.ComputerNumber.value));
         Message(CImportFile::kWarning,
@@ -726,8 +724,12 @@ std::string CImportData::NormalizeName(std::string_view name) {
 }
 
 void CImportData::ColumnValues::Set(const char* column, VTSqlValue value) {
-    assignments += (values.empty() ? "" : ", ") + std::string(column) + " = ?";
+    columns.emplace_back(column);
     values.push_back(std::move(value));
+}
+
+bool CImportData::ColumnValues::Has(std::string_view column) const {
+    return std::find(columns.begin(), columns.end(), column) != columns.end();
 }
 
 void CImportData::ColumnValues::SetText(const char* column, const std::string& text) {
@@ -798,17 +800,47 @@ CImportData::KeysAfter CImportData::UpdateAnimal(int animalID, bool isNew, const
     // The groups change first: entering or leaving "Not in Herd" sets the exit, and the file's own
     // exit then has the last word.
     KeysAfter keys = KeysAfter::Changed;
-    if (isNew)
-        // Placed among the animals that left the herd, the animal's exit is set by the place too.
-        keys = PlaceNewAnimal(animalID, record) == m_document.GetNotInHerdGroupID() ? KeysAfter::Changed
-                                                                                    : KeysAfter::AsWritten;
-    else if (!MoveAnimal(animalID, record))
+    if (isNew) {
+        // A new animal that has not left is written whole at once; one that left is written bare,
+        // placed among the animals that left (which sets an exit) and then given the file's values.
+        const bool left = IsCullDate(record.CullDate);
+        InsertAnimal(animalID, record, left ? ColumnValues() : sets);
+        const int groupID = PlaceNewAnimal(animalID, record);
+        if (!left)
+            // Placed among the animals that left the herd, the animal's exit is set by the place.
+            return groupID == m_document.GetNotInHerdGroupID() ? KeysAfter::Changed : KeysAfter::AsWritten;
+    } else if (!MoveAnimal(animalID, record)) {
         keys = KeysAfter::Same;
+    }
     if (sets.values.empty())
         return keys;
+    std::string assignments;
+    for (const std::string& column : sets.columns)
+        assignments += (assignments.empty() ? "" : ", ") + column + " = ?";
     sets.values.push_back(animalID);
-    db->ExecuteSQL("UPDATE Animal SET " + sets.assignments + " WHERE AnimalID = ?", sets.values);
-    return keys == KeysAfter::Same ? KeysAfter::Changed : keys;
+    db->ExecuteSQL("UPDATE Animal SET " + assignments + " WHERE AnimalID = ?", sets.values);
+    return KeysAfter::Changed;
+}
+
+void CImportData::InsertAnimal(int animalID, const CImportRecord& record, const ColumnValues& given) {
+    ColumnValues row;
+    row.Set("AnimalID", animalID);
+    row.Set("BreedID", record.BreedID.value);
+    row.Set("PurposeCode", 1);
+    row.Set("DoNotBreed", 0);
+    if (!given.Has("BarnName"))
+        row.SetText("BarnName", "New Animal");
+    if (!given.Has("Sex"))
+        row.SetText("Sex", std::string(1, record.Gender.value));
+    row.columns.insert(row.columns.end(), given.columns.begin(), given.columns.end());
+    row.values.insert(row.values.end(), given.values.begin(), given.values.end());
+    std::string columns, places;
+    for (const std::string& column : row.columns) {
+        columns += (columns.empty() ? "" : ", ") + column;
+        places += places.empty() ? "?" : ", ?";
+    }
+    m_document.GetDatabase()->ExecuteSQL("INSERT INTO Animal (" + columns + ") VALUES (" + places + ")",
+                                         row.values);
 }
 
 void CImportData::WritePedigree(const CImportRecord& record, ColumnValues& sets) {

@@ -97,13 +97,16 @@ private:
     // create, one is made when none matches. -1 when none.
     int FindGroupByName(const std::string& name, bool create);
     int FindGroupByNumber(int number, bool create);
-    // The columns of the animal's row a record writes, as "Column = ?, ..." and the values in order.
+    // The columns of the animal's row a record writes, and their values in the same order.
     struct ColumnValues {
-        std::string assignments;
+        std::vector<std::string> columns;
         VTSqlValues values;
         void Set(const char* column, VTSqlValue value);
         void SetText(const char* column, const std::string& text); // empty: NULL
+        bool Has(std::string_view column) const;
     };
+    // The new animal's row: what every animal needs (its breed, sex and a name) and the given columns.
+    void InsertAnimal(int animalID, const CImportRecord& record, const ColumnValues& given);
     // The dam and sire columns the record's pedigree gives.
     void WritePedigree(const CImportRecord& record, ColumnValues& sets);
     int FindGroup(const std::string* name, int number, bool create);

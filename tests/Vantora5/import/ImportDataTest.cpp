@@ -410,12 +410,27 @@ TEST_F(Importing, PedigreeAndExitFollowTheFile) {
                          r.CullDate.Set(DateTime(2024, 5, 1));
                          r.CullReason.Set(3);
                          r.CullNotes.Set("Lame");
+                     }),
+                     // New animals that left: placed among the animals that left, whose exit the
+                     // file's then overwrites as far as it goes.
+                     Record([](auto& r) {
+                         r.ComputerNumber.Set(70);
+                         r.CullDate.Set(DateTime(2024, 5, 2));
+                     }),
+                     Record([](auto& r) {
+                         r.ComputerNumber.Set(71);
+                         r.CullDate.Set(DateTime(2024, 5, 3));
+                         r.CullReason.Set(7);
+                         r.CullNotes.Set("Sold");
                      })}));
-    EXPECT_EQ(
-        (Rows{{"1", "NULL", "NULL", "58"},
-              {"2", "20240501000000", "Lame", std::to_string(doc->GetNotInHerdGroupID())}}),
-        Read("SELECT AnimalID, ExitDate, ExitNotes, GroupID FROM Animal JOIN GroupMembership ON ObjectID = "
-             "AnimalID WHERE AnimalID <= 2 ORDER BY AnimalID"));
+    const std::string left = std::to_string(doc->GetNotInHerdGroupID());
+    EXPECT_EQ((Rows{{"10", "NULL", "NULL", "NULL", "58"},
+                    {"20", "20240501000000", "3", "Lame", left},
+                    {"70", "20240502000000", "-1", "Moved to inactive group", left},
+                    {"71", "20240503000000", "7", "Sold", left}}),
+              Read("SELECT ComputerNumber, ExitDate, ExitReason, ExitNotes, GroupID FROM Animal JOIN "
+                   "GroupMembership ON ObjectID = AnimalID WHERE ComputerNumber IN (10, 20, 70, 71) ORDER BY "
+                   "ComputerNumber"));
 }
 
 // String and group numbers place animals in groups directly below the animal root: a new animal's
