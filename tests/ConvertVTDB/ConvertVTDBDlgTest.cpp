@@ -65,6 +65,13 @@ vttest::JetFileLayout WriteOldAccessHerd(const std::string& path) {
     return vttest::WriteJetFile(path, vttest::JetVersion::Jet4, tables);
 }
 
+// That old herd with the second data page of its ErrorLog overwritten with zeros; returns the page.
+uint32_t WriteDamagedOldAccessHerd(const std::string& path) {
+    const uint32_t page = WriteOldAccessHerd(path).dataPages.at("ErrorLog").at(1);
+    vttest::ZeroJetPage(path, vttest::JetVersion::Jet4, page);
+    return page;
+}
+
 // The reader of old files, telling after every row it hands out of a table how many it has.
 class WatchedSource : public IOldHerdSource {
 public:
@@ -92,13 +99,6 @@ private:
     std::string m_table;
     int m_rows = 0;
 };
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden))
-        names.push_back(name.toStdString());
-    return names;
-}
 
 } // namespace
 
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(!dialog.IsSuccess());
         QCOMPARE(cancel->text(), QString("Close"));
         QCOMPARE(vttest::ReadFileBytes(old), oldBytes);
-        QCOMPARE(FilesIn(folder.Path("")), std::vector<std::string>{"Old Herd.hrd"});
+        QCOMPARE(vttest::FileNamesIn(folder.Path("")), std::vector<std::string>{"Old Herd.hrd"});
     }
 
     // A data page of the old file lost: the run ends with its error in the message area and the
@@ -203,9 +203,7 @@ private slots:
     void aDamagedOldFileEndsWithItsErrorShown() {
         vttest::TempFolder folder;
         const std::string old = folder.Path("Old Herd.hrd"), target = folder.Path("New.hrdx");
-        const vttest::JetFileLayout layout = WriteOldAccessHerd(old);
-        const uint32_t page = layout.dataPages.at("ErrorLog").at(1);
-        vttest::ZeroJetPage(old, vttest::JetVersion::Jet4, page);
+        const uint32_t page = WriteDamagedOldAccessHerd(old);
         vttest::MessageRecorder messages;
         CConvertVTDBDlg dialog({old, target}, std::make_unique<CMdbSource>());
         dialog.show();
@@ -227,9 +225,7 @@ private slots:
     void anUnattendedRunEndsByItself() {
         vttest::TempFolder folder;
         const std::string damaged = folder.Path("Damaged.hrd");
-        const vttest::JetFileLayout layout = WriteOldAccessHerd(damaged);
-        const uint32_t page = layout.dataPages.at("ErrorLog").at(1);
-        vttest::ZeroJetPage(damaged, vttest::JetVersion::Jet4, page);
+        const uint32_t page = WriteDamagedOldAccessHerd(damaged);
         struct Case {
             std::vector<std::string> arguments;
             int result;
@@ -265,9 +261,7 @@ private slots:
     void theProgramRunUnattendedExitsWithItsCode() {
         vttest::TempFolder folder;
         const std::string damaged = folder.Path("Damaged.hrd");
-        const vttest::JetFileLayout layout = WriteOldAccessHerd(damaged);
-        const uint32_t page = layout.dataPages.at("ErrorLog").at(1);
-        vttest::ZeroJetPage(damaged, vttest::JetVersion::Jet4, page);
+        const uint32_t page = WriteDamagedOldAccessHerd(damaged);
         struct Case {
             std::string source;
             int exitCode;

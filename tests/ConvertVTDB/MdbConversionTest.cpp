@@ -204,6 +204,16 @@ Rows ExpectedGrowth() {
     return rows;
 }
 
+// The reader on one table of the file.
+::testing::AssertionResult OpenTableOf(CMdbSource& source, const std::string& path,
+                                       const std::string& table) {
+    std::string error;
+    std::vector<CSourceColumn> columns;
+    if (!source.Open(path, error) || !source.OpenTable(table, columns, error))
+        return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess();
+}
+
 class AccessFileConversion : public ::testing::TestWithParam<vttest::JetVersion> {};
 
 TEST_P(AccessFileConversion, EveryValueComesThroughTheReader) {
@@ -290,10 +300,8 @@ TEST_P(AccessFileConversion, LongBinaryValuesAreReadWhole) {
     vttest::WriteJetFile(old, GetParam(), {pictures});
 
     CMdbSource source;
+    ASSERT_TRUE(OpenTableOf(source, old, "Picture"));
     std::string error;
-    ASSERT_TRUE(source.Open(old, error)) << error;
-    std::vector<CSourceColumn> columns;
-    ASSERT_TRUE(source.OpenTable("Picture", columns, error)) << error;
     std::vector<CSourceValue> row;
     for (const auto& expected : values) {
         ASSERT_EQ(source.NextRow(row, error), 1) << error;
@@ -437,7 +445,8 @@ TEST_P(DamagedAccessFile, ADamagedMemoChainIsLeftOutWithAWarning) {
         std::string reason;
     };
     const Case cases[] = {
-        {"a part of no bytes leads to itself", 0, false, true, "its parts do not add up to its stated length"},
+        {"a part of no bytes leads to itself", 0, false, true,
+         "its parts do not add up to its stated length"},
         {"a part leads to itself", 1, false, false, "its parts lead back to a part already read"},
         {"the chain runs into Bella's notes", 0, true, false, "its parts do not add up to its stated length"},
     };
@@ -489,10 +498,8 @@ TEST_P(DamagedAccessFile, ADamagedLongBinaryChainIsLeftOutWithAWarning) {
     vttest::LinkLongValuePart(old, GetParam(), first.back(), first.front(), false);
 
     CMdbSource source;
+    ASSERT_TRUE(OpenTableOf(source, old, "Picture"));
     std::string error;
-    ASSERT_TRUE(source.Open(old, error)) << error;
-    std::vector<CSourceColumn> columns;
-    ASSERT_TRUE(source.OpenTable("Picture", columns, error)) << error;
     std::vector<CSourceValue> row;
     ASSERT_EQ(source.NextRow(row, error), 1) << error;
     EXPECT_EQ(row[0].integer, 1);
