@@ -36,9 +36,14 @@
 #include "windowkit/ui/WaitCursor.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QUrl>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,18 +51,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 #include <algorithm>
 
 namespace {
@@ -81,9 +81,7 @@ void ShowLimited(QLineEdit* edit, const std::string& text) {
         edit->setMaxLength(std::max<int>(limit, value.size()));
     edit->setText(value);
 }
-} // namespace
 
-namespace {
 // Scrolls the sheet, asking for the sheet's whole size where there is room for it.
 class SheetScrollArea : public QScrollArea {
 public:
