@@ -98,6 +98,20 @@ struct GridHost {
     QString error;
 };
 
+// A dialog holding a property list without its relationship column.
+struct PropertyHost {
+    PropertyHost() {
+        dialog.resize(360, 200);
+        created = prop.Create(&dialog, QRect(10, 10, 340, 166), 1231, &error);
+        if (created)
+            prop.SetShowRelationshipColumn(false);
+    }
+    QDialog dialog;
+    CTWSProperty prop;
+    bool created = false;
+    std::string error;
+};
+
 } // namespace
 
 class ControlLanguageTest : public QObject {
@@ -277,12 +291,10 @@ void ControlLanguageTest::propertyListReadsWholeNumbersOfTheLanguage() {
     QFETCH(QString, typed);
     QFETCH(QVariant, value);
     SetInterfaceLanguage(language);
-    QDialog host;
-    host.resize(360, 120);
-    CTWSProperty prop;
-    std::string error;
-    QVERIFY2(prop.Create(&host, QRect(10, 10, 340, 100), 1231, &error), error.c_str());
-    prop.SetShowRelationshipColumn(false);
+    PropertyHost h;
+    QVERIFY2(h.created, h.error.c_str());
+    CTWSProperty& prop = h.prop;
+    QDialog& host = h.dialog;
     prop.InsertRow(0, "Count", 3, "");
     host.show();
     QVERIFY(QTest::qWaitForWindowActive(&host));
@@ -327,12 +339,10 @@ void ControlLanguageTest::propertyListSpeaksTheLanguage() {
     QFETCH(QString, pickerTitle);
     QFETCH(QString, aboutTitle);
     SetInterfaceLanguage(language);
-    QDialog host;
-    host.resize(360, 200);
-    CTWSProperty prop;
-    std::string error;
-    QVERIFY2(prop.Create(&host, QRect(10, 10, 340, 166), 1231, &error), error.c_str());
-    prop.SetShowRelationshipColumn(false);
+    PropertyHost h;
+    QVERIFY2(h.created, h.error.c_str());
+    CTWSProperty& prop = h.prop;
+    QDialog& host = h.dialog;
     prop.InsertRow(0, "Note", 1, "");
     prop.InsertRow(1, "Comment", 7, "");
     prop.InsertRow(2, "Treatments", 6, "Vaccine|Antibiotic");
