@@ -14,6 +14,7 @@
 #include "model/Semen.h"
 #include "platform/core/FileException.h"
 #include "platform/core/TempFiles.h"
+#include "platform/core/Text.h"
 #include "reports/HtmlText.h"
 #include "reports/VTWebPage.h"
 #include "windowkit/ui/VTDateCtrl.h"
@@ -59,6 +60,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 
 namespace {
 QString Q(const std::string& text) {
@@ -1195,8 +1197,9 @@ void CAnimalDetailsInOutPage::Load() {
 }
 
 bool CAnimalDetailsInOutPage::Save() {
-    bool number = false;
-    const int previous = m_previous->text().trimmed().toInt(&number);
+    const auto typed = platform::ParseTypedWhole(S(m_previous->text()), platform::InterfaceNumberMarks());
+    const bool number = typed && *typed >= INT_MIN && *typed <= INT_MAX;
+    const int previous = number ? static_cast<int>(*typed) : 0;
     if (!number) {
         TranslatedMessageBox("Enter an integer.");
         m_previous->setFocus();

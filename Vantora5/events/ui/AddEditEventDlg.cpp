@@ -528,6 +528,11 @@ void CAddEditEventDlg::LoadArgumentValues(int eventID) {
             if (rs.IsEOF())
                 continue;
             switch (arg->ArgType) {
+            case kArgDecimal:
+                // Stored with "." as decimal point, shown as the user types it.
+                m_arguments->SetValue(
+                    i, Q(platform::StoredToTypedNumber(rs.m_ArgValue, platform::InterfaceNumberMarks())));
+                break;
             case kArgChoice:
             case kArgSire:
             case kArgDam:
@@ -535,7 +540,6 @@ void CAddEditEventDlg::LoadArgumentValues(int eventID) {
                 m_arguments->SetValue(i, Q(rs.m_ArgValue));
                 break;
             case kArgText:
-            case kArgDecimal:
                 m_arguments->SetValue(i, Q(rs.m_ArgValue));
                 break;
             case kArgWhole:
@@ -575,12 +579,15 @@ CEventRecordRequest CAddEditEventDlg::MakeRequest() const {
     request.EventTypeID = SelectedEventType();
     request.Date = m_date->GetDate();
     request.Cost = m_cost->text().toStdString();
-    request.CostMarks = InterfaceNumberMarks();
+    request.Marks = platform::InterfaceNumberMarks();
     request.OperatorID = m_technicians->currentIndex() < 0 ? -1 : m_technicians->currentData().toInt();
     request.Notes = m_notes->text().toStdString();
-    for (long row = 0; row < m_arguments->GetNumRows(); ++row)
+    // A whole number typed wrong goes as typed, for the check to refuse it.
+    for (long row = 0; row < m_arguments->GetNumRows(); ++row) {
+        const QString typed = m_arguments->GetTypedText(row);
         request.Arguments[static_cast<int>(m_arguments->GetItemData64(row))] =
-            CTWSProperty::ValueText(m_arguments->GetValue(row));
+            typed.isEmpty() ? CTWSProperty::ValueText(m_arguments->GetValue(row)) : typed.toStdString();
+    }
     if (!m_remindersGroup->isHidden())
         for (int row = 0; row < m_grid->GetNumRows(); ++row) {
             CReminderRow reminder;

@@ -66,7 +66,7 @@ std::string Q2S(const QString& text) {
 } // namespace
 
 QString MilkPriceText(double price) {
-    return QString::number(price, 'f', 2);
+    return NumberText(price, 2);
 }
 
 // --- General ---------------------------------------------------------------------------------------

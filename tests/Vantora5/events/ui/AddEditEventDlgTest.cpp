@@ -12,6 +12,7 @@
 #include "events/ui/AddBreedingEvent.h"
 #include "events/ui/NewBornAnimalDlg.h"
 #include "model/Animal.h"
+#include "model/EventType.h"
 #include "platform/core/Profile.h"
 #include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
@@ -371,6 +372,52 @@ private slots:
         Click(dialog, "1");
         QCOMPARE(Read("SELECT ArgValue FROM EventArg WHERE EventID = 20 AND EventTypeArgID = 1"),
                  (Rows{{"Nepo"}}));
+    }
+
+    // Number arguments are shown and read with the interface language's marks: in Spanish a stored
+    // dosage shows with the decimal comma and OK keeps it as it was; a whole number typed wrong is
+    // refused on its row, although the item is not required, and nothing is written.
+    void numberArgumentsFollowTheInterfaceLanguage() {
+        // A BST injection for Bea two days ago, with the dosage stored as files hold numbers, and an
+        // item of the type that is a whole number not required.
+        Herd()->GetDatabase()->ExecuteSQL(
+            "INSERT INTO EventTypeArg VALUES (200, 3000016, 2, 'Doses Left', 2, NULL, 0, 100, 0, 100, 0, 1, "
+            "'Left'); INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes) "
+            "VALUES (12, 2, " +
+            Day(-2) +
+            ", 0, 3000016, ''); INSERT INTO EventArg VALUES (12, 53, '2.125', 'Dosage'), (12, 200, '7', 'Doses "
+            "Left')");
+        Herd()->GetObjectList().FindByID<CEventType>(3000016)->ResetArgs();
+        SetInterfaceLanguage(kSpanish);
+        auto restore = qScopeGuard([] { SetInterfaceLanguage(kEnglish); });
+        const Rows stored =
+            Read("SELECT EventTypeArgID, ArgValue FROM EventArg WHERE EventID = 12 ORDER BY 1");
+        QCOMPARE(stored, (Rows{{"53", "2.125"}, {"200", "7"}}));
+        vttest::MessageRecorder messages;
+        CAddEditEventDlg dialog(12, Herd());
+        dialog.show();
+        Controls c(dialog);
+        QCOMPARE(CTWSProperty::ValueText(c.arguments.GetValue(0)), std::string("2,125"));
+        QCOMPARE(c.arguments.GetValue(2), QVariant(7));
+        for (const QString& typed : {QString("18O"), QString("-"), QString("1.000")}) {
+            c.arguments.SetValue(2, QVariant());
+            c.TypeArgument(2, typed);
+            Click(dialog, "1");
+            QCOMPARE(messages.Texts(), std::vector<std::string>{FormatTranslated(
+                                           "Please enter an integer value for '%s'.", "Doses Left")});
+            messages.messages.clear();
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(c.arguments.GetActiveRow(), 2L);
+            QCOMPARE(Read("SELECT EventTypeArgID, ArgValue FROM EventArg WHERE EventID = 12 ORDER BY 1"),
+                     stored);
+        }
+        c.arguments.SetValue(2, QVariant());
+        c.TypeArgument(2, "5");
+        Click(dialog, "1");
+        QVERIFY(messages.Texts().empty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(Read("SELECT EventTypeArgID, ArgValue FROM EventArg WHERE EventID = 12 ORDER BY 1"),
+                 (Rows{{"53", "2.125"}, {"54", ""}, {"200", "5"}}));
     }
 
     // Converting a reminder: its date and notes are offered, the animal and type are fixed, and the

@@ -348,6 +348,19 @@ private slots:
             QTest::mouseClick(vttest::Child<QPushButton>(dialog, "1"), Qt::LeftButton);
             QCOMPARE(messages.Texts().back(),
                      std::string("The 'days later' value for the item must be at least 0."));
+            // Days typed wrong are refused on their cell, never taken for none or for their digits.
+            auto* days = grid.GetControl()->findChild<QLineEdit*>("2,1");
+            QVERIFY(days);
+            for (const QString& typed : {QString("3O"), QString("-"), QString("2.5")}) {
+                grid.SetCurSel(0);
+                days->selectAll();
+                QTest::keyClicks(days, typed);
+                QTest::mouseClick(vttest::Child<QPushButton>(dialog, "1"), Qt::LeftButton);
+                QCOMPARE(messages.Texts().back(), std::string("Please enter a number."));
+                QCOMPARE(grid.GetCurSel(), 2);
+                QCOMPARE(days->text(), typed);
+                QCOMPARE(grid.GetValue(2, 1), QVariant());
+            }
             grid.SetValue(2, 1, 3);
             // A name no event type has stops the rebuild; the design stays as it was.
             grid.SetValue(3, 0, "Gone");
