@@ -630,7 +630,8 @@ CDIIExportFile::Result CDIIExportFile::Write(const std::string& path, const std:
     CGivenComputerNumbers given(m_pDoc);
     platform::ExportFile out(path);
     if (!out.Open()) {
-        error = FormatTranslated("Vantora is unable to create the file %s", path.c_str());
+        error = platform::WithReason(
+            FormatTranslated("Vantora is unable to create the file %s", path.c_str()), out.ErrorString());
         return Result::Failed;
     }
     m_file = &out;

@@ -11,6 +11,7 @@
 #include "database/VTDatabase.h"
 #include "database/VTTransactionGuard.h"
 #include "document/VantoraDoc.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Text.h"
 
 #include <algorithm>
@@ -524,10 +525,16 @@ bool CSampleHerdGenerator::AddYoungStock() {
 
 bool CreateSampleHerdFile(const std::string& path, int species, std::optional<unsigned> seed,
                           std::string& error) {
-    const std::string partial = path + ".part";
-    std::error_code ignored;
+    // Made under the file replacer's temporary name and put in place only when complete; a failure or
+    // a killed run leaves whatever was at the path as it was.
+    platform::FileReplacer file(path);
+    if (!file.Open()) {
+        error = "Cannot create new herd file " + path + ": " + file.ErrorString();
+        return false;
+    }
+    const std::string partial = file.TemporaryPath();
     if (!CreateHerdFileFromTemplate(partial, species, kEnglish, true)) {
-        error = "Cannot create new herd file " + partial;
+        error = "Cannot create new herd file " + path;
         return false;
     }
     bool made = false;
@@ -547,14 +554,9 @@ bool CreateSampleHerdFile(const std::string& path, int species, std::optional<un
             made = false;
         }
     }
-    if (made) {
-        std::filesystem::rename(partial, path, ignored);
-        if (ignored) {
-            error = ignored.message();
-            made = false;
-        }
+    if (made && !file.Commit()) {
+        error = "Cannot create new herd file " + path + ": " + file.ErrorString();
+        made = false;
     }
-    if (!made)
-        std::filesystem::remove(partial, ignored);
     return made;
 }

@@ -1012,17 +1012,20 @@ void CExplorerView::OnExportDesigns() {
     {
         CWaitCursor wait;
         CObjectImportExport file(path, herd);
-        // A new file replaces the old one only once it is written whole.
+        // A new file replaces the old one only once it is written whole; an existing one is added to
+        // only when it was read whole and holds designs.
         if (s_fileChoice == CExportDlg::kNew)
             file.StartNewFile();
-        for (int id : ids) {
-            CVantoraObject* object = herd->GetObjectList().FindByID(id);
-            if (!object)
-                break;
-            file.ExportObject(object);
-            ++count;
+        if (s_fileChoice == CExportDlg::kNew || file.CanAddToFile(error)) {
+            for (int id : ids) {
+                CVantoraObject* object = herd->GetObjectList().FindByID(id);
+                if (!object)
+                    break;
+                file.ExportObject(object);
+                ++count;
+            }
+            saved = file.SaveFile(error);
         }
-        saved = file.SaveFile(error);
     }
     if (!saved) {
         ShowMessageText(FormatTranslated("Unable to write to file %s: %s", path.c_str(), error.c_str()));

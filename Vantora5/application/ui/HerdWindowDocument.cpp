@@ -885,7 +885,8 @@ void CHerdWindowDocument::ExportAICTagFile() {
     // cancelled or failed export leaves the previous tag file as it was.
     platform::FileReplacer file(path);
     if (!file.Open()) {
-        ShowMessageText(FormatTranslated("Unable to create tag file %s", path.c_str()),
+        ShowMessageText(platform::WithReason(FormatTranslated("Unable to create tag file %s", path.c_str()),
+                                             file.ErrorString()),
                         platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return;
     }

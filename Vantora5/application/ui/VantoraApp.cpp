@@ -8,7 +8,6 @@
 #include "application/ui/WelcomeView.h"
 #include "backup/ui/RestoreWizard.h"
 #include "database/Globals.h"
-#include "database/HerdInUse.h"
 #include "database/Messages.h"
 #include "database/ui/ConvertDatabaseDlg.h"
 #include "database/ui/TranslateMenu.h"
@@ -39,16 +38,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QWebEngineView>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -90,18 +90,6 @@ std::string CurrentFolder() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     return error ? std::string() : folder.string();
-}
-
-// A name for the converter's output beside the new herd file (so it can be renamed into place),
-// not used by any file yet.
-std::string TemporaryNameBeside(const std::string& path) {
-    for (;;) {
-        const std::string candidate =
-            path + "." + QString::number(QRandomGenerator::system()->generate64(), 36).toStdString() + ".tmp";
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
-            return candidate;
-    }
 }
 
 } // namespace
@@ -363,8 +351,13 @@ void CVantoraApp::ChooseHerdFolder() {
 }
 
 namespace {
-// Through the file replacer, so a full disk leaves the previous file as it was.
+// Through the file replacer, so a full disk leaves the previous file as it was. The file is the
+// program's own: one of the user's that was made read-only is made writable first, as the replacer
+// writes over no file the user may not write.
 bool WriteFileWhole(const std::string& path, const std::vector<unsigned char>& bytes) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+        (void)::chmod(path.c_str(), (status.st_mode | S_IWUSR) & 07777);
     return platform::ReplaceFileContents(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
@@ -704,8 +697,9 @@ bool CVantoraApp::CanConvertInto(const std::string& newPath) {
                              platform::MsgIcon::Error);
         return false;
     }
-    // An open herd's file replaced under it would lose every change made in its windows.
-    if (FindOpenDocument(newPath)) {
+    // An open herd's file replaced under it would lose every change made in its windows, here or in
+    // another copy of the program.
+    if (IsHerdOpen(newPath)) {
         ShowMessageText(
             FormatTranslated(
                 "The herd database %s is open.  Please close it before converting a herd into this file.",
@@ -728,7 +722,8 @@ CVantoraApp::Conversion CVantoraApp::ConvertIntoPlace(const std::string& oldPath
                                                       bool replaceAgreed) {
     // The program writes beside the new file; the result takes its place only once complete, so a
     // failed or cancelled conversion leaves an existing file as it was.
-    const std::string temporary = TemporaryNameBeside(newPath);
+    // In the temporaries' form, so that the next write into the folder removes one a killed run left.
+    const std::string temporary = platform::TemporaryNameFor(newPath);
     auto discard = [&temporary] {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
@@ -748,12 +743,20 @@ CVantoraApp::Conversion CVantoraApp::ConvertIntoPlace(const std::string& oldPath
         discard();
         return Conversion::NoFile;
     }
+    // The herd there may have been opened meanwhile, and a journal a crash left beside it must not be
+    // replayed into the converted file.
+    m_notReplacedReason.clear();
+    if (!platform::PrepareToReplace(newPath, m_notReplacedReason)) {
+        discard();
+        return Conversion::NotReplaced;
+    }
     // Without the user's agreement a file that appeared meanwhile is not replaced either.
     const unsigned int flags = replaceAgreed ? 0 : RENAME_NOREPLACE;
     int renamed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, newPath.c_str(), flags);
     if (renamed != 0 && errno == EINVAL && !replaceAgreed && !std::filesystem::exists(newPath, error))
         renamed = ::rename(temporary.c_str(), newPath.c_str()); // a file system without the no-replace rename
     if (renamed != 0) {
+        m_notReplacedReason = std::strerror(errno);
         discard();
         return Conversion::NotReplaced;
     }
@@ -784,7 +787,9 @@ bool CVantoraApp::RunConverter(const std::string& oldPath, const std::string& ne
                              platform::MsgIcon::Error);
         return false;
     case Conversion::NotReplaced:
-        ShowMessageText(FormatTranslated("Vantora is not able to delete the file %s.", newPath.c_str()),
+        ShowMessageText(platform::WithReason(
+                            FormatTranslated("Vantora is not able to delete the file %s.", newPath.c_str()),
+                            m_notReplacedReason),
                         platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return false;
     case Conversion::Failed:
@@ -835,7 +840,9 @@ bool CVantoraApp::OpenOldFormatHerd(const std::string& path) {
         return false;
     case Conversion::NotReplaced:
         ShowMessageText(
-            FormatTranslated("Vantora is unable to delete the existing database file %s", newPath.c_str()),
+            platform::WithReason(FormatTranslated("Vantora is unable to delete the existing database file %s",
+                                                  newPath.c_str()),
+                                 m_notReplacedReason),
             platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return false;
     }

@@ -172,7 +172,9 @@ private:
     // Checks before any conversion: the program is there, the new file is not an open herd.
     bool CanConvertInto(const std::string& newPath);
     enum class Conversion { Done, NotStarted, Failed, NoFile, NotReplaced };
+    // NotReplaced keeps its reason, when there is one, in m_notReplacedReason.
     Conversion ConvertIntoPlace(const std::string& oldPath, const std::string& newPath, bool replaceAgreed);
+    std::string m_notReplacedReason;
     // Asks whether an existing new file may be replaced (no question when it does not exist).
     bool MayReplace(const std::string& newPath, const char* question);
 

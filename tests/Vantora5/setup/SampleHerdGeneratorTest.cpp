@@ -4,6 +4,8 @@
 #include "database/VTDatabase.h"
 #include "support/HerdFixture.h"
 
+#include "support/SmallFileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -342,11 +344,11 @@ TEST(SampleHerdGeneratorTest, SampleHerdFileAppearsOnlyWhenComplete) {
     std::string error;
     ASSERT_TRUE(CreateSampleHerdFile(path, 1, 4u, error)) << error;
     EXPECT_EQ(SampleCounts(path), "200,36,3,2,2,4,0,207");
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(vttest::FolderListing(folder.Path("")), "Sample Herd.hrdx");
 
     const std::string nowhere = folder.Path("missing/Sample Herd.hrdx");
     EXPECT_FALSE(CreateSampleHerdFile(nowhere, 1, 4u, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(nowhere));
-    EXPECT_FALSE(std::filesystem::exists(nowhere + ".part"));
+    EXPECT_EQ(vttest::FolderListing(folder.Path("")), "Sample Herd.hrdx");
 }

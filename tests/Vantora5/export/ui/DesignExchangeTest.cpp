@@ -7,6 +7,7 @@
 #include "application/ui/ExplorerView.h"
 #include "application/ui/HerdWindowDocument.h"
 #include "database/VTRecordSet.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
 #include "reports/ui/QueryView.h"
@@ -16,6 +17,7 @@
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/OtherCopies.h"
 #include "support/SmallFileSystem.h"
 #include "windowkit/ui/MyCheckListBox.h"
 #include "windowkit/ui/VTListCtrl.h"
@@ -226,6 +228,48 @@ private slots:
         ExportRow(*view, 82, false);
         QCOMPARE(messages.Texts(), std::vector<std::string>{"Unable to write to file " + m_chosen +
                                                             ": No such file or directory"});
+        view.reset();
+    }
+
+    // Export Designs never writes a design file over what it must not: a herd held open by another
+    // copy of the program ("New"), and for "Existing" a herd, a file that cannot be read whole (one
+    // the user may not read, one far too large for a design file). Each is refused before anything
+    // is written and stays byte for byte.
+    void exportDesignsRefusesFilesItMustNotReplace() {
+        auto a = OpenHerd("a.hrdx", kHerdA);
+        QVERIFY(a);
+        auto view = ShowExplorer(*a);
+        const std::string herd = vttest::MakeHerdFile(*m_folder, "other.hrdx");
+        m_chosen = m_folder->Path("designs.vtd");
+        ExportRow(*view, 85, false);
+        const std::string unreadable = m_chosen;
+        const std::string large = m_folder->Path("large.vtd");
+        vttest::WriteFileBytes(large, "[General]\r\nNumLists=1\r\n");
+        std::filesystem::resize_file(large, 65 * 1024 * 1024);
+        vttest::HerdHeldByAnotherCopy held(herd);
+        QVERIFY(held.IsHolding());
+        platform::testing::ScopedReadFailure writeOnly(unreadable, EACCES);
+        struct Case {
+            std::string file;
+            bool existing;
+            std::string reason;
+        };
+        for (const Case& c :
+             {Case{herd, false,
+                   "The herd database " + herd +
+                       " is open in another copy of Vantora.  Close it there and try again."},
+              Case{herd, true, "This is not a design file."}, Case{unreadable, true, "Permission denied"},
+              Case{large, true, "File too large"}}) {
+            const std::string before = vttest::ReadFileBytes(c.file);
+            m_chosen = c.file;
+            vttest::MessageRecorder messages;
+            ExportRow(*view, 82, c.existing);
+            QCOMPARE(messages.Texts(),
+                     std::vector<std::string>{"Unable to write to file " + c.file + ": " + c.reason});
+            QVERIFY(vttest::ReadFileBytes(c.file) == before);
+        }
+        QCOMPARE(vttest::FolderListing(m_folder->Path("")),
+                 std::string("a.hrdx designs.vtd large.vtd other.hrdx"));
         view.reset();
     }
 

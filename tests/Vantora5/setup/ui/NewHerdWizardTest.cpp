@@ -1,3 +1,4 @@
+#include "setup/ui/NewHerdWizard.h"
 #include "application/ui/HerdWindowDocument.h"
 #include "application/ui/MainFrame.h"
 #include "application/ui/VantoraApp.h"
@@ -9,10 +10,11 @@
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/WindowMessageSink.h"
 #include "setup/HerdSetup.h"
-#include "setup/ui/NewHerdWizard.h"
 #include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
+#include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/OtherCopies.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -351,6 +353,65 @@ private slots:
         auto* herd = dynamic_cast<CHerdWindowDocument*>(app.GetDocuments().front());
         herd->GetHerd().GetDatabase()->ExecuteSQL("UPDATE HerdInfo SET FarmName = 'Still open'");
         QCOMPARE(vttest::ReadValue(path, "SELECT FarmName FROM HerdInfo"), std::string("Still open"));
+        app.GetMainFrame()->GetMdiArea()->closeAllSubWindows();
+        QTRY_VERIFY(app.GetDocuments().empty());
+        app.ExitInstance();
+    }
+
+    // File > New over a herd that another copy of the program holds open is refused as over one open
+    // here; over a herd left by a crash it makes a whole new herd: the old herd's journal never
+    // reaches it.
+    void fileNewOverAHerdOfAnotherCopyOrLeftByACrash() {
+        QTemporaryDir dir;
+        vttest::TempFolder files;
+        const std::string path = dir.filePath("Crashed.hrdx").toStdString();
+        std::filesystem::copy_file(
+            vttest::MakeHerdFile(files, "old.src",
+                                 "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, "
+                                 "DoNotBreed) VALUES (1, 'Old Daisy', 4, 'F', 0);"),
+            path);
+        CVantoraApp app({"vantora", "/english"}, vttest::QuietStart());
+        InstallHerdDocuments(app);
+        QVERIFY(app.InitInstance());
+        vttest::MessageRecorder messages;
+        auto newHerd = [&] {
+            bool stayed = false;
+            WhenShown<CNewHerdWizard>([&](CNewHerdWizard& wizard) {
+                Button(wizard, ID_WIZNEXT)->click();
+                wizard.findChild<QLineEdit*>("name")->setText("Crashed");
+                wizard.findChild<QLabel*>("folder")->setText(dir.path());
+                Button(wizard, ID_WIZNEXT)->click();
+                stayed = wizard.GetActiveIndex() == 1;
+                if (stayed) {
+                    Button(wizard, 2)->click();
+                    return;
+                }
+                Radio(wizard, "data3")->click();
+                Button(wizard, ID_WIZFINISH)->click();
+            });
+            app.GetMainFrame()->GetRouter().Execute(57600);
+            return stayed;
+        };
+        {
+            const std::string before = Contents(path);
+            vttest::HerdHeldByAnotherCopy other(path);
+            QVERIFY(other.IsHolding());
+            QVERIFY(newHerd());
+            QCOMPARE(messages.Texts(),
+                     std::vector<std::string>{"The herd database " + path +
+                                              " is open.  Please close it before creating a new herd in its "
+                                              "file."});
+            QVERIFY(Contents(path) == before);
+        }
+        vttest::LeaveCrashedWrite(path);
+        messages.messages.clear();
+        messages.answers = {platform::IDYES};
+        QVERIFY(!newHerd());
+        QCOMPARE(messages.Texts().size(), size_t(1)); // the overwrite question
+        QCOMPARE(app.GetDocuments().size(), size_t(1));
+        QVERIFY(!std::filesystem::exists(path + "-journal"));
+        QCOMPARE(vttest::ReadValue(path, "PRAGMA integrity_check"), std::string("ok"));
+        QCOMPARE(vttest::ReadValue(path, "SELECT COUNT(*) FROM Animal"), std::string("0"));
         app.GetMainFrame()->GetMdiArea()->closeAllSubWindows();
         QTRY_VERIFY(app.GetDocuments().empty());
         app.ExitInstance();
