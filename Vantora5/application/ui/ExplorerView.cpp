@@ -119,8 +119,9 @@ CExplorerView::CExplorerView(QWidget* parent) : CBaseView(173, parent) {
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     rightLayout->addWidget(m_contentsLabel);
     rightLayout->addWidget(m_list);
-    m_splitter->setStretchFactor(0, 35);
-    m_splitter->setStretchFactor(1, 65);
+    // The categories keep their width as the window is sized; the contents take the change.
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -214,7 +215,9 @@ void CExplorerView::OnInitialUpdate() {
         const QSize client = frame->mdiArea()->viewport()->size();
         const int width = platform::Profile::GetInt("Startup", "ExplorerWidth", client.width() * 75 / 100);
         const int height = platform::Profile::GetInt("Startup", "ExplorerHeight", client.height() * 75 / 100);
-        const int divider = platform::Profile::GetInt("Startup", "Divider", width * 35 / 100);
+        // At first the categories show their names whole.
+        const int divider = platform::Profile::GetInt(
+            "Startup", "Divider", std::min(std::max(width * 35 / 100, CategoriesWidth()), width / 2));
         if (width > 20 && height > 20) {
             if (auto* child = dynamic_cast<CChildFrame*>(frame))
                 child->SetInitialGeometry(QRect(0, 0, width, height));
@@ -228,6 +231,16 @@ void CExplorerView::OnInitialUpdate() {
     ++s_explorerCount;
     m_counted = true;
     m_timer->start();
+}
+
+int CExplorerView::CategoriesWidth() const {
+    // The widest category name with its picture and the branch before it, the frame and a scroll bar.
+    const QFontMetrics metrics(m_tree->font());
+    int widest = 0;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(m_tree->topLevelItem(i)->text(0)));
+    return widest + m_tree->iconSize().width() + 2 * m_tree->indentation() + 2 * m_tree->frameWidth() +
+           m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree) + 12;
 }
 
 void CExplorerView::resizeEvent(QResizeEvent* event) {

@@ -1,11 +1,12 @@
+#include "application/ui/VantoraApp.h"
 #include "application/ui/HerdWindowDocument.h"
 #include "application/ui/MainFrame.h"
-#include "application/ui/VantoraApp.h"
 #include "application/ui/WelcomeView.h"
 #include "database/Messages.h"
 #include "database/ui/ConvertDatabaseDlg.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
+#include "setup/HerdFolder.h"
 #include "support/ApplicationWindows.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -126,8 +127,8 @@ private slots:
     }
 
     void herdFolderAndSettingsOfStartUp() {
-        QCOMPARE(CVantoraApp::DefaultHerdFolder(3, "/home/a/Documents"), std::string("/home/a/Documents/Sürüler"));
-        QCOMPARE(CVantoraApp::DefaultHerdFolder(1, "/d"), std::string("/d/Herds"));
+        QCOMPARE(DefaultHerdFolder(3, "/home/a/Documents"), std::string("/home/a/Documents/Sürüler"));
+        QCOMPARE(DefaultHerdFolder(1, "/d"), std::string("/d/Herds"));
         QCOMPARE(CVantoraApp::CommandLineFile({"vantora", "/SPANISH", "farm.hrdx"}), std::string("farm.hrdx"));
         // A path that does not exist is still the file asked for, never taken for a switch.
         QCOMPARE(CVantoraApp::CommandLineFile({"vantora", "/english", "-style", "/gone/farm.hrdx"}),
@@ -384,6 +385,29 @@ private slots:
                  std::vector<std::string>{"The converted herd database must be saved under another "
                                           "name than the herd database that is converted."});
         dialog.reject();
+        app.ExitInstance();
+    }
+
+    // An old herd the document converts as it opens it: the recent list names the converted herd,
+    // never the old file.
+    void theRecentListNamesTheConvertedHerd() {
+        vttest::TempFolder folder;
+        const std::string converted = vttest::MakeHerdFile(folder, "converted.src");
+        const std::string old = folder.Path("Barn");
+        WriteOldHerd(old, "ok");
+        const std::string converter = folder.Path("ConvertVTDB");
+        std::ofstream(converter) << "#!/bin/sh\ncp '" << converted << "' \"$2\"\n";
+        std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+        CVantoraApp app({"vantora"}, vttest::QuietStart());
+        UseRealHerds(app);
+        app.SetConverterPathForTesting(converter);
+        QVERIFY(app.InitInstance());
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        QVERIFY(app.OpenDocumentFile(old));
+        QCOMPARE(messages.Texts().back(),
+                 std::string("Vantora has successfully converted your herd database!"));
+        QCOMPARE(CVantoraApp::GetRecentFiles(), std::vector<std::string>{folder.Path("Barn.hrdx")});
         app.ExitInstance();
     }
 
