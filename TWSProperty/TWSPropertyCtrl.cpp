@@ -501,7 +501,9 @@ void CTWSPropertyCtrl::SetValue(long row, const QVariant& value) {
         }
         ChoiceBox* box = info->choiceField;
         const QString wanted = TextOf(value);
-        int found = -1;
+        // The item written exactly is taken before one that differs only in letter case, so that a
+        // host that offers both gets back the text it wrote.
+        int found = box->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
         for (int i = 0; i < box->count() && found < 0; ++i)
             if (QString::compare(box->itemText(i), wanted, Qt::CaseInsensitive) == 0)
                 found = i;

@@ -1,7 +1,7 @@
 // The grid control's layout, scrolling and mouse handling, seen from the control itself.
 #include "TWSGrid/PXDateCtrl.h"
 #include "TWSGrid/TWSGridCtrl.h"
-#include "platform/core/MessageSink.h"
+#include "support/MessageRecorder.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -112,11 +112,7 @@ void GridCtrlTest::dateEditorReportsItsChanges() {
 // no date; the cell learns of the date typed through its change report.
 void GridCtrlTest::dateEditorTakesADateTypedWhole() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    std::vector<std::string> messages;
-    const platform::MessageSink before = platform::SetMessageSink([&](const platform::MessageRequest& r) {
-        messages.push_back(r.text);
-        return int(platform::IDOK);
-    });
+    vttest::MessageRecorder recorder;
     QWidget window;
     auto* date = new CPXDateCtrl(&window, false);
     date->resize(200, 24);
@@ -135,9 +131,8 @@ void GridCtrlTest::dateEditorTakesADateTypedWhole() {
     QVERIFY(!commands.isEmpty());
     QCOMPARE(date->DateEdit()->text(), QString("3/7/2025"));
     type("13/45/23");
-    QCOMPARE(messages.size(), size_t(1));
+    QCOMPARE(recorder.messages.size(), size_t(1));
     QCOMPARE(date->GetDate(), platform::DateTime(2025, 3, 7));
-    platform::SetMessageSink(before);
 }
 
 void GridCtrlTest::scrollingRefillsTheSameEditors() {

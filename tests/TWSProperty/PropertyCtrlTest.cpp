@@ -1,7 +1,7 @@
 // Layout and scrolling of the property-list control.
 #include "TWSProperty/TWSPropertyCtrl.h"
 
-#include "platform/core/MessageSink.h"
+#include "support/MessageRecorder.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -138,11 +138,7 @@ void PropertyCtrlTest::emptyControlDrawsOnlyItsBackground() {
 // A date row takes a date typed whole over its selected field, and refuses text that is no date.
 void PropertyCtrlTest::aDateTypedWholeIntoADateRow() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    std::vector<std::string> messages;
-    const platform::MessageSink before = platform::SetMessageSink([&](const platform::MessageRequest& r) {
-        messages.push_back(r.text);
-        return int(platform::IDOK);
-    });
+    vttest::MessageRecorder recorder;
     CTWSPropertyCtrl ctrl;
     ctrl.resize(400, 200);
     ctrl.SetShowRelationshipColumn(false);
@@ -161,12 +157,11 @@ void PropertyCtrlTest::aDateTypedWholeIntoADateRow() {
     };
     type("01/15/23");
     QCOMPARE(ctrl.GetValue(0).value<platform::DateTime>(), platform::DateTime(2023, 1, 15));
-    QVERIFY(messages.empty());
+    QVERIFY(recorder.messages.empty());
     type("13/45/23");
-    QCOMPARE(messages.size(), size_t(1));
-    QVERIFY(messages[0].rfind("Please enter a date such as ", 0) == 0);
+    QCOMPARE(recorder.messages.size(), size_t(1));
+    QVERIFY(recorder.messages[0].text.rfind("Please enter a date such as ", 0) == 0);
     QCOMPARE(ctrl.GetValue(0).value<platform::DateTime>(), platform::DateTime(2023, 1, 15));
-    platform::SetMessageSink(before);
 }
 
 QTEST_MAIN(PropertyCtrlTest)

@@ -351,6 +351,58 @@ private slots:
                  (Rows{{"63", "Mucous"}, {"65", ""}}));
     }
 
+    // A breeding whose sire is no longer among the choices (semen marked inactive, a sire that came
+    // with an import, a name stored with a trailing blank or in other letter case) shows that sire
+    // and keeps it when only the notes are edited.
+    void aSireThatIsNoChoiceAnyMoreIsKept() {
+        m_doc.reset();
+        m_doc = vttest::OpenFixtureHerd(
+            m_settings.path(), m_folder, m_path,
+            HerdSql() +
+                "INSERT INTO Semen (SemenID, BarnName, StrawsAvailable, Inactive) VALUES (5000002, 'Pablo', "
+                "0, 1);"
+                "INSERT INTO Semen (SemenID, BarnName, StrawsAvailable) VALUES (5000003, 'Nepo', 3);"
+                "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes) "
+                "VALUES "
+                "(20, 1, " +
+                Day(-30) + ", 0, 3000002, ''), (21, 2, " + Day(-30) + ", 0, 3000002, ''), (22, 3, " +
+                Day(-30) + ", 0, 3000002, ''), (23, 4, " + Day(-30) +
+                ", 0, 3000002, '');"
+                "INSERT INTO EventArg VALUES (20, 1, 'Pablo', 'Sire Barn Name'), (21, 1, 'Zorro', 'Sire Barn "
+                "Name'), "
+                "(22, 1, 'Nepo ', 'Sire Barn Name'), (23, 1, 'ATLAS', 'Sire Barn Name');");
+        QVERIFY(m_doc);
+        vttest::MessageRecorder messages;
+        const std::pair<int, const char*> breedings[] = {
+            {20, "Pablo"}, {21, "Zorro"}, {22, "Nepo "}, {23, "ATLAS"}};
+        for (const auto& [eventID, sire] : breedings) {
+            CAddEditEventDlg dialog(eventID, Herd());
+            dialog.show();
+            Controls c(dialog);
+            QCOMPARE(CTWSProperty::ValueText(c.arguments.GetValue(0)), std::string(sire));
+            QLineEdit* notes = vttest::Child<QLineEdit>(dialog, "1012");
+            notes->setFocus();
+            QTest::keyClicks(notes, "checked");
+            Click(dialog, "1");
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(
+                Read("SELECT EventNotes, ArgValue FROM Event JOIN EventArg USING (EventID) WHERE EventID = " +
+                     std::to_string(eventID) + " AND EventTypeArgID = 1"),
+                (Rows{{"checked", sire}}));
+        }
+        QVERIFY(messages.Texts().empty());
+
+        // The user can still pick another sire, among them the active ones.
+        CAddEditEventDlg dialog(20, Herd());
+        dialog.show();
+        Controls c(dialog);
+        c.arguments.SetValue(0, QString("Nepo"));
+        QCOMPARE(CTWSProperty::ValueText(c.arguments.GetValue(0)), std::string("Nepo"));
+        Click(dialog, "1");
+        QCOMPARE(Read("SELECT ArgValue FROM EventArg WHERE EventID = 20 AND EventTypeArgID = 1"),
+                 (Rows{{"Nepo"}}));
+    }
+
     // Converting a reminder: its date and notes are offered, the animal and type are fixed, and the
     // same row becomes an event.
     void convertAReminder() {
