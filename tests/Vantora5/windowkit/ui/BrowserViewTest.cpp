@@ -207,15 +207,16 @@ private slots:
         view.resize(600, 400);
         view.show();
         view.GetWebView()->setUrl(url);
-        QString text;
+        // The page's text comes back later, also after this test: it is kept where it can land.
+        auto text = std::make_shared<QString>();
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                view.GetWebView()->page()->toPlainText([&](const QString& shown) { text = shown; });
-                return text.contains("could not be loaded");
+                view.GetWebView()->page()->toPlainText([text](const QString& shown) { *text = shown; });
+                return text->contains("could not be loaded");
             }(),
             30000);
-        QVERIFY2(text.startsWith("The page " + url.toString() + " could not be loaded ("), qPrintable(text));
-        QVERIFY(text.endsWith("Check the connection to the internet and try again."));
+        QVERIFY2(text->startsWith("The page " + url.toString() + " could not be loaded ("), qPrintable(*text));
+        QVERIFY(text->endsWith("Check the connection to the internet and try again."));
     }
 
     void printoutFrameIsTitledPrintPreview() {
