@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 #include <filesystem>
 #include <unordered_set>
 
@@ -237,11 +238,18 @@ void CExplorerView::OnInitialUpdate() {
 }
 
 int CExplorerView::CategoriesWidth() const {
-    // The widest category name with its picture and the branch before it, the frame and a scroll bar.
+    // The widest name shown (the categories and the groups of those open), with its indentation,
+    // picture and branch, the frame and a scroll bar.
     const QFontMetrics metrics(m_tree->font());
     int widest = 0;
+    std::function<void(QTreeWidgetItem*, int)> measure = [&](QTreeWidgetItem* item, int depth) {
+        widest = std::max(widest, depth * m_tree->indentation() + metrics.horizontalAdvance(item->text(0)));
+        if (item->isExpanded())
+            for (int i = 0; i < item->childCount(); ++i)
+                measure(item->child(i), depth + 1);
+    };
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(m_tree->topLevelItem(i)->text(0)));
+        measure(m_tree->topLevelItem(i), 0);
     return widest + m_tree->iconSize().width() + 2 * m_tree->indentation() + 2 * m_tree->frameWidth() +
            m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree) + 12;
 }

@@ -116,7 +116,7 @@ public:
 
     static int GetExplorerCount() { return s_explorerCount; }
 
-    // The width that shows every category name whole.
+    // The width that shows every category name whole, and the names of the groups shown open.
     int CategoriesWidth() const;
 
 protected:

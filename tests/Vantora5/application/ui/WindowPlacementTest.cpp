@@ -200,13 +200,14 @@ private slots:
             m_herd = dynamic_cast<CHerdWindowDocument*>(m_app->OpenDocumentFile(path));
             QVERIFY(m_herd && Explorer());
             QCoreApplication::processEvents();
+            // Every category's name lies whole inside the tree.
             QTreeWidget* tree = Explorer()->GetTree();
             const QFontMetrics metrics(tree->font());
             for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                const QRect shown = tree->visualItemRect(tree->topLevelItem(i));
                 const QString name = tree->topLevelItem(i)->text(0);
-                const int needed =
-                    metrics.horizontalAdvance(name) + tree->iconSize().width() + tree->indentation();
-                QVERIFY2(needed <= tree->viewport()->width(),
+                const int right = shown.left() + tree->iconSize().width() + metrics.horizontalAdvance(name);
+                QVERIFY2(right <= tree->viewport()->width(),
                          qPrintable(QString("%1 in %2 pixels").arg(name).arg(tree->viewport()->width())));
             }
             QVERIFY(!QApplication::windowIcon().isNull());
