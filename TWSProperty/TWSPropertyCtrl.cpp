@@ -4,11 +4,13 @@
 #include "TWSGrid/FlatComboBox.h"
 #include "TWSGrid/FlatEdit.h"
 #include "TWSGrid/ScrollPaging.h"
+#include "TWSGrid/TypedDates.h"
 #include "TWSProperty/ChoiceList.h"
 #include "TWSProperty/MultipickCtrl.h"
 #include "TWSProperty/PropertyTexts.h"
 #include "TWSProperty/WealthyEditCtrl.h"
 #include "platform/core/Text.h"
+#include "platform/core/TypedDate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -127,13 +129,6 @@ QString TextOf(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<platform::DateTime>())
         return QString::fromStdString(v.value<platform::DateTime>().ToIsoString());
     return v.toString();
-}
-
-// The user's short date form, always with a four-digit year so no century is guessed.
-QString ShortDateFormat() {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    format.replace(QRegularExpression(QStringLiteral("(?<!y)yy(?!y)")), QStringLiteral("yyyy"));
-    return format;
 }
 
 } // namespace
@@ -288,8 +283,9 @@ bool CTWSPropertyCtrl::CreateRowWindows(ROW_INFO& info, const QString& choiceLis
     }
     case RowDate: {
         auto* date = new QDateTimeEdit(QDateTime::currentDateTime(), this);
-        date->setDisplayFormat(ShortDateFormat());
+        date->setDisplayFormat(platform::ShortDateFormat());
         date->setCalendarPopup(true);
+        tws::AttachTypedDates(date);
         info.dateField = date;
         break;
     }

@@ -70,6 +70,7 @@ public:
     const std::string& GetHerdFileTitle() const { return m_title; }
     // The document's path name (also for a new herd, whose file path stays empty).
     const std::string& GetPathName() const { return m_pathName; }
+    const std::string& GetLastError() const { return m_lastError; }
     const std::string& GetTitle() const { return m_title; }
 
     // --- Loading ---
@@ -134,7 +135,10 @@ public:
     // --- New herd, closing, backup reminder ---
     // The new herd the user asked for (the new herd wizard and the template).
     bool OnNewDocument();
-    // The document an automation client asked for: the configured handheld herd.
+    // The document an automation client asked for. Started for automation: the herd the handheld
+    // conduit's setting names, without a window. Run by the user: the main window comes forward with
+    // the request to leave the program first. False when nothing was opened, the reason in the last
+    // error.
     bool OnNewAutomationDocument();
     // Deletes the herd in memory, remembers the herd for the next start and closes the file.
     void OnCloseDocument();

@@ -563,11 +563,12 @@ void CAnimalDetailsView::Reload() {
             status[2] = read("DIM", "xxx");
             status[3] = read("BST Status", "");
             status[4] = read("Repro Status", "");
-            if (bits & 6)
+            // The status holds values, not bit numbers: 0x1 bred, 0x2 confirmed pregnant.
+            if (bits & (kStatusBred | kStatusConfirmedPG))
                 status[5] = read("Breeding Date", "zzz");
             if (auto* heat = herd->GetObjectList().FindByID<CEventType>(3000001))
                 status[6] = read(FormatTranslated("Next %s Date", heat->EventName.c_str()).c_str(), "zzz");
-            if (bits & 4)
+            if (bits & kStatusConfirmedPG)
                 status[7] = read("Due Date", "zzz");
         }
         for (CAnimalDetailsBasePage* page : Pages()) {

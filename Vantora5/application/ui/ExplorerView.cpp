@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 #include <filesystem>
 #include <unordered_set>
 
@@ -119,8 +120,9 @@ CExplorerView::CExplorerView(QWidget* parent) : CBaseView(173, parent) {
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     rightLayout->addWidget(m_contentsLabel);
     rightLayout->addWidget(m_list);
-    m_splitter->setStretchFactor(0, 35);
-    m_splitter->setStretchFactor(1, 65);
+    // The categories keep their width as the window is sized; the contents take the change.
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -214,7 +216,9 @@ void CExplorerView::OnInitialUpdate() {
         const QSize client = frame->mdiArea()->viewport()->size();
         const int width = platform::Profile::GetInt("Startup", "ExplorerWidth", client.width() * 75 / 100);
         const int height = platform::Profile::GetInt("Startup", "ExplorerHeight", client.height() * 75 / 100);
-        const int divider = platform::Profile::GetInt("Startup", "Divider", width * 35 / 100);
+        // At first the categories show their names whole.
+        const int divider = platform::Profile::GetInt(
+            "Startup", "Divider", std::min(std::max(width * 35 / 100, CategoriesWidth()), width / 2));
         if (width > 20 && height > 20) {
             if (auto* child = dynamic_cast<CChildFrame*>(frame))
                 child->SetInitialGeometry(QRect(0, 0, width, height));
@@ -231,6 +235,23 @@ void CExplorerView::OnInitialUpdate() {
     ++s_explorerCount;
     m_counted = true;
     m_timer->start();
+}
+
+int CExplorerView::CategoriesWidth() const {
+    // The widest name shown (the categories and the groups of those open), with its indentation,
+    // picture and branch, the frame and a scroll bar.
+    const QFontMetrics metrics(m_tree->font());
+    int widest = 0;
+    std::function<void(QTreeWidgetItem*, int)> measure = [&](QTreeWidgetItem* item, int depth) {
+        widest = std::max(widest, depth * m_tree->indentation() + metrics.horizontalAdvance(item->text(0)));
+        if (item->isExpanded())
+            for (int i = 0; i < item->childCount(); ++i)
+                measure(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        measure(m_tree->topLevelItem(i), 0);
+    return widest + m_tree->iconSize().width() + 2 * m_tree->indentation() + 2 * m_tree->frameWidth() +
+           m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree) + 12;
 }
 
 void CExplorerView::resizeEvent(QResizeEvent* event) {

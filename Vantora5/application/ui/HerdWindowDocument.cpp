@@ -112,6 +112,15 @@ bool CHerdWindowDocument::Open(const std::string& path) {
     return m_opened;
 }
 
+bool CHerdWindowDocument::OpenForAutomation(std::string& error) {
+    m_opened = m_herd.OnNewAutomationDocument();
+    if (m_opened)
+        SetTitle(m_herd.GetTitle());
+    else
+        error = m_herd.GetLastError();
+    return m_opened;
+}
+
 bool CHerdWindowDocument::CanCloseFrame(platform::View* view) {
     if (!m_opened || IsClosingViews())
         return platform::Document::CanCloseFrame(view);
@@ -531,6 +540,11 @@ void CHerdWindowDocument::SetStatusText(const std::string& text) {
     CVantoraApp* app = CVantoraApp::Instance();
     if (app && app->GetMainFrame())
         app->GetMainFrame()->statusBar()->showMessage(QString::fromStdString(text));
+}
+
+void CHerdWindowDocument::BringMainWindowForward() {
+    if (CVantoraApp* app = CVantoraApp::Instance())
+        app->BringMainWindowForward();
 }
 
 void CHerdWindowDocument::PostQuit() {

@@ -19,6 +19,7 @@
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
 #include "platform/ui/CommandRouter.h"
+#include "setup/HerdFolder.h"
 #include "setup/ui/AddTranslationString.h"
 #include "testday/RFIDReader.h"
 #include "windowkit/ui/BaseView.h"
@@ -27,11 +28,13 @@
 #include "windowkit/ui/HelpButton.h"
 #include "windowkit/ui/VTListCtrl.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLocale>
@@ -142,15 +145,6 @@ void CVantoraApp::ShowStatusText(const std::string& text) {
 
 // --- Start-up pieces ---
 
-int CVantoraApp::LanguageOfSystem() {
-    switch (QLocale::system().language()) {
-    case QLocale::Spanish: return kSpanish;
-    case QLocale::Portuguese: return kPortuguese;
-    case QLocale::Turkish: return kTurkish;
-    default: return kEnglish;
-    }
-}
-
 int CVantoraApp::ResolveLanguage(int systemLanguage, std::optional<int> stored, const QStringList& arguments) {
     // Only a whole argument is a switch: a folder named "Spanish farm" in a herd's path is none.
     auto given = [&arguments](const char* name) {
@@ -168,13 +162,6 @@ int CVantoraApp::ResolveLanguage(int systemLanguage, std::optional<int> stored, 
     if (given("/ENGLISH"))
         return kEnglish;
     return stored.value_or(systemLanguage);
-}
-
-std::string CVantoraApp::DefaultHerdFolder(int language, const std::string& documentsFolder) {
-    const char* name = language == kSpanish ? "Hatos" : language == kPortuguese ? "Rebanhos"
-                                                     : language == kTurkish     ? "Sürüler"
-                                                                                : "Herds";
-    return documentsFolder + "/" + name;
 }
 
 CVantoraApp::StartupAction CVantoraApp::ChooseStartup(int startup, int lastFileOK, int firstTime,
@@ -226,6 +213,8 @@ bool CVantoraApp::IsAutomationStart(const QStringList& arguments) {
 
 bool CVantoraApp::InitInstance() {
     m_startedForAutomation = IsAutomationStart(m_arguments);
+    // Every window of the program, the herds' own among them, carries its picture.
+    QApplication::setWindowIcon(QIcon(":/icons/vantora.svg"));
     std::string fileToOpen = CommandLineFile(m_rawArguments);
     // A relative name on the command line names a file in the folder the user started the program
     // from (the program moves to the herd folder below).
@@ -340,10 +329,7 @@ bool CVantoraApp::InitInstance() {
 void CVantoraApp::ExitInstance() { m_translationMap.Close(); }
 
 void CVantoraApp::ChooseHerdFolder() {
-    const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-    const std::string fallback = DefaultHerdFolder(m_language, documents.empty() ? QDir::homePath().toStdString()
-                                                                                   : documents);
-    m_herdFolder = platform::Profile::GetString("Settings", "Default Herd Folder", fallback);
+    m_herdFolder = ProgramHerdFolder(m_language);
     m_firstTime = platform::Profile::GetInt("Startup", "FirstTime", 1);
     std::error_code ignored;
     std::filesystem::create_directories(m_herdFolder, ignored);
@@ -508,13 +494,17 @@ bool CVantoraApp::HasHerdOpen(const std::string& path) const {
     return FindOpenDocument(path) != nullptr;
 }
 
+void CVantoraApp::BringMainWindowForward() {
+    if (!m_mainFrame)
+        return;
+    if (m_mainFrame->isMinimized())
+        m_mainFrame->showNormal();
+    m_mainFrame->raise();
+    m_mainFrame->activateWindow();
+}
+
 void CVantoraApp::BringToFront(platform::Document& document) {
-    if (m_mainFrame) {
-        if (m_mainFrame->isMinimized())
-            m_mainFrame->showNormal();
-        m_mainFrame->raise();
-        m_mainFrame->activateWindow();
-    }
+    BringMainWindowForward();
     platform::DocTemplate* explorer = GetTemplate(kExplorerWindow);
     platform::View* view = document.FindViewOfKind(
         [explorer](platform::View* v) { return explorer && v->GetTemplate() == explorer; });
@@ -542,8 +532,10 @@ platform::Document* CVantoraApp::OpenDocumentFile(const std::string& path) {
     if (!document)
         return nullptr;
     m_documentPaths[document.get()] = path;
-    AddToRecentFiles(path);
-    return AdoptHerd(std::move(document));
+    platform::Document* opened = AdoptHerd(std::move(document));
+    // The file the herd lives in: after a conversion the new file, never the old one.
+    AddToRecentFiles(m_documentPaths[opened]);
+    return opened;
 }
 
 platform::Document* CVantoraApp::AdoptHerd(std::unique_ptr<platform::Document> document) {

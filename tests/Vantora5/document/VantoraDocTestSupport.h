@@ -41,6 +41,7 @@ public:
     void SetHerdFolder(const std::string& f) override { herdFolder = f; }
     void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
     void PostQuit() override { quitPosted = true; }
+    void BringMainWindowForward() override { ++broughtForward; }
     bool RunNewHerdWizard(int preset, NewHerdRequest& request) override {
         presetDataChoice = preset;
         if (!wizardAnswer)
@@ -75,6 +76,7 @@ public:
     std::string herdFolder;
     std::vector<std::string> statusTexts;
     bool quitPosted = false;
+    int broughtForward = 0;
     bool wizardAnswer = true;
     int presetDataChoice = -1;
     NewHerdRequest newHerd;

@@ -765,6 +765,6 @@ TEST_F(Recording, TheWindowsAnswerThroughMessageBoxesUnlessTheyShowDialogs) {
     EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Question);
     EXPECT_EQ(boxes.messages[1].buttons, platform::MsgButtons::YesNoCancel);
     EXPECT_EQ(boxes.messages[2].text, "Please select an event type.");
-    EXPECT_EQ(boxes.messages[2].caption, "Vantora5");
+    EXPECT_EQ(boxes.messages[2].caption, "Vantora");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Event"), "10");
 }

@@ -7,12 +7,14 @@
 #include "application/ui/VantoraApp.h"
 #include "database/AnimalRS.h"
 #include "database/Messages.h"
+#include "database/TranslationMap.h"
 #include "database/VTDatabase.h"
 #include "document/ExplorerOperations.h"
 #include "model/Animal.h"
 #include "model/GroupInfo.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/TypedDateEntry.h"
 #include "setup/ui/ReasonCodeDlg.h"
 #include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
@@ -22,10 +24,13 @@
 #include "windowkit/ui/VTDateCtrl.h"
 #include "windowkit/ui/VTListCtrl.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -38,6 +43,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -168,6 +174,77 @@ private slots:
         QCOMPARE(m_doc->GetHerd().GetObjectList().FindByID(1)->GetPropertyValue("Barn Name",
                                                                                 platform::DateTime::Today()),
                  std::string("Bellona"));
+    }
+
+    // A birth date typed whole over the selected field is the date saved.
+    void birthDateTypedOverTheSelectedField() {
+        vttest::MessageRecorder messages;
+        SetInterfaceLanguage(kEnglish); // dates month first
+        Show(1);
+        m_view->GetSheet()->setCurrentIndex(1);
+        QApplication::setActiveWindow(m_view.get());
+        auto* birth = m_view->findChild<CVTDateCtrl*>("1013");
+        QVERIFY(birth->IsEmpty());
+        QTest::mouseClick(birth->GetCheckBox(), Qt::LeftButton); // Bella's birth date is known now
+        birth->GetPicker()->setFocus();
+        QWindow* window = m_view->window()->windowHandle();
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const char c : std::string("01/15/23"))
+            QTest::keyClick(window, c);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(birth->GetDate(), platform::DateTime(2023, 1, 15));
+        QVERIFY(m_view->SaveChanges(true));
+        QCOMPARE(Row(1).birthday, platform::DateTime(2023, 1, 15));
+        QVERIFY(messages.messages.empty());
+    }
+
+    // The General page shows the last breeding of a bred or confirmed pregnant cow and the due date
+    // of a confirmed pregnant one, as the explorer's columns read them; an open cow shows neither.
+    void breedingAndDueDatesFollowTheReproductionStatus() {
+        auto day = [](int offset) { return platform::DateTime::Today().AddDays(offset).ToDBString(); };
+        // All calved 200 days ago. Bred: bred 20 days ago. Pregnant: bred 100 days ago and
+        // confirmed 50 days ago. Open: bred 120 days ago and found not pregnant 80 days ago.
+        std::string sql =
+            "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday) VALUES "
+            "(11, 'Bred', 4, 'F', 0, 20200101000000), (12, 'Pregnant', 4, 'F', 0, 20200101000000), "
+            "(13, 'Open', 4, 'F', 0, 20200101000000);\n"
+            "INSERT INTO GroupMembership VALUES (11, 58), (12, 58), (13, 58);\n"
+            "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES ";
+        sql += "(101, 11, " + day(-200) + ", 0, 3000006), (102, 12, " + day(-200) +
+               ", 0, 3000006), (103, 13, " + day(-200) + ", 0, 3000006), (104, 11, " + day(-20) +
+               ", 0, 3000002), (105, 12, " + day(-100) + ", 0, 3000002), (106, 12, " + day(-50) +
+               ", 0, 3000004), (107, 13, " + day(-120) + ", 0, 3000002), (108, 13, " + day(-80) +
+               ", 0, 3000005);\n";
+        m_doc.reset();
+        m_path = vttest::MakeHerdFile(*m_folder, "status.hrdx", sql);
+        m_doc = std::make_unique<CHerdWindowDocument>();
+        QVERIFY(m_doc->Open(m_path));
+        const struct {
+            int id;
+            unsigned status;
+            bool breeding, due;
+        } cows[] = {{11, kStatusBred, true, false},
+                    {12, kStatusConfirmedPG, true, true},
+                    {13, kStatusOpen, false, false}};
+        for (const auto& cow : cows) {
+            Show(cow.id);
+            CAnimal* animal = m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(cow.id);
+            const platform::DateTime now = platform::DateTime::Today();
+            QCOMPARE(unsigned(animal->GetStatus(now)) & (kStatusBred | kStatusConfirmedPG | kStatusOpen),
+                     cow.status);
+            const std::string breeding = animal->GetPropertyValue("Breeding Date", now);
+            const std::string due = animal->GetPropertyValue("Due Date", now);
+            // The explorer's columns have the dates the page is to show.
+            if (cow.breeding)
+                QVERIFY(breeding != "zzz");
+            if (cow.due)
+                QVERIFY(due != "zzz");
+            const QString shownBreeding = m_view->findChild<QLabel*>("1358")->text();
+            const QString shownDue = m_view->findChild<QLabel*>("1360")->text();
+            QCOMPARE(shownBreeding, cow.breeding ? QString::fromStdString(breeding) : QString());
+            QCOMPARE(shownDue, cow.due ? QString::fromStdString(due) : QString());
+            m_view.reset();
+        }
     }
 
     // Refusals keep the user's edits on screen and write nothing; Cancel drops the edits.

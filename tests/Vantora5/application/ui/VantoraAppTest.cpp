@@ -6,6 +6,7 @@
 #include "database/ui/ConvertDatabaseDlg.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
+#include "setup/HerdFolder.h"
 #include "support/ApplicationWindows.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -127,8 +128,8 @@ private slots:
     }
 
     void herdFolderAndSettingsOfStartUp() {
-        QCOMPARE(CVantoraApp::DefaultHerdFolder(3, "/home/a/Documents"), std::string("/home/a/Documents/Sürüler"));
-        QCOMPARE(CVantoraApp::DefaultHerdFolder(1, "/d"), std::string("/d/Herds"));
+        QCOMPARE(DefaultHerdFolder(3, "/home/a/Documents"), std::string("/home/a/Documents/Sürüler"));
+        QCOMPARE(DefaultHerdFolder(1, "/d"), std::string("/d/Herds"));
         QCOMPARE(CVantoraApp::CommandLineFile({"vantora", "/SPANISH", "farm.hrdx"}), std::string("farm.hrdx"));
         // A path that does not exist is still the file asked for, never taken for a switch.
         QCOMPARE(CVantoraApp::CommandLineFile({"vantora", "/english", "-style", "/gone/farm.hrdx"}),
@@ -429,6 +430,29 @@ private slots:
         QCOMPARE(vttest::ReadValue(herd, "PRAGMA integrity_check"), std::string("ok"));
         QCOMPARE(vttest::ReadValue(herd, "SELECT group_concat(BarnName) FROM Animal"),
                  std::string("Converted"));
+        app.ExitInstance();
+    }
+
+    // An old herd the document converts as it opens it: the recent list names the converted herd,
+    // never the old file.
+    void theRecentListNamesTheConvertedHerd() {
+        vttest::TempFolder folder;
+        const std::string converted = vttest::MakeHerdFile(folder, "converted.src");
+        const std::string old = folder.Path("Barn");
+        WriteOldHerd(old, "ok");
+        const std::string converter = folder.Path("ConvertVTDB");
+        std::ofstream(converter) << "#!/bin/sh\ncp '" << converted << "' \"$2\"\n";
+        std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+        CVantoraApp app({"vantora"}, vttest::QuietStart());
+        UseRealHerds(app);
+        app.SetConverterPathForTesting(converter);
+        QVERIFY(app.InitInstance());
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        QVERIFY(app.OpenDocumentFile(old));
+        QCOMPARE(messages.Texts().back(),
+                 std::string("Vantora has successfully converted your herd database!"));
+        QCOMPARE(CVantoraApp::GetRecentFiles(), std::vector<std::string>{folder.Path("Barn.hrdx")});
         app.ExitInstance();
     }
 

@@ -31,6 +31,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QtTest>
 #include <fstream>
 
@@ -179,6 +180,41 @@ private slots:
         details->showNormal();
         QCoreApplication::processEvents();
         CheckEveryFrame();
+    }
+
+    // The explorer's first size shows every category name whole, on this screen and on a small
+    // one; every herd window carries the program's picture, not the toolkit's.
+    void explorerShowsItsCategoriesWholeAndWindowsTheProgramsPicture() {
+        vttest::MessageRecorder messages;
+        for (const QSize size : {QSize(1400, 900), QSize(1024, 768)}) {
+            vttest::StartWithoutWelcome(m_settings.path() + QString("/first%1").arg(size.width()));
+            m_app = vttest::StartProgram();
+            m_app->GetMainFrame()->showNormal();
+            m_app->GetMainFrame()->resize(size);
+            QCoreApplication::processEvents();
+            // An explorer of half the workspace, as a first start may open it.
+            platform::Profile::WriteInt("Startup", "ExplorerWidth", Area()->viewport()->width() / 2);
+            m_folder = std::make_unique<vttest::TempFolder>();
+            const std::string path =
+                vttest::MakeHerdFile(*m_folder, "herd.hrdx", kAnimals, 388, vttest::Designs::Keep);
+            m_herd = dynamic_cast<CHerdWindowDocument*>(m_app->OpenDocumentFile(path));
+            QVERIFY(m_herd && Explorer());
+            QCoreApplication::processEvents();
+            // Every category's name lies whole inside the tree.
+            QTreeWidget* tree = Explorer()->GetTree();
+            const QFontMetrics metrics(tree->font());
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                const QRect shown = tree->visualItemRect(tree->topLevelItem(i));
+                const QString name = tree->topLevelItem(i)->text(0);
+                const int right = shown.left() + tree->iconSize().width() + metrics.horizontalAdvance(name);
+                QVERIFY2(right <= tree->viewport()->width(),
+                         qPrintable(QString("%1 in %2 pixels").arg(name).arg(tree->viewport()->width())));
+            }
+            QVERIFY(!QApplication::windowIcon().isNull());
+            for (QMdiSubWindow* frame : Area()->subWindowList())
+                QCOMPARE(frame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+            cleanup();
+        }
     }
 
     // After a maximised window the next opens maximised too.

@@ -187,6 +187,36 @@ private slots:
         QCOMPARE(vttest::ReadValue(m_path, "SELECT StrawsAvailable FROM Semen"), std::string("3"));
     }
 
+    // A date typed whole into the Event Date, entered by Tab from the field before it, is the date
+    // the event gets; Enter saves it as OK does.
+    void eventDateTypedAfterTab() {
+        vttest::MessageRecorder messages;
+        SetInterfaceLanguage(kEnglish); // dates month first
+        CAddEditEventDlg dialog(false, -1, {kDot}, Herd());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        Choose(vttest::Child<QComboBox>(dialog, "1097"), "Heat");
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* date = vttest::Child<CVTDateCtrl>(dialog, "1095");
+        // The control Tab leaves to come to the date.
+        QWidget* before = date->GetPicker()->previousInFocusChain();
+        while (before &&
+               (date->isAncestorOf(before) || before == date || !(before->focusPolicy() & Qt::TabFocus) ||
+                !before->isVisible() || !before->isEnabled()))
+            before = before->previousInFocusChain();
+        QVERIFY(before);
+        before->setFocus();
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), date->GetPicker());
+        for (const char c : std::string("01/15/23"))
+            QTest::keyClick(dialog.windowHandle(), c);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(Read("SELECT EventDate FROM Event WHERE EventID > 11 AND EventTypeID = 3000001"),
+                 (Rows{{"20230115000000"}}));
+    }
+
     // The details window adds a reminder for the animal it shows.
     void detailsWindowAddsForItsAnimal() {
         vttest::MessageRecorder messages;

@@ -15,6 +15,7 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/OtherCopies.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -80,12 +81,24 @@ private slots:
         QPushButton* back = Button(wizard, ID_WIZBACK);
         QPushButton* next = Button(wizard, ID_WIZNEXT);
         QPushButton* finish = Button(wizard, ID_WIZFINISH);
-        // Species: Next only, cattle chosen.
+        // Species: Next only, cattle chosen; the picture shows the animals chosen, and "?" the
+        // wizard's help.
         QVERIFY(!back->isEnabled() && next->isEnabled() && finish->isHidden());
         QVERIFY(Radio(wizard, "cattle")->isChecked());
+        QVERIFY(wizard.GetHelpButton()->isVisible());
+        QCOMPARE(wizard.GetHelpButton()->GetHelpTopic(), std::string("NewHerdWizard"));
+        auto picture = [&] { return wizard.findChild<QLabel*>("banner")->pixmap().toImage(); };
+        const QImage cattle = picture();
+        QVERIFY(!cattle.isNull());
+        Radio(wizard, "goats")->click();
+        const QImage goats = picture();
+        QVERIFY(goats != cattle);
+        Radio(wizard, "cattle")->click();
+        QCOMPARE(picture(), cattle);
         Radio(wizard, "goats")->click();
         next->click();
         QCOMPARE(wizard.m_speciesPage.m_nSpecies, 1);
+        QCOMPARE(picture(), goats);
 
         // Name: Back and Next; the herd folder is made and shown as it is.
         QCOMPARE(wizard.GetActiveIndex(), 1);
@@ -120,8 +133,14 @@ private slots:
         QCOMPARE(wizard.GetActiveIndex(), 2);
         QVERIFY(std::filesystem::exists(existing));
 
-        // Contents: Finish only, with the caller's preset choice.
-        QVERIFY(!back->isEnabled() && next->isHidden() && finish->isVisible());
+        // Contents: Back and Finish, with the caller's preset choice; the goats still in the picture.
+        QVERIFY(back->isEnabled() && next->isHidden() && finish->isVisible());
+        QCOMPARE(picture(), goats);
+        back->click();
+        QCOMPARE(wizard.GetActiveIndex(), 1);
+        messages.answers = {platform::IDYES};
+        next->click();
+        QCOMPARE(wizard.GetActiveIndex(), 2);
         QCOMPARE(finish->text(), QString("Finish"));
         QVERIFY(Radio(wizard, "data0")->isChecked());
         Radio(wizard, "data2")->click();

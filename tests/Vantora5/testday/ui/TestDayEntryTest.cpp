@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -467,6 +468,77 @@ private slots:
         dialog.findChild<QPushButton*>("1173")->click();
         QCOMPARE(Value("SELECT COUNT(*) FROM Lactation WHERE AnimalID = 1"), std::string("0"));
         QCOMPARE(dialog.GetEntries()->GetItemCount(), 3);
+        dialog.reject();
+    }
+
+    // Enter in any entry field adds the row as Add does: it is listed and in the file, and the
+    // fields are cleared for the next cow. The fat and protein columns name what they hold: shares
+    // of the milk while "%" is chosen, weights otherwise.
+    void manyAnimalsEnterAddsTheRow() {
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES, platform::IDYES}; // 9 and 10 have rows already
+        CEnterTestDataDlg dialog(m_doc.get(), m_services.get());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QComboBox* dates = dialog.GetDateList();
+        dates->setCurrentIndex(dates->findData(1));
+        emit dates->activated(dates->currentIndex());
+        dialog.GetPercentButton()->click();
+        CVTListCtrl* list = dialog.GetEntries();
+        QCOMPARE(list->GetColumnHeading(2), std::string("Fat %"));
+        QCOMPARE(list->GetColumnHeading(3), std::string("Pro %"));
+        auto* protein = dialog.findChild<QLineEdit*>("1170");
+        auto* scc = dialog.findChild<QLineEdit*>("1171");
+        QWindow* window = dialog.windowHandle();
+        auto type = [&](QWidget* field, const QString& text) {
+            field->setFocus();
+            for (const QChar c : text)
+                QTest::keyClick(window, c.toLatin1());
+        };
+        const struct {
+            const char* cow;
+            int animalID;
+            QWidget* enterIn;
+        } rows[] = {{"Daisy", 1, dialog.GetBarnNames()},
+                    {"Dry", 2, dialog.GetMilkEdit()},
+                    {"Bel, \"B\"", 6, dialog.GetFatEdit()},
+                    {"9", 3, protein},
+                    {"10", 4, scc}};
+        for (const auto& row : rows) {
+            dialog.GetBarnNames()->setEditText(row.cow);
+            type(dialog.GetMilkEdit(), "40");
+            type(dialog.GetFatEdit(), "3.5");
+            type(protein, "3");
+            type(scc, "150");
+            row.enterIn->setFocus();
+            QTest::keyClick(window, Qt::Key_Return);
+            QVERIFY2(dialog.isVisible(), row.cow);
+            QCOMPARE(
+                Read("SELECT MilkQuantity, FatQuantity, ProteinQuantity, SCC FROM Lactation WHERE TestID = 1 "
+                     "AND AnimalID = " +
+                     std::to_string(row.animalID)),
+                (Rows{{"40.0", "1.4", "1.2", "150"}}));
+            QVERIFY2(dialog.GetMilkEdit()->text().isEmpty() && dialog.GetBarnNames()->currentText().isEmpty(),
+                     row.cow);
+            int listed = -1;
+            for (int i = 0; i < list->GetItemCount(); ++i)
+                if (list->GetItemText(i, 0) == row.cow)
+                    listed = i;
+            QVERIFY2(listed >= 0, row.cow);
+            QCOMPARE(list->GetItemText(listed, 1), std::string("40.00"));
+            QCOMPARE(list->GetItemText(listed, 2), std::string(" 3.50"));
+            QCOMPARE(list->GetItemText(listed, 3), std::string(" 3.00"));
+        }
+        QCOMPARE(messages.messages.size(), size_t(2)); // only the two questions
+        // Weights: the columns say so and show the stored weights.
+        dialog.findChild<QRadioButton*>("1489")->click();
+        QCOMPARE(list->GetColumnHeading(2), std::string("Fat (lbs)"));
+        QCOMPARE(list->GetColumnHeading(3), std::string("Pro (lbs)"));
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            if (list->GetItemText(i, 0) == "Daisy") {
+                QCOMPARE(list->GetItemText(i, 2), std::string(" 1.40"));
+                QCOMPARE(list->GetItemText(i, 3), std::string(" 1.20"));
+            }
         dialog.reject();
     }
 
