@@ -371,3 +371,63 @@ TEST_F(TemplateDesigns, SampleHerdsSelectTheSameAnimalsUnderTheOtherLanguage) {
         EXPECT_TRUE(messages.Texts().empty());
     }
 }
+
+// A list whose name names a figure shows a column of it in every template, whatever the template's
+// count of conditions left out: the profit/loss lists their profit or loss, the customer lists the
+// customer, the weight lists a weight, and so on, named in the template's language.
+TEST_F(TemplateDesigns, EveryShippedListShowsTheFigureItsNameNames) {
+    struct Figure {
+        std::vector<std::string> words;   // in the list's name, in any of the templates' languages
+        std::vector<std::string> columns; // in the name of a shown condition's property
+    };
+    const Figure figures[] = {
+        {{"Profit/Loss", "Ganancia/Pérdida", "Lucro/Prejuízo"}, {"Profit/Loss"}},
+        {{"Customer", "Cliente"}, {"Customer"}},
+        {{"Weight", "Peso"}, {"Weight", "Wt"}},
+        {{"Height", "Altura"}, {"Height"}},
+        {{"BCS", "Body Condition", "Condición", "Escore"}, {"BCS"}},
+        {{"ADG", "Daily Gain", "Ganancia Diaria", "Baja Ganancia", "Ganho"}, {"Daily Gain", "ADG"}},
+        {{"SCC", "CCS"}, {"SCC"}},
+        {{"Temperature", "Temperatura"}, {"Temperature"}},
+        {{"Conductivit", "Conductividad", "Condutividade"}, {"Conductivity"}},
+        {{"Vaccination", "Vacunaciones", "Vacinações"}, {"Vaccination"}},
+        {{"Computer Number", "Computadora", "Computador"}, {"Computer Number"}},
+        {{"Change", "Cambio", "Variação"}, {"Change"}},
+        {{"Protein", "Proteína"}, {"Protein", "Pro %"}},
+        {{"Milk Production", "Milk Weight", "Actual Milk", "Mngt Level Milk", "Production to 305",
+          "Producción de", "Producción del", "Producción a 305", "Leche", "Leite", "Produção dos",
+          "Produção do ", "Produção até"},
+         {"Milk"}},
+        {{"Tested", "Controladas"}, {"Milk Wt"}},
+        {{"Age at First", "Edad al Primer", "Idade na Primeira", "Idade ao Primeiro"}, {"Age at First"}},
+        {{"Per Conception", "por Concepción", "por Concepção"}, {"Breedings/Conception", "Times Bred"}},
+        {{"Months Old", "mo old", "Meses", "meses"}, {"Age"}},
+        {{"100 DIM", "100 DEL"}, {"DIM"}},
+    };
+    auto holds = [](const std::string& text, const std::vector<std::string>& parts) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [&](const std::string& part) { return text.find(part) != std::string::npos; });
+    };
+    for (const auto& c : kTemplates) {
+        SCOPED_TRACE(c.templateId);
+        const std::string path = vttest::MakeHerdFile(folder, std::to_string(c.templateId) + "-figures.hrdx",
+                                                      {}, c.templateId, vttest::Designs::Keep);
+        std::map<std::string, std::vector<std::string>> shown;
+        for (const auto& row :
+             ReadRows(path, "SELECT q.Description, f.FieldName FROM Query q LEFT JOIN QueryField f "
+                            "ON f.QueryID = q.QueryID AND f.Show = 1 ORDER BY q.QueryID, f.SeqNbr"))
+            shown[row[0]].push_back(row[1]);
+        int named = 0;
+        for (const auto& [name, columns] : shown)
+            for (const Figure& figure : figures) {
+                if (!holds(name, figure.words))
+                    continue;
+                ++named;
+                EXPECT_TRUE(
+                    std::any_of(columns.begin(), columns.end(),
+                                [&](const std::string& column) { return holds(column, figure.columns); }))
+                    << name << " shows no column of " << figure.columns.front();
+            }
+        EXPECT_GE(named, 10);
+    }
+}
