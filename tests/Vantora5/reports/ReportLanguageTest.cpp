@@ -7,6 +7,7 @@
 #include "reports/VTWebPage.h"
 #include "support/CsvReader.h"
 #include "support/DatabaseFiles.h"
+#include "support/RecordedReportGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -46,29 +47,6 @@ const char* const kHerd = R"sql(
                                       'Calving Count (Lifetime)', 'Calvings', 0, 5, 1000020, 0);
 )sql";
 
-// A graph that keeps the scatter's points.
-struct Points : CReportGraph {
-    void SetGraphTitle(const std::string&) override {}
-    void SetShowLegend(bool) override {}
-    void SetXAxisLabel(const std::string&) override {}
-    void SetDateFormat(short) override {}
-    std::int32_t AddYScale(const std::string&) override { return 1; }
-    bool DeleteYScale(std::int32_t) override { return true; }
-    std::int32_t AddLine(const std::string&, short, std::uint32_t, std::int32_t, std::int32_t) override {
-        return 0;
-    }
-    bool DeleteLine(std::int32_t) override { return true; }
-    bool AddDataPointDate(std::int32_t, const DateTime&, double y) override {
-        points.emplace_back(0, y);
-        return true;
-    }
-    bool AddScatterPoint(std::int32_t, std::int32_t x, double y, std::int32_t, const std::string&) override {
-        points.emplace_back(x, y);
-        return true;
-    }
-    std::vector<std::pair<double, double>> points;
-};
-
 // What a run of the designs gives: the text report's figures (its rows without their dates), the
 // scatter's points and the chart's dots.
 struct Figures {
@@ -105,11 +83,12 @@ protected:
             CVTWebPage page;
             EXPECT_TRUE(page.Open(folder.Path("report.htm")));
             std::ostringstream csv;
-            Points graph;
+            vttest::RecordedGraph graph;
             EXPECT_TRUE(report->Generate(page, csv, graph, {}, DateTime(2024, 3, 31)));
             page.Close();
             if (id == 6000002) {
-                figures.scatter = graph.points;
+                for (const auto& line : graph.lines)
+                    figures.scatter.insert(figures.scatter.end(), line.points.begin(), line.points.end());
                 continue;
             }
             for (std::vector<std::string> row : vttest::ParseCsv(csv.str())) {

@@ -10,6 +10,7 @@
 #include "reports/StandardChart.h"
 #include "reports/VTWebPage.h"
 #include "setup/SampleHerdGenerator.h"
+#include "support/RecordedReportGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -28,27 +29,6 @@ namespace {
 const DateTime kNow(2026, 3, 15, 10, 30, 0);
 const DateTime kToday(2026, 3, 15);
 const std::string kTodayText = "20260315235959";
-
-// A graph that keeps nothing: the generation's own checks are what the test looks at.
-struct NullGraph : CReportGraph {
-    void SetGraphTitle(const std::string&) override {}
-    void SetShowLegend(bool) override {}
-    void SetXAxisLabel(const std::string&) override {}
-    void SetDateFormat(short) override {}
-    std::int32_t AddYScale(const std::string&) override { return 1; }
-    bool DeleteYScale(std::int32_t) override { return true; }
-    std::int32_t AddLine(const std::string&, short, std::uint32_t, std::int32_t, std::int32_t) override {
-        return ++lines;
-    }
-    bool DeleteLine(std::int32_t) override { return true; }
-    bool AddDataPointDate(std::int32_t, const DateTime&, double) override { return true; }
-    bool AddScatterPoint(std::int32_t, std::int32_t, double, std::int32_t, const std::string&) override {
-        ++points;
-        return true;
-    }
-    int lines = 0;
-    int points = 0;
-};
 
 struct TemplateCase {
     int templateId;
@@ -207,7 +187,7 @@ TEST_F(TemplateDesigns, EveryShippedDesignRunsOnTheSampleHerdOfItsTemplate) {
             CVTWebPage page;
             ASSERT_TRUE(page.Open(folder.Path("report.htm")));
             std::ostringstream csv;
-            NullGraph graph;
+            vttest::RecordedGraph graph;
             EXPECT_TRUE(report->Generate(page, csv, graph, {}, kToday));
             page.Close();
             EXPECT_FALSE(csv.str().empty());
