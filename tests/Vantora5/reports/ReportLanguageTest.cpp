@@ -55,23 +55,15 @@ struct Figures {
     std::vector<std::pair<double, double>> dots;
 };
 
-class ReportLanguage : public vttest::DocumentTestBase {
+class ReportLanguage : public vttest::LanguageTestBase {
 protected:
     void SetUp() override {
-        const std::string translations = folder.Path("TranslationDB.langdb");
-        vttest::WriteResourceFile(387, "DB", translations);
-        ASSERT_TRUE(map.Open(translations, nullptr));
-        SetTranslationMap(&map);
+        LanguageTestBase::SetUp();
         path = vttest::MakeHerdFile(folder, "herd.hrdx", kHerd);
-    }
-    void TearDown() override {
-        SetInterfaceLanguage(kEnglish);
-        SetTranslationMap(nullptr);
     }
 
     Figures Run(int language) {
-        SetInterfaceLanguage(language);
-        map.RemoveAll();
+        UseLanguage(language);
         CVantoraDoc doc(&host);
         EXPECT_TRUE(doc.OnOpenDocument(path));
         Figures figures;
@@ -107,7 +99,6 @@ protected:
         return figures;
     }
 
-    CTranslationMap map;
     std::string path;
 };
 

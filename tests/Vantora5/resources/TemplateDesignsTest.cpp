@@ -111,23 +111,12 @@ std::vector<int> Sorted(std::vector<int> ids) {
     return ids;
 }
 
-class TemplateDesigns : public vttest::DocumentTestBase {
+class TemplateDesigns : public vttest::LanguageTestBase {
 protected:
-    void SetUp() override {
-        const std::string translations = folder.Path("TranslationDB.langdb");
-        vttest::WriteResourceFile(387, "DB", translations);
-        ASSERT_TRUE(map.Open(translations, nullptr));
-        SetTranslationMap(&map);
-    }
-    void TearDown() override {
-        SetInterfaceLanguage(kEnglish);
-        SetTranslationMap(nullptr);
-    }
     // A herd from the template with the sample herd in it, made in the template's language as the
     // new herd wizard makes it.
     std::string SampleHerd(const TemplateCase& c) {
-        SetInterfaceLanguage(c.language);
-        map.RemoveAll();
+        UseLanguage(c.language);
         const std::string path = vttest::MakeHerdFile(folder, std::to_string(c.templateId) + ".hrdx", {},
                                                       c.templateId, vttest::Designs::Keep);
         CVTDatabase database;
@@ -139,7 +128,6 @@ protected:
         database.Close();
         return path;
     }
-    CTranslationMap map;
 };
 
 } // namespace
@@ -255,8 +243,7 @@ TEST_F(TemplateDesigns, EveryShippedListSortsByOneColumnAndShowsEachColumnOnce) 
     };
     for (const auto& c : kTemplates) {
         SCOPED_TRACE(c.templateId);
-        SetInterfaceLanguage(c.language);
-        map.RemoveAll();
+        UseLanguage(c.language);
         const std::string path = vttest::MakeHerdFile(folder, std::to_string(c.templateId) + "-sort.hrdx", {},
                                                       c.templateId, vttest::Designs::Keep);
         CVantoraDoc doc(&host);
@@ -320,8 +307,7 @@ TEST_F(TemplateDesigns, SampleHerdsSelectTheSameAnimalsUnderTheOtherLanguage) {
         SCOPED_TRACE(c.templateId);
         const std::string path = SampleHerd(c);
         auto run = [&](int language) {
-            SetInterfaceLanguage(language);
-            map.RemoveAll();
+            UseLanguage(language);
             CVantoraDoc doc(&host);
             std::map<int, std::vector<int>> selected;
             EXPECT_TRUE(doc.OnOpenDocument(path));
