@@ -774,6 +774,17 @@ void CVantoraDoc::LoadSettingsRow() {
     }
 }
 
+bool CVantoraDoc::ReadStoredSettings(CHerdSettings& stored) {
+    CSettingsRS rs(Db());
+    rs.m_strFilter = FormatText("SpeciesID = %d", m_speciesID);
+    rs.Open();
+    if (rs.IsEOF())
+        return false;
+    stored = m_settingsAsRead;
+    ReadSettingsRow(rs, stored);
+    return true;
+}
+
 bool CVantoraDoc::SaveSettings() {
     CHerdSettings saved = m_settingsAsRead;
     bool found = false;

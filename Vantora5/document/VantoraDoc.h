@@ -77,6 +77,12 @@ public:
     bool LoadObjects();
     bool SaveSettings();
     CHerdSettings& Settings() { return m_settings; }
+    // The settings as the file holds them now; false when it has no row for the herd's species.
+    // Database failures throw CVTDBException.
+    bool ReadStoredSettings(CHerdSettings& stored);
+    // The settings as they were read when memory last followed the file: a save keeps every value
+    // that still equals its value here.
+    const CHerdSettings& GetSettingsAsRead() const { return m_settingsAsRead; }
 
     // --- Field catalogue and derived properties ---
     CDerivedAnimalPropertyList& GetDerivedProperties() override;

@@ -447,16 +447,18 @@ bool CSampleHerdGenerator::AddYoungStock() {
         const DateTime acquired = birthday.AddDays(14) > m_now ? birthday : birthday.AddDays(14);
         const int customer = 9000001 + RandomInt(0, 1);
         const int billingProfile = 8000001 + RandomInt(0, 1);
-        const double birthWeight = std::round(RandomReal(70, 115) * 100) / 100;
-        const double birthHeight = std::round(RandomReal(42, 50) * 100) / 100;
+        // The Animal table keeps birth weight and height as whole numbers.
+        const int birthWeight = static_cast<int>(std::lround(RandomReal(70, 115)));
+        const int birthHeight = static_cast<int>(std::lround(RandomReal(42, 50)));
         const std::string insert = "INSERT INTO Animal (AnimalID, BarnName, Tag, Birthday, Sex, BreedID, "
                                    "CustomerID, BillingProfileID, BirthWeight, BirthHeight, DateAcquired, "
                                    "HowAcquired, PurposeCode, DoNotBreed) VALUES (" +
                                    std::to_string(animalID) + ", " + QuoteForSQL(barnName) + ", '" +
                                    std::to_string(tag) + "', " + DateText(birthday) + ", '" + sex + "', " +
                                    std::to_string(breed) + ", " + std::to_string(customer) + ", " +
-                                   std::to_string(billingProfile) + ", " + Decimal(birthWeight) + ", " +
-                                   Decimal(birthHeight) + ", " + DateText(acquired) + ", 9, 3, 0)";
+                                   std::to_string(billingProfile) + ", " + std::to_string(birthWeight) +
+                                   ", " + std::to_string(birthHeight) + ", " + DateText(acquired) +
+                                   ", 9, 3, 0)";
         if (!AddAnimal(insert, animalID, youngStockGroup))
             return false;
         if (sex == 'M')

@@ -220,8 +220,11 @@ void CExplorerView::OnInitialUpdate() {
                 child->SetInitialGeometry(QRect(0, 0, width, height));
             else
                 frame->setGeometry(0, 0, width, height);
-            if (divider > 20 && divider < width - 20)
-                m_splitter->setSizes({divider, width - divider});
+            // The divider is a place in pixels within the frame as it was placed: a frame kept
+            // inside a smaller workspace is narrower than the width remembered.
+            const int placed = frame->width();
+            if (divider > 20 && divider < placed - 20)
+                m_splitter->setSizes({divider, placed - divider});
         }
     }
     m_initialised = true;
@@ -1047,7 +1050,7 @@ bool CExplorerView::ReloadHerd() {
     // at the cost of a window's unsaved work. It waits and is tried again.
     bool mustWait = QApplication::activeModalWidget() != nullptr;
     for (platform::View* view : windows->GetViews())
-        if (view != this && !view->CanCloseView())
+        if (view != this && view->HasUnsavedWork())
             mustWait = true;
     if (mustWait) {
         if (!m_reloadPending) {
@@ -1060,7 +1063,7 @@ bool CExplorerView::ReloadHerd() {
         }
         return false;
     }
-    // Every view agreed above; their frames close without being asked again.
+    // No window holds unsaved work; their frames close without being asked.
     windows->CloseViews(this);
     CWaitCursor wait;
     const bool loaded = windows->GetHerd().LoadObjects();

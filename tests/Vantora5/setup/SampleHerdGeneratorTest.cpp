@@ -161,17 +161,19 @@ TEST(SampleHerdGeneratorTest, CowHerdHasTheCountsAndRangesOfTheSampleHerd) {
     }
 
     // Young stock: born within two years, owned by the customers, bred with the sample sires at a
-    // cost, weighed every 60 days.
+    // cost, weighed every 60 days. Birth weight and height are whole numbers, as their columns.
     for (const auto& a :
          ReadRows(path, "SELECT Birthday, DateAcquired, CustomerID, BillingProfileID, BirthWeight, "
-                        "BirthHeight, HowAcquired, PurposeCode FROM Animal WHERE AnimalID > 100")) {
+                        "BirthHeight, HowAcquired, PurposeCode, typeof(BirthWeight) || "
+                        "typeof(BirthHeight) FROM Animal WHERE AnimalID > 100")) {
         ASSERT_TRUE(D(a[0]) >= DateTime(2024, 3, 15) && D(a[0]) <= kToday) << a[0];
         ASSERT_TRUE(D(a[1]) == D(a[0]).AddDays(14) || (D(a[1]) == D(a[0]) && D(a[0]).AddDays(14) > kNow));
         ASSERT_TRUE(a[2] == "9000001" || a[2] == "9000002");
         ASSERT_TRUE(a[3] == "8000001" || a[3] == "8000002");
-        ASSERT_TRUE(N(a[4]) >= 70 && N(a[4]) < 115);
-        ASSERT_TRUE(N(a[5]) >= 42 && N(a[5]) < 50);
+        ASSERT_TRUE(N(a[4]) >= 70 && N(a[4]) <= 115);
+        ASSERT_TRUE(N(a[5]) >= 42 && N(a[5]) <= 50);
         ASSERT_EQ(a[6] + a[7], "93");
+        ASSERT_EQ(a[8], "integerinteger");
     }
     EXPECT_EQ(
         ReadValue(path,
