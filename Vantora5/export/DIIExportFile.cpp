@@ -685,7 +685,7 @@ CDIIExportFile::Result CDIIExportFile::WriteReport(CVTWebPage& page, const std::
         page.AddStyleProperty("color", "#000000");
         page.EndStyle();
     }
-    page.BeginDocument(Html(title), 0xFFFFFF, 0x000000);
+    page.BeginDocument(title, 0xFFFFFF, 0x000000);
     page.WriteString(m_pDoc->FormatReportHeader(m_today));
     page.BeginHeading(1, 2);
     page.WriteString(Html(title));

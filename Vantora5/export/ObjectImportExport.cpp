@@ -410,28 +410,9 @@ void CObjectImportExport::ExportList(CQuery* list, bool overwriteExisting) {
         if (field->OperatorCode == kOpAnything || field->OperatorCode == kOpNoValue ||
             field->OperatorCode == kOpHasValue)
             continue;
-        std::string value;
-        switch (field->GetDefinition()->Type) {
-        case kPropWhole:
-            value = std::to_string(static_cast<const CIntQueryField*>(field)->Value);
-            break;
-        case kPropDecimal:
-            value = platform::FormatFixed(static_cast<const CFloatQueryField*>(field)->Value, 2);
-            break;
-        case kPropDate:
-            value = static_cast<const CDateQueryField*>(field)->GetValueText();
-            break;
-        case kPropChoice: {
-            const int index = static_cast<const CIntQueryField*>(field)->Value;
-            const std::vector<std::string>& choices = field->GetDefinition()->Choices;
-            if (index >= 0 && size_t(index) < choices.size())
-                value = choices[size_t(index)];
-            break;
-        }
-        default:
-            value = field->GetStoredValue();
-            break;
-        }
+        // As the herd stores it: a choice by its text, and one that matches no choice (a group
+        // renamed since) as it stands, so the receiving herd keeps it and its list window names it.
+        const std::string value = field->GetStoredValue();
         WriteString(section, Numbered("Field%dValue", number), value);
     }
     WriteInt("General", "NumLists", n);

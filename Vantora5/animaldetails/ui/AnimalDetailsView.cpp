@@ -15,7 +15,6 @@
 #include "platform/core/FileException.h"
 #include "platform/core/TempFiles.h"
 #include "platform/core/Text.h"
-#include "reports/HtmlText.h"
 #include "reports/VTWebPage.h"
 #include "windowkit/ui/VTDateCtrl.h"
 
@@ -1256,7 +1255,7 @@ void CAnimalDetailsView::OnPrint() {
             page.AddStyleProperty("color", "#000000");
         }
         const platform::DateTime today = platform::DateTime::Today();
-        page.BeginDocument(EscapeHTML(animal->GetPropertyValue("Barn Name", today)), 0xFFFFFF, 0x000000);
+        page.BeginDocument(animal->GetPropertyValue("Barn Name", today), 0xFFFFFF, 0x000000);
         page.WriteString(windows->GetHerd().FormatReportHeader(today));
         if (!animal->WriteDetailsReport(page)) {
             ShowMessageText(Translate("Cannot write to HTML file ") + path);

@@ -951,7 +951,7 @@ void CExplorerView::OnPrintList() {
     const bool grid = platform::Profile::GetInt("Settings", "ShowGridLinesInPrintedLists", 1) != 0;
     const bool extraColumn = platform::Profile::GetInt("Settings", "IncludeExtraBlankColumn", 1) != 0;
     const QTreeWidgetItem* treeItem = m_tree->currentItem();
-    const std::string groupName = EscapeHTML(treeItem ? treeItem->text(0).toStdString() : std::string());
+    const std::string groupName = treeItem ? treeItem->text(0).toStdString() : std::string();
     try {
         CWaitCursor wait;
         page.AddListStyles();
@@ -959,7 +959,7 @@ void CExplorerView::OnPrintList() {
         page.WriteString(windows->GetHerd().FormatReportHeader(GetToday()));
         page.BeginParagraph(2);
         page.BeginBold();
-        page.WriteString(groupName + "<br>");
+        page.WriteString(EscapeHTML(groupName) + "<br>");
         page.EndBold();
         page.WriteString(EscapeHTML(m_contentsLabel->text().toStdString()));
         page.EndParagraph();

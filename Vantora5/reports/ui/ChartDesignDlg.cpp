@@ -235,8 +235,9 @@ bool CChartDesignDlg::OnInitDialog() {
 void CChartDesignDlg::SelectPropertyByName(QComboBox* combo, const std::string& name) {
     combo->setCurrentIndex(-1);
     CQueryFieldDefList& defs = m_document->GetQueryFieldDefs();
+    const std::string current = defs.GetCurrentName(name);
     for (int i = 0; i < combo->count(); ++i)
-        if (platform::EqualsNoCase(defs.GetAt(combo->itemData(i).toInt())->Name, name)) {
+        if (platform::EqualsNoCase(defs.GetAt(combo->itemData(i).toInt())->Name, current)) {
             combo->setCurrentIndex(i);
             return;
         }
