@@ -27,6 +27,7 @@
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Semen.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
@@ -402,10 +403,10 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
         if (answer == platform::IDYES) {
             CloseDatabase();
             const std::string copyPath = FormatText("%s_%d_%03d", path.c_str(), fileMajor, fileMinor);
-            std::error_code ec;
-            std::filesystem::copy_file(path, copyPath, std::filesystem::copy_options::overwrite_existing, ec);
+            // Through the file replacer: a copy that fails half-way leaves an older copy there whole.
+            const bool copied = platform::ReplaceFileByCopy(copyPath, path);
             // The copy is the user's way back: it counts only when it holds the same bytes.
-            if (!ec && SameContents(path, copyPath)) {
+            if (copied && SameContents(path, copyPath)) {
                 ShowMessageText(FormatTranslated("Your database was backed up to %s", copyPath.c_str()),
                                 platform::MsgButtons::Ok, platform::MsgIcon::Information);
             } else {
@@ -772,6 +773,17 @@ void CVantoraDoc::LoadSettingsRow() {
     } catch (CVTDBException&) {
         // The settings in memory stay as they were.
     }
+}
+
+bool CVantoraDoc::ReadStoredSettings(CHerdSettings& stored) {
+    CSettingsRS rs(Db());
+    rs.m_strFilter = FormatText("SpeciesID = %d", m_speciesID);
+    rs.Open();
+    if (rs.IsEOF())
+        return false;
+    stored = m_settingsAsRead;
+    ReadSettingsRow(rs, stored);
+    return true;
 }
 
 bool CVantoraDoc::SaveSettings() {

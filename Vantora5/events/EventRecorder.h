@@ -46,9 +46,9 @@ struct CEventRecordRequest {
     int EventTypeID = -1;
     platform::DateTime Date; // the time of day is dropped
     std::string Cost;        // as typed; empty for 0
-    // The marks Cost is written with: the interface language's for a cost the user typed, the
-    // stored form's otherwise.
-    platform::NumberMarks CostMarks = platform::kPointDecimal;
+    // The marks Cost and the number arguments are written with: the interface language's for what
+    // the user typed, the stored form's otherwise.
+    platform::NumberMarks Marks = platform::kPointDecimal;
     int OperatorID = -1;     // -1 none
     std::string Notes;       // the first 50 characters are kept
     // Argument values by EventTypeArgID, as typed; an argument not given is empty.

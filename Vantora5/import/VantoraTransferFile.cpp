@@ -143,8 +143,9 @@ bool CVantoraTransferFile::BeginWrite() {
     m_lastError.clear();
     m_output = std::make_unique<platform::ExportFile>(GetImportPath());
     if (!m_output->Open()) {
+        m_lastError = platform::WithReason(FormatTranslated("Cannot create file %s", GetImportPath().c_str()),
+                                           m_output->ErrorString());
         m_output.reset();
-        m_lastError = FormatTranslated("Cannot create file %s", GetImportPath().c_str());
         return false;
     }
     char version[64];

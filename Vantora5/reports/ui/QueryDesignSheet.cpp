@@ -235,7 +235,8 @@ void CQueryDesignDataPage::LoadConditions(bool replace) {
         m_sortDirection = 1;
         m_sortTouched = false;
     }
-    // The list view sorts by the first sorted condition; the sheet shows that one.
+    // The list view sorts by the first sorted condition among those it shows as columns; the sheet
+    // shows that one (a hidden condition's sort is kept as stored, but sorts nothing).
     bool sortShown = false;
     const CQueryFieldDefList& catalogue = m_document->GetQueryFieldDefs();
     for (int i = 0; i < list->GetFieldCount(); ++i) {
@@ -272,7 +273,8 @@ void CQueryDesignDataPage::LoadConditions(bool replace) {
                 m_rows.back().unmatched = choice->GetUnmatchedOperand();
             m_rows.back().unmatchedOf = def;
         }
-        if (condition->SortCode != 0 && !sortShown && static_cast<size_t>(row) < m_rows.size()) {
+        if (condition->SortCode != 0 && condition->Show && !sortShown &&
+            static_cast<size_t>(row) < m_rows.size()) {
             sortShown = true;
             m_sortKey = m_rows[static_cast<size_t>(row)].key;
             m_sortDirection = condition->SortCode < 0 ? -1 : 1;

@@ -10,6 +10,7 @@
 #include "support/MessageRecorder.h"
 #include "support/WizardDriver.h"
 #include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
 #include "windowkit/ui/VTQuery.h"
 
 #include <QCheckBox>
@@ -319,6 +320,35 @@ private slots:
         expected[3].sort = 1;
         expected[4].sort = 0;
         QCOMPARE(Describe(Conditions(*List())), Describe(expected));
+    }
+
+    // The first sorted condition is not shown as a column: the window sorts by the first shown
+    // sorted one, and the sheet shows that sort, not the hidden one; OK without a change keeps both
+    // stored sorts.
+    void aHiddenSortShowsAsTheWindowSorts() {
+        List()->GetField(1)->Show = false;
+        List()->GetField(4)->SortCode = 1;
+        m_stored = Conditions(*List());
+        m_view->GenerateList();
+        CVTListCtrl* rows = m_view->GetMainList();
+        QCOMPARE(QString::fromStdString(rows->GetColumnHeading(rows->GetSortColumn())),
+                 QString("Last Milk Wt (Lbs)"));
+        QVERIFY(!rows->IsSortDescending());
+
+        bool hiddenSorted = true, shownAscending = false;
+        vttest::WhenModal<CQueryDesignPropertySheet>([&](CQueryDesignPropertySheet& sheet) {
+            sheet.GetTabs()->setCurrentIndex(1);
+            CQueryDesignDataPage& data = *sheet.GetDataPage();
+            data.m_criteria->SetCurSel(1);
+            hiddenSorted = data.m_ascending->isChecked() || data.m_descending->isChecked();
+            data.m_criteria->SetCurSel(4);
+            shownAscending = data.m_ascending->isChecked() && !data.m_descending->isChecked();
+            sheet.accept();
+        });
+        m_view->ExecuteCommand(32893);
+        QVERIFY(!hiddenSorted);
+        QVERIFY(shownAscending);
+        QCOMPARE(Describe(Conditions(*List())), Describe(m_stored));
     }
 };
 
