@@ -378,6 +378,21 @@ bool CQueryDesignDataPage::Validate() {
                              platform::MsgIcon::Error);
         return false;
     }
+    // A number condition whose typed text the control could not read has no value: it is refused
+    // and shown, never stored as 0 or as its leading digits.
+    const CQueryFieldDefList& catalogue = m_document->GetQueryFieldDefs();
+    for (long i = 0; i < m_criteria->GetNumFields(); ++i) {
+        const long defID = m_criteria->GetFieldDefID(i);
+        const short op = m_criteria->GetFieldOperator(i);
+        if (defID < 0 || defID >= catalogue.GetCount() || op < 1 || op > 6)
+            continue; // no field, or a relationship that takes no value
+        const int type = catalogue.GetAt(static_cast<int>(defID))->Type;
+        if ((type != kPropWhole && type != kPropDecimal) || m_criteria->GetFieldValue(i).isValid())
+            continue;
+        TranslatedMessageBox("Please enter a number.", platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        m_criteria->SetCurSel(i);
+        return false;
+    }
     return true;
 }
 
