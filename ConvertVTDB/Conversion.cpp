@@ -245,12 +245,27 @@ bool CConversion::OpenSourceDatabase() {
     if (!m_staging->Create(error))
         return FailConversion("Cannot open file " + m_sourcePath + ": " + error);
     const std::vector<std::string> tables = COldHerdStaging::TablesToLoad();
+    // What the reader had to leave out is shown as it goes; the window stays alive between rows, so
+    // a cancel is seen within a table.
+    auto takeWarnings = [this] {
+        for (const std::string& warning : m_source.TakeWarnings())
+            AddMessage(msgWarning, warning);
+    };
+    auto betweenRows = [&] {
+        takeWarnings();
+        m_ui.Pump();
+        return !m_cancel;
+    };
     for (size_t i = 0; i < tables.size(); ++i) {
         m_ui.ShowProgress(static_cast<int>(i * 100 / tables.size()));
         m_ui.Pump();
         if (m_cancel)
             return false;
-        switch (m_staging->LoadTable(m_source, tables[i], error)) {
+        const COldHerdStaging::Load loaded = m_staging->LoadTable(m_source, tables[i], error, betweenRows);
+        takeWarnings();
+        switch (loaded) {
+        case COldHerdStaging::Load::Stopped:
+            return false;
         case COldHerdStaging::Load::Loaded:
             break;
         case COldHerdStaging::Load::Missing:

@@ -115,6 +115,21 @@ void CConvertVTDBDlg::Pump() {
 }
 
 void CConvertVTDBDlg::RunConversion() {
+    Convert();
+    if (!m_unattended)
+        return;
+    // Nobody is there to read the message area or press Close: the area goes to the log, and the
+    // program ends with its exit code.
+    if (m_conversion && (m_conversion->GetErrorCount() > 0 || m_conversion->GetWarningCount() > 0)) {
+        std::string lines = m_conversion->GetMessages();
+        std::erase(lines, '\r');
+        Ask(lines, platform::MsgButtons::Ok, platform::MsgIcon::None);
+    }
+    if (isVisible())
+        done(m_success ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void CConvertVTDBDlg::Convert() {
     m_running = true;
     // Paths are taken as given: on this system a path may begin with "/" and is never a switch.
     const std::string sourcePath = m_arguments.size() > 0 ? m_arguments[0] : std::string();
@@ -124,6 +139,9 @@ void CConvertVTDBDlg::RunConversion() {
         m_headline->clear();
         m_middle->setText("Missing one or more arguments to ConvertVTDB!");
         m_button->setText("Close");
+        if (m_unattended)
+            Ask("Missing one or more arguments to ConvertVTDB!", platform::MsgButtons::Ok,
+                platform::MsgIcon::None);
         return;
     }
     // Shown as the system names them; the conversion works on the bytes.

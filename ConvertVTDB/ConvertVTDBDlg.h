@@ -23,6 +23,9 @@ public:
     ~CConvertVTDBDlg() override;
 
     bool IsSuccess() const { return m_success; }
+    // An unattended run (its messages going to a log) ends the dialog by itself when it is over,
+    // after writing the message area to the log when it holds errors or warnings.
+    void SetUnattended(bool unattended) { m_unattended = unattended; }
     CConversion* GetConversion() const { return m_conversion.get(); }
 
     void ShowActivity(const std::string& text) override;
@@ -40,12 +43,14 @@ protected:
 
 private:
     QLabel* Label(int id, const QString& text);
+    void Convert();
 
     std::vector<std::string> m_arguments;
     std::unique_ptr<IOldHerdSource> m_source;
     std::unique_ptr<CConversion> m_conversion;
     bool m_success = false;
     bool m_running = false;
+    bool m_unattended = false;
     QLabel* m_headline;
     QLabel* m_sourceLine;
     QLabel* m_middle;

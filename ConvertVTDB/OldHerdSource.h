@@ -55,5 +55,8 @@ public:
     virtual bool OpenTable(const std::string& table, std::vector<CSourceColumn>& columns, std::string& error) = 0;
     // The next row of the open table: 1 a row, 0 the end, -1 a failure (with the reason).
     virtual int NextRow(std::vector<CSourceValue>& row, std::string& error) = 0;
+    // What the reader left out of the rows read since it was last asked (a value it could not
+    // follow), each naming the table and the row.
+    virtual std::vector<std::string> TakeWarnings() { return {}; }
     virtual void Close() = 0;
 };

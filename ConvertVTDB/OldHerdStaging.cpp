@@ -112,7 +112,8 @@ bool COldHerdStaging::Create(std::string& error) {
 }
 
 COldHerdStaging::Load COldHerdStaging::LoadTable(IOldHerdSource& source, const std::string& table,
-                                                 std::string& error) {
+                                                 std::string& error,
+                                                 const std::function<bool()>& betweenRows) {
     std::vector<CSourceColumn> columns;
     if (!source.OpenTable(table, columns, error))
         return Load::Missing;
@@ -149,6 +150,11 @@ COldHerdStaging::Load COldHerdStaging::LoadTable(IOldHerdSource& source, const s
     Load result = Load::Loaded;
     std::vector<CSourceValue> row;
     for (;;) {
+        if (betweenRows && !betweenRows()) {
+            sqlite3_finalize(s);
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return Load::Stopped;
+        }
         const int got = source.NextRow(row, error);
         if (got < 0) {
             result = Load::Failed;

@@ -4,6 +4,7 @@
 // table _JetColumns (TableName, ColumnName, Ordinal, JetType), which CStagedSource reads back.
 #include "OldHerdSource.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +21,11 @@ public:
 
     bool Create(std::string& error);
 
-    enum class Load { Loaded, Missing, Failed };
+    enum class Load { Loaded, Missing, Failed, Stopped };
     // Copies one table of the source with its rows; after a failure the rows read so far stay.
-    Load LoadTable(IOldHerdSource& source, const std::string& table, std::string& error);
+    // `betweenRows` is called before every row and stops the copy (Stopped) by returning false.
+    Load LoadTable(IOldHerdSource& source, const std::string& table, std::string& error,
+                   const std::function<bool()>& betweenRows = {});
 
     sqlite3* Handle() const { return m_db; }
     const std::string& Path() const { return m_path; }

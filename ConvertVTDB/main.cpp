@@ -31,9 +31,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vantora");
-    // Unattended runs have their messages written to a file instead of shown.
-    platform::InstallMessageSinkForRun();
+    // Unattended runs have their messages written to a file instead of shown, and end by themselves.
+    const bool unattended = platform::InstallMessageSinkForRun();
     CConvertVTDBDlg dialog(std::move(arguments), MakeSource());
+    dialog.SetUnattended(unattended);
     dialog.exec();
     return dialog.IsSuccess() ? 0 : 1;
 }

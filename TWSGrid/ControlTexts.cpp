@@ -24,6 +24,8 @@ constexpr LanguageTexts kTexts[] = {
      "Sobre o controle TWSGrid"},
     {"TWSGrid Control, Version 1.0", "Control TWSGrid, versión 1.0", "TWSGrid Denetimi, Sürüm 1.0",
      "Controle TWSGrid, versão 1.0"},
+    {"Please enter a date such as %1.", "Introduzca una fecha como %1.", "Lütfen %1 gibi bir tarih girin.",
+     "Informe uma data como %1."},
 };
 
 // Qt's words in the standard edit menus of line edits and of date editors.

@@ -37,7 +37,7 @@ enum ColumnFlags : int {
     kColCheckBox = 8,
     kColTypeMask = 0x000F,
     kColReadOnly = 0x0100,
-    kColKeepTypedText = 0x0200, // a number cell keeps a text that is no number (GetTypedText)
+    kColKeepTypedText = 0x0200, // a number, whole-number or amount cell keeps a text that is no number
     kColRightAlign = 0x0400,
     kColSorted = 0x0800,
     kColThreeState = 0x1000,
@@ -92,9 +92,9 @@ public:
     virtual void AboutBox() = 0;
     virtual void SetItemData64(int row, int64_t value) = 0;
     virtual int64_t GetItemData64(int row) const = 0;
-    // The text the user typed into a number cell of a kColKeepTypedText column that is no number
-    // (the cell's value is then empty, and the cell goes on showing the text); empty for every other
-    // cell. Setting a value forgets it.
+    // The text the user typed into a number, whole-number or amount cell of a kColKeepTypedText
+    // column that is no number (the cell's value is then empty, and the cell goes on showing the
+    // text); empty for every other cell. Setting a value forgets it.
     virtual QString GetTypedText(int row, int col) const = 0;
 };
 

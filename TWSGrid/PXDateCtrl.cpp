@@ -1,24 +1,18 @@
 #include "TWSGrid/PXDateCtrl.h"
 
+#include "TWSGrid/TypedDates.h"
+#include "platform/core/TypedDate.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLocale>
 
 namespace {
 // Below every real date; the field shows it as an empty text.
 const QDate kNoDate(1752, 9, 14);
-
-QString ShortDateFormat() {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    // Two-digit years are ambiguous when typed; show the full year.
-    if (!format.contains("yyyy"))
-        format.replace("yy", "yyyy");
-    return format;
-}
 } // namespace
 
 CPXDateCtrl::CPXDateCtrl(QWidget* parent, bool allowNone) : QWidget(parent), m_edit(new QDateEdit(this)) {
@@ -44,13 +38,16 @@ CPXDateCtrl::CPXDateCtrl(QWidget* parent, bool allowNone) : QWidget(parent), m_e
         });
     }
     layout->addWidget(m_edit, 1);
-    m_edit->setDisplayFormat(ShortDateFormat());
+    m_edit->setDisplayFormat(platform::ShortDateFormat());
     m_edit->setCalendarPopup(true);
     m_edit->setMinimumDate(kNoDate);
     m_edit->setSpecialValueText(QStringLiteral(" "));
     m_edit->setDate(QDate::currentDate());
     m_calendar = m_edit->calendarWidget();
     m_calendar->installEventFilter(this);
+    // A date typed whole; this editor's own handling of keys (an empty field starts from today) comes
+    // first, so it is installed after.
+    tws::AttachTypedDates(m_edit);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);

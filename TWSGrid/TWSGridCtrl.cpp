@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -53,59 +52,24 @@ double ScaleFactor(const QWidget* widget) {
     return widget->logicalDpiY() / 96.0;
 }
 
-QString LocaleDecimalPoint() {
-    return QLocale().decimalPoint();
-}
-
-// The leading whole number of a text (blanks, optional sign, digits; the rest ignored); 0 when it
-// has no digit, the nearest limit when it is too large.
-int ParseWholeNumber(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == '-' || text.at(i) == '+'))
-        negative = text.at(i++) == '-';
-    long long value = 0;
-    for (; i < text.size() && text.at(i) >= '0' && text.at(i) <= '9'; ++i) {
-        value = value * 10 + (text.at(i).unicode() - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-// The marks of the interface language, which speaks through the default locale.
+// Numbers are typed and shown with the marks of the interface language, never the system's.
 platform::NumberMarks TypedNumberMarks() {
-    return QLocale().decimalPoint() == "," ? platform::kCommaDecimal : platform::kPointDecimal;
+    return platform::InterfaceNumberMarks();
 }
 
-// A number as the user typed it, in the form "-1500.25"; nothing when it is no number (see
-// platform::NormalizeTypedNumber).
-std::optional<QString> NormalizeTypedNumber(const QString& text) {
-    const auto normalized = platform::NormalizeTypedNumber(text.toStdString(), TypedNumberMarks());
-    if (!normalized)
-        return std::nullopt;
-    return QString::fromStdString(*normalized);
-}
-
-// A number typed by the user (see NormalizeTypedNumber); "-" or "." alone are 0.
-QVariant ParseNumber(const QString& text) {
-    if (text.isEmpty())
+// A whole number typed by the user, read as every number a user types is; nothing when it is no
+// whole number of the cell's size.
+QVariant ParseWholeNumber(const QString& text) {
+    const auto number = platform::ParseTypedWhole(text.toStdString(), TypedNumberMarks());
+    if (!number || *number < INT_MIN || *number > INT_MAX)
         return {};
-    const auto normalized = NormalizeTypedNumber(text);
-    if (!normalized) {
-        // A sign or a decimal mark alone is a number being typed.
-        const QString t = text.trimmed();
-        const QString rest = t.startsWith('-') ? t.mid(1) : t;
-        const bool started = rest.isEmpty() ? !t.isEmpty() : rest == "." || rest == QLocale().decimalPoint();
-        return started ? QVariant(0.0) : QVariant();
-    }
-    bool ok = false;
-    const double value = QLocale::c().toDouble(*normalized, &ok);
-    return ok ? value : 0.0;
+    return static_cast<int>(*number);
+}
+
+// A number typed by the user; nothing when it is no number (a sign or a mark alone included).
+QVariant ParseNumber(const QString& text) {
+    const auto number = platform::ParseTypedNumber(text.toStdString(), TypedNumberMarks());
+    return number ? QVariant(*number) : QVariant();
 }
 
 // An amount typed by the user, read as every amount a user types is.
@@ -117,19 +81,11 @@ QVariant ParseCurrency(const QString& text) {
 }
 
 QString FormatNumber(double value) {
-    QString text = QString::number(value, 'f', 2);
-    const QString localePoint = LocaleDecimalPoint();
-    if (localePoint != ".")
-        text.replace('.', localePoint);
-    return text;
+    return QString::fromStdString(platform::FormatTypedNumber(value, 2, TypedNumberMarks()));
 }
 
 QString FormatCurrency(const Currency& amount) {
-    QString text = QString::fromStdString(amount.ToString());
-    const QString localePoint = LocaleDecimalPoint();
-    if (localePoint != ".")
-        text.replace('.', localePoint);
-    return text;
+    return QString::fromStdString(platform::StoredToTypedNumber(amount.ToString(), TypedNumberMarks()));
 }
 
 bool IsType(const QVariant& value, int typeId) {
@@ -569,8 +525,6 @@ QWidget* CTWSGridCtrl::CreateEditor(const ColInfo& col) {
         if (flags & tws::kColUpperCase)
             edit->setValidator(new UpperCaseValidator(edit));
         edit->setReadOnly(flags & tws::kColReadOnly);
-        if (col.Type() == tws::kColWholeNumber)
-            edit->installEventFilter(this); // digits only from the keyboard
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { OnEditChange(edit); });
         connect(edit, &CTWSGEditFlat::focusEntered, this, [this, edit] { OnEditorFocusIn(edit); });
         connect(edit, &CTWSGEditFlat::focusLeft, this, [this, edit] { OnEditorFocusOut(edit); });
@@ -753,26 +707,22 @@ void CTWSGridCtrl::ShowCellValue(int visibleRow, int col, const QVariant& value)
     const ColInfo& info = *m_columns[col];
     switch (info.Type()) {
     case tws::kColWholeNumber:
-        static_cast<QLineEdit*>(editor)->setText(
-            IsType(value, QMetaType::Int) ? QString::number(value.toInt()) : QString());
-        break;
-    case tws::kColNumber: {
+    case tws::kColNumber:
+    case tws::kColCurrency: {
         // A text that is no number stays as typed, so the user sees what the host refuses.
         QString text;
-        if (IsType(value, QMetaType::Double))
+        if (info.Type() == tws::kColWholeNumber && IsType(value, QMetaType::Int))
+            text = QString::number(value.toInt());
+        else if (info.Type() == tws::kColNumber && IsType(value, QMetaType::Double))
             text = FormatNumber(value.toDouble());
+        else if (info.Type() == tws::kColCurrency && IsType(value, qMetaTypeId<Currency>()) &&
+                 !value.value<Currency>().IsNull())
+            text = FormatCurrency(value.value<Currency>());
         else if (const int row = m_topRow + visibleRow; row < RowCount())
             text = GetTypedText(row, col);
         static_cast<QLineEdit*>(editor)->setText(text);
         break;
     }
-    case tws::kColCurrency:
-        static_cast<QLineEdit*>(editor)->setText(value.canConvert<Currency>() && value.isValid() &&
-                                                         value.typeId() == qMetaTypeId<Currency>() &&
-                                                         !value.value<Currency>().IsNull()
-                                                     ? FormatCurrency(value.value<Currency>())
-                                                     : QString());
-        break;
     case tws::kColText:
         static_cast<QLineEdit*>(editor)->setText(IsType(value, QMetaType::QString) ? value.toString()
                                                                                    : QString());
@@ -903,14 +853,12 @@ void CTWSGridCtrl::OnEditChange(QWidget* editor) {
     if (!pos.Found())
         return;
     const QString text = static_cast<QLineEdit*>(editor)->text();
-    QVariant value;
-    switch (m_columns[pos.col]->Type()) {
-    case tws::kColWholeNumber:
-        if (!text.isEmpty())
-            value = ParseWholeNumber(text);
-        break;
-    case tws::kColNumber:
-        value = ParseNumber(text);
+    const int type = m_columns[pos.col]->Type();
+    QVariant value = text;
+    if (type == tws::kColWholeNumber || type == tws::kColNumber || type == tws::kColCurrency) {
+        value = type == tws::kColWholeNumber ? ParseWholeNumber(text)
+                : type == tws::kColNumber    ? ParseNumber(text)
+                                             : ParseCurrency(text);
         if (const int row = m_topRow + pos.visibleRow; row < RowCount()) {
             if (!value.isValid() && !text.trimmed().isEmpty() &&
                 (m_columns[pos.col]->flags & tws::kColKeepTypedText))
@@ -918,13 +866,6 @@ void CTWSGridCtrl::OnEditChange(QWidget* editor) {
             else
                 m_rows[row]->typed.erase(pos.col);
         }
-        break;
-    case tws::kColCurrency:
-        value = ParseCurrency(text);
-        break;
-    default:
-        value = text;
-        break;
     }
     StoreUserValue(editor, value, true, true, true);
 }
@@ -1154,18 +1095,12 @@ bool CTWSGridCtrl::eventFilter(QObject* watched, QEvent* event) {
             OnHeaderTrackEnd();
         return false;
     }
-    const int type = watched->property("twsType").toInt();
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool tabKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (tabKey && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             OnTab(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
             return true;
-        }
-        if (type == tws::kColWholeNumber && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && !(text.at(0) >= '0' && text.at(0) <= '9'))
-                return true; // only digits are typed into a whole-number cell
         }
     } else if (event->type() == QEvent::Wheel) {
         auto* widget = qobject_cast<QWidget*>(watched);

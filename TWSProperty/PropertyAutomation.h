@@ -104,6 +104,9 @@ public:
     // platform::DateTime, an empty QVariant or a twsproperty::ErrorValue as the row type says.
     virtual QVariant GetValue(long row) = 0;
     virtual void SetValue(long row, const QVariant& value) = 0;
+    // The text typed into a whole-number row that is no whole number (its value is then an error
+    // value, as for an empty row); empty for every other row.
+    virtual QString GetTypedText(long row) const = 0;
     virtual long GetType(long row) const = 0;
     virtual std::int32_t GetItemData(long row) const = 0;
     virtual void SetItemData(long row, std::int32_t data) = 0;

@@ -4,10 +4,13 @@
 #include "TWSGrid/FlatComboBox.h"
 #include "TWSGrid/FlatEdit.h"
 #include "TWSGrid/ScrollPaging.h"
+#include "TWSGrid/TypedDates.h"
 #include "TWSProperty/ChoiceList.h"
 #include "TWSProperty/MultipickCtrl.h"
 #include "TWSProperty/PropertyTexts.h"
 #include "TWSProperty/WealthyEditCtrl.h"
+#include "platform/core/Text.h"
+#include "platform/core/TypedDate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 using namespace twsproperty;
 
@@ -108,6 +112,16 @@ bool IntegerOf(const QVariant& v, qint64* out) {
     }
 }
 
+// A whole number typed into a row, read as every number a user types is; nothing when the text is
+// no whole number of the row's size (a sign alone included).
+std::optional<int> TypedWhole(const QString& text) {
+    const auto number = platform::ParseTypedWhole(text.toStdString(), platform::InterfaceNumberMarks());
+    if (!number || *number < std::numeric_limits<std::int32_t>::min() ||
+        *number > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
 // The text of a variant given to a text row: an empty variant is an empty text.
 QString TextOf(const QVariant& v) {
     if (!v.isValid() || IsErrorValue(v))
@@ -115,13 +129,6 @@ QString TextOf(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<platform::DateTime>())
         return QString::fromStdString(v.value<platform::DateTime>().ToIsoString());
     return v.toString();
-}
-
-// The user's short date form, always with a four-digit year so no century is guessed.
-QString ShortDateFormat() {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    format.replace(QRegularExpression(QStringLiteral("(?<!y)yy(?!y)")), QStringLiteral("yyyy"));
-    return format;
 }
 
 } // namespace
@@ -276,8 +283,9 @@ bool CTWSPropertyCtrl::CreateRowWindows(ROW_INFO& info, const QString& choiceLis
     }
     case RowDate: {
         auto* date = new QDateTimeEdit(QDateTime::currentDateTime(), this);
-        date->setDisplayFormat(ShortDateFormat());
+        date->setDisplayFormat(platform::ShortDateFormat());
         date->setCalendarPopup(true);
+        tws::AttachTypedDates(date);
         info.dateField = date;
         break;
     }
@@ -451,22 +459,9 @@ QVariant CTWSPropertyCtrl::GetValue(long row) {
         return MakeErrorValue();
     }
     case RowWholeNumber: {
-        const QString text = info.textField->text().trimmed();
-        static const QRegularExpression whole(QStringLiteral("^[-+]?[0-9]*$"));
-        if (text.isEmpty() || !whole.match(text).hasMatch())
-            return MakeErrorValue();
-        const bool negative = text.startsWith(QLatin1Char('-'));
-        const QString digits = text.mid(text.front().isDigit() ? 0 : 1);
-        if (digits.isEmpty())
-            return 0; // a lone sign
-        bool ok = false;
-        const qlonglong magnitude = digits.toLongLong(&ok);
-        const qlonglong value = negative ? -magnitude : magnitude;
         // A number too large for the field is not a value, rather than a wrapped one.
-        if (!ok || value < std::numeric_limits<std::int32_t>::min() ||
-            value > std::numeric_limits<std::int32_t>::max())
-            return MakeErrorValue();
-        return int(value);
+        const auto number = TypedWhole(info.textField->text());
+        return number ? QVariant(*number) : MakeErrorValue();
     }
     case RowDate: {
         const platform::DateTime date = platform::DateTime::FromQDateTime(info.dateField->dateTime());
@@ -490,6 +485,14 @@ QVariant CTWSPropertyCtrl::GetValue(long row) {
     }
 }
 
+QString CTWSPropertyCtrl::GetTypedText(long row) const {
+    const ROW_INFO& info = Row(row);
+    if (info.Kind() != RowWholeNumber)
+        return {};
+    const QString text = info.textField->text();
+    return text.trimmed().isEmpty() || TypedWhole(text) ? QString() : text;
+}
+
 void CTWSPropertyCtrl::SetValue(long row, const QVariant& value) {
     ROW_INFO* info = &Row(row);
     switch (info->Kind()) {
@@ -505,7 +508,9 @@ void CTWSPropertyCtrl::SetValue(long row, const QVariant& value) {
         }
         ChoiceBox* box = info->choiceField;
         const QString wanted = TextOf(value);
-        int found = -1;
+        // The item written exactly is taken before one that differs only in letter case, so that a
+        // host that offers both gets back the text it wrote.
+        int found = box->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
         for (int i = 0; i < box->count() && found < 0; ++i)
             if (QString::compare(box->itemText(i), wanted, Qt::CaseInsensitive) == 0)
                 found = i;

@@ -44,6 +44,7 @@ public:
     void SetRelationship(long row, short relationship) override;
     QVariant GetValue(long row) override;
     void SetValue(long row, const QVariant& value) override;
+    QString GetTypedText(long row) const override;
     long GetType(long row) const override;
     std::int32_t GetItemData(long row) const override;
     void SetItemData(long row, std::int32_t data) override;

@@ -31,6 +31,10 @@ public:
     virtual void LoadTestFields() = 0;
     virtual long AddField(long fieldDefID, short op, const QVariant& value, bool show) = 0;
     virtual QVariant GetFieldValue(long fieldIndex) = 0;
+    // The text the user typed or pasted into a whole-number or decimal criterion that is no number
+    // as the interface language writes numbers (its value is then empty, and the cell goes on
+    // showing the text); empty for every other criterion. Setting the criterion forgets it.
+    virtual QString GetFieldTypedText(long fieldIndex) = 0;
     virtual long SetField(long fieldIndex, long fieldDefID, short op, const QVariant& value, bool show) = 0;
     virtual long InsertFieldDef(const std::string& fieldName, long index, short fieldType,
                                 const std::string& unitsOrEnumString) = 0;

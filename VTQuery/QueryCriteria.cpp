@@ -133,6 +133,11 @@ QVariant CQueryCriteria::GetFieldValue(long fieldIndex) const {
     return row < 0 ? QVariant(QString()) : m_rows[row].m_value;
 }
 
+QString CQueryCriteria::GetFieldTypedText(long fieldIndex) const {
+    const int row = FieldIndexToRow(fieldIndex);
+    return row < 0 ? QString() : m_rows[row].m_typedText;
+}
+
 std::string CQueryCriteria::GetFieldDefName(long fieldIndex) const {
     const CFieldDef* def = DefOfRow(FieldIndexToRow(fieldIndex));
     return def ? def->m_name : std::string();
@@ -186,6 +191,7 @@ long CQueryCriteria::SetField(long fieldIndex, long fieldDefID, short op, const 
     row.m_fieldDefID = fieldDefID;
     row.m_operator = op;
     row.m_value = StoredValue(fieldDefID, value);
+    row.m_typedText.clear();
     row.m_show = show;
     return 0;
 }
@@ -277,7 +283,13 @@ bool CQueryCriteria::ChooseField(int row, long fieldDefID) {
     const std::vector<short> offered = OperatorsFor(def.m_type);
     if (std::find(offered.begin(), offered.end(), field.m_operator) == offered.end())
         field.m_operator = 0;
+    // Numbers carry over by their value; text typed that is no number is read again as typed.
+    const CFieldDef* oldDef = DefOfRow(row);
+    const bool unread = oldDef && (oldDef->m_type == kWholeNumberField || oldDef->m_type == kDecimalField) &&
+                        !field.m_value.isValid();
     const std::string oldText = ValueText(row, false);
+    const std::string oldNumber = unread ? oldText : ValueTextWith(row, false, platform::kPointDecimal);
+    field.m_typedText.clear();
     const bool wasNewRow = row == RowCount() - 1;
     field.m_fieldDefID = fieldDefID;
     for (int above = 0; above < row; ++above)
@@ -285,13 +297,19 @@ bool CQueryCriteria::ChooseField(int row, long fieldDefID) {
             field.m_show = false;
     switch (def.m_type) {
     case kWholeNumberField:
-        field.m_value = ReadWholeNumber(oldText);
+        if (unread)
+            SetWholeNumber(row, oldNumber);
+        else
+            field.m_value = ReadWholeNumber(oldNumber);
         break;
     case kTextField:
         field.m_value = QString::fromStdString(oldText);
         break;
     case kDecimalField:
-        field.m_value = ReadDecimalNumber(oldText);
+        if (unread)
+            SetDecimalNumber(row, oldNumber);
+        else
+            field.m_value = ReadDecimalNumber(oldNumber);
         break;
     case kDateField:
         field.m_value = QString(); // today
@@ -345,12 +363,22 @@ void CQueryCriteria::SetText(int row, const QString& text) {
     m_rows[row].m_value = text;
 }
 
+void CQueryCriteria::KeepNumber(int row, std::optional<QVariant> read, const std::string& typed) {
+    CField& field = m_rows[row];
+    field.m_value = read ? *read : QVariant();
+    field.m_typedText = read ? QString() : QString::fromStdString(typed);
+}
+
 void CQueryCriteria::SetWholeNumber(int row, const std::string& text) {
-    m_rows[row].m_value = ReadWholeNumber(text);
+    const std::optional<long long> whole = platform::ParseTypedWhole(text, platform::InterfaceNumberMarks());
+    // The criterion holds a 32-bit number: a larger one is refused, never cut to fit.
+    const bool fits = whole && *whole >= INT_MIN && *whole <= INT_MAX;
+    KeepNumber(row, fits ? std::optional<QVariant>(static_cast<int>(*whole)) : std::nullopt, text);
 }
 
 void CQueryCriteria::SetDecimalNumber(int row, const std::string& text) {
-    m_rows[row].m_value = ReadDecimalNumber(text);
+    const std::optional<double> number = platform::ParseTypedNumber(text, platform::InterfaceNumberMarks());
+    KeepNumber(row, number ? std::optional<QVariant>(*number) : std::nullopt, text);
 }
 
 void CQueryCriteria::ToggleShow(int row) {
@@ -401,6 +429,23 @@ std::string CQueryCriteria::RelativeDateText(const std::string& stored) {
 }
 
 std::string CQueryCriteria::ValueText(int row, bool withUnits) {
+    return ValueTextWith(row, withUnits, platform::InterfaceNumberMarks());
+}
+
+std::string CQueryCriteria::EditText(int row) {
+    const CFieldDef* def = DefOfRow(row);
+    if (!def || def->m_type != kDecimalField || !m_rows[row].m_value.isValid())
+        return ValueText(row, false);
+    // The table rounds to one decimal; the edit shows the value the criterion holds.
+    const double value = m_rows[row].m_value.toDouble();
+    const platform::NumberMarks marks = platform::InterfaceNumberMarks();
+    const std::string oneDecimal = platform::FormatTypedNumber(value, 1, marks);
+    if (platform::ParseTypedNumber(oneDecimal, marks) == value)
+        return oneDecimal;
+    return platform::FormatTypedNumber(value, -1, marks);
+}
+
+std::string CQueryCriteria::ValueTextWith(int row, bool withUnits, platform::NumberMarks marks) {
     const CFieldDef* def = DefOfRow(row);
     if (!def)
         return std::string();
@@ -410,13 +455,17 @@ std::string CQueryCriteria::ValueText(int row, bool withUnits) {
     std::string text;
     switch (def->m_type) {
     case kWholeNumberField:
+        if (!field.m_value.isValid())
+            return field.m_typedText.toStdString(); // as typed, for the user to mend
         text = std::to_string(field.m_value.toInt());
         break;
     case kTextField:
         text = ToStd(field.m_value);
         break;
     case kDecimalField:
-        text = platform::FormatFixed(field.m_value.toDouble(), 1);
+        if (!field.m_value.isValid())
+            return field.m_typedText.toStdString();
+        text = platform::FormatTypedNumber(field.m_value.toDouble(), 1, marks);
         break;
     case kChoiceField: {
         const int index = field.m_value.toInt();

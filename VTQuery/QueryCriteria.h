@@ -3,8 +3,10 @@
 // the host offers, the rows of the table (criteria, OR separators and the new-criterion row at the
 // end) and the selection. Widget-free, so the table's rules are tested without a display.
 #include "VTQuery/QueryWords.h"
+#include "platform/core/Text.h"
 
 #include <QVariant>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct CField {
     long m_fieldDefID = -1;
     short m_operator = 0;
     QVariant m_value;
+    // What the user typed into a number criterion that is no number; its value is then empty, and
+    // the cell goes on showing the text so the host can refuse it.
+    QString m_typedText;
     bool m_show = true;
     bool m_orRow = false;
 
@@ -68,6 +73,8 @@ public:
     long GetFieldDefID(long fieldIndex) const;
     bool GetFieldShow(long fieldIndex) const;
     QVariant GetFieldValue(long fieldIndex) const;
+    // The text typed into a whole-number or decimal criterion that is no number; empty otherwise.
+    QString GetFieldTypedText(long fieldIndex) const;
     std::string GetFieldDefName(long fieldIndex) const;
     bool GetFieldBeginOR(long fieldIndex) const;
     long AddField(long fieldDefID, short op, const QVariant& value, bool show);
@@ -89,6 +96,9 @@ public:
     void ChooseDirection(int row, int directionIndex);
     void StepCount(int row, int step);
     void SetText(int row, const QString& text);
+    // Typed or pasted numbers, read with the interface language's marks; text that is no number
+    // (a sign or mark alone, letters among digits, grouping that reads two ways, more digits than
+    // a double holds, a whole number beyond 32 bits) leaves the value empty and is kept as typed.
     void SetWholeNumber(int row, const std::string& text);
     void SetDecimalNumber(int row, const std::string& text);
     void ToggleShow(int row);
@@ -100,12 +110,18 @@ public:
     // The lookup key of an operator: "?" for an unknown code.
     static std::string OperatorKey(short op, bool dateField);
     std::string OperatorWord(short op, short fieldType);
-    // The value as the table shows it, with the units when asked; empty for operator 0.
+    // The value as the table shows it, with the units when asked; empty for operator 0. Numbers
+    // have the interface language's decimal mark; text typed that is no number shows as typed.
     std::string ValueText(int row, bool withUnits);
+    // The value as its edit shows it for typing: as the table shows it, with a decimal number's
+    // every decimal, in the form the edit reads back.
+    std::string EditText(int row);
     // The relative-date words: "3 days ago", "Today".
     std::string RelativeDateText(const std::string& stored);
 
 private:
+    std::string ValueTextWith(int row, bool withUnits, platform::NumberMarks marks);
+    void KeepNumber(int row, std::optional<QVariant> read, const std::string& typed);
     CField MakeRow(long fieldDefID, short op, const QVariant& value, bool show) const;
     QVariant StoredValue(long fieldDefID, const QVariant& value) const;
     bool IsCriterionIndex(long fieldIndex) const;

@@ -474,7 +474,7 @@ void CVTQueryCtrl::PlaceEditors(bool openList) {
                                                                    : m_floatEdit;
             edit->setGeometry(valueCell);
             edit->show();
-            edit->setText(Q(m_criteria.ValueText(row, false)));
+            edit->setText(Q(m_criteria.EditText(row)));
             edit->setFocus();
             break;
         }
@@ -714,6 +714,9 @@ bool CVTQueryCtrl::GetFieldShow(long fieldIndex) {
 }
 QVariant CVTQueryCtrl::GetFieldValue(long fieldIndex) {
     return m_criteria.GetFieldValue(fieldIndex);
+}
+QString CVTQueryCtrl::GetFieldTypedText(long fieldIndex) {
+    return m_criteria.GetFieldTypedText(fieldIndex);
 }
 std::string CVTQueryCtrl::GetFieldDefName(long fieldIndex) {
     return m_criteria.GetFieldDefName(fieldIndex);

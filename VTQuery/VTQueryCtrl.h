@@ -35,6 +35,7 @@ public:
     void LoadTestFields() override;
     long AddField(long fieldDefID, short op, const QVariant& value, bool show) override;
     QVariant GetFieldValue(long fieldIndex) override;
+    QString GetFieldTypedText(long fieldIndex) override;
     long SetField(long fieldIndex, long fieldDefID, short op, const QVariant& value, bool show) override;
     long InsertFieldDef(const std::string& fieldName, long index, short fieldType,
                         const std::string& unitsOrEnumString) override;

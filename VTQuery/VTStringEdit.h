@@ -11,38 +11,27 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
-// A number edit refuses, with a beep, any change that leaves more than digits with one leading sign
-// (and, for decimals, one point); the text and selection stay as they were.
+// A number edit takes every key and every paste, as the program's other number fields do: the
+// criterion reads the text, and text that is no number stays shown for the host to refuse, rather
+// than a key being dropped unseen ("18O" meant for 180 would leave 18).
 class CVTNumberEdit : public CVTStringEdit {
     Q_OBJECT
 public:
-    CVTNumberEdit(bool allowPoint, QWidget* parent);
-    static bool IsAcceptable(const QString& text, bool allowPoint);
+    explicit CVTNumberEdit(QWidget* parent);
 
 signals:
-    // A change that passed the check.
+    // Every change the user made, typed or pasted.
     void numberEdited(const QString& text);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void OnTextEdited(const QString& text);
-
-    bool m_allowPoint;
-    QString m_lastGood;
-    int m_lastCursor = 0;
-    bool m_inKey = false;
 };
 
 class CVTIntEdit : public CVTNumberEdit {
     Q_OBJECT
 public:
-    explicit CVTIntEdit(QWidget* parent) : CVTNumberEdit(false, parent) { setText("0"); }
+    explicit CVTIntEdit(QWidget* parent) : CVTNumberEdit(parent) { setText("0"); }
 };
 
 class CVTFloatEdit : public CVTNumberEdit {
     Q_OBJECT
 public:
-    explicit CVTFloatEdit(QWidget* parent) : CVTNumberEdit(true, parent) { setText("0.0"); }
+    explicit CVTFloatEdit(QWidget* parent) : CVTNumberEdit(parent) { setText("0.0"); }
 };

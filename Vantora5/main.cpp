@@ -31,24 +31,37 @@ int main(int argc, char** argv) {
     // The arguments Qt left (it takes its own options out of argv), with file names as their bytes.
     CVantoraApp app(argc, argv, CVantoraApp::Options());
     InstallHerdDocuments(app);
-    // The automation object answers for the herd opened first.
-    auto firstHerd = [&app]() -> CHerdWindowDocument* {
-        for (platform::Document* document : app.GetDocuments())
-            if (auto* herd = dynamic_cast<CHerdWindowDocument*>(document))
-                return herd;
-        return nullptr;
-    };
+    // The automation object answers for the herd its clients asked for: the one the handheld
+    // conduit's setting names, opened without a window at a client's first call.
+    std::unique_ptr<CHerdWindowDocument> automationHerd;
     CVantoraAutomation::State state;
-    state.pathName = [firstHerd] { return firstHerd() ? firstHerd()->GetHerd().GetPathName() : std::string(); };
-    state.speciesCode = [firstHerd] { return firstHerd() ? firstHerd()->GetHerd().GetSpeciesID() : 1; };
+    state.create = [&automationHerd](std::string& error) {
+        if (automationHerd)
+            return true;
+        auto herd = std::make_unique<CHerdWindowDocument>();
+        if (!herd->OpenForAutomation(error))
+            return false;
+        automationHerd = std::move(herd);
+        return true;
+    };
+    state.pathName = [&automationHerd] {
+        return automationHerd ? automationHerd->GetHerd().GetPathName() : std::string();
+    };
+    state.speciesCode = [&automationHerd] {
+        return automationHerd ? automationHerd->GetHerd().GetSpeciesID() : 1;
+    };
     state.languageID = [&app] { return app.GetLanguage(); };
     state.version = [] { return std::pair<int, int>(platform::kVersionMajor, platform::kVersionMinor); };
     CVantoraAutomation automation(state);
 
     if (!app.InitInstance())
         return app.GetExitStatus();
-    // One running program serves every client; without a session bus there is no automation.
+    // One running program serves every client; without a session bus there is no automation. A
+    // program started for automation has no window: it ends when its last client has gone.
     automation.Register();
+    if (app.IsStartedForAutomation())
+        QObject::connect(&automation, &CVantoraAutomation::lastClientGone, &application,
+                         &QCoreApplication::quit, Qt::QueuedConnection);
     const int result = QApplication::exec();
     app.ExitInstance();
     return result;

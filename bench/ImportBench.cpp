@@ -2,7 +2,9 @@
 // found by its computer number, its Animal row updated, the Test, Lactation rows written, progress
 // reported after every record), against a floor: the same Test and Lactation rows written with
 // plain SQLite statements in one transaction. The counter per_floor is the engine's time over the
-// floor's, each measured on a fresh copy of the herd file.
+// floor's, each measured on a fresh copy of the herd file. The floor's connection is opened as the
+// program opens its own (foreign keys on, which the counter foreign_keys shows), so both pay for
+// the same checks.
 //
 // Beside it, a herd's worth of new animals with a calving on one day: every record makes an animal,
 // places it in a group and records its calving through the event service. Its floor inserts the
@@ -11,6 +13,7 @@
 // show whether the engine's time grows with the records alone.
 #include "HerdGenerator.h"
 
+#include "database/VTDatabase.h"
 #include "document/VantoraDoc.h"
 #include "import/ImportData.h"
 
@@ -108,11 +111,35 @@ void Exec(sqlite3* db, const char* sql) {
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-// The rows of the test day, written as directly as SQLite allows.
-void WriteFloor(const std::string& path, const std::vector<Cow>& cows) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        throw std::runtime_error("cannot open " + path);
+int ReadOne(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    const int value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// The herd file on a connection the program's own way (its collation, its wait for a busy file and
+// its foreign keys), for the floor's plain statements.
+class FloorConnection {
+public:
+    explicit FloorConnection(const std::string& path) { m_db.Open(path, true); }
+    sqlite3* Handle() const { return m_db.GetHandle(); }
+    bool ForeignKeys() const { return ReadOne(Handle(), "PRAGMA foreign_keys") == 1; }
+
+private:
+    CVTDatabase m_db;
+};
+
+// Whether the floor last ran with foreign keys on.
+bool g_floorForeignKeys = false;
+
+// The rows of the test day, written as directly as SQLite allows. (Not inlined, so that an
+// instruction count finds the floor by its name.)
+[[gnu::noinline]] void WriteFloor(const std::string& path, const std::vector<Cow>& cows) {
+    FloorConnection connection(path);
+    g_floorForeignKeys = connection.ForeignKeys();
+    sqlite3* db = connection.Handle();
     Exec(db, "BEGIN IMMEDIATE");
     Exec(db, "INSERT INTO Test (TestID, TestDate, TestNotes, TestType, UseIndividualMilkings) VALUES "
              "((SELECT IFNULL(MAX(TestID), 0) + 1 FROM Test), '20240615000000', 'Created from external "
@@ -133,7 +160,6 @@ void WriteFloor(const std::string& path, const std::vector<Cow>& cows) {
     }
     sqlite3_finalize(insert);
     Exec(db, "COMMIT");
-    sqlite3_close(db);
 }
 
 double Milliseconds(std::chrono::steady_clock::time_point start) {
@@ -179,6 +205,7 @@ void MeasureImport(benchmark::State& state, const std::string& herd, const std::
     state.counters["records"] = records;
     state.counters["floor_ms"] = floor / static_cast<double>(state.iterations());
     state.counters["per_floor"] = engine / floor;
+    state.counters["foreign_keys"] = g_floorForeignKeys ? 1 : 0;
 }
 
 void BM_ImportTestDay(benchmark::State& state) {
@@ -233,21 +260,13 @@ private:
     int m_count;
 };
 
-int ReadOne(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    const int value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
-    sqlite3_finalize(statement);
-    return value;
-}
-
 // The rows the import writes for each new animal, written as directly as SQLite allows: the Animal
 // row, its GroupMembership, the calving Event with one EventArg per argument of the event type
 // (no value given), and the reminder the calving sets off (an Event in the future).
-void WriteNewAnimalsFloor(const std::string& path, int count) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        throw std::runtime_error("cannot open " + path);
+[[gnu::noinline]] void WriteNewAnimalsFloor(const std::string& path, int count) {
+    FloorConnection connection(path);
+    g_floorForeignKeys = connection.ForeignKeys();
+    sqlite3* db = connection.Handle();
     Exec(db, "BEGIN IMMEDIATE");
     const int firstAnimal = ReadOne(db, "SELECT IFNULL(MAX(AnimalID), 0) + 1 FROM Animal");
     const int firstEvent = ReadOne(db, "SELECT IFNULL(MAX(EventID), 0) + 1 FROM Event");
@@ -333,7 +352,6 @@ void WriteNewAnimalsFloor(const std::string& path, int count) {
     for (sqlite3_stmt* statement : {animal, member, event, argument, reminder})
         sqlite3_finalize(statement);
     Exec(db, "COMMIT");
-    sqlite3_close(db);
 }
 
 void BM_ImportNewAnimals(benchmark::State& state) {

@@ -5,9 +5,11 @@
 #include "database/Messages.h"
 #include "database/VTTransactionGuard.h"
 #include "model/Animal.h"
+#include "model/Formatting.h"
 #include "model/HerdDocument.h"
 #include "model/VantoraObject.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -15,16 +17,6 @@ namespace {
 
 int NumberOrNone(int stored) {
     return stored == kNullLong ? -1 : stored;
-}
-
-// "None" (-1) is stored as NULL, which every reference of the file reads as no reference.
-int StoredReference(int id) {
-    return id == -1 ? kNullLong : id;
-}
-
-// A date without a value is stored as NULL.
-platform::DateTime StoredDate(const platform::DateTime& date) {
-    return date.IsValid() ? date : platform::DateTime::Null();
 }
 
 // The barn name of the first other animal the filter finds; nothing when there is none.
@@ -75,34 +67,177 @@ void ReadRow(const CAnimalRS& rs, AnimalDetailsRecord& record) {
     record.billingProfileID = NumberOrNone(rs.m_BillingProfileID);
 }
 
-template <typename T> bool Same(const T& a, const T& b) {
-    return a == b;
+using R = AnimalDetailsRecord;
+
+// How a value of the record is stored in its column and named in messages.
+enum class Kind {
+    Text,      // a text, stored as it is
+    Reference, // another object (a choice on the page), -1 stored as NULL
+    Number,    // a number the user types, -1 (empty) stored as NULL
+    Whole,     // a number stored as it is
+    Sex,       // the female flag, stored as "F" or "M"
+    Flag,      // a check box, stored as 0 or 1
+    Date       // a date, none stored as NULL
+};
+
+struct Field {
+    const char* column;
+    const char* group; // the page's group the label sits in, or null
+    const char* label;
+    Kind kind;
+    std::string R::*text = nullptr;
+    int R::*number = nullptr;
+    bool R::*flag = nullptr;
+    platform::DateTime R::*date = nullptr;
+};
+
+Field TextField(const char* column, const char* label, std::string R::*member, const char* group = nullptr) {
+    return {.column = column, .group = group, .label = label, .kind = Kind::Text, .text = member};
 }
-// A date box left empty gives no date, whichever way the row held none.
-bool Same(const platform::DateTime& a, const platform::DateTime& b) {
-    return a == b || (!a.IsValid() && !b.IsValid());
+Field NumberField(Kind kind, const char* column, const char* label, int R::*member,
+                  const char* group = nullptr) {
+    return {.column = column, .group = group, .label = label, .kind = kind, .number = member};
+}
+Field FlagField(Kind kind, const char* column, const char* label, bool R::*member) {
+    return {.column = column, .group = nullptr, .label = label, .kind = kind, .flag = member};
+}
+Field DateField(const char* column, const char* label, platform::DateTime R::*member) {
+    return {.column = column, .group = nullptr, .label = label, .kind = Kind::Date, .date = member};
 }
 
-// The values the user changed since the window read them, put over the row as it is now, so that
-// a change made meanwhile by another window stays.
-template <typename... Member>
-void KeepEdits(AnimalDetailsRecord& stored, const AnimalDetailsRecord& edited,
-               const AnimalDetailsRecord& loaded, Member... members) {
-    ((Same(edited.*members, loaded.*members) ? void() : void(stored.*members = edited.*members)), ...);
+// The values of the window, with the labels of their pages.
+const Field kFields[] = {
+    TextField("BarnName", "Barn Name or Number:", &R::barnName),
+    TextField("RegisteredName", "Registered Name:", &R::registeredName),
+    TextField("Tag", "Visible Tag:", &R::visibleTag),
+    TextField("RegistrationNumber", "Registration ID:", &R::registrationID),
+    TextField("OtherID", "Other ID:", &R::otherID),
+    TextField("MonitorTag", "Monitor Tag:", &R::monitorTag),
+    TextField("Notes", "Notes:", &R::notes),
+    TextField("USAIN", "RFID:", &R::rfid),
+    FlagField(Kind::Sex, "Sex", "Gender", &R::female),
+    NumberField(Kind::Reference, "BreedID", "Breed:", &R::breedID),
+    FlagField(Kind::Flag, "DoNotBreed", "Do Not Breed", &R::doNotBreed),
+    NumberField(Kind::Number, "ComputerNumber", "Computer/DHI Number:", &R::computerNumber),
+    NumberField(Kind::Number, "ParlorNumber", "Parlor Number:", &R::parlorNumber),
+    DateField("Birthday", "Date of Birth:", &R::birthday),
+    DateField("WeaningDate", "Weaning Date:", &R::weaningDate),
+    DateField("NeuteringDate", "Neutering Date:", &R::neuteringDate),
+    NumberField(Kind::Reference, "SireID", "Sire", &R::sireID),
+    NumberField(Kind::Reference, "DamID", "Dam", &R::damID),
+    NumberField(Kind::Reference, "PurposeCode", "Purpose:", &R::purposeCode),
+    TextField("OtherSireID", "Other ID:", &R::otherSireID, "Sire"),
+    TextField("OtherDamID", "Other ID:", &R::otherDamID, "Dam"),
+    TextField("Color", "Color:", &R::color),
+    TextField("LeftTatoo", "Left:", &R::leftTatoo, "Brand/Tatoo:"),
+    TextField("RightTatoo", "Right:", &R::rightTatoo, "Brand/Tatoo:"),
+    TextField("Markings", "Distinguishing Marks:", &R::markings),
+    TextField("PictureFileName", "Picture:", &R::pictureFileName),
+    DateField("DateAcquired", "Date Entered Herd", &R::dateAcquired),
+    DateField("ExitDate", "Date Left Herd", &R::exitDate),
+    NumberField(Kind::Reference, "HowAcquired", "How?", &R::howAcquired, "Date Entered Herd"),
+    NumberField(Kind::Reference, "ExitReason", "Why?", &R::exitReason, "Date Left Herd"),
+    TextField("ExitNotes", "Notes:", &R::exitNotes, "Date Left Herd"),
+    NumberField(Kind::Whole, "PreviousLactations", "Number of Previous Lactations:", &R::previousLactations),
+    NumberField(Kind::Reference, "CustomerID", "Customer:", &R::customerID),
+    NumberField(Kind::Reference, "BillingProfileID", "Billing Profile:", &R::billingProfileID),
+};
+
+bool Same(const Field& f, const R& a, const R& b) {
+    switch (f.kind) {
+    case Kind::Text:
+        return a.*f.text == b.*f.text;
+    case Kind::Reference:
+    case Kind::Number:
+    case Kind::Whole:
+        return a.*f.number == b.*f.number;
+    case Kind::Sex:
+    case Kind::Flag:
+        return a.*f.flag == b.*f.flag;
+    case Kind::Date:
+        // A date box left empty gives no date, whichever way the row held none.
+        return a.*f.date == b.*f.date || (!(a.*f.date).IsValid() && !(b.*f.date).IsValid());
+    }
+    return true;
 }
 
-AnimalDetailsRecord Merged(const AnimalDetailsRecord& stored, const AnimalDetailsRecord& edited,
-                           const AnimalDetailsRecord& loaded) {
-    using R = AnimalDetailsRecord;
-    AnimalDetailsRecord merged = stored;
-    KeepEdits(merged, edited, loaded, &R::barnName, &R::registeredName, &R::visibleTag, &R::registrationID,
-              &R::otherID, &R::monitorTag, &R::notes, &R::rfid, &R::female, &R::breedID, &R::doNotBreed,
-              &R::computerNumber, &R::parlorNumber, &R::birthday, &R::weaningDate, &R::neuteringDate,
-              &R::sireID, &R::damID, &R::purposeCode, &R::otherSireID, &R::otherDamID, &R::color,
-              &R::leftTatoo, &R::rightTatoo, &R::markings, &R::pictureFileName, &R::dateAcquired,
-              &R::exitDate, &R::howAcquired, &R::exitReason, &R::exitNotes, &R::previousLactations,
-              &R::customerID, &R::billingProfileID);
-    return merged;
+void Copy(const Field& f, R& to, const R& from) {
+    if (f.text)
+        to.*f.text = from.*f.text;
+    else if (f.number)
+        to.*f.number = from.*f.number;
+    else if (f.flag)
+        to.*f.flag = from.*f.flag;
+    else
+        to.*f.date = from.*f.date;
+}
+
+VTSqlValue StoredValue(const Field& f, const R& r) {
+    switch (f.kind) {
+    case Kind::Text:
+        return r.*f.text;
+    case Kind::Reference:
+    case Kind::Number:
+        // "None" is stored as NULL, which every reference of the file reads as no reference.
+        return r.*f.number == -1 ? VTSqlValue(nullptr) : VTSqlValue(r.*f.number);
+    case Kind::Whole:
+        return r.*f.number;
+    case Kind::Sex:
+        return r.*f.flag ? "F" : "M";
+    case Kind::Flag:
+        return r.*f.flag ? 1 : 0;
+    case Kind::Date:
+        return (r.*f.date).IsValid() ? VTSqlValue((r.*f.date).ToDBString()) : VTSqlValue(nullptr);
+    }
+    return nullptr;
+}
+
+// The value as a message names it; a choice among the herd's objects is named by its label alone.
+std::string ShownValue(const Field& f, const R& r) {
+    switch (f.kind) {
+    case Kind::Text:
+        return "'" + r.*f.text + "'";
+    case Kind::Number:
+        return r.*f.number == -1 ? std::string("''") : std::to_string(r.*f.number);
+    case Kind::Whole:
+        return std::to_string(r.*f.number);
+    case Kind::Sex:
+        return Translate(r.*f.flag ? "Female" : "Male");
+    case Kind::Flag:
+        return Translate(r.*f.flag ? "Yes" : "No");
+    case Kind::Date:
+        return (r.*f.date).IsValid() ? FormatDisplayDate(r.*f.date) : std::string("''");
+    case Kind::Reference:
+        break;
+    }
+    return {};
+}
+
+std::string Label(const Field& f) {
+    std::string label = Translate(f.label);
+    return f.group ? Translate(f.group) + " " + label : label;
+}
+
+// The first changed value another animal already holds. Barn names belong only to animals in the
+// herd (no exit date), and a culled animal may share one; RFID and parlour numbers belong to every
+// animal. Names and numbers are compared without regard to letter case.
+DetailsConflictFound FindUniqueConflict(CVTDatabase& database, const R& record, bool culled, bool barnName,
+                                        bool rfid, bool parlorNumber) {
+    const std::string self = FormatText(" AND AnimalID <> %d", record.animalID);
+    if (barnName && !culled && !record.barnName.empty() &&
+        FindOther(database,
+                  "BarnName = " + QuoteForSQL(record.barnName, true) + self + " AND ExitDate IS NULL"))
+        return {DetailsConflict::BarnName, record.barnName, {}};
+    if (rfid && !record.rfid.empty())
+        if (auto other = FindOther(database, "USAIN = " + QuoteForSQL(record.rfid, true) + self))
+            return {DetailsConflict::RFID, record.rfid, *other};
+    if (parlorNumber && record.parlorNumber != -1)
+        if (auto other = FindOther(database, FormatText("ParlorNumber = %d", record.parlorNumber) + self))
+            return {DetailsConflict::ParlorNumber,
+                    record.parlorNumberTyped.empty() ? std::to_string(record.parlorNumber)
+                                                     : record.parlorNumberTyped,
+                    *other};
+    return {};
 }
 
 } // namespace
@@ -131,25 +266,6 @@ std::optional<int> ParseDetailsNumber(const std::string& text) {
     return value;
 }
 
-DetailsConflictFound FindDetailsConflict(CVTDatabase& database, const AnimalDetailsRecord& record,
-                                         bool culled) {
-    const std::string self = FormatText(" AND AnimalID <> %d", record.animalID);
-    if (!culled && !record.barnName.empty() &&
-        FindOther(database,
-                  "BarnName = " + QuoteForSQL(record.barnName, true) + self + " AND ExitDate IS NULL"))
-        return {DetailsConflict::BarnName, record.barnName, {}};
-    if (!record.rfid.empty())
-        if (auto other = FindOther(database, "USAIN = " + QuoteForSQL(record.rfid, true) + self))
-            return {DetailsConflict::RFID, record.rfid, *other};
-    if (record.parlorNumber != -1)
-        if (auto other = FindOther(database, FormatText("ParlorNumber = %d", record.parlorNumber) + self))
-            return {DetailsConflict::ParlorNumber,
-                    record.parlorNumberTyped.empty() ? std::to_string(record.parlorNumber)
-                                                     : record.parlorNumberTyped,
-                    *other};
-    return {};
-}
-
 std::string DetailsConflictMessage(const DetailsConflictFound& conflict) {
     switch (conflict.kind) {
     case DetailsConflict::BarnName:
@@ -172,24 +288,57 @@ std::string DetailsConflictMessage(const DetailsConflictFound& conflict) {
     return {};
 }
 
-bool WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& edited,
-                        const AnimalDetailsRecord& loaded) {
+DetailsWrite WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& edited,
+                                const AnimalDetailsRecord& shown, const AnimalDetailsRecord& loaded,
+                                bool culled, DetailsConflictChoice choice) {
+    DetailsWrite outcome;
     CVTDatabase* database = document.GetDatabase();
-    if (!database)
-        return false;
+    if (!database) {
+        outcome.result = DetailsWrite::Gone;
+        return outcome;
+    }
     CVTTransactionGuard guard(*database);
-    CAnimalRS rs(database);
-    rs.m_strFilter = FormatText("AnimalID = %d", edited.animalID);
-    rs.Open();
-    if (rs.IsEOF())
-        return false;
     AnimalDetailsRecord stored;
-    ReadRow(rs, stored);
-    const AnimalDetailsRecord record = Merged(stored, edited, loaded);
-    if (record.exitDate.IsValid() && !rs.m_ExitDate.IsValid()) {
-        // Culled now. The move writes its own exit data, which the row update below replaces with
-        // the user's.
-        rs.Close();
+    if (!ReadAnimalDetails(*database, edited.animalID, stored)) {
+        outcome.result = DetailsWrite::Gone;
+        return outcome;
+    }
+    // The row as it will be written: what the file holds, with the values the user changed.
+    AnimalDetailsRecord record = stored;
+    record.parlorNumberTyped = edited.parlorNumberTyped;
+    std::vector<const Field*> written;
+    for (const Field& f : kFields) {
+        if (Same(f, edited, shown) || Same(f, stored, edited))
+            continue;
+        if (!Same(f, stored, loaded)) {
+            // Changed here and elsewhere since the window read the row.
+            if (choice == DetailsConflictChoice::Ask)
+                outcome.conflicts.push_back({Label(f), ShownValue(f, stored), ShownValue(f, edited)});
+            if (choice != DetailsConflictChoice::KeepMine)
+                continue;
+        }
+        Copy(f, record, edited);
+        written.push_back(&f);
+    }
+    if (!outcome.conflicts.empty()) {
+        outcome.result = DetailsWrite::Conflicts;
+        return outcome;
+    }
+    auto writes = [&written](std::string R::*member) {
+        return std::any_of(written.begin(), written.end(),
+                           [member](const Field* f) { return f->text == member; });
+    };
+    const bool parlorWritten = std::any_of(written.begin(), written.end(),
+                                           [](const Field* f) { return f->number == &R::parlorNumber; });
+    outcome.unique =
+        FindUniqueConflict(*database, record, culled, writes(&R::barnName), writes(&R::rfid), parlorWritten);
+    if (outcome.unique.kind != DetailsConflict::None) {
+        outcome.result = DetailsWrite::Unique;
+        return outcome;
+    }
+    const bool culledNow = record.exitDate.IsValid() && !stored.exitDate.IsValid();
+    if (culledNow) {
+        // The move writes its own exit data, which the row update below replaces with the pages'.
         CVantoraObject* animal = document.GetObjectList().FindByID(record.animalID);
         const int notInHerd = document.GetNotInHerdGroupID();
         if (animal) {
@@ -200,47 +349,24 @@ bool WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& edit
         }
         document.RemoveFromAllGroups(record.animalID);
         document.AddObjectToGroup(record.animalID, notInHerd);
-        rs.Open();
-        if (rs.IsEOF())
-            return false;
+        for (const Field& f : kFields)
+            if ((f.date == &R::exitDate || f.number == &R::exitReason || f.text == &R::exitNotes) &&
+                std::find(written.begin(), written.end(), &f) == written.end()) {
+                Copy(f, record, edited);
+                written.push_back(&f);
+            }
     }
-    rs.Edit();
-    rs.m_BarnName = record.barnName;
-    rs.m_RegisteredName = record.registeredName;
-    rs.m_Tag = record.visibleTag;
-    rs.m_RegistrationNumber = record.registrationID;
-    rs.m_OtherID = record.otherID;
-    rs.m_MonitorTag = record.monitorTag;
-    rs.m_Notes = record.notes;
-    rs.m_USAIN = record.rfid;
-    rs.m_Sex = record.female ? "F" : "M";
-    rs.m_DoNotBreed = record.doNotBreed ? 1 : 0;
-    rs.m_BreedID = StoredReference(record.breedID);
-    rs.m_ComputerNumber = StoredReference(record.computerNumber);
-    rs.m_ParlorNumber = StoredReference(record.parlorNumber);
-    rs.m_Birthday = StoredDate(record.birthday);
-    rs.m_WeaningDate = StoredDate(record.weaningDate);
-    rs.m_NeuteringDate = StoredDate(record.neuteringDate);
-    rs.m_SireID = StoredReference(record.sireID);
-    rs.m_DamID = StoredReference(record.damID);
-    rs.m_PurposeCode = StoredReference(record.purposeCode);
-    rs.m_OtherSireID = record.otherSireID;
-    rs.m_OtherDamID = record.otherDamID;
-    rs.m_Color = record.color;
-    rs.m_LeftTatoo = record.leftTatoo;
-    rs.m_RightTatoo = record.rightTatoo;
-    rs.m_Markings = record.markings;
-    rs.m_PictureFileName = record.pictureFileName;
-    rs.m_DateAcquired = StoredDate(record.dateAcquired);
-    rs.m_ExitDate = StoredDate(record.exitDate);
-    rs.m_HowAcquired = StoredReference(record.howAcquired);
-    rs.m_ExitReason = StoredReference(record.exitReason);
-    rs.m_ExitNotes = record.exitNotes;
-    rs.m_PreviousLactations = record.previousLactations;
-    rs.m_CustomerID = StoredReference(record.customerID);
-    rs.m_BillingProfileID = StoredReference(record.billingProfileID);
-    rs.Update();
-    rs.Close();
+    if (!written.empty()) {
+        std::string sql = "UPDATE Animal SET ";
+        VTSqlValues values;
+        for (const Field* f : written) {
+            sql += std::string(values.empty() ? "" : ", ") + "[" + f->column + "] = ?";
+            values.push_back(StoredValue(*f, record));
+        }
+        sql += " WHERE AnimalID = ?";
+        values.push_back(record.animalID);
+        database->ExecuteSQL(sql, values);
+    }
     std::vector<int> calves;
     CAnimalRS children(database);
     children.m_strFilter = FormatText("DamID = %d", record.animalID);
@@ -259,5 +385,5 @@ bool WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& edit
             for (const char* name : {"Maternal Granddam Other ID", "Maternal Grandsire Other ID",
                                      "Maternal Granddam Barn Name", "Maternal Grandsire Barn Name"})
                 child->InvalidatePropertyValue(name);
-    return true;
+    return outcome;
 }

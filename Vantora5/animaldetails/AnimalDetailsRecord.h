@@ -2,10 +2,12 @@
 // The values of one animal that the details window edits, read from and written to its Animal row,
 // with the checks that keep barn names, RFID numbers and parlour numbers unique. Columns the window
 // does not edit are left as they are in the row.
+#include "model/ChangedElsewhere.h"
 #include "platform/core/DateTime.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class CHerdDocument;
 class CVTDatabase;
@@ -66,18 +68,36 @@ struct DetailsConflictFound {
     std::string value;         // the value in conflict, as the user typed it
     std::string otherBarnName; // the animal that holds it (RFID and parlour number)
 };
-// The first value another animal already holds. Barn names belong only to animals in the herd (no
-// exit date), and a culled animal may share one; RFID and parlour numbers belong to every animal.
-// Names and numbers are compared without regard to letter case.
-DetailsConflictFound FindDetailsConflict(CVTDatabase& database, const AnimalDetailsRecord& record,
-                                         bool culled);
 // The translated message for a conflict, offering OK (stay) and Cancel (drop the changes).
 std::string DetailsConflictMessage(const DetailsConflictFound& conflict);
 
-// Writes the values of the record that differ from those the window read (loaded) into the animal's
-// row in one transaction, keeping what others changed in the row meanwhile, and drops the cached
-// values that depend on it; false when the row is gone. An exit date given to an animal without one culls it:
-// it leaves all its groups for the Not in Herd group in the same transaction. Database failures throw
-// CVTDBException and leave the file as it was.
-bool WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& edited,
-                        const AnimalDetailsRecord& loaded);
+// What the user answered to values that others changed too: asked first, then theirs or the user's.
+enum class DetailsConflictChoice { Ask, KeepMine, KeepTheirs };
+
+struct DetailsWrite {
+    enum Result {
+        Written,   // the user's changes are in the file
+        Gone,      // the animal's row is no longer in the file
+        Conflicts, // values changed here and elsewhere: nothing was written (Ask only)
+        Unique     // a changed barn name, RFID or parlour number is another animal's
+    };
+    Result result = Written;
+    std::vector<ChangedElsewhere> conflicts;
+    DetailsConflictFound unique;
+};
+
+// Writes the values the user changed into the animal's row, in one transaction, and only those:
+// the row is read again, the other columns keep what it holds (another window's or user's change,
+// a NULL), and memory drops the cached values that depend on it after the commit. A value counts as
+// changed when the pages give back another value than they gave for the row as shown (`shown`, in
+// the pages' own form: dates without their time of day, RFID numbers in capitals), so a value
+// that only looks different on screen is never written. A changed value that the row no longer
+// holds as it was read (`loaded`) was changed elsewhere too: with Ask nothing is written and the
+// values are returned. A changed barn name, RFID or parlour number is checked against the other
+// animals (barn names only against animals in the herd, and not at all for a culled animal). An
+// exit date given to an animal without one culls it: it leaves all its groups for the Not in Herd
+// group in the same transaction, with the exit date, reason and notes of the pages. Database
+// failures throw CVTDBException and leave the file as it was.
+DetailsWrite WriteAnimalDetails(CHerdDocument& document, const AnimalDetailsRecord& edited,
+                                const AnimalDetailsRecord& shown, const AnimalDetailsRecord& loaded,
+                                bool culled, DetailsConflictChoice choice);

@@ -141,7 +141,7 @@ void CPedigreePage::WritePropertyTable(CVTWebPage& page, CVantoraObject& object,
 }
 
 void CPedigreePage::Write(CVTWebPage& page, CVantoraObject& animal, const std::string& header) {
-    const std::string name = EscapeHTML(NameOf(animal));
+    const std::string name = NameOf(animal);
     for (const char* element : {"body", "td"}) {
         page.BeginStyle(element, true);
         page.AddStyleProperty("font-family", "verdana, arial");

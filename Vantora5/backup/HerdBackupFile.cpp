@@ -1,6 +1,5 @@
 #include "backup/HerdBackupFile.h"
 
-#include "database/HerdInUse.h"
 #include "database/Messages.h"
 #include "database/VTDatabase.h"
 #include "platform/core/Text.h"
@@ -143,8 +142,6 @@ bool CheckRestoredHerdFile(const std::string& path, std::string& error) {
 }
 
 std::unique_ptr<platform::FileReplacer> StartHerdCopy(const std::string& target, std::string& error) {
-    std::string folder = platform::FolderPart(target);
-    platform::RemoveLeftoverTemporaries(folder.empty() ? "." : folder);
     auto copy = std::make_unique<platform::FileReplacer>(target);
     if (!copy->Open()) {
         error = copy->ErrorString();
@@ -153,57 +150,23 @@ std::unique_ptr<platform::FileReplacer> StartHerdCopy(const std::string& target,
     return copy;
 }
 
-bool PrepareRestoreTarget(const std::string& target, std::string& error) {
-    if (IsHerdFileInUse(target)) {
-        error =
-            FormatTranslated("The herd database %s is open in another copy of Vantora.  Close it there and "
-                             "try again.",
-                             target.c_str());
-        return false;
-    }
-    namespace fs = std::filesystem;
-    const std::string sideFiles[] = {target + "-journal", target + "-wal", target + "-shm"};
-    std::error_code ec;
-    if (std::none_of(std::begin(sideFiles), std::end(sideFiles),
-                     [&](const std::string& side) { return fs::exists(side, ec); }))
-        return true;
-    if (IsSQLite(target)) {
-        // The first read rolls a crashed transaction back out of its journal, or takes a write-ahead
-        // log into the file; closing the last connection removes what is left of it.
-        sqlite3* db = nullptr;
-        if (OpenWaitingConnection(target, SQLITE_OPEN_READWRITE, &db) == SQLITE_OK) {
-            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE);", nullptr,
-                         nullptr, nullptr);
-        }
-        sqlite3_close(db);
-    }
-    // What the library could not take back belongs to a herd that is about to be replaced: it must
-    // never meet the restored file.
-    for (const std::string& side : sideFiles) {
-        fs::remove(side, ec);
-        if (ec) {
-            error = side + ": " + ec.message();
-            return false;
-        }
-    }
-    return true;
-}
-
 bool PutRestoredHerdInPlace(platform::FileReplacer& copy, std::string& error) {
     error.clear();
     const std::string temporary = copy.TemporaryPath();
     const std::string& target = copy.TargetPath();
     // Whatever wrote the copy through its name (the library, the unpacker, a save file) has closed it.
-    if (!copy.Flush() || !CheckRestoredHerdFile(temporary, error) || !PrepareRestoreTarget(target, error) ||
-        !SyncFile(temporary)) {
+    if (!copy.Flush() || !CheckRestoredHerdFile(temporary, error) || !SyncFile(temporary)) {
         if (error.empty())
             error = copy.Failed() ? copy.ErrorString() : std::strerror(errno);
         copy.Abandon();
         return false;
     }
+    // The replacer checks the target once more and settles its side files before the rename.
     if (!copy.Commit()) {
-        error = FormatTranslated("Unable to rename temporary file %s to %s: %s", temporary.c_str(),
-                                 target.c_str(), copy.ErrorString().c_str());
+        error = copy.WasRefused()
+                    ? copy.ErrorString()
+                    : FormatTranslated("Unable to rename temporary file %s to %s: %s", temporary.c_str(),
+                                       target.c_str(), copy.ErrorString().c_str());
         return false;
     }
     return true;

@@ -23,18 +23,15 @@ bool CopyHerdFileToBackup(const std::string& herdPath, const std::string& backup
 bool CheckRestoredHerdFile(const std::string& path, std::string& error);
 
 // Starts the copy that is to take the place of `target` (a restored herd, a folder backup): a
-// replacement whose temporary file lies beside the target, after the copies that killed runs left in
-// that folder have been removed. Nothing, with the reason, when the folder cannot take it.
+// replacement whose temporary file lies beside the target. Nothing, with the reason, when the target
+// may not be replaced (a herd open in a copy of the program, a file the user may not write) or the
+// folder cannot take the copy.
 std::unique_ptr<platform::FileReplacer> StartHerdCopy(const std::string& target, std::string& error);
 
-// Whether `target` may be replaced by a restored herd: refused with the reason while a copy of the
-// program has it open. Otherwise the side files of the herd there (a rollback journal left by a
-// crash, a write-ahead log with its index) are resolved into it and removed, so that none of them
-// is ever replayed into the file that takes its place.
-bool PrepareRestoreTarget(const std::string& target, std::string& error);
-
-// Checks the finished copy, prepares its target as above and puts the copy in the target's place;
-// on any failure the copy is removed and the target is left as it was.
+// Checks the finished copy and puts it in the target's place; the side files of the herd there (a
+// rollback journal left by a crash, a write-ahead log with its index) are settled into it first, so
+// that none of them is ever replayed into the restored file. On any failure the copy is removed and
+// the target is left as it was, with its side files.
 bool PutRestoredHerdInPlace(platform::FileReplacer& copy, std::string& error);
 
 // Whether the file starts with the signature of an old compressed backup (".hbk").

@@ -103,11 +103,14 @@ bool CInvoice::ReadRow(const std::string& filter, const char* failure) {
     try {
         CInvoiceRS rs(m_document->GetDatabase());
         rs.m_strFilter = filter;
+        rs.m_strSort = "InvoiceID";
         rs.Open();
         if (rs.IsEOF())
             return false;
         m_invoiceID = rs.m_InvoiceID;
-        m_invoiceDate = rs.m_InvoiceDate;
+        // An invoice bills whole days: a time of day stored with its date (older files, other
+        // programs) plays no part.
+        m_invoiceDate = rs.m_InvoiceDate.DateOnly();
         m_customerID = rs.m_CustomerID;
         m_hasTotal = !rs.m_Total.IsNull();
         m_total = m_hasTotal ? rs.m_Total : Currency();
@@ -123,8 +126,9 @@ bool CInvoice::Load(int invoiceID) {
 }
 
 bool CInvoice::LoadForCustomer(const DateTime& date, int customerID) {
-    return ReadRow("CustomerID = " + std::to_string(customerID) + " AND InvoiceDate = '" +
-                       date.DateOnly().ToDBString() + "'",
+    return ReadRow("CustomerID = " + std::to_string(customerID) + " AND InvoiceDate >= '" +
+                       date.DateOnly().ToDBString() + "' AND InvoiceDate < '" +
+                       date.DateOnly().AddDays(1).ToDBString() + "'",
                    "Can't load invoice");
 }
 
@@ -137,11 +141,12 @@ std::string CustomerName(CHerdDocument* document, int customerID) {
 
 // The latest invoice of the customer dated after `date` whose total has been worked out, leaving
 // out the given ones; false when there is none. Throws CVTDBException.
-bool LaterWorkedOut(CHerdDocument* document, int customerID, const DateTime& date, const std::vector<int>& leaveOut,
-                    DateTime& later) {
+bool LaterWorkedOut(CHerdDocument* document, int customerID, const DateTime& date,
+                    const std::vector<int>& leaveOut, DateTime& later) {
     CInvoiceRS rs(document->GetDatabase());
-    rs.m_strFilter = "CustomerID = " + std::to_string(customerID) + " AND Total IS NOT NULL AND InvoiceDate > '" +
-                     date.DateOnly().ToDBString() + "'";
+    rs.m_strFilter = "CustomerID = " + std::to_string(customerID) +
+                     " AND Total IS NOT NULL AND InvoiceDate >= '" + date.DateOnly().AddDays(1).ToDBString() +
+                     "'";
     rs.m_strSort = "InvoiceDate DESC";
     for (rs.Open(); !rs.IsEOF(); rs.MoveNext()) {
         if (std::find(leaveOut.begin(), leaveOut.end(), rs.m_InvoiceID) != leaveOut.end())
@@ -163,9 +168,10 @@ bool CInvoice::MayCreate(CHerdDocument* document, const DateTime& date, int cust
         DateTime later;
         if (!LaterWorkedOut(document, customerID, date, {}, later))
             return true;
-        reason = FormatTranslated("The invoice of %s dated %s already bills the days before it.  A new invoice "
-                                  "for this customer must be dated after it.",
-                                  CustomerName(document, customerID).c_str(), FormatDisplayDate(later).c_str());
+        reason =
+            FormatTranslated("The invoice of %s dated %s already bills the days before it.  A new invoice "
+                             "for this customer must be dated after it.",
+                             CustomerName(document, customerID).c_str(), FormatDisplayDate(later).c_str());
     } catch (CVTDBException& e) {
         ReportDBException("Can't load invoice", e);
     }
@@ -182,7 +188,8 @@ bool CInvoice::MayDelete(CHerdDocument* document, const std::vector<int>& invoic
             if (!LaterWorkedOut(document, invoice.m_customerID, invoice.m_invoiceDate, invoiceIDs, later))
                 continue;
             reason = FormatTranslated(
-                "The invoice of %s dated %s cannot be deleted: the invoice dated %s, which has been worked out, "
+                "The invoice of %s dated %s cannot be deleted: the invoice dated %s, which has been worked "
+                "out, "
                 "would then bill its days again.  Delete that invoice with it, or first.",
                 CustomerName(document, invoice.m_customerID).c_str(),
                 FormatDisplayDate(invoice.m_invoiceDate).c_str(), FormatDisplayDate(later).c_str());
@@ -197,15 +204,14 @@ bool CInvoice::MayDelete(CHerdDocument* document, const std::vector<int>& invoic
 
 bool CInvoice::SaveTotal() {
     try {
-        // The row is this invoice's own: another invoice of the same customer and day is left alone.
+        // The row is this invoice's own: another invoice of the same customer and day is left alone,
+        // and the row keeps its date and customer as stored.
         CInvoiceRS rs(m_document->GetDatabase());
         rs.m_strFilter = "InvoiceID = " + std::to_string(m_invoiceID);
         rs.Open();
         if (rs.IsEOF())
             return false;
         rs.Edit();
-        rs.m_InvoiceDate = m_invoiceDate;
-        rs.m_CustomerID = m_customerID;
         rs.m_Total = m_hasTotal ? m_total : Currency::Null();
         rs.Update();
         return true;

@@ -58,7 +58,6 @@ public:
     const platform::Currency& GetTotal() const { return m_total; }
     bool HasTotal() const { return m_hasTotal; }
     // Without a total the next computation stores a new one.
-    void SetHasTotal(bool hasTotal) { m_hasTotal = hasTotal; }
     const CChargeList& GetCharges() const { return m_charges; }
 
 private:

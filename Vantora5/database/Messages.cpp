@@ -1,6 +1,7 @@
 #include "database/Messages.h"
 
 #include "database/TranslationMap.h"
+#include "platform/core/PlatformTexts.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +11,13 @@ std::string Translate(std::string_view text) {
         return map->Translate(text);
     return std::string(text);
 }
+
+namespace {
+// The platform's own messages are translated as the program's are, from the moment this library
+// is loaded.
+[[maybe_unused]] const bool g_platformTextsTranslated =
+    (platform::SetTextTranslator([](std::string_view text) { return Translate(text); }), true);
+} // namespace
 
 std::string TranslateToUTF8(std::string_view text) { return Translate(text); }
 

@@ -42,5 +42,5 @@ void ReportDBException(std::string_view context, const CVTDBException& e);
 // "<translated description> (<pattern>)|<pattern>|" per entry, and a closing "|".
 std::string BuildFileFilter(const std::vector<std::string>& descriptions, const std::vector<std::string>& patterns);
 
-// The caption of every message box.
-inline constexpr const char* kAppName = "Vantora5";
+// The caption of every message box: the program's name, as its main window shows it.
+inline constexpr const char* kAppName = "Vantora";

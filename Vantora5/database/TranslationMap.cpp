@@ -48,9 +48,8 @@ void SetInterfaceLanguage(int language) {
     // Windows and the controls, which link no part of the program, read decimal separators, date
     // forms and their own words from the default locale: it speaks the interface language.
     QLocale::setDefault(InterfaceLocale(language));
-}
-platform::NumberMarks InterfaceNumberMarks() {
-    return g_language == kEnglish ? platform::kPointDecimal : platform::kCommaDecimal;
+    platform::SetInterfaceNumberMarks(language == kEnglish ? platform::kPointDecimal
+                                                           : platform::kCommaDecimal);
 }
 CTranslationMap* GetTranslationMap() { return g_map; }
 void SetTranslationMap(CTranslationMap* map) { g_map = map; }

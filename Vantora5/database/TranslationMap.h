@@ -80,12 +80,10 @@ private:
 
 // The current interface language (1 to 4); the application sets it at start and on change.
 // Setting it also makes the language's locale the default one (QLocale()), which the windows and
-// the controls follow.
+// the controls follow, and its marks those numbers are typed with (platform::InterfaceNumberMarks):
+// "1,000.5" in English, "1.000,5" in the other languages, whatever the system's locale writes.
 int GetInterfaceLanguage();
 void SetInterfaceLanguage(int language);
-// The marks numbers and amounts a user types are read with: "1,000.5" in English, "1.000,5" in the
-// other languages.
-platform::NumberMarks InterfaceNumberMarks();
 // The translation map that Translate reads; null before the application opens it.
 CTranslationMap* GetTranslationMap();
 void SetTranslationMap(CTranslationMap* map);

@@ -221,7 +221,7 @@ void CVTDatabase::Open(const std::string& path, bool keepOpen) {
     m_path = path;
     m_keepOpen = keepOpen;
     m_open = true;
-    m_inUse = std::make_unique<CHerdInUseMark>(path);
+    m_inUse = std::make_unique<platform::HerdInUseMark>(path);
     std::string error;
     if (!PrepareHandle(error)) {
         sqlite3_close_v2(m_handle);

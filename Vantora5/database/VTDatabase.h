@@ -23,8 +23,8 @@
 // message. Only the user-interface thread uses a connection. Work that meets a lock held by another
 // copy waits up to five seconds for it to end, then fails with the library's text.
 
-#include "database/HerdInUse.h"
 #include "database/VTDBException.h"
+#include "platform/core/HerdInUse.h"
 
 #include <cstdint>
 #include <list>
@@ -144,7 +144,7 @@ private:
 
     sqlite3* m_handle = nullptr;
     // Tells other copies of the program that this file is in use, from Open to Close.
-    std::unique_ptr<CHerdInUseMark> m_inUse;
+    std::unique_ptr<platform::HerdInUseMark> m_inUse;
     bool m_inTransaction = false;
     bool m_keepOpen = false;
     std::string m_path;

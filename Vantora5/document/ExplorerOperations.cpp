@@ -537,6 +537,12 @@ void RemoveFromMemory(CVantoraDoc& herd, int category, int id, const std::vector
         for (auto* type = objects.FindFirstOfKind<CEventType>(cursor); type;
              type = objects.FindNextOfKind<CEventType>(cursor))
             type->ResetExpectedEvents();
+        // Protocol steps of this type went with it; the protocol windows make their schedules again
+        // when the views are told of the deletion.
+        cursor = -1;
+        for (auto* protocol = objects.FindFirstOfKind<CProtocolType>(cursor); protocol;
+             protocol = objects.FindNextOfKind<CProtocolType>(cursor))
+            protocol->RemoveStepsOfType(id);
         break;
     case kGroupCheckLists:
         for (auto* chart = objects.FindFirstOfKind<CStandardChart>(cursor); chart;

@@ -27,6 +27,7 @@
 #include "model/Animal.h"
 #include "model/EventType.h"
 #include "model/Semen.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
@@ -413,13 +414,11 @@ bool CVantoraDoc::UpgradeSchema(bool askBeforeUpgrade, const std::string& path) 
             const std::string copyPath = FormatText("%s_%d_%03d", path.c_str(), fileMajor, fileMinor);
             bool copied = false;
             {
-                // Other users' writes wait while the copy is made, so it holds one state of the herd.
+                // Other users' writes wait while the copy is made, so it holds one state of the herd;
+                // through the file replacer, a copy that fails half-way leaves an older copy there whole.
                 const CHerdFileRead read(path);
-                std::error_code ec;
-                copied = read.IsReady() &&
-                         std::filesystem::copy_file(path, copyPath,
-                                                    std::filesystem::copy_options::overwrite_existing, ec) &&
-                         !ec && SameContents(path, copyPath);
+                copied = read.IsReady() && platform::ReplaceFileByCopy(copyPath, path) &&
+                         SameContents(path, copyPath);
             }
             // The copy is the user's way back: it counts only when it holds the same bytes.
             if (copied) {
@@ -788,6 +787,17 @@ void CVantoraDoc::LoadSettingsRow() {
     } catch (CVTDBException&) {
         // The settings in memory stay as they were.
     }
+}
+
+bool CVantoraDoc::ReadStoredSettings(CHerdSettings& stored) {
+    CSettingsRS rs(Db());
+    rs.m_strFilter = FormatText("SpeciesID = %d", m_speciesID);
+    rs.Open();
+    if (rs.IsEOF())
+        return false;
+    stored = m_settingsAsRead;
+    ReadSettingsRow(rs, stored);
+    return true;
 }
 
 bool CVantoraDoc::SaveSettings() {

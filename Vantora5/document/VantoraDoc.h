@@ -82,6 +82,7 @@ public:
     const std::string& GetHerdFileTitle() const { return m_title; }
     // The document's path name (also for a new herd, whose file path stays empty).
     const std::string& GetPathName() const { return m_pathName; }
+    const std::string& GetLastError() const { return m_lastError; }
     const std::string& GetTitle() const { return m_title; }
 
     // --- Loading ---
@@ -89,6 +90,12 @@ public:
     bool LoadObjects();
     bool SaveSettings();
     CHerdSettings& Settings() { return m_settings; }
+    // The settings as the file holds them now; false when it has no row for the herd's species.
+    // Database failures throw CVTDBException.
+    bool ReadStoredSettings(CHerdSettings& stored);
+    // The settings as they were read when memory last followed the file: a save keeps every value
+    // that still equals its value here.
+    const CHerdSettings& GetSettingsAsRead() const { return m_settingsAsRead; }
 
     // --- Field catalogue and derived properties ---
     CDerivedAnimalPropertyList& GetDerivedProperties() override;
@@ -140,7 +147,10 @@ public:
     // --- New herd, closing, backup reminder ---
     // The new herd the user asked for (the new herd wizard and the template).
     bool OnNewDocument();
-    // The document an automation client asked for: the configured handheld herd.
+    // The document an automation client asked for. Started for automation: the herd the handheld
+    // conduit's setting names, without a window. Run by the user: the main window comes forward with
+    // the request to leave the program first. False when nothing was opened, the reason in the last
+    // error.
     bool OnNewAutomationDocument();
     // Deletes the herd in memory, remembers the herd for the next start and closes the file.
     void OnCloseDocument();

@@ -36,6 +36,8 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     // Ends the program after the current command.
     virtual void PostQuit() = 0;
+    // Shows the program's main window in front of the others.
+    virtual void BringMainWindowForward() = 0;
 
     // The new herd wizard with the data choice preset; false on Cancel or when it cannot run.
     virtual bool RunNewHerdWizard(int presetDataChoice, NewHerdRequest& request) = 0;
@@ -59,6 +61,7 @@ public:
     void SetHerdFolder(const std::string&) override {}
     void SetStatusText(const std::string&) override {}
     void PostQuit() override {}
+    void BringMainWindowForward() override {}
     bool RunNewHerdWizard(int presetDataChoice, NewHerdRequest& request) override;
     bool GenerateSampleHerd(CVTDatabase& database, std::string& error) override;
     bool RunBackupWizard(CVantoraDoc& document) override;

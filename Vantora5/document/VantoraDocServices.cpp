@@ -147,17 +147,26 @@ bool CVantoraDoc::OnNewDocument() {
 }
 
 bool CVantoraDoc::OnNewAutomationDocument() {
+    // The last error tells the client why nothing was created.
     if (Host().IsAutomationStart()) {
         const std::string path = platform::Profile::GetString("Settings", "PalmHerdDB", "");
-        if (path.empty())
+        if (path.empty()) {
+            m_lastError =
+                Translate("No herd file is set for the handheld conduit (the setting PalmHerdDB is empty).");
             return false;
+        }
         m_embedded = true;
-        if (!LoadHerd(false, -1, path))
+        if (!LoadHerd(false, -1, path)) {
+            m_lastError = FormatTranslated("Vantora cannot open the herd file %s.", path.c_str());
             return false;
+        }
         m_pathName = path;
         m_title = platform::FileNamePart(path);
         return true;
     }
+    // The user works in the running program: a handheld must not change the herd under it.
+    Host().BringMainWindowForward();
+    m_lastError = Translate("Please exit Vantora before performing a HotSync operation.");
     TranslatedMessageBox("Please exit Vantora before performing a HotSync operation.");
     return false;
 }

@@ -20,6 +20,10 @@ int CDecidedEventAnswers::AskRecordAnyway(const std::string& text, bool) {
     return asked < eligibilityAnswers.size() ? eligibilityAnswers[asked] : recordAnyway;
 }
 
+bool CDecidedEventAnswers::RecordsEveryAnimal() const {
+    return eligibilityAnswers.empty() && recordAnyway == platform::IDYES;
+}
+
 bool CDecidedEventAnswers::AskMissingBreedings(const std::vector<int>& animalIDs,
                                                std::vector<CBreedingFollowUp>& answers) {
     breedingQuestions.push_back(animalIDs);

@@ -51,6 +51,8 @@ public:
     // An animal refused for the event: IDYES records it anyway, IDNO leaves it out (one animal: ends
     // the save), IDCANCEL ends the save. The text names the animal and the reason.
     virtual int AskRecordAnyway(const std::string& text, bool severalAnimals);
+    // True when every refused animal is recorded anyway: then no animal need be checked at all.
+    virtual bool RecordsEveryAnimal() const { return false; }
     // The breedings to add for animals not bred (one answer per animal, in order); false cancels.
     virtual bool AskMissingBreedings(const std::vector<int>& animalIDs,
                                      std::vector<CBreedingFollowUp>& answers) = 0;
@@ -66,6 +68,7 @@ class CDecidedEventAnswers : public IEventAnswerer {
 public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     int AskRecordAnyway(const std::string& text, bool severalAnimals) override;
+    bool RecordsEveryAnimal() const override;
     bool AskMissingBreedings(const std::vector<int>& animalIDs,
                              std::vector<CBreedingFollowUp>& answers) override;
     void EnterNewborns(CEventRecorder& recorder, const CNewbornParentage& parentage,

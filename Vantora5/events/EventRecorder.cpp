@@ -56,38 +56,13 @@ std::string ArgumentValue(const CEventRecordRequest& request, int argumentID) {
     return it == request.Arguments.end() ? std::string() : it->second;
 }
 
-// A whole number as typed; anything else reads as empty.
-std::optional<int> WholeNumber(std::string_view text) {
-    const auto value = platform::ParseInt(text);
+// A whole number as typed, read as every number a user types is; nothing for empty text or text
+// that is no whole number.
+std::optional<int> WholeNumber(std::string_view text, platform::NumberMarks marks) {
+    const auto value = platform::ParseTypedWhole(text, marks);
     if (!value || *value < INT32_MIN || *value > INT32_MAX)
         return std::nullopt;
     return static_cast<int>(*value);
-}
-
-// A leading minus sign, at most one decimal point, digits otherwise.
-bool IsDecimalText(std::string_view text) {
-    bool point = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '-' && i == 0)
-            continue;
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
-double DecimalValue(std::string_view text) {
-    std::string digits(text);
-    if (digits.empty() || digits == "-" || digits == "." || digits == "-.")
-        return 0;
-    if (digits.back() == '.')
-        digits.pop_back();
-    return platform::ParseDouble(digits).value_or(0);
 }
 
 bool NeedsCalvingDryOffAtSave(const CEventRecordRequest& request) {
@@ -111,7 +86,7 @@ int NextEventID(CVTDatabase* db) {
 } // namespace
 
 CEventRecorder::CEventRecorder(CHerdDocument& document, IEventAnswerer& answerer)
-    : m_document(document), m_answerer(answerer) {}
+    : m_document(document), m_answerer(answerer), m_typesByName(&document) {}
 
 std::string CEventRecorder::BarnName(int animalID) {
     CAnimal* animal = m_document.GetObjectList().FindByID<CAnimal>(animalID);
@@ -134,8 +109,7 @@ bool CEventRecorder::Check(CEventRecordRequest& request, CEventRecordResult& res
     const bool convert = request.Mode == EventRecordMode::Convert;
     const bool reminder = convert || request.Reminder;
 
-    if (!platform::Trim(request.Cost).empty() &&
-        !platform::Currency::ParseTyped(request.Cost, request.CostMarks))
+    if (!platform::Trim(request.Cost).empty() && !platform::Currency::ParseTyped(request.Cost, request.Marks))
         return Refuse(result, Translate("Please enter a valid cost."), EventField::Cost);
     if (!objects.FindByID<CEventType>(request.EventTypeID))
         return Refuse(result, Translate("Please select an event type."), EventField::EventType);
@@ -181,7 +155,7 @@ bool CEventRecorder::Check(CEventRecordRequest& request, CEventRecordResult& res
         for (size_t i = 0; i < request.Reminders.size(); ++i) {
             int id = -1;
             if (request.Reminders[i].EventTypeName.empty() ||
-                !FindEventTypeIDByName(&m_document, request.Reminders[i].EventTypeName, id))
+                !m_typesByName.Find(request.Reminders[i].EventTypeName, id))
                 return Refuse(result, Translate("Please select a reminder type."), EventField::Reminder,
                               static_cast<int>(i));
         }
@@ -189,9 +163,11 @@ bool CEventRecorder::Check(CEventRecordRequest& request, CEventRecordResult& res
     if (!IsNewEvent(request))
         return true;
 
-    // Eligibility, asked from the last animal to the first.
+    // Eligibility, asked from the last animal to the first; nothing to ask when every animal is
+    // recorded whatever the answer (an import records what the other system recorded).
     const bool several = request.AnimalIDs.size() > 1;
-    for (size_t i = request.AnimalIDs.size(); i-- > 0;) {
+    const size_t asked = m_answerer.RecordsEveryAnimal() ? 0 : request.AnimalIDs.size();
+    for (size_t i = asked; i-- > 0;) {
         const int id = request.AnimalIDs[i];
         CAnimal* animal = objects.FindByID<CAnimal>(id);
         std::string reason;
@@ -258,8 +234,9 @@ bool CEventRecorder::CheckArguments(const CEventRecordRequest& request, bool rem
             break;
         }
         case kArgWhole: {
-            const auto number = WholeNumber(value);
-            if (!number && enforced)
+            // A typed text that is no whole number is refused, never taken for an empty one.
+            const auto number = WholeNumber(value, request.Marks);
+            if (!number && (enforced || (!request.FromOutside && !platform::Trim(value).empty())))
                 return Refuse(result, FormatTranslated("Please enter an integer value for '%s'.", prompt),
                               EventField::Argument, i);
             if (number && (*number < arg->MinValue || *number > arg->MaxValue))
@@ -269,24 +246,26 @@ bool CEventRecorder::CheckArguments(const CEventRecordRequest& request, bool rem
                               EventField::Argument, i);
             break;
         }
-        case kArgDecimal:
-            if (value.empty()) {
+        case kArgDecimal: {
+            if (platform::Trim(value).empty()) {
                 if (enforced)
                     return Refuse(result,
                                   FormatTranslated("Please enter a floating point value for '%s'.", prompt),
                                   EventField::Argument, i);
                 break;
             }
-            if (!IsDecimalText(value))
+            const auto number = platform::ParseTypedNumber(value, request.Marks);
+            if (!number)
                 return Refuse(result,
                               FormatTranslated("Please enter a floating point value for '%s'.", prompt),
                               EventField::Argument, i);
-            if (const double v = DecimalValue(value); v < arg->MinValFloat || v > arg->MaxValFloat)
+            if (const double v = *number; v < arg->MinValFloat || v > arg->MaxValFloat)
                 return Refuse(result,
                               FormatTranslated("Please enter a value from %.2f to %.2f for '%s'.",
                                                arg->MinValFloat, arg->MaxValFloat, prompt),
                               EventField::Argument, i);
             break;
+        }
         case kArgChoice:
         case kArgSire:
         case kArgDam:
@@ -317,9 +296,8 @@ CEventRecordResult CEventRecorder::Save(CEventRecordRequest request) {
         return result;
     }
 
-    state.cost = platform::Currency::ParseTyped(request.Cost, request.CostMarks)
-                     .value_or(platform::Currency())
-                     .ToDouble();
+    state.cost =
+        platform::Currency::ParseTyped(request.Cost, request.Marks).value_or(platform::Currency()).ToDouble();
     CVTDatabase* db = m_document.GetDatabase();
     try {
         CVTTransactionGuard guard(*db);
@@ -418,11 +396,15 @@ void CEventRecorder::WriteArguments(const CEventRecordRequest& request, SaveStat
     for (int i = 0; i < type->GetArgCount(); ++i) {
         const CEventTypeArg* arg = type->GetArg(i);
         std::string value = ArgumentValue(request, arg->EventTypeArgID);
+        // Numbers are stored in their stored form ("." as decimal point), whatever they were typed
+        // with.
         if (arg->ArgType == kArgWhole) {
-            const auto number = WholeNumber(value);
+            const auto number = WholeNumber(value, request.Marks);
             value = number ? std::to_string(*number) : std::string();
             if (request.EventTypeID == kCalving && arg->EventTypeArgID == kLiveYoungArg)
                 state.liveYoung = number.value_or(0);
+        } else if (arg->ArgType == kArgDecimal) {
+            value = platform::NormalizeTypedNumber(value, request.Marks).value_or(std::string());
         }
         if (request.EventTypeID == kBreeding && arg->EventTypeArgID == kSireBarnNameArg)
             state.sireBarnName = value;
@@ -440,7 +422,7 @@ void CEventRecorder::WriteReminders(const CEventRecordRequest& request, SaveStat
                                     int parentEventID) {
     for (const CReminderRow& row : request.Reminders) {
         int typeID = -1;
-        FindEventTypeIDByName(&m_document, row.EventTypeName, typeID);
+        m_typesByName.Find(row.EventTypeName, typeID);
         WriteEventRow(state, animalID, typeID, row.Date.DateOnly(), true,
                       row.FromProtocol ? Translate("Generated from protocol") : std::string(), 0, -1,
                       parentEventID, -1);
@@ -510,10 +492,13 @@ void CEventRecorder::WriteNew(const CEventRecordRequest& request, SaveState& sta
             MoveToAutoGroup(state, animalID, request.EventTypeID);
         WriteArguments(request, state, eventID);
         if (event) {
-            if (request.SettledReminderTypes.empty())
+            if (request.NoPendingReminders) {
+                // Nothing to settle.
+            } else if (request.SettledReminderTypes.empty()) {
                 SettleReminders(animalID, request.EventTypeID, request.Date);
-            else
+            } else {
                 SettleRemindersOfTypes(animalID, request.SettledReminderTypes);
+            }
             WriteReminders(request, state, animalID, request.RemindersWithoutParent ? -1 : eventID);
             if (calvingDryOffAtSave)
                 AddCalvingDryOffReminders(state, animalID, eventID, request.Date);

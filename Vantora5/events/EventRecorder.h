@@ -8,6 +8,7 @@
 // The add and edit event dialog fills a CEventRecordRequest from its controls; imports, enrolments
 // and downloads fill it with values already decided and answer through CDecidedEventAnswers.
 #include "events/EventAnswerer.h"
+#include "model/EventType.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Text.h"
 
@@ -45,9 +46,9 @@ struct CEventRecordRequest {
     int EventTypeID = -1;
     platform::DateTime Date; // the time of day is dropped
     std::string Cost;        // as typed; empty for 0
-    // The marks Cost is written with: the interface language's for a cost the user typed, the
-    // stored form's otherwise.
-    platform::NumberMarks CostMarks = platform::kPointDecimal;
+    // The marks Cost and the number arguments are written with: the interface language's for what
+    // the user typed, the stored form's otherwise.
+    platform::NumberMarks Marks = platform::kPointDecimal;
     int OperatorID = -1;     // -1 none
     std::string Notes;       // the first 50 characters are kept
     // Argument values by EventTypeArgID, as typed; an argument not given is empty.
@@ -61,6 +62,9 @@ struct CEventRecordRequest {
     // Enrolments: the reminders are written without a parent event, and the pending reminders the
     // event settles are those of these types (empty: the event type's own rule).
     bool RemindersWithoutParent = false;
+    // The caller knows that the animals hold no reminders yet (an import's animal made by the record
+    // being imported): there are no pending reminders to settle, so none are looked for.
+    bool NoPendingReminders = false;
     // Set by a caller that showed the proposed reminders: whether the save works out the calving and
     // dry-off reminders, as the proposal it showed said (unset: by the animals recorded for).
     std::optional<bool> CalvingDryOffAtSave;
@@ -170,6 +174,7 @@ private:
 
     CHerdDocument& m_document;
     IEventAnswerer& m_answerer;
+    CEventTypesByName m_typesByName; // the reminders' types
 };
 
 // The event type's automatic group move: the animal's membership row is set to the type's group

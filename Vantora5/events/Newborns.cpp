@@ -143,7 +143,7 @@ int CEventRecorder::WriteNewborn(const CNewbornParentage& parentage, const CNewb
         return -1;
     }
 
-    const platform::NumberMarks marks = InterfaceNumberMarks();
+    const platform::NumberMarks marks = platform::InterfaceNumberMarks();
     std::optional<double> weight, bcs;
     if (!platform::Trim(entry.Weight).empty()) {
         weight = platform::ParseTypedNumber(entry.Weight, marks);

@@ -94,12 +94,11 @@ void WriteProtocolPage(CVTWebPage& page, const CProtocolPrintout& p) {
                                       ProtocolStepStatus::DueNow, ProtocolStepStatus::Future})
         AddCellStyle(page, StatusClass(status), ColourText(ProtocolStatusColour(status)), p);
 
-    const std::string name = EscapeHTML(p.Name);
-    page.BeginDocument(name, 0xFFFFFF, 0x000000);
+    page.BeginDocument(p.Name, 0xFFFFFF, 0x000000);
     page.WriteString(p.ReportHeader);
     page.BeginParagraph(2);
     page.BeginBold();
-    page.WriteString(name);
+    page.WriteString(EscapeHTML(p.Name));
     page.EndBold();
     page.WriteString("<br>\n");
     if (!p.Since.empty())

@@ -16,6 +16,10 @@ CProtocolEventDef* CProtocolType::AddStep(int eventTypeID, int atDay) {
     return Steps.back().get();
 }
 
+void CProtocolType::RemoveStepsOfType(int eventTypeID) {
+    std::erase_if(Steps, [eventTypeID](const auto& step) { return step->EventTypeID == eventTypeID; });
+}
+
 bool CProtocolType::Load() {
     if (m_loaded)
         return true;

@@ -48,6 +48,9 @@ public:
     const CProtocolEventDef* GetStep(int index) const { return Steps[static_cast<size_t>(index)].get(); }
     CProtocolEventDef* AddStep(int eventTypeID, int atDay);
     void RemoveAllSteps() { Steps.clear(); }
+    // Drops the steps of an event type deleted from the herd, as its deletion dropped their rows;
+    // the design's other unsaved changes stay. Discard any schedule made from the design first.
+    void RemoveStepsOfType(int eventTypeID);
     // Reads the stored design again, dropping the changes made in memory since.
     bool Reload() {
         m_loaded = false;

@@ -630,7 +630,8 @@ CDIIExportFile::Result CDIIExportFile::Write(const std::string& path, const std:
     CGivenComputerNumbers given(m_pDoc);
     platform::ExportFile out(path);
     if (!out.Open()) {
-        error = FormatTranslated("Vantora is unable to create the file %s", path.c_str());
+        error = platform::WithReason(
+            FormatTranslated("Vantora is unable to create the file %s", path.c_str()), out.ErrorString());
         return Result::Failed;
     }
     m_file = &out;
@@ -684,7 +685,7 @@ CDIIExportFile::Result CDIIExportFile::WriteReport(CVTWebPage& page, const std::
         page.AddStyleProperty("color", "#000000");
         page.EndStyle();
     }
-    page.BeginDocument(Html(title), 0xFFFFFF, 0x000000);
+    page.BeginDocument(title, 0xFFFFFF, 0x000000);
     page.WriteString(m_pDoc->FormatReportHeader(m_today));
     page.BeginHeading(1, 2);
     page.WriteString(Html(title));

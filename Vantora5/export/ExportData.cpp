@@ -95,7 +95,8 @@ bool CExportData::ExportDataflowFile(const std::string& path) {
         return Cancelled();
     platform::ExportFile file(path);
     if (!file.Open())
-        return Fail(FormatTranslated("The file %s could not be created.", path.c_str()));
+        return Fail(platform::WithReason(FormatTranslated("The file %s could not be created.", path.c_str()),
+                                         file.ErrorString()));
     const platform::DateTime today = GetToday();
     CVantoraObjectList& objects = m_pDoc->GetObjectList();
     std::vector<std::string> groupsWithoutNumbers;
@@ -257,7 +258,8 @@ bool CExportData::ExportParlourServerFile(const std::string& path) {
 
     platform::ExportFile file(path);
     if (!file.Open())
-        return Fail(FormatTranslated("The file %s could not be created.", path.c_str()));
+        return Fail(platform::WithReason(FormatTranslated("The file %s could not be created.", path.c_str()),
+                                         file.ErrorString()));
     int written = 0;
     try {
         file.WriteLine("Export from Vantora to Parlour Server");

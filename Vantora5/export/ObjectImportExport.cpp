@@ -13,6 +13,7 @@
 #include "document/VantoraDoc.h"
 #include "events/ProtocolType.h"
 #include "model/EventType.h"
+#include "platform/core/MessageSink.h"
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
 #include "reports/Query.h"
@@ -76,6 +77,20 @@ CObjectImportExport::CObjectImportExport(const std::string& filePath, CVantoraDo
     : m_file(filePath), m_pDoc(doc) {
     // Key by key, a large export rewrote the whole file thousands of times; it is written once.
     m_file.DeferSaving(true);
+}
+
+bool CObjectImportExport::CanAddToFile(std::string& reason) const {
+    if (!m_file.GetLoadError().empty()) {
+        reason = m_file.GetLoadError();
+        return false;
+    }
+    if (m_file.IsBlank())
+        return true;
+    for (Kind kind : {kEventTypeKind, kListKind, kReportKind, kChartKind, kProtocolKind})
+        if (m_file.HasKey("General", CountKey(kind)))
+            return true;
+    reason = Translate("This is not a design file.");
+    return false;
 }
 
 bool CObjectImportExport::SaveFile(std::string& error) {
@@ -395,28 +410,9 @@ void CObjectImportExport::ExportList(CQuery* list, bool overwriteExisting) {
         if (field->OperatorCode == kOpAnything || field->OperatorCode == kOpNoValue ||
             field->OperatorCode == kOpHasValue)
             continue;
-        std::string value;
-        switch (field->GetDefinition()->Type) {
-        case kPropWhole:
-            value = std::to_string(static_cast<const CIntQueryField*>(field)->Value);
-            break;
-        case kPropDecimal:
-            value = platform::FormatFixed(static_cast<const CFloatQueryField*>(field)->Value, 2);
-            break;
-        case kPropDate:
-            value = static_cast<const CDateQueryField*>(field)->GetValueText();
-            break;
-        case kPropChoice: {
-            const int index = static_cast<const CIntQueryField*>(field)->Value;
-            const std::vector<std::string>& choices = field->GetDefinition()->Choices;
-            if (index >= 0 && size_t(index) < choices.size())
-                value = choices[size_t(index)];
-            break;
-        }
-        default:
-            value = field->GetStoredValue();
-            break;
-        }
+        // As the herd stores it: a choice by its text, and one that matches no choice (a group
+        // renamed since) as it stands, so the receiving herd keeps it and its list window names it.
+        const std::string value = field->GetStoredValue();
         WriteString(section, Numbered("Field%dValue", number), value);
     }
     WriteInt("General", "NumLists", n);
@@ -535,6 +531,11 @@ bool CObjectImportExport::IsDamaged(Kind kind, int index) const {
     const std::string section = SectionName(kind, index + 1);
     const int lines = m_file.GetLineCount();
     auto has = [&](const std::string& key) { return m_file.HasKey(section, key); };
+    // The keys the writer always writes for the section: its name, the common keys, its counts and
+    // the values it never leaves out. A section cut anywhere lacks one of them or an entry's.
+    auto holds = [&](std::initializer_list<const char*> keys) {
+        return std::all_of(keys.begin(), keys.end(), [&](const char* key) { return has(key); });
+    };
     // Each counted entry must hold the keys the writer always writes for it.
     auto entriesHold = [&](const char* countKey, std::initializer_list<const char*> patterns) {
         const int count = ReadInt(section, countKey, 0);
@@ -547,30 +548,59 @@ bool CObjectImportExport::IsDamaged(Kind kind, int index) const {
         return true;
     };
     switch (kind) {
-    case kEventTypeKind:
-        return !entriesHold("NumEventTypeArgs",
-                            {"EventArg%dPrompt", "EventArg%dType", "EventArg%dCanDelete"});
+    case kEventTypeKind: {
+        if (!holds({"EventName", "Version", "CanDelete", "DeleteRemindersWithin", "OverwriteExisting",
+                    "EventCost", "CutoffEventTypeID", "NumEventTypeArgs", "NumExpectedEventTypes"}) ||
+            !entriesHold("NumEventTypeArgs",
+                         {"EventArg%dPrompt", "EventArg%dType", "EventArg%dMinTextLength",
+                          "EventArg%dMaxTextLength", "EventArg%dMinIntVal", "EventArg%dMaxIntVal",
+                          "EventArg%dMinFloatVal", "EventArg%dMaxFloatVal", "EventArg%dChoiceList",
+                          "EventArg%dRequired", "EventArg%dCanDelete"}) ||
+            !entriesHold("NumExpectedEventTypes", {}))
+            return true;
+        // An expected event of a type the writing herd no longer had is left out whole (a gap in the
+        // numbers); one whose name stands without its days was cut.
+        const int expected = ReadInt(section, "NumExpectedEventTypes", 0);
+        for (int e = 1; e <= expected; ++e)
+            if (has(Numbered("ExpectedEventType%dName", e)) !=
+                has(Numbered("ExpectedEventType%dDaysFromEvent", e)))
+                return true;
+        return false;
+    }
     case kProtocolKind:
-        return !entriesHold("NumEventTypes", {"Event%dDays", "Event%dName"});
+        return !holds({"NumEventTypes", "ProtocolTypeName", "Version", "OverwriteExisting"}) ||
+               !entriesHold("NumEventTypes", {"Event%dDays", "Event%dName"});
     case kListKind: {
-        if (!entriesHold("NumDependentEventTypes", {"DependentEventType%d"}) ||
-            !entriesHold("NumFields", {"Field%dName", "Field%dOperatorCode", "Field%dSortCode"}))
+        if (!holds({"ListName", "Version", "OverwriteExisting", "NumFields", "NumDependentEventTypes",
+                    "AdditionalData", "ShowAdditionalDataDays", "SummaryData"}) ||
+            !entriesHold("NumDependentEventTypes", {"DependentEventType%d"}) ||
+            !entriesHold("NumFields", {"Field%dName", "Field%dOperatorCode", "Field%dShow", "Field%dOrInd",
+                                       "Field%dSortCode"}))
             return true;
         // The operand follows the sort code unless the operator takes none.
         const int fields = ReadInt(section, "NumFields", 0);
         for (int f = 1; f <= fields; ++f) {
             const int op = ReadInt(section, Numbered("Field%dOperatorCode", f), -1);
-            if (op != 0 && op != 7 && op != 8 && !has(Numbered("Field%dValue", f)))
+            if (op != kOpAnything && op != kOpNoValue && op != kOpHasValue &&
+                !has(Numbered("Field%dValue", f)))
                 return true;
         }
         return false;
     }
     case kReportKind:
-        return !entriesHold("NumDependentEventTypes", {"DependentEventType%d"}) ||
+        return !holds({"ReportName", "Version", "OverwriteExisting", "NumItems", "NumDependentEventTypes",
+                       "NumDependentQueries", "Organization", "Style", "DateRange", "BeginDate",
+                       "EndDate"}) ||
+               (ReadInt(section, "Style", 1) == 4 &&
+                !holds({"ScatterDateType", "GroupBy", "XAxis", "YAxis"})) ||
+               !entriesHold("NumDependentEventTypes", {"DependentEventType%d"}) ||
                !entriesHold("NumDependentQueries", {"DependentQuery%d"}) ||
                !entriesHold("NumItems", {"Item%dType", "Item%dLabel"});
     case kChartKind: {
-        if (!entriesHold("NumLines", {"Line%dLabel", "Line%dColor", "Line%dNumPoints"}))
+        if (!holds({"NumLines", "ChartName", "XAxisProperty", "XAxisLabel", "XAxisMinValue", "XAxisMaxValue",
+                    "YAxisProperty", "YAxisLabel", "YAxisMinValue", "YAxisMaxValue", "AutoRefresh", "Version",
+                    "OverwriteExisting"}) ||
+            !entriesHold("NumLines", {"Line%dLabel", "Line%dColor", "Line%dNumPoints"}))
             return true;
         const int chartLines = ReadInt(section, "NumLines", 0);
         int points = 0;
@@ -666,7 +696,8 @@ void CObjectImportExport::CollectEventTypeSections(int index, std::vector<int>& 
 }
 
 int CObjectImportExport::ImportEventType(int index) {
-    if (GetEventTypeName(index).empty())
+    // A damaged type brings in none of the types it reaches either.
+    if (GetEventTypeName(index).empty() || RefuseDamaged(kEventTypeKind, index))
         return -1;
     // Every section the type reaches is imported first (each once, so cycles end), then the
     // references of those that were written are bound by name: by then every type they name exists.
@@ -869,10 +900,11 @@ T* CObjectImportExport::Target(const char* table, const char* idColumn, const ch
 
 int CObjectImportExport::ImportProtocolType(int index) {
     const std::string section = SectionName(kProtocolKind, index + 1);
-    ImportNamed(section, "NumEventTypes", "Event%dName", kEventTypeKind);
     const std::string name = ReadString(section, "ProtocolTypeName", "");
+    // A damaged design brings in none of the designs it depends on either.
     if (name.empty() || RefuseDamaged(kProtocolKind, index))
         return -1;
+    ImportNamed(section, "NumEventTypes", "Event%dName", kEventTypeKind);
     const bool overwrite = ReadInt(section, "OverwriteExisting", 1) != 0;
     CVTDatabase* db = m_pDoc->GetDatabase();
     DeferredRestore failed{[this](int id) { RestoreObject(id); }};
@@ -901,10 +933,10 @@ int CObjectImportExport::ImportProtocolType(int index) {
 
 int CObjectImportExport::ImportList(int index) {
     const std::string section = SectionName(kListKind, index + 1);
-    ImportNamed(section, "NumDependentEventTypes", "DependentEventType%d", kEventTypeKind);
     const std::string name = ReadString(section, "ListName", "");
     if (name.empty() || RefuseDamaged(kListKind, index))
         return -1;
+    ImportNamed(section, "NumDependentEventTypes", "DependentEventType%d", kEventTypeKind);
     const bool overwrite = ReadInt(section, "OverwriteExisting", 1) != 0;
     CVTDatabase* db = m_pDoc->GetDatabase();
     DeferredRestore failed{[this](int id) { RestoreObject(id); }};
@@ -956,11 +988,11 @@ int CObjectImportExport::ImportList(int index) {
 
 int CObjectImportExport::ImportReport(int index) {
     const std::string section = SectionName(kReportKind, index + 1);
-    ImportNamed(section, "NumDependentEventTypes", "DependentEventType%d", kEventTypeKind);
-    ImportNamed(section, "NumDependentQueries", "DependentQuery%d", kListKind);
     const std::string name = ReadString(section, "ReportName", "");
     if (name.empty() || RefuseDamaged(kReportKind, index))
         return -1;
+    ImportNamed(section, "NumDependentEventTypes", "DependentEventType%d", kEventTypeKind);
+    ImportNamed(section, "NumDependentQueries", "DependentQuery%d", kListKind);
     const bool overwrite = ReadInt(section, "OverwriteExisting", 1) != 0;
     CVTDatabase* db = m_pDoc->GetDatabase();
     DeferredRestore failed{[this](int id) { RestoreObject(id); }};
@@ -1036,12 +1068,12 @@ int CObjectImportExport::ImportReport(int index) {
 
 int CObjectImportExport::ImportChart(int index) {
     const std::string section = SectionName(kChartKind, index + 1);
-    int listID = -1;
-    if (const int dependency = FindList(ReadString(section, "QueryName", "")); dependency >= 0)
-        listID = ImportList(dependency);
     const std::string name = ReadString(section, "ChartName", "");
     if (name.empty() || RefuseDamaged(kChartKind, index))
         return -1;
+    int listID = -1;
+    if (const int dependency = FindList(ReadString(section, "QueryName", "")); dependency >= 0)
+        listID = ImportList(dependency);
     const bool overwrite = ReadInt(section, "OverwriteExisting", 1) != 0;
     CStandardChart* chart =
         m_pDoc->GetObjectList().FindByProperty<CStandardChart>("Chart Name", name, GetToday());
@@ -1105,6 +1137,9 @@ int CObjectImportExport::RunImport(const std::vector<std::pair<Kind, std::string
     m_created.clear();
     m_replaced.clear();
     int done = 0;
+    // A design's own failure message (a save that failed) is shown once the run's transaction has
+    // ended, never while the herd file is held.
+    platform::HeldMessages held;
     try {
         CVTTransactionGuard run(*m_pDoc->GetDatabase());
         for (const auto& [kind, name] : designs) {

@@ -72,6 +72,10 @@ public:
     // already is not written again). Designs are written to memory; SaveFile writes the file once.
     // Starts from an empty file, whatever the path holds: SaveFile then replaces it.
     void StartNewFile() { m_file.Clear(); }
+    // Whether designs may be added to what the path holds: a design file, an empty file or none.
+    // A file that could not be read whole, or that holds something else, is refused with the reason
+    // before anything is written, since adding to it would put a design file in its place.
+    bool CanAddToFile(std::string& reason) const;
     // Writes the file whole in place of what the path held. False, with the system's reason in
     // `error` and the previous file as it was, when it could not be written.
     bool SaveFile(std::string& error);

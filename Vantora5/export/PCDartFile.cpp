@@ -373,7 +373,8 @@ CPCDartFile::Result CPCDartFile::Write(const std::string& path, std::string& err
     CGivenComputerNumbers given(m_pDoc);
     platform::ExportFile out(path);
     if (!out.Open()) {
-        error = FormatTranslated("Vantora is unable to create the file %s", path.c_str());
+        error = platform::WithReason(
+            FormatTranslated("Vantora is unable to create the file %s", path.c_str()), out.ErrorString());
         return Result::Failed;
     }
     try {

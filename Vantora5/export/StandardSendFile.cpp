@@ -216,7 +216,8 @@ CStandardSendFile::Result CStandardSendFile::Write(const std::string& path, std:
     m_counts = {};
     platform::ExportFile out(path);
     if (!out.Open()) {
-        error = FormatTranslated("Vantora is unable to create the file %s", path.c_str());
+        error = platform::WithReason(
+            FormatTranslated("Vantora is unable to create the file %s", path.c_str()), out.ErrorString());
         return Result::Failed;
     }
     try {

@@ -15,8 +15,10 @@ bool CAICSessionFile::HoldsRecordAtStart(const std::vector<std::string>& lines) 
         // The lines the reading passes over.
         if (rfid.empty() || rfid[0] == 'X')
             return LineFit::PassedOver;
-        return rfid.find_first_not_of("0123456789") == std::string::npos ? LineFit::Record
-                                                                         : LineFit::NotRecord;
+        // The number starts a line of comma-separated fields: a line of digits alone is no session's.
+        const bool fields = line.find(',') != std::string_view::npos;
+        return fields && rfid.find_first_not_of("0123456789") == std::string::npos ? LineFit::Record
+                                                                                   : LineFit::NotRecord;
     });
 }
 

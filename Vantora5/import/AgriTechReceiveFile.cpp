@@ -6,8 +6,10 @@ CAgriTechReceiveFile::CAgriTechReceiveFile() : CImportFile(nullptr) {}
 
 bool CAgriTechReceiveFile::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
     return AnyRecordAmong(lines, 1, [](std::string_view line) {
-        return ReadsAsInt(line, 0, 5) && BlankOrDate(line, 61, 6, "MMDDYY") ? LineFit::Record
-                                                                            : LineFit::NotRecord;
+        const bool numbers = BlankOrNumber(line, 5, 4) && BlankOrNumber(line, 9, 4) &&
+                             BlankOrNumber(line, 57, 4) && BlankOrNumber(line, 67, 1) && BlankOrNumber(line, 71, 4);
+        return NumberInColumns(line, 0, 5) && BlankOrDate(line, 61, 6, "MMDDYY") && numbers ? LineFit::Record
+                                                                                            : LineFit::NotRecord;
     });
 }
 

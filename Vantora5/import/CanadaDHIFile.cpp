@@ -54,9 +54,9 @@ bool CCanadaDHIFile::HoldsRecordAtStart(const std::vector<std::string>& lines) c
     return AnyRecordAmong(lines, 0, [kind](std::string_view line) {
         const char* const layout = "YYYYMMDD";
         std::string text;
-        const bool named = ReadsAsInt(line, 7, 5) ||
-                           (ReadsAsDate(line, 44, 8, layout) && (GetStringField(line, 12, 18, text, true) ||
-                                                                 GetStringField(line, 34, 10, text, true)));
+        const bool named = NumberInColumns(line, 7, 5) ||
+                           (FitsDate(line, 44, 8, layout) && (GetStringField(line, 12, 18, text, true) ||
+                                                              GetStringField(line, 34, 10, text, true)));
         bool dates = BlankOrDate(line, 44, 8, layout);
         switch (kind) {
         case kDaisy:

@@ -31,10 +31,14 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
 using platform::DateTime;
+
+// The most milk a cow gives in a day, in kilograms.
+constexpr double kMostMilkADay = 150.0;
 
 // A cull date of 1 January 1900 is how the files say "none".
 bool IsCullDate(const CImportValue<DateTime>& d) {
@@ -101,7 +105,12 @@ public:
              "FROM "
              "Animal");
     }
-    // Reads the animal's row again (after the file changed or added it).
+    // The keys of an animal the file has just made, as its row holds them.
+    void Add(const Row& row) {
+        Forget(row.id);
+        Remember(row);
+    }
+    // Reads the animal's row again (after the file changed it).
     void Refresh(int animalID) {
         Forget(animalID);
         Read("SELECT AnimalID, BarnName, USAIN, RegistrationNumber, ComputerNumber, ParlorNumber, ExitDate "
@@ -112,9 +121,11 @@ public:
         const auto it = m_rows.find(animalID);
         return it == m_rows.end() ? nullptr : &it->second;
     }
-    std::vector<const Row*> ByRFID(const std::string& rfid) const { return Sorted(m_byRFID, rfid, false); }
+    std::vector<const Row*> ByRFID(const std::string& rfid) const {
+        return Sorted(m_byRFID, NoCaseKey(rfid), false);
+    }
     std::vector<const Row*> ByBarnName(const std::string& name) const {
-        return Sorted(m_byName, name, false);
+        return Sorted(m_byName, NoCaseKey(name), false);
     }
     std::vector<const Row*> ByComputerNumber(int number) const { return Sorted(m_byComputer, number, false); }
     // Animals in the herd only.
@@ -122,17 +133,16 @@ public:
     // The lowest AnimalID of the animals with the key, -1 when none: how a pedigree names its dam
     // or sire.
     int FirstByComputerNumber(int number) const { return Lowest(m_byComputer, number); }
-    int FirstByBarnName(const std::string& name) const { return Lowest(m_byName, name); }
+    int FirstByBarnName(const std::string& name) const { return Lowest(m_byName, NoCaseKey(name)); }
     int FirstByRegistration(const std::string& registration) const {
         return Lowest(m_byRegistration, registration);
     }
 
 private:
-    struct NoCaseLess {
-        bool operator()(const std::string& a, const std::string& b) const {
-            return CompareNoCaseCollation(a, b) < 0;
-        }
-    };
+    // Texts that the file's NOCASE collation finds equal have one key: their folded form.
+    static std::string NoCaseKey(const std::string& text) {
+        return platform::FoldCase(platform::DecodeStoredText(text));
+    }
 
     void Read(const std::string& sql, const VTSqlValues& values = {}) {
         CVTRecordSet rs(m_db);
@@ -155,9 +165,9 @@ private:
     void Remember(const Row& row) {
         m_rows[row.id] = row;
         if (!row.usain.empty())
-            m_byRFID.emplace(row.usain, row.id);
+            m_byRFID.emplace(NoCaseKey(row.usain), row.id);
         if (!row.barnName.empty())
-            m_byName.emplace(row.barnName, row.id);
+            m_byName.emplace(NoCaseKey(row.barnName), row.id);
         if (!row.registration.empty())
             m_byRegistration.emplace(row.registration, row.id);
         if (row.hasComputerNumber)
@@ -177,8 +187,8 @@ private:
         if (it == m_rows.end())
             return;
         const Row& row = it->second;
-        Erase(m_byRFID, row.usain, animalID);
-        Erase(m_byName, row.barnName, animalID);
+        Erase(m_byRFID, NoCaseKey(row.usain), animalID);
+        Erase(m_byName, NoCaseKey(row.barnName), animalID);
         Erase(m_byRegistration, row.registration, animalID);
         Erase(m_byComputer, row.computerNumber, animalID);
         Erase(m_byParlor, row.parlorNumber, animalID);
@@ -208,13 +218,35 @@ private:
     }
 
     CVTDatabase* m_db;
-    std::map<int, Row> m_rows;
-    std::multimap<std::string, int, NoCaseLess> m_byRFID;
-    std::multimap<std::string, int, NoCaseLess> m_byName;
-    std::multimap<std::string, int> m_byRegistration; // compared as stored
-    std::multimap<int, int> m_byComputer;
-    std::multimap<int, int> m_byParlor;
+    std::unordered_map<int, Row> m_rows;
+    std::unordered_multimap<std::string, int> m_byRFID;         // by NoCaseKey
+    std::unordered_multimap<std::string, int> m_byName;         // by NoCaseKey
+    std::unordered_multimap<std::string, int> m_byRegistration; // compared as stored
+    std::unordered_multimap<int, int> m_byComputer;
+    std::unordered_multimap<int, int> m_byParlor;
 };
+
+namespace {
+
+// The keys UpdateAnimal writes for a new animal, as its row then holds them (an empty text is
+// stored as NULL, which reads as "").
+CImportAnimalKeys::Row NewAnimalKeys(int animalID, const CImportRecord& record) {
+    CImportAnimalKeys::Row row;
+    row.id = animalID;
+    if (record.BarnName.present)
+        row.barnName = CImportData::NormalizeName(record.BarnName.value);
+    if (record.RFID.present)
+        row.usain = record.RFID.value;
+    if (record.RegistrationNumber.present)
+        row.registration = record.RegistrationNumber.value;
+    row.hasComputerNumber = record.ComputerNumber.present;
+    row.computerNumber = record.ComputerNumber.present ? record.ComputerNumber.value : 0;
+    row.hasParlorNumber = record.ParlorNumber.present;
+    row.parlorNumber = record.ParlorNumber.present ? record.ParlorNumber.value : 0;
+    return row;
+}
+
+} // namespace
 
 // Group memberships are found by the animal (placing a new animal, moving one, a calving's move to
 // its group), and the herd file has no index for that: each look-up would read every membership
@@ -347,6 +379,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
     if (code == 14 && path.empty())
         return true;
     std::unique_ptr<CImportFile> reader;
+    std::string formatName; // as the format list shows it
     if (custom) {
         // The test date of the file's milk weights, asked once before anything is written.
         DateTime testDate = GetToday();
@@ -357,6 +390,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
         if (!customReader->LoadDefinition(m_document.GetDatabase(),
                                           code - CCustomImportFile::kFirstCustomCode))
             return Fail(Translate("Unable to load the custom import definitions."));
+        formatName = customReader->GetName();
         reader = std::move(customReader);
     } else {
         if (code == 8 || code == 12) {
@@ -368,14 +402,13 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
             m_readerTestDate = testDate;
         }
         reader = CreateReader(code, position);
+        if (const ImportFormat* format = FindImportFormat(code))
+            formatName = Translate(format->name);
     }
     if (!reader)
         return Fail(Translate("This file format is not available."));
     if (code == 20 || code == 21)
         MetricUnits = true;
-    // A transfer file names the unit of every test; its reader hands over pounds.
-    if (code == 19)
-        MetricUnits = false;
 
     CVTDatabase* db = m_document.GetDatabase();
     FileState state;
@@ -418,8 +451,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
                 text += ": " + reader->GetOpenReason();
             return Fail(text);
         }
-        const ImportFormat* format = FindImportFormat(code);
-        if (!reader->CheckFormat(format ? Translate(format->name) : Translate("custom import"))) {
+        if (!reader->CheckFormat(formatName)) {
             const std::string error = reader->GetErrorText();
             reader->Close();
             undo();
@@ -429,10 +461,8 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
         while (reader->ReadNextRecord()) {
             Progress(reader->GetPercentDone());
             CImportRecord& record = reader->GetRecord();
-            if (record.HasIdentity()) {
-                DropImpossibleValues(record);
+            if (record.HasIdentity())
                 ApplyRecord(record, state);
-            }
         }
         m_reader = nullptr;
         if (!reader->GetErrorText().empty()) {
@@ -461,6 +491,7 @@ bool CImportData::ImportFile(const std::string& path, int code, int position) {
 void CImportData::ForgetFile(FileState& state, bool undone) {
     m_reader = nullptr;
     m_keys.reset();
+    m_nextAnimalID = -1;
     m_lactationRows.reset();
     m_file = nullptr;
     CVantoraObjectList& objects = m_document.GetObjectList();
@@ -484,9 +515,10 @@ std::string CImportData::AboutRecord(const std::string& text) const {
 }
 
 void CImportData::DropImpossibleValues(CImportRecord& record) {
-    // The largest the entry windows take: a day's milk (a lactation's at most a year of such days)
-    // and a percentage of fat or protein. What lies beyond is no cow's, whatever the file says.
-    const double dayMilk = MetricUnits ? 150.0 : 300.0;
+    // The most a cow gives: 150 kg of milk a day (a lactation at most a year of such days), 40 % of
+    // fat or protein. Each limit is compared in the unit of the file, so the value is named as the
+    // file gives it, and a value the program's own windows take is never refused.
+    const double dayMilk = InKilograms(record) ? kMostMilkADay : KilogramsToPounds(kMostMilkADay);
     const double lactationMilk = dayMilk * 366;
     const double percent = 40.0;
     struct Limit {
@@ -507,9 +539,13 @@ void CImportData::DropImpossibleValues(CImportRecord& record) {
         if (!v.present || (std::isfinite(v.value) && v.value >= 0 && v.value <= limit.largest))
             continue;
         v.present = false;
+        // Two decimals, as the entry windows show weights; a number no file writes in full stays
+        // short.
+        const std::string shown =
+            std::abs(v.value) < 1e15 ? platform::FormatFixed(v.value, 2) : SqlNumber(v.value);
         Message(CImportFile::kWarning,
                 AboutRecord(FormatTranslated("The %s %s is more than a cow can give; it was not imported.",
-                                             limit.name.c_str(), SqlNumber(v.value).c_str())));
+                                             limit.name.c_str(), shown.c_str())));
     }
 }
 
@@ -528,13 +564,17 @@ void CImportData::ApplyRecord(CImportRecord& record, FileState& state) {
         m_document.GetObjectList().AddObject(std::make_unique<CAnimal>(animalID, &m_document));
     }
     state.touched.insert(animalID);
-    const bool keysChanged = UpdateAnimal(animalID, isNew, record);
+    // Named by the animal now found, where the reader has no lines to name.
+    DropImpossibleValues(record);
+    const KeysAfter keys = UpdateAnimal(animalID, isNew, record);
 
     if (m_imported.insert(animalID).second)
         m_importedAnimals.push_back(animalID);
     if (!ProdDataOnly)
-        AddEvents(animalID, record);
-    if (keysChanged)
+        AddEvents(animalID, isNew, record);
+    if (keys == KeysAfter::AsWritten)
+        m_keys->Add(NewAnimalKeys(animalID, record));
+    else if (keys == KeysAfter::Changed)
         m_keys->Refresh(animalID);
     ++m_recordCount;
     WriteLactationSummary(animalID, record);
@@ -545,35 +585,30 @@ int CImportData::FindAnimal(CImportRecord& record) {
     // A name the reader made up ("Unknown") labels a new animal but never finds one.
     const bool byName =
         record.BarnName.present && !record.BarnNameIsPlaceholder && !record.BarnName.value.empty();
-    const std::string nameWarning =
-        FormatTranslated("More than one animal was found for barn name %s", record.BarnName.value.c_str());
     CImportAnimalKeys& keys = *m_keys;
     std::vector<const CImportAnimalKeys::Row*> matches;
-    std::string warning;
+    enum class Found { ByRFID, ByParlorNumber, ByComputerNumber, ByBarnName } found;
     bool retryByName = false;
     if (record.RFID.present) {
         matches = keys.ByRFID(record.RFID.value);
-        warning =
-            FormatTranslated("More than one animal was found for RFID (UIAIN) %s", record.RFID.value.c_str());
+        found = Found::ByRFID;
         retryByName = byName;
     } else if (record.ParlorNumber.present) {
         matches = keys.ByParlorNumber(record.ParlorNumber.value);
-        warning = FormatTranslated("More than one animal was found for parlor number %d",
-                                   record.ParlorNumber.value);
+        found = Found::ByParlorNumber;
     } else if (record.ComputerNumber.present) {
         matches = keys.ByComputerNumber(record.ComputerNumber.value);
-        warning = FormatTranslated("More than one animal was found for computer number %d",
-                                   record.ComputerNumber.value);
+        found = Found::ByComputerNumber;
         retryByName = byName;
     } else if (byName) {
         matches = keys.ByBarnName(record.BarnName.value);
-        warning = nameWarning;
+        found = Found::ByBarnName;
     } else {
         return -1;
     }
     if (matches.empty() && retryByName) {
         matches = keys.ByBarnName(record.BarnName.value);
-        warning = nameWarning;
+        found = Found::ByBarnName;
     }
     if (matches.empty())
         return -1;
@@ -581,6 +616,26 @@ int CImportData::FindAnimal(CImportRecord& record) {
         if (!record.BarnName.present)
             record.BarnName.Set(matches[0]->barnName);
         return matches[0]->id;
+    }
+    // Worded only now that there is something to say.
+    std::string warning;
+    switch (found) {
+    case Found::ByRFID:
+        warning =
+            FormatTranslated("More than one animal was found for RFID (UIAIN) %s", record.RFID.value.c_str());
+        break;
+    case Found::ByParlorNumber:
+        warning = FormatTranslated("More than one animal was found for parlor number %d",
+                                   record.ParlorNumber.value);
+        break;
+    case Found::ByComputerNumber:
+        warning = FormatTranslated("More than one animal was found for computer number %d",
+                                   record.ComputerNumber.value);
+        break;
+    case Found::ByBarnName:
+        warning = FormatTranslated("More than one animal was found for barn name %s",
+                                   record.BarnName.value.c_str());
+        break;
     }
     Message(CImportFile::kWarning, warning);
     if (m_lastTestDate.IsValid()) {
@@ -629,10 +684,11 @@ int CImportData::CreateAnimal(CImportRecord& record) {
                                  "this in Animal Details after Import.",
                                  record.ComputerNumber.value, year));
     }
-    const int animalID = ReadInt(db, "SELECT MAX(AnimalID) + 1 AS Value FROM Animal", 1);
-    db->ExecuteSQL("INSERT INTO Animal (AnimalID, BarnName, BreedID, PurposeCode, DoNotBreed, Sex) "
-                   "VALUES (?, 'New Animal', ?, 1, 0, ?)",
-                   {animalID, breedID, std::string(1, record.Gender.value)});
+    // Read once per file, inside its transaction: nothing else adds animals while a file imports.
+    // The row itself is written by UpdateAnimal.
+    if (m_nextAnimalID == -1)
+        m_nextAnimalID = ReadInt(db, "SELECT MAX(AnimalID) + 1 AS Value FROM Animal", 1);
+    const int animalID = m_nextAnimalID++;
     if (!record.BarnName.present) {
         record.BarnName.Set(std::to_string(record.ComputerNumber.value));
         Message(CImportFile::kWarning,
@@ -668,8 +724,12 @@ std::string CImportData::NormalizeName(std::string_view name) {
 }
 
 void CImportData::ColumnValues::Set(const char* column, VTSqlValue value) {
-    assignments += (values.empty() ? "" : ", ") + std::string(column) + " = ?";
+    columns.emplace_back(column);
     values.push_back(std::move(value));
+}
+
+bool CImportData::ColumnValues::Has(std::string_view column) const {
+    return std::find(columns.begin(), columns.end(), column) != columns.end();
 }
 
 void CImportData::ColumnValues::SetText(const char* column, const std::string& text) {
@@ -677,7 +737,7 @@ void CImportData::ColumnValues::SetText(const char* column, const std::string& t
     Set(column, text.empty() ? VTSqlValue(nullptr) : VTSqlValue(text));
 }
 
-bool CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& record) {
+CImportData::KeysAfter CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& record) {
     CVTDatabase* db = m_document.GetDatabase();
     // What the row already holds of the identity is not written again.
     const CImportAnimalKeys::Row* stored = isNew ? nullptr : m_keys->Find(animalID);
@@ -739,16 +799,48 @@ bool CImportData::UpdateAnimal(int animalID, bool isNew, const CImportRecord& re
     WritePedigree(record, sets);
     // The groups change first: entering or leaving "Not in Herd" sets the exit, and the file's own
     // exit then has the last word.
-    bool changed = isNew;
-    if (isNew)
-        PlaceNewAnimal(animalID, record);
-    else
-        changed = MoveAnimal(animalID, record);
+    KeysAfter keys = KeysAfter::Changed;
+    if (isNew) {
+        // A new animal that has not left is written whole at once; one that left is written bare,
+        // placed among the animals that left (which sets an exit) and then given the file's values.
+        const bool left = IsCullDate(record.CullDate);
+        InsertAnimal(animalID, record, left ? ColumnValues() : sets);
+        const int groupID = PlaceNewAnimal(animalID, record);
+        if (!left)
+            // Placed among the animals that left the herd, the animal's exit is set by the place.
+            return groupID == m_document.GetNotInHerdGroupID() ? KeysAfter::Changed : KeysAfter::AsWritten;
+    } else if (!MoveAnimal(animalID, record)) {
+        keys = KeysAfter::Same;
+    }
     if (sets.values.empty())
-        return changed;
+        return keys;
+    std::string assignments;
+    for (const std::string& column : sets.columns)
+        assignments += (assignments.empty() ? "" : ", ") + column + " = ?";
     sets.values.push_back(animalID);
-    db->ExecuteSQL("UPDATE Animal SET " + sets.assignments + " WHERE AnimalID = ?", sets.values);
-    return true;
+    db->ExecuteSQL("UPDATE Animal SET " + assignments + " WHERE AnimalID = ?", sets.values);
+    return KeysAfter::Changed;
+}
+
+void CImportData::InsertAnimal(int animalID, const CImportRecord& record, const ColumnValues& given) {
+    ColumnValues row;
+    row.Set("AnimalID", animalID);
+    row.Set("BreedID", record.BreedID.value);
+    row.Set("PurposeCode", 1);
+    row.Set("DoNotBreed", 0);
+    if (!given.Has("BarnName"))
+        row.SetText("BarnName", "New Animal");
+    if (!given.Has("Sex"))
+        row.SetText("Sex", std::string(1, record.Gender.value));
+    row.columns.insert(row.columns.end(), given.columns.begin(), given.columns.end());
+    row.values.insert(row.values.end(), given.values.begin(), given.values.end());
+    std::string columns, places;
+    for (const std::string& column : row.columns) {
+        columns += (columns.empty() ? "" : ", ") + column;
+        places += places.empty() ? "?" : ", ?";
+    }
+    m_document.GetDatabase()->ExecuteSQL("INSERT INTO Animal (" + columns + ") VALUES (" + places + ")",
+                                         row.values);
 }
 
 void CImportData::WritePedigree(const CImportRecord& record, ColumnValues& sets) {
@@ -863,7 +955,7 @@ int CImportData::FindGroup(const std::string* name, int number, bool create) {
     return groupID;
 }
 
-void CImportData::PlaceNewAnimal(int animalID, const CImportRecord& record) {
+int CImportData::PlaceNewAnimal(int animalID, const CImportRecord& record) {
     int groupID = -1;
     if (IsCullDate(record.CullDate))
         groupID = m_document.GetNotInHerdGroupID();
@@ -880,10 +972,15 @@ void CImportData::PlaceNewAnimal(int animalID, const CImportRecord& record) {
         groupID = m_document.GetAnimalsGroupID();
     if (groupID != -1 && !m_document.AddObjectToGroup(animalID, groupID))
         throw CVTDBException(Translate("Error adding object to group"));
+    return groupID;
 }
 
-double CImportData::ConvertWeight(double weight) const {
-    return MetricUnits ? KilogramsToPounds(weight) : weight;
+bool CImportData::InKilograms(const CImportRecord& record) const {
+    return record.WeightsInKilograms.value_or(MetricUnits);
+}
+
+double CImportData::ConvertWeight(const CImportRecord& record, double weight) const {
+    return InKilograms(record) ? KilogramsToPounds(weight) : weight;
 }
 
 void CImportData::WriteLactationSummary(int animalID, const CImportRecord& record) {
@@ -891,7 +988,7 @@ void CImportData::WriteLactationSummary(int animalID, const CImportRecord& recor
         return;
     CVTDatabase* db = m_document.GetDatabase();
     auto weight = [&](const CImportValue<double>& v) {
-        return v.present ? SqlNumber(ConvertWeight(v.value)) : std::string("NULL");
+        return v.present ? SqlNumber(ConvertWeight(record, v.value)) : std::string("NULL");
     };
     db->ExecuteSQL(FormatText("DELETE FROM Lactation WHERE AnimalID = %d AND TestID = -1 AND Lactation = %d",
                               animalID, record.LactationNumber.value));
@@ -936,10 +1033,9 @@ void CImportData::WriteTestDay(int animalID, CImportRecord& record) {
     const auto& fat = record.FatPercent;
     const auto& protein = record.ProteinPercent;
     const auto& scc = record.SCC;
-    if (!milk.present && !fat.present && !protein.present && !scc.present)
-        return;
-    if ((!milk.present || milk.value == 0) && (!fat.present || fat.value == 0) &&
-        (!protein.present || protein.value == 0) && (!scc.present || scc.value == 0))
+    // Fat and protein are shares of the milk: without a milk weight (none given, or one left out as
+    // impossible) only a cell count makes a test day of the record.
+    if (!milk.present && !(scc.present && scc.value != 0))
         return;
     const int testID = GetTestID(record, record.TestDate.value);
     CVTDatabase* db = m_document.GetDatabase();
@@ -968,9 +1064,9 @@ void CImportData::WriteTestDay(int animalID, CImportRecord& record) {
             "MilkingTime, PeakTemperature, TemperatureFlag, PeakFlowRate, SCCIndication, Conductivity) "
             "VALUES "
             "(%d, %d, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s)",
-            animalID, testID, record.MilkingNumber.value, SqlNumber(ConvertWeight(m)).c_str(),
-            fat.present ? SqlNumber(ConvertWeight(fat.value * m / 100)).c_str() : "NULL",
-            protein.present ? SqlNumber(ConvertWeight(protein.value * m / 100)).c_str() : "NULL",
+            animalID, testID, record.MilkingNumber.value, SqlNumber(ConvertWeight(record, m)).c_str(),
+            fat.present ? SqlNumber(ConvertWeight(record, fat.value * m / 100)).c_str() : "NULL",
+            protein.present ? SqlNumber(ConvertWeight(record, protein.value * m / 100)).c_str() : "NULL",
             value(scc, plain).c_str(), value(record.MilkingTime, plain).c_str(),
             value(record.PeakTemperature, plain).c_str(), value(record.TemperatureFlag, plain).c_str(),
             value(record.PeakFlowRate, plain).c_str(),
@@ -995,7 +1091,7 @@ void CImportData::WriteTestDay(int animalID, CImportRecord& record) {
     auto total = [&](bool present, double share, double stored, double old) -> std::optional<double> {
         if (!present)
             return std::nullopt;
-        const double converted = ConvertWeight(share);
+        const double converted = ConvertWeight(record, share);
         return milking ? stored - old + converted : converted;
     };
     const double m = milk.present ? milk.value : 0;
@@ -1021,25 +1117,28 @@ CImportData::LactationStatements::LactationStatements(CVTDatabase* db)
              "INSERT INTO Lactation (Lactation, MilkQuantity, FatQuantity, ProteinQuantity, SCC, AnimalID, "
              "TestID) VALUES (?, ?, ?, ?, ?, ?, ?)") {}
 
-void CImportData::AddEvents(int animalID, const CImportRecord& record) {
+void CImportData::AddEvents(int animalID, bool isNew, const CImportRecord& record) {
     const std::string* notes = record.EventNotes.present ? &record.EventNotes.value : nullptr;
     const std::string noSire;
-    AddEvent(animalID, kCalving, record.CalvingDate, nullptr);
-    AddEvent(animalID, kBreeding, record.BreedingDate, nullptr,
+    NewAnimalEvents written;
+    NewAnimalEvents* fresh = isNew ? &written : nullptr;
+    AddEvent(animalID, fresh, kCalving, record.CalvingDate, nullptr);
+    AddEvent(animalID, fresh, kBreeding, record.BreedingDate, nullptr,
              record.BreedingSireID.present ? &record.BreedingSireID.value : &noSire);
-    AddEvent(animalID, kDryOff, record.DryDate, nullptr);
-    AddEvent(animalID, kConfirmedPregnant, record.ConfirmedPregnantDate, notes);
-    AddEvent(animalID, kNegativePregnancy, record.NegativePregnancyDate, notes);
-    AddEvent(animalID, kAbortionOpen, record.AbortionDate, notes);
-    AddEvent(animalID, kHeat, record.HeatDate, notes);
+    AddEvent(animalID, fresh, kDryOff, record.DryDate, nullptr);
+    AddEvent(animalID, fresh, kConfirmedPregnant, record.ConfirmedPregnantDate, notes);
+    AddEvent(animalID, fresh, kNegativePregnancy, record.NegativePregnancyDate, notes);
+    AddEvent(animalID, fresh, kAbortionOpen, record.AbortionDate, notes);
+    AddEvent(animalID, fresh, kHeat, record.HeatDate, notes);
     if (record.DoNotBreed.present && record.DoNotBreed.value)
         m_document.GetDatabase()->ExecuteSQL("UPDATE Animal SET DoNotBreed = 1 WHERE AnimalID = ?",
                                              {animalID});
-    AddEvent(animalID, kBreeding, record.OtherBreedingDate, nullptr);
+    AddEvent(animalID, fresh, kBreeding, record.OtherBreedingDate, nullptr);
 }
 
-void CImportData::AddEvent(int animalID, int eventTypeID, const CImportValue<DateTime>& date,
-                           const std::string* notes, const std::string* sire) {
+void CImportData::AddEvent(int animalID, NewAnimalEvents* fresh, int eventTypeID,
+                           const CImportValue<DateTime>& date, const std::string* notes,
+                           const std::string* sire) {
     if (!date.present || !date.value.IsValid())
         return;
     CVTDatabase* db = m_document.GetDatabase();
@@ -1057,15 +1156,20 @@ void CImportData::AddEvent(int animalID, int eventTypeID, const CImportValue<Dat
     // Found through the animal's index: the index by date and type would walk every calving of a
     // day on which a whole herd calved. The same holds for the reminders below. (The cast gives the
     // date the column's numeric affinity, which the unary plus takes away.)
-    if (ReadInt(db,
-                "SELECT EventID AS Value FROM Event WHERE AnimalID = ? AND +EventTypeID = ? AND "
-                "+EventDate = CAST(? AS NUMERIC) AND IsFutureEvent = 0",
-                -1, {animalID, eventTypeID, day.ToDBString()}) != -1)
+    const bool recorded =
+        fresh ? std::find(fresh->events.begin(), fresh->events.end(), std::pair(eventTypeID, day.Days())) !=
+                    fresh->events.end()
+              : ReadInt(db,
+                        "SELECT EventID AS Value FROM Event WHERE AnimalID = ? AND +EventTypeID = ? AND "
+                        "+EventDate = CAST(? AS NUMERIC) AND IsFutureEvent = 0",
+                        -1, {animalID, eventTypeID, day.ToDBString()}) != -1;
+    if (recorded)
         return;
 
     CEventRecordRequest request;
     request.AnimalIDs = {animalID};
     request.FromOutside = true;
+    request.NoPendingReminders = fresh && fresh->reminderTypes.empty();
     request.EventTypeID = eventTypeID;
     request.Date = day;
     request.Notes = notes && eventTypeID != kBreeding ? *notes : Translate("Imported event");
@@ -1091,7 +1195,14 @@ void CImportData::AddEvent(int animalID, int eventTypeID, const CImportValue<Dat
         Message(CImportFile::kWarning, FormatTranslated("Unable to add event for animal %d", animalID));
         return;
     }
-    if (eventTypeID == kCalving || eventTypeID == kDryOff) {
+    if (fresh) {
+        fresh->events.emplace_back(eventTypeID, day.Days());
+        for (const CReminderRow& row : request.Reminders)
+            fresh->reminderTypes.push_back(row.EventTypeName);
+    }
+    const bool reminded = !fresh || std::find(fresh->reminderTypes.begin(), fresh->reminderTypes.end(),
+                                              typeName(eventTypeID)) != fresh->reminderTypes.end();
+    if ((eventTypeID == kCalving || eventTypeID == kDryOff) && reminded) {
         const std::string reminders = "AnimalID = ? AND +EventTypeID = ? AND IsFutureEvent = 1";
         db->ExecuteSQL("DELETE FROM EventArg WHERE EventID IN (SELECT EventID FROM Event WHERE " + reminders +
                            ")",

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class CAnimal;
@@ -85,21 +86,27 @@ private:
     void ApplyRecord(CImportRecord& record, FileState& state);
     int FindAnimal(CImportRecord& record);
     int CreateAnimal(CImportRecord& record);
-    // True when the animal's identity, exit or group may have changed.
-    bool UpdateAnimal(int animalID, bool isNew, const CImportRecord& record);
-    void PlaceNewAnimal(int animalID, const CImportRecord& record);
+    // What the file's keys of the animal need after UpdateAnimal: nothing, a new animal's keys as
+    // its record wrote them, or a read of its row (its identity, exit or group may have changed).
+    enum class KeysAfter { Same, AsWritten, Changed };
+    KeysAfter UpdateAnimal(int animalID, bool isNew, const CImportRecord& record);
+    // The group the new animal is placed in (-1 none).
+    int PlaceNewAnimal(int animalID, const CImportRecord& record);
     bool MoveAnimal(int animalID, const CImportRecord& record);
     // A group directly below the animal root, by name (without letter case) or by number; with
     // create, one is made when none matches. -1 when none.
     int FindGroupByName(const std::string& name, bool create);
     int FindGroupByNumber(int number, bool create);
-    // The columns of the animal's row a record writes, as "Column = ?, ..." and the values in order.
+    // The columns of the animal's row a record writes, and their values in the same order.
     struct ColumnValues {
-        std::string assignments;
+        std::vector<std::string> columns;
         VTSqlValues values;
         void Set(const char* column, VTSqlValue value);
         void SetText(const char* column, const std::string& text); // empty: NULL
+        bool Has(std::string_view column) const;
     };
+    // The new animal's row: what every animal needs (its breed, sex and a name) and the given columns.
+    void InsertAnimal(int animalID, const CImportRecord& record, const ColumnValues& given);
     // The dam and sire columns the record's pedigree gives.
     void WritePedigree(const CImportRecord& record, ColumnValues& sets);
     int FindGroup(const std::string* name, int number, bool create);
@@ -107,13 +114,24 @@ private:
     void WriteTestDay(int animalID, CImportRecord& record);
     void WriteLactationSummary(int animalID, const CImportRecord& record);
     int GetTestID(const CImportRecord& record, const platform::DateTime& date);
-    double ConvertWeight(double weight) const;
+    // Whether the record's weights are kilograms: as its file says, else as the metric option says.
+    bool InKilograms(const CImportRecord& record) const;
+    // A weight of the record in pounds, as the herd file stores them.
+    double ConvertWeight(const CImportRecord& record, double weight) const;
     void ForgetFile(FileState& state, bool undone);
     // The record's events through the event service, each once: an event the herd already holds
     // (same type, animal and day) is not written again.
-    void AddEvents(int animalID, const CImportRecord& record);
-    void AddEvent(int animalID, int eventTypeID, const CImportValue<platform::DateTime>& date,
-                  const std::string* notes, const std::string* sire = nullptr);
+    void AddEvents(int animalID, bool isNew, const CImportRecord& record);
+    // What a record has written for the animal it has just made: such an animal holds no other
+    // events or reminders, so none needs looking for in the herd file.
+    struct NewAnimalEvents {
+        std::vector<std::pair<int, double>> events; // type and day
+        std::vector<std::string> reminderTypes;     // by name
+    };
+    // fresh: the record's animal is new (null for an animal of the herd).
+    void AddEvent(int animalID, NewAnimalEvents* fresh, int eventTypeID,
+                  const CImportValue<platform::DateTime>& date, const std::string* notes,
+                  const std::string* sire = nullptr);
     // Calving and dry-off reminders for the animals found pregnant, in one transaction.
     bool PostProcess();
 
@@ -121,6 +139,7 @@ private:
     std::unique_ptr<CDecidedEventAnswers> m_answers;
     std::unique_ptr<CEventRecorder> m_recorder;
     std::unique_ptr<CImportAnimalKeys> m_keys; // of the file being imported
+    int m_nextAnimalID = -1;                   // in the file being imported; -1 until read
     FileState* m_file = nullptr;               // the state of the file being imported
     const CImportFile* m_reader = nullptr;     // the reader of that file while its records are read
     struct LactationStatements {

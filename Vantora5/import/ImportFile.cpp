@@ -11,7 +11,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool IsBlankChar(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -76,6 +78,78 @@ bool ReadShortYear(std::string_view s, int& year) {
     return s.size() == 4;
 }
 
+// Whether a field fits a date layout and, when it does, whether it is a day of the calendar (out
+// is set only then).
+enum class DateFit { NoFit, NoDay, Day };
+
+DateFit FitDateField(std::string_view line, int first, int width, std::string_view layout,
+                     platform::DateTime& out) {
+    std::string_view cut;
+    if (!CutField(line, first, width, cut))
+        return DateFit::NoFit;
+    const std::string_view f = TrimView(cut);
+    const std::string upper = platform::ToUpper(layout);
+    int year = 0, month = 0, day = 0;
+    // The number of n digits at a place of a field already checked to be all digits.
+    auto digits = [&](size_t at, size_t n) {
+        int v = 0;
+        CImportFile::ParseWholeNumber(f.substr(at, n), v);
+        return v;
+    };
+    if (upper == "YYMMDD" || upper == "MMDDYY") {
+        if (f.size() != 6 || !AllDigits(f))
+            return DateFit::NoFit;
+        const bool yearFirst = upper == "YYMMDD";
+        year = TwoDigitYear(digits(yearFirst ? 0 : 4, 2));
+        month = digits(yearFirst ? 2 : 0, 2);
+        day = digits(yearFirst ? 4 : 2, 2);
+    } else if (upper == "MM/DD/YY" || upper == "DD/MM/YY") {
+        if (f.size() < 6 || f.size() > 8)
+            return DateFit::NoFit;
+        std::string_view a, b, rest;
+        if (!SplitSlashes(f, a, b, rest))
+            return DateFit::NoFit;
+        const bool monthFirst = upper == "MM/DD/YY";
+        if (!CImportFile::ParseWholeNumber(monthFirst ? a : b, month) ||
+            !CImportFile::ParseWholeNumber(monthFirst ? b : a, day) || !ReadShortYear(rest, year))
+            return DateFit::NoFit;
+        if (month < 1 || month > 12 || day < 1 || day > 31)
+            return DateFit::NoFit;
+    } else if (upper == "MM/DD/YYYY" || upper == "YYYY/MM/DD") {
+        std::string_view a, b, rest;
+        if (!SplitSlashes(f, a, b, rest) || rest.empty())
+            return DateFit::NoFit;
+        const bool yearFirst = upper == "YYYY/MM/DD";
+        if (!CImportFile::ParseWholeNumber(yearFirst ? b : a, month) ||
+            !CImportFile::ParseWholeNumber(yearFirst ? rest : b, day) ||
+            !CImportFile::ParseWholeNumber(yearFirst ? a : rest, year))
+            return DateFit::NoFit;
+    } else if (upper == "YYYYMMDD" || upper == "DDMMYYYY") {
+        if (f.size() != 8 || !AllDigits(f))
+            return DateFit::NoFit;
+        const bool yearFirst = upper == "YYYYMMDD";
+        year = digits(yearFirst ? 0 : 4, 4);
+        month = digits(yearFirst ? 4 : 2, 2);
+        day = digits(yearFirst ? 6 : 0, 2);
+    } else if (upper == "MMM D, YYYY") {
+        platform::DateTime parsed;
+        if (!ParseDisplayDate(f, parsed))
+            return DateFit::NoFit;
+        year = parsed.GetYear();
+        month = parsed.GetMonth();
+        day = parsed.GetDay();
+    } else {
+        return DateFit::NoFit;
+    }
+    if (day == 0)
+        day = 1;
+    const platform::DateTime date(year, month, day);
+    if (!date.IsValid() || (year == 1970 && month == 1 && day == 1))
+        return DateFit::NoDay;
+    out = date;
+    return DateFit::Day;
+}
+
 } // namespace
 
 CImportFile::CImportFile(CHerdDocument* doc) : m_pDoc(doc) {}
@@ -88,23 +162,41 @@ bool CImportFile::Open(const std::string& path) {
     m_openReason.clear();
     m_lineNumber = 0;
     m_ended = false;
-    auto refuse = [&](int error) {
-        m_openReason = std::strerror(error);
+    m_dataStart = 0;
+    auto refuse = [&](std::string reason) {
+        m_openReason = std::move(reason);
         m_errorText =
             FormatTranslated("The file %s could not be opened: %s", path.c_str(), m_openReason.c_str());
         return false;
     };
+    // Opened without waiting: a named pipe must not hang the import before it is found to be no file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(std::strerror(errno));
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return refuse(errno);
-    // A folder or a pipe is no import file (reading a pipe could wait for ever).
-    if (!S_ISREG(st.st_mode))
-        return refuse(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return refuse(errno);
+    const int statusError = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (statusError != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (statusError != 0)
+            return refuse(std::strerror(statusError));
+        // Reading a folder fails with the system's "Is a directory"; a pipe or a device is no file
+        // of another system.
+        return refuse(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : Translate("This is not a regular file."));
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        return refuse(std::strerror(error));
+    }
     m_file.reset(f);
     m_length = static_cast<long long>(st.st_size);
+    // A UTF-8 byte order mark belongs to no line: the first field starts after it.
+    char mark[3] = {};
+    if (std::fread(mark, 1, sizeof mark, f) == sizeof mark && std::string_view(mark, 3) == "\xEF\xBB\xBF")
+        m_dataStart = 3;
+    std::clearerr(f);
+    std::fseek(f, m_dataStart, SEEK_SET);
     return true;
 }
 
@@ -145,7 +237,7 @@ bool CImportFile::CheckIsText(const std::string& formatName, const std::string& 
     controlled += control ? 1 : 0;
     text = text && controlled * 2 <= lines;
     if (!text)
-        Fail(FormatTranslated("The file %s is not a %s file: it does not hold text.",
+        Fail(FormatTranslated("The file %s is not in the format \"%s\": it does not hold text.",
                               platform::FileNamePart(m_importPath).c_str(), formatName.c_str()));
     return text;
 }
@@ -167,8 +259,9 @@ bool CImportFile::CheckFormat(const std::string& formatName) {
         line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
     if (HoldsRecordAtStart(lines))
         return true;
-    Fail(FormatTranslated("The file %s is not a %s file: none of its first lines is a record of that format.",
-                          platform::FileNamePart(m_importPath).c_str(), formatName.c_str()));
+    Fail(FormatTranslated(
+        "The file %s is not in the format \"%s\": none of its first lines is a record of that format.",
+        platform::FileNamePart(m_importPath).c_str(), formatName.c_str()));
     return false;
 }
 
@@ -202,11 +295,22 @@ bool CImportFile::BlankOrNumber(std::string_view line, int first, int width) {
            GetDoubleField(line, first, width, value);
 }
 
+bool CImportFile::NumberInColumns(std::string_view line, int first, int width) {
+    std::string_view field;
+    int value = 0;
+    return CutField(line, first, width, field) && field.size() == static_cast<size_t>(width) &&
+           field.back() >= '0' && field.back() <= '9' && GetIntField(line, first, width, value);
+}
+
+bool CImportFile::BlankColumns(std::string_view line, int first, int width) {
+    std::string_view field;
+    return !CutField(line, first, width, field) || TrimView(field).empty();
+}
+
 bool CImportFile::BlankOrDate(std::string_view line, int first, int width, std::string_view layout) {
     std::string_view field;
-    if (!CutField(line, first, width, field) || TrimView(field).empty())
-        return true;
-    return ReadsAsDate(line, first, width, layout);
+    return CutField(line, first, width, field) &&
+           (TrimView(field).empty() || FitsDate(line, first, width, layout));
 }
 
 void CImportFile::Close() {
@@ -273,7 +377,7 @@ bool CImportFile::SeekToBegin() {
     std::clearerr(m_file.get());
     m_lineNumber = 0;
     m_ended = false;
-    return std::fseek(m_file.get(), 0, SEEK_SET) == 0;
+    return std::fseek(m_file.get(), m_dataStart, SEEK_SET) == 0;
 }
 
 std::string CImportFile::LineMessage(const std::string& text) const {
@@ -284,7 +388,21 @@ std::string CImportFile::LineMessage(const std::string& text) const {
 std::string CImportFile::RecordMessage(const std::string& text) const {
     if (m_lineNumber > 0)
         return LineMessage(text);
-    return platform::FileNamePart(m_importPath) + ": " + text;
+    // Without lines, the record is found in its file by its animal.
+    const CImportRecord& r = m_record;
+    std::string animal;
+    if (r.BarnName.present && !r.BarnNameIsPlaceholder && !r.BarnName.value.empty())
+        animal = r.BarnName.value;
+    else if (r.RFID.present)
+        animal = r.RFID.value;
+    else if (r.ComputerNumber.present)
+        animal = std::to_string(r.ComputerNumber.value);
+    else if (r.ParlorNumber.present)
+        animal = std::to_string(r.ParlorNumber.value);
+    if (animal.empty())
+        return platform::FileNamePart(m_importPath) + ": " + text;
+    return FormatTranslated("%s, animal %s: %s", platform::FileNamePart(m_importPath).c_str(), animal.c_str(),
+                            text.c_str());
 }
 
 bool CImportFile::Fail(std::string text) {
@@ -441,71 +559,21 @@ int CImportFile::LeadingWholeNumber(std::string_view text) {
 
 bool CImportFile::GetDateField(std::string_view line, int first, int width, platform::DateTime& out,
                                std::string_view layout) {
-    std::string_view cut;
-    if (!CutField(line, first, width, cut))
+    switch (FitDateField(line, first, width, layout, out)) {
+    case DateFit::NoFit:
         return false;
-    const std::string_view f = TrimView(cut);
-    const std::string upper = platform::ToUpper(layout);
-    int year = 0, month = 0, day = 0;
-    // The number of n digits at a place of a field already checked to be all digits.
-    auto digits = [&](size_t at, size_t n) {
-        int v = 0;
-        ParseWholeNumber(f.substr(at, n), v);
-        return v;
-    };
-    if (upper == "YYMMDD" || upper == "MMDDYY") {
-        if (f.size() != 6 || !AllDigits(f))
-            return false;
-        const bool yearFirst = upper == "YYMMDD";
-        year = TwoDigitYear(digits(yearFirst ? 0 : 4, 2));
-        month = digits(yearFirst ? 2 : 0, 2);
-        day = digits(yearFirst ? 4 : 2, 2);
-    } else if (upper == "MM/DD/YY" || upper == "DD/MM/YY") {
-        if (f.size() < 6 || f.size() > 8)
-            return false;
-        std::string_view a, b, rest;
-        if (!SplitSlashes(f, a, b, rest))
-            return false;
-        const bool monthFirst = upper == "MM/DD/YY";
-        if (!ParseWholeNumber(monthFirst ? a : b, month) || !ParseWholeNumber(monthFirst ? b : a, day) ||
-            !ReadShortYear(rest, year))
-            return false;
-        if (month < 1 || month > 12 || day < 1 || day > 31)
-            return false;
-    } else if (upper == "MM/DD/YYYY" || upper == "YYYY/MM/DD") {
-        std::string_view a, b, rest;
-        if (!SplitSlashes(f, a, b, rest) || rest.empty())
-            return false;
-        const bool yearFirst = upper == "YYYY/MM/DD";
-        if (!ParseWholeNumber(yearFirst ? b : a, month) || !ParseWholeNumber(yearFirst ? rest : b, day) ||
-            !ParseWholeNumber(yearFirst ? a : rest, year))
-            return false;
-    } else if (upper == "YYYYMMDD" || upper == "DDMMYYYY") {
-        if (f.size() != 8 || !AllDigits(f))
-            return false;
-        const bool yearFirst = upper == "YYYYMMDD";
-        year = digits(yearFirst ? 0 : 4, 4);
-        month = digits(yearFirst ? 4 : 2, 2);
-        day = digits(yearFirst ? 6 : 0, 2);
-    } else if (upper == "MMM D, YYYY") {
-        platform::DateTime parsed;
-        if (!ParseDisplayDate(f, parsed))
-            return false;
-        year = parsed.GetYear();
-        month = parsed.GetMonth();
-        day = parsed.GetDay();
-    } else {
-        return false;
-    }
-    if (day == 0)
-        day = 1;
-    const platform::DateTime date(year, month, day);
-    if (!date.IsValid() || (year == 1970 && month == 1 && day == 1)) {
+    case DateFit::NoDay:
         out = platform::DateTime::Null();
         return false;
+    case DateFit::Day:
+        return true;
     }
-    out = date;
-    return true;
+    return false;
+}
+
+bool CImportFile::FitsDate(std::string_view line, int first, int width, std::string_view layout) {
+    platform::DateTime day;
+    return FitDateField(line, first, width, layout, day) != DateFit::NoFit;
 }
 
 void CImportFile::ReadIntAsDouble(std::string_view line, int first, int width, CImportValue<double>& v,

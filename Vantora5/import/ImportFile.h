@@ -38,7 +38,8 @@ public:
     CImportFile(const CImportFile&) = delete;
     CImportFile& operator=(const CImportFile&) = delete;
 
-    // Opens the file read-only; false (with GetErrorText) when it cannot be read.
+    // Opens the file read-only; false (with GetErrorText) when it cannot be read or is no regular
+    // file. A UTF-8 byte order mark at its start is passed over.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return m_file != nullptr; }
@@ -74,8 +75,8 @@ public:
     const std::string& GetErrorText() const { return m_errorText; }
     // The system's reason why Open failed ("No such file or directory").
     const std::string& GetOpenReason() const { return m_openReason; }
-    // "<file name>, line <n>: <text>" about the line of the record just read, or "<file name>:
-    // <text>" for a reader that does not read by lines.
+    // "<file name>, line <n>: <text>" about the line of the record just read; for a reader that does
+    // not read by lines "<file name>, animal <name or number>: <text>".
     std::string RecordMessage(const std::string& text) const;
 
     // Field parsers. Columns count from 0 and, like widths, count the file's bytes. A parser that
@@ -111,14 +112,25 @@ public:
     // The text of a field as the program keeps it: UTF-8 (an 8-bit field is read as Windows-1252)
     // without control characters (C0 but the tab, DEL and C1), which become "?".
     static std::string DecodeFieldText(std::string_view bytes);
-    // The field holds nothing (or lies beyond the end of the line) or reads as a date of the layout.
+    // What the format check asks of a field.
+
+    // The line reaches the field, and it holds nothing or a date that fits the layout (whether or
+    // not it is a day of the calendar: the reader then gives the record without that date). The
+    // dates a check looks at belong to every record of its layout, so a line that ends before one
+    // is no record: most lines of other formats are shorter than the columns a record needs.
     static bool BlankOrDate(std::string_view line, int first, int width, std::string_view layout);
-    // The field holds nothing (or lies beyond the end of the line) or reads as a decimal number.
+    // The field holds nothing (or lies beyond the end of the line: a report's last milkings may be
+    // left off) or reads as a decimal number.
     static bool BlankOrNumber(std::string_view line, int first, int width);
-    static bool ReadsAsInt(std::string_view line, int first, int width) {
-        int value = 0;
-        return GetIntField(line, first, width, value);
-    }
+    // The line reaches the field's last column and the field holds a whole number ending there:
+    // numbers in fixed columns are written right-aligned (or with leading zeros), so digits
+    // followed by blanks belong to another layout.
+    static bool NumberInColumns(std::string_view line, int first, int width);
+    // The columns hold nothing but blanks (those beyond the end of the line count as blank).
+    static bool BlankColumns(std::string_view line, int first, int width);
+    // The field fits the date layout, whether or not it is a day of the calendar.
+    static bool FitsDate(std::string_view line, int first, int width, std::string_view layout);
+    // The field is a day of the calendar in the layout.
     static bool ReadsAsDate(std::string_view line, int first, int width, std::string_view layout) {
         platform::DateTime value;
         return GetDateField(line, first, width, value, layout);
@@ -202,6 +214,7 @@ private:
     };
     std::unique_ptr<std::FILE, FileCloser> m_file;
     long long m_length = 0;
+    long m_dataStart = 0; // after a byte order mark
     int m_lineNumber = 0;
     bool m_ended = false;
     MessageCallback m_messageCallback;

@@ -4,6 +4,7 @@
 // only when its flag is set; one the record says nothing of leaves the herd file as it is.
 #include "platform/core/DateTime.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -97,6 +98,9 @@ struct CImportRecord {
     CImportValue<std::string> SpareText6;
     CImportValue<int> GroupNumber;
 
+    // Set by a reader whose file names the unit of each record's weights (the transfer file): true
+    // for kilograms. Unset, the import's metric option says.
+    std::optional<bool> WeightsInKilograms;
     // Set by a reader that had to make up BarnName ("Unknown") because the file gave none: such a
     // name labels a new animal but must never be used to find an existing one.
     bool BarnNameIsPlaceholder = false;

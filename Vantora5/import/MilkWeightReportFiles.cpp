@@ -43,9 +43,8 @@ bool NumberOrNamedMilk(std::string_view line, std::pair<int, int> numberField, s
         double value = 0;
         any = any || CImportFile::GetDoubleField(line, column, width, value);
     }
-    int number = 0;
     std::string name;
-    return CImportFile::GetIntField(line, numberField.first, numberField.second, number) ||
+    return CImportFile::NumberInColumns(line, numberField.first, numberField.second) ||
            (any && CImportFile::GetStringField(line, nameField.first, nameField.second, name, true));
 }
 
@@ -72,8 +71,11 @@ bool CBoumatic18101File::ReadNextRecord() {
 
 bool CBoumatic18101File::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
     return AnyRecordAmong(lines, 1, [](std::string_view line) {
-        return NumberOrNamedMilk(line, {2, 6}, {2, 6}, {{19, 5}, {39, 5}, {59, 5}}) ? LineFit::Record
-                                                                                    : LineFit::NotRecord;
+        // The report's columns between its fields are blank.
+        const bool spaced = BlankColumns(line, 0, 2) && BlankColumns(line, 8, 11) && BlankColumns(line, 24, 15) &&
+                            BlankColumns(line, 44, 15);
+        return spaced && NumberOrNamedMilk(line, {2, 6}, {2, 6}, {{19, 5}, {39, 5}, {59, 5}}) ? LineFit::Record
+                                                                                              : LineFit::NotRecord;
     });
 }
 
@@ -81,7 +83,7 @@ CGermainiaFile::CGermainiaFile() = default;
 
 bool CGermainiaFile::HoldsRecordAtStart(const std::vector<std::string>& lines) const {
     return AnyRecordAmong(lines, 1, [](std::string_view line) {
-        return ReadsAsInt(line, 0, 4) && BlankOrNumber(line, 11, 5) && BlankOrNumber(line, 23, 5) &&
+        return NumberInColumns(line, 0, 4) && BlankOrNumber(line, 11, 5) && BlankOrNumber(line, 23, 5) &&
                        BlankOrNumber(line, 35, 5)
                    ? LineFit::Record
                    : LineFit::NotRecord;

@@ -47,10 +47,33 @@ bool CPADHIAFile::HoldsRecordAtStart(const std::vector<std::string>& lines) cons
     if (kind == kUnknown)
         return true;
     return AnyRecordAmong(lines, 0, [kind](std::string_view line) {
-        const bool dates = kind == kAnimals
-                               ? BlankOrDate(line, 44, 6, "MMDDYY") && BlankOrDate(line, 50, 6, "MMDDYY")
-                               : BlankOrDate(line, 5, 6, "MMDDYY");
-        return ReadsAsInt(line, 0, 5) && dates ? LineFit::Record : LineFit::NotRecord;
+        bool fields = false;
+        switch (kind) {
+        case kAnimals: {
+            // The breeding columns come last and are left off for an animal not bred; the
+            // pregnancy column holds a letter.
+            auto bred = [&](int first) { return BlankColumns(line, first, 6) || FitsDate(line, first, 6, "MMDDYY"); };
+            std::string letter;
+            fields = BlankOrDate(line, 44, 6, "MMDDYY") && BlankOrDate(line, 50, 6, "MMDDYY") &&
+                     BlankOrNumber(line, 56, 2) && BlankOrNumber(line, 59, 2) && bred(61) && bred(76) &&
+                     !(GetStringField(line, 58, 1, letter, true) && letter[0] >= '0' && letter[0] <= '9');
+            break;
+        }
+        case kLactations:
+            fields = BlankOrDate(line, 5, 6, "MMDDYY") && BlankOrNumber(line, 11, 2) && BlankOrNumber(line, 13, 5) &&
+                     BlankOrNumber(line, 18, 4) && BlankOrNumber(line, 22, 4) && BlankOrNumber(line, 26, 4);
+            break;
+        default: {
+            // A test line is known by its test date; its figures fill their columns with digits.
+            auto figure = [&](int first, int width) {
+                return BlankColumns(line, first, width) || NumberInColumns(line, first, width);
+            };
+            fields = FitsDate(line, 5, 6, "MMDDYY") && figure(11, 4) && figure(15, 3) && figure(18, 3) &&
+                     figure(21, 5);
+            break;
+        }
+        }
+        return NumberInColumns(line, 0, 5) && fields ? LineFit::Record : LineFit::NotRecord;
     });
 }
 

@@ -33,7 +33,7 @@ bool CRaleighDNLFile::HoldsRecordAtStart(const std::vector<std::string>& lines) 
         const int birthday = v1 ? 153 : 36;
         std::string name;
         const bool named =
-            ReadsAsInt(line, 0, 5) || (ReadsAsDate(line, birthday, 6, "MMDDYY") &&
+            NumberInColumns(line, 0, 5) || (FitsDate(line, birthday, 6, "MMDDYY") &&
                                        GetNonZeroStringField(line, v1 ? 161 : 5, v1 ? 7 : 9, name, true));
         const bool fields =
             BlankOrDate(line, birthday, 6, "MMDDYY") &&

@@ -111,7 +111,7 @@ bool CStdTransferFile::HoldsRecordAtStart(const std::vector<std::string>& lines)
         const int dateWidth = v1 ? 6 : 8;
         const int number = v1 ? 10 : 15;
         std::string text;
-        bool named = ReadsAsInt(line, number, 7);
+        bool named = NumberInColumns(line, number, 7);
         bool dates = true;
         switch (line[0]) {
         case 'A':

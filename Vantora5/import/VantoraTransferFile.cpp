@@ -143,8 +143,9 @@ bool CVantoraTransferFile::BeginWrite() {
     m_lastError.clear();
     m_output = std::make_unique<platform::ExportFile>(GetImportPath());
     if (!m_output->Open()) {
+        m_lastError = platform::WithReason(FormatTranslated("Cannot create file %s", GetImportPath().c_str()),
+                                           m_output->ErrorString());
         m_output.reset();
-        m_lastError = FormatTranslated("Cannot create file %s", GetImportPath().c_str());
         return false;
     }
     char version[64];
@@ -543,10 +544,10 @@ void CVantoraTransferFile::ReadAnimal(const QDomElement& animal) {
         CImportRecord r = named;
         const std::string date = AttributeText(t, "Date", "");
         SetDate(r.TestDate, date);
-        double milk = AttributeDouble(t, "MilkWt", 0);
-        // Kilograms become pounds here, and the import takes this format's weights as pounds.
-        if (AttributeText(t, "Units", "Pounds") == "Liters")
-            milk = KilogramsToPounds(milk);
+        // Every test names its unit; the weight is handed over as the file gives it, so a value out
+        // of range is named as the file holds it, and the import converts kilograms once.
+        const double milk = AttributeDouble(t, "MilkWt", 0);
+        r.WeightsInKilograms = AttributeText(t, "Units", "Pounds") == "Liters";
         if (milk > 0) {
             r.MilkWeight.Set(milk);
             const double fat = AttributeDouble(t, "Fat", 0);

@@ -393,10 +393,12 @@ bool CAnimal::TestCondition(std::string_view name, const CQueryField* condition,
         return TestValue(op, date, target);
     }
     case kPropChoice: {
-        if (value == kNoWhole)
+        // Choices the animal has no value of (a breed, group or purpose not set, a session flag not
+        // recorded) read as the empty text; the marker stands for none too.
+        if (value == kNoWhole || value.empty())
             return op == kOpNoValue;
-        // Any value but the marker is a value, also one that is none of the choices (a group or
-        // breed renamed since, a choice of another language).
+        // Any other value is a value, also one that is none of the choices (a group or breed
+        // renamed since, a choice of another language).
         if (op == kOpHasValue)
             return true;
         const auto* choice = dynamic_cast<const CIntQueryField*>(condition);

@@ -149,3 +149,19 @@ bool FindEventTypeIDByName(CHerdDocument* document, std::string_view name, int& 
     }
     return false;
 }
+
+bool CEventTypesByName::Find(std::string_view name, int& id) {
+    const std::string key(name);
+    const auto found = m_found.find(key);
+    if (found != m_found.end()) {
+        const auto* type = m_document->GetObjectList().FindByID<CEventType>(found->second);
+        if (type && type->EventName == name) {
+            id = found->second;
+            return true;
+        }
+    }
+    if (!FindEventTypeIDByName(m_document, name, id))
+        return false;
+    m_found[key] = id;
+    return true;
+}

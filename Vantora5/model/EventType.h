@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Event types the program's own reasoning relies on.
@@ -95,3 +97,16 @@ private:
 // The first event type (in identifier order) whose name equals `name` without regard to letter
 // case; false when none, leaving `id` unchanged.
 bool FindEventTypeIDByName(CHerdDocument* document, std::string_view name, int& id);
+
+// FindEventTypeIDByName for a caller that asks for the same few names again and again (an import
+// records thousands of events): each name is looked for once, and the type found answers for it
+// again while it still bears that name (names are unique among a herd's event types).
+class CEventTypesByName {
+public:
+    explicit CEventTypesByName(CHerdDocument* document) : m_document(document) {}
+    bool Find(std::string_view name, int& id);
+
+private:
+    CHerdDocument* m_document;
+    std::unordered_map<std::string, int> m_found;
+};

@@ -89,6 +89,11 @@ CQueryFieldDef* CQueryFieldDefList::FindByAnyName(std::string_view name) const {
     return nullptr;
 }
 
+std::string CQueryFieldDefList::GetCurrentName(std::string_view name) const {
+    const CQueryFieldDef* def = name.empty() ? nullptr : FindByAnyName(name);
+    return def ? def->Name : std::string(name);
+}
+
 CQueryFieldDef* CQueryFieldDefList::FindByDisplayName(std::string_view displayName) const {
     for (const auto& def : m_defs)
         if (platform::EqualsNoCase(def->DisplayName, displayName))

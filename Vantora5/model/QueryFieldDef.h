@@ -54,6 +54,10 @@ public:
     CQueryFieldDef* FindByName(std::string_view name) const;
     // By name, else by the name in another interface language.
     CQueryFieldDef* FindByAnyName(std::string_view name) const;
+    // The name under which the animals know the property a design names in any interface language
+    // (a report item, a graph or chart axis, as a condition finds its property); the name as given
+    // when no entry has it.
+    std::string GetCurrentName(std::string_view name) const;
     CQueryFieldDef* FindByDisplayName(std::string_view displayName) const;
     void DeleteAll() { m_defs.clear(); }
 

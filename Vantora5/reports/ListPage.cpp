@@ -46,7 +46,7 @@ void WriteListPage(CVTWebPage& page, const std::string& reportHeader, const CLis
                    const CListPageOptions& options) {
     const std::string title = EscapeHTML(content.title);
     page.AddListStyles();
-    page.BeginDocument(title, 0xFFFFFF, 0x000000);
+    page.BeginDocument(content.title, 0xFFFFFF, 0x000000);
     page.WriteString(reportHeader);
     page.BeginParagraph(2);
     page.BeginBold();
@@ -136,7 +136,7 @@ void BeginPrintoutPage(CVTWebPage& page, const std::string& title, const std::st
                        const platform::DateTime& date, const std::vector<std::string>& headings,
                        bool gridLines) {
     page.AddListStyles();
-    page.BeginDocument(EscapeHTML(title), 0xFFFFFF, 0x000000);
+    page.BeginDocument(title, 0xFFFFFF, 0x000000);
     page.WriteString(reportHeader);
     page.BeginParagraph(2);
     page.BeginBold();

@@ -119,6 +119,13 @@ bool CQuery::Load() {
     return true;
 }
 
+std::vector<std::string> CQuery::GetUnknownFieldNames() const {
+    std::vector<std::string> names;
+    for (const StoredField& field : m_unknownFields)
+        names.push_back(field.FieldName);
+    return names;
+}
+
 bool CQuery::Save() {
     CVTDatabase* db = m_document->GetDatabase();
     const std::string filter = "QueryID = " + std::to_string(m_id);

@@ -70,6 +70,8 @@ public:
     // Stored conditions kept aside because the catalogue has no entry for their property (the event
     // type behind it may be gone for a while): not evaluated, not shown, written back as they were.
     int GetUnknownFieldCount() const { return static_cast<int>(m_unknownFields.size()); }
+    // The property names those conditions were stored with, in their order.
+    std::vector<std::string> GetUnknownFieldNames() const;
 
     // The animals of the herd that meet the list on a date (or on any of several dates), in the
     // order of the OR groups. A list without conditions selects none. The herd is read in one

@@ -425,20 +425,22 @@ bool CReportItemDescription::ComputeValue(const std::vector<int>& animalIDs, con
         }
         result = count;
     } else if (ItemType >= 2 && ItemType <= 6) {
+        // A design made under another interface language names the property in that language.
+        const std::string property = m_document->GetQueryFieldDefs().GetCurrentName(PropertyName);
         CSummaryStatistics figures;
         for (int id : animalIDs) {
             auto* animal = objects.FindByID<CAnimal>(id);
             if (!animal)
                 continue;
-            int type = animal->GetPropertyTypeByName(PropertyName);
+            int type = animal->GetPropertyTypeByName(property);
             if (type == kPropNone) {
                 const CDerivedAnimalProperty* derived =
-                    m_document->GetDerivedProperties().FindByName(PropertyName);
+                    m_document->GetDerivedProperties().FindByName(property);
                 if (!derived)
                     continue;
                 type = derived->ValueType;
             }
-            const std::string text = animal->GetPropertyValue(PropertyName, last);
+            const std::string text = animal->GetPropertyValue(property, last);
             if (type == kPropWhole && text != "xxx")
                 figures.Add(static_cast<double>(platform::LeadingWhole(text)));
             else if (type == kPropDecimal && text != "yyy")
@@ -775,12 +777,15 @@ bool CReport2::GenerateScatter(std::ostream& csv, CReportGraph& graph, const CRe
     const bool showBarnNames = platform::Profile::GetInt("Settings", "ShowBarnNameInScatterGraphs", 0) != 0;
 
     graph.SetGraphTitle(ReportDescription + " (" + FormatDisplayDate(asOf) + ")");
+    const CQueryFieldDefList& catalogue = m_document->GetQueryFieldDefs();
+    const std::string xName = catalogue.GetCurrentName(XAxisPropertyName);
+    const std::string yName = catalogue.GetCurrentName(YAxisPropertyName);
     CAnimal probe(-1, m_document);
-    const std::string yUnits = probe.GetPropertyUnitsByName(YAxisPropertyName);
-    const std::string xUnits = probe.GetPropertyUnitsByName(XAxisPropertyName);
-    const std::int32_t scale = graph.AddYScale(Translate(yUnits.empty() ? YAxisPropertyName : yUnits));
+    const std::string yUnits = probe.GetPropertyUnitsByName(yName);
+    const std::string xUnits = probe.GetPropertyUnitsByName(xName);
+    const std::int32_t scale = graph.AddYScale(Translate(yUnits.empty() ? yName : yUnits));
     m_yScales.push_back(scale);
-    std::string xLabel = Translate(XAxisPropertyName);
+    std::string xLabel = Translate(xName);
     if (!xUnits.empty())
         xLabel += " (" + Translate(xUnits) + ")";
     graph.SetXAxisLabel(xLabel);
@@ -791,10 +796,10 @@ bool CReport2::GenerateScatter(std::ostream& csv, CReportGraph& graph, const CRe
     graph.SetShowLegend(!(seriesCount == 1 && GetSeriesName(0).empty()));
 
     WriteCsvField(csv, Translate("Barn Name"), true);
-    WriteCsvField(csv, Translate(YAxisPropertyName), false);
+    WriteCsvField(csv, Translate(yName), false);
     WriteCsvField(csv, xLabel, false);
-    const int xType = probe.GetPropertyTypeByName(XAxisPropertyName);
-    const int yType = probe.GetPropertyTypeByName(YAxisPropertyName);
+    const int xType = probe.GetPropertyTypeByName(xName);
+    const int yType = probe.GetPropertyTypeByName(yName);
     auto missing = [](int type, const std::string& text) {
         return (type == kPropWhole && text == "xxx") || (type == kPropDecimal && text == "yyy");
     };
@@ -806,8 +811,8 @@ bool CReport2::GenerateScatter(std::ostream& csv, CReportGraph& graph, const CRe
             m_document->GetObjectList().FindByID<CAnimal>(m_scatterAnimals[static_cast<size_t>(j)]);
         if (!animal)
             continue;
-        const std::string x = animal->GetPropertyValue(XAxisPropertyName, asOf);
-        const std::string y = animal->GetPropertyValue(YAxisPropertyName, asOf);
+        const std::string x = animal->GetPropertyValue(xName, asOf);
+        const std::string y = animal->GetPropertyValue(yName, asOf);
         if (missing(xType, x) || missing(yType, y))
             continue;
         const int series = GetSeriesIndex(animal, asOf);

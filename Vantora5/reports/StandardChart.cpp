@@ -9,6 +9,7 @@
 #include "model/Animal.h"
 #include "model/HerdDocument.h"
 #include "model/HerdReadPass.h"
+#include "model/QueryFieldDef.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
 
@@ -211,6 +212,10 @@ ChartDotsResult CStandardChart::ComputeDots(const platform::DateTime& asOf, std:
     if (!list->Run(ids, asOf))
         return ChartDotsResult::ListNotRun;
     dots.clear();
+    // A chart made under another interface language names its axes in that language.
+    const CQueryFieldDefList& catalogue = m_document->GetQueryFieldDefs();
+    const std::string xName = catalogue.GetCurrentName(XAxisProperty);
+    const std::string yName = catalogue.GetCurrentName(YAxisProperty);
     const auto n = static_cast<long long>(ids.size());
     for (long long j = 0; j < n; ++j) {
         if (progress)
@@ -218,8 +223,8 @@ ChartDotsResult CStandardChart::ComputeDots(const platform::DateTime& asOf, std:
         auto* animal = m_document->GetObjectList().FindByID<CAnimal>(ids[static_cast<size_t>(j)]);
         if (!animal)
             continue;
-        const std::string x = animal->GetPropertyValue(XAxisProperty, asOf);
-        const std::string y = animal->GetPropertyValue(YAxisProperty, asOf);
+        const std::string x = animal->GetPropertyValue(xName, asOf);
+        const std::string y = animal->GetPropertyValue(yName, asOf);
         // "xxx" and "yyy" are what an animal answers for a property without a value.
         if (x == "xxx" || x == "yyy" || y == "xxx" || y == "yyy")
             continue;

@@ -3,6 +3,7 @@
 #include "database/Messages.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Version.h"
+#include "reports/HtmlText.h"
 
 #include <cerrno>
 #include <system_error>
@@ -196,9 +197,8 @@ void CVTWebPage::BeginDocument(std::string_view title, Colour background, Colour
     head += "<meta http-equiv=\"Content-Type\"\ncontent=\"text/html; charset=utf-8\">\n";
     head += "<meta name=\"GENERATOR\" content=\"Vantora " + Number(platform::kVersionMajor) + "." +
             Number(platform::kVersionMinor) + "\">\n";
-    head += "<title>";
-    head += title;
-    head += "</title>\n";
+    // The title is plain text (a report or list name, an animal's name): markup in it stays text.
+    head += "<title>" + EscapeHTML(title) + "</title>\n";
     if (!m_styles.empty()) {
         head += "<style>\n";
         for (const CStyle& style : m_styles) {

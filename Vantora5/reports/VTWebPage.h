@@ -5,8 +5,10 @@
 // head.
 //
 // Texts are written exactly as given: callers put their own markup ("<br>", "<nobr>") into them,
-// and pass every herd text through EscapeHTML (reports/HtmlText.h) first. Optional texts (class,
-// style, id, colours, face ...) are left out when empty. Lines end with "\n"; pages declare UTF-8.
+// and pass every herd text through EscapeHTML (reports/HtmlText.h) first. The one exception is the
+// page's title, which holds no markup: callers pass it as plain text and BeginDocument escapes it.
+// Optional texts (class, style, id, colours, face ...) are left out when empty. Lines end with
+// "\n"; pages declare UTF-8.
 //
 // A failed write throws platform::FileException. Writes are buffered: a failure the system only
 // reports when the buffer is written shows at the latest in Close, so callers Close before they
@@ -69,6 +71,7 @@ public:
     // The rules of printed tables, following the user's settings for colours and grid lines.
     void AddListStyles();
 
+    // title: plain text, escaped here.
     void BeginDocument(std::string_view title, Colour background, Colour text);
     void EndDocument();
 

@@ -11,6 +11,7 @@
 #include "database/VTDatabase.h"
 #include "database/VTTransactionGuard.h"
 #include "document/VantoraDoc.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Text.h"
 
 #include <algorithm>
@@ -447,16 +448,18 @@ bool CSampleHerdGenerator::AddYoungStock() {
         const DateTime acquired = birthday.AddDays(14) > m_now ? birthday : birthday.AddDays(14);
         const int customer = 9000001 + RandomInt(0, 1);
         const int billingProfile = 8000001 + RandomInt(0, 1);
-        const double birthWeight = std::round(RandomReal(70, 115) * 100) / 100;
-        const double birthHeight = std::round(RandomReal(42, 50) * 100) / 100;
+        // The Animal table keeps birth weight and height as whole numbers.
+        const int birthWeight = static_cast<int>(std::lround(RandomReal(70, 115)));
+        const int birthHeight = static_cast<int>(std::lround(RandomReal(42, 50)));
         const std::string insert = "INSERT INTO Animal (AnimalID, BarnName, Tag, Birthday, Sex, BreedID, "
                                    "CustomerID, BillingProfileID, BirthWeight, BirthHeight, DateAcquired, "
                                    "HowAcquired, PurposeCode, DoNotBreed) VALUES (" +
                                    std::to_string(animalID) + ", " + QuoteForSQL(barnName) + ", '" +
                                    std::to_string(tag) + "', " + DateText(birthday) + ", '" + sex + "', " +
                                    std::to_string(breed) + ", " + std::to_string(customer) + ", " +
-                                   std::to_string(billingProfile) + ", " + Decimal(birthWeight) + ", " +
-                                   Decimal(birthHeight) + ", " + DateText(acquired) + ", 9, 3, 0)";
+                                   std::to_string(billingProfile) + ", " + std::to_string(birthWeight) +
+                                   ", " + std::to_string(birthHeight) + ", " + DateText(acquired) +
+                                   ", 9, 3, 0)";
         if (!AddAnimal(insert, animalID, youngStockGroup))
             return false;
         if (sex == 'M')
@@ -522,10 +525,16 @@ bool CSampleHerdGenerator::AddYoungStock() {
 
 bool CreateSampleHerdFile(const std::string& path, int species, std::optional<unsigned> seed,
                           std::string& error) {
-    const std::string partial = path + ".part";
-    std::error_code ignored;
+    // Made under the file replacer's temporary name and put in place only when complete; a failure or
+    // a killed run leaves whatever was at the path as it was.
+    platform::FileReplacer file(path);
+    if (!file.Open()) {
+        error = "Cannot create new herd file " + path + ": " + file.ErrorString();
+        return false;
+    }
+    const std::string partial = file.TemporaryPath();
     if (!CreateHerdFileFromTemplate(partial, species, kEnglish, true)) {
-        error = "Cannot create new herd file " + partial;
+        error = "Cannot create new herd file " + path;
         return false;
     }
     bool made = false;
@@ -550,14 +559,9 @@ bool CreateSampleHerdFile(const std::string& path, int species, std::optional<un
             made = false;
         }
     }
-    if (made) {
-        std::filesystem::rename(partial, path, ignored);
-        if (ignored) {
-            error = ignored.message();
-            made = false;
-        }
+    if (made && !file.Commit()) {
+        error = "Cannot create new herd file " + path + ": " + file.ErrorString();
+        made = false;
     }
-    if (!made)
-        std::filesystem::remove(partial, ignored);
     return made;
 }

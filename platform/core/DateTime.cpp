@@ -197,10 +197,20 @@ std::string DateTime::ToDBString() const {
     auto p = Split();
     if (!p)
         return {};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", p->year, p->month, p->day, p->hour, p->minute,
-                  p->second);
-    return buf;
+    // Digit by digit rather than through printf: every date a statement binds is written here. The
+    // year lies within four digits (kMinYear to kMaxYear).
+    std::string text(14, '0');
+    auto put = [&text](size_t end, int value) {
+        for (size_t i = end; value > 0; value /= 10)
+            text[--i] = static_cast<char>('0' + value % 10);
+    };
+    put(4, p->year);
+    put(6, p->month);
+    put(8, p->day);
+    put(10, p->hour);
+    put(12, p->minute);
+    put(14, p->second);
+    return text;
 }
 
 DateTime DateTime::FromDBString(std::string_view text) {

@@ -1,5 +1,9 @@
 #include "platform/core/FileReplacer.h"
 
+#include "platform/core/FileAccess.h"
+#include "platform/core/HerdInUse.h"
+#include "platform/core/PlatformTexts.h"
+#include "platform/core/SideFiles.h"
 #include "platform/core/TempFiles.h"
 #include "platform/core/Text.h"
 
@@ -61,6 +65,11 @@ std::pair<std::size_t, int> WriteAllowance(std::size_t size) {
     return {allowed, fault->errorNumber};
 }
 
+std::function<void(const std::string&)>& BeforeRename() {
+    static std::function<void(const std::string&)> action;
+    return action;
+}
+
 int FaultAt(testing::FileStep step) {
     std::lock_guard lock(StateMutex());
     const std::optional<Fault>& fault = ActiveFault();
@@ -80,6 +89,13 @@ std::string BasePart(std::string_view name) {
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
         --cut;
     return std::string(name.substr(0, cut));
+}
+
+// The temporaries' names beside the target, up to the random part.
+std::string TemporaryPrefix(const std::string& target, const std::string& base) {
+    const std::string folder = FolderPart(target);
+    return (folder.empty() ? std::string() : folder + "/") + "." + base + "." + std::to_string(::getpid()) +
+           "-";
 }
 
 std::string ResolvedTarget(const std::string& target) {
@@ -143,18 +159,20 @@ FileReplacer::~FileReplacer() {
 bool FileReplacer::Open() {
     if (m_fd >= 0 || m_committed)
         return false; // one replacement per object
-    m_failed = m_stopped = false;
+    m_failed = m_stopped = m_refused = false;
     m_error.clear();
-    std::string folder = FolderPart(m_target);
+    const std::string folder = FolderPart(m_target);
     const std::string base = BasePart(FileNamePart(m_target));
     if (base.empty())
         return FailWith(Reason(EISDIR));
-    const std::string prefix =
-        (folder.empty() ? std::string() : folder + "/") + "." + base + "." + std::to_string(::getpid()) + "-";
+    // Copies that killed runs left in the folder go with the next write into it.
+    RemoveLeftoverTemporaries(folder.empty() ? "." : folder);
+    std::string reason;
+    if (!CheckReplaceable(m_target, reason))
+        return Refuse(std::move(reason));
+    const std::string prefix = TemporaryPrefix(m_target, base);
     struct stat existing {};
     const bool targetExists = ::stat(m_target.c_str(), &existing) == 0;
-    if (targetExists && S_ISDIR(existing.st_mode))
-        return FailWith(Reason(EISDIR));
     for (int attempt = 0; attempt < 10; ++attempt) {
         const std::string path = prefix + RandomLetters(8) + std::string(kSuffix);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -169,8 +187,12 @@ bool FileReplacer::Open() {
             std::lock_guard lock(StateMutex());
             LiveTemporaries().insert(path);
         }
-        if (targetExists)
+        if (targetExists) {
+            // The owner first: a change of owner may clear the mode's special bits. Only the
+            // superuser may give a file away; anyone else keeps the file as their own.
+            (void)::fchown(fd, existing.st_uid, existing.st_gid);
             (void)::fchmod(fd, existing.st_mode & 07777);
+        }
         return true;
     }
     return Fail(EEXIST);
@@ -275,6 +297,15 @@ bool FileReplacer::Commit() {
     m_fd = -1;
     if (::close(fd) != 0)
         return Fail(errno);
+    std::function<void(const std::string&)> beforeRename;
+    {
+        std::lock_guard lock(StateMutex());
+        beforeRename = BeforeRename();
+    }
+    if (beforeRename)
+        beforeRename(m_target);
+    if (std::string reason; !PrepareToReplace(m_target, reason))
+        return Refuse(std::move(reason));
     if (const int fault = FaultAt(testing::FileStep::Rename))
         return Fail(fault);
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
@@ -319,6 +350,64 @@ bool FileReplacer::FailWith(std::string reason) {
     m_failed = true;
     RemoveTemporary();
     return false;
+}
+
+bool FileReplacer::Refuse(std::string reason) {
+    const bool first = !m_failed;
+    FailWith(std::move(reason));
+    m_refused = m_refused || first;
+    return false;
+}
+
+bool CheckReplaceable(const std::string& target, std::string& reason) {
+    const std::string file = ResolvedTarget(target);
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
+        return true; // nothing there yet: the temporary shows whether the folder takes a file
+    if (S_ISDIR(status.st_mode)) {
+        reason = Reason(EISDIR);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        reason = TranslateText("This is not a regular file.");
+        return false;
+    }
+    if (const int error = WriteError(file)) {
+        reason = Reason(error);
+        return false;
+    }
+    switch (GetHerdUse(file)) {
+    case HerdUse::None:
+        return true;
+    case HerdUse::ThisCopy:
+        reason = FormatTranslatedText("The herd database %s is open.  Close it and try again.", {file});
+        return false;
+    case HerdUse::OtherCopy:
+        reason = FormatTranslatedText(
+            "The herd database %s is open in another copy of Vantora.  Close it there and try again.",
+            {file});
+        return false;
+    }
+    return true;
+}
+
+bool PrepareToReplace(const std::string& target, std::string& reason) {
+    return CheckReplaceable(target, reason) && ResolveSideFiles(ResolvedTarget(target), reason);
+}
+
+std::string TemporaryNameFor(const std::string& target) {
+    const std::string resolved = ResolvedTarget(target);
+    const std::string prefix = TemporaryPrefix(resolved, BasePart(FileNamePart(resolved)));
+    for (;;) {
+        const std::string candidate = prefix + RandomLetters(8) + std::string(kSuffix);
+        struct stat status {};
+        if (::lstat(candidate.c_str(), &status) != 0)
+            return candidate;
+    }
+}
+
+std::string WithReason(std::string message, const std::string& reason) {
+    return reason.empty() ? message : message + "\n" + reason;
 }
 
 bool ReplaceFileContents(const std::string& target, std::string_view bytes, std::string* error) {
@@ -390,6 +479,16 @@ ScopedFileFault::ScopedFileFault(FileStep step, int errorNumber, std::uint64_t b
 ScopedFileFault::~ScopedFileFault() {
     std::lock_guard lock(StateMutex());
     ActiveFault().reset();
+}
+
+ScopedBeforeRename::ScopedBeforeRename(std::function<void(const std::string& target)> action) {
+    std::lock_guard lock(StateMutex());
+    BeforeRename() = std::move(action);
+}
+
+ScopedBeforeRename::~ScopedBeforeRename() {
+    std::lock_guard lock(StateMutex());
+    BeforeRename() = nullptr;
 }
 
 } // namespace testing

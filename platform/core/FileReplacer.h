@@ -5,8 +5,13 @@
 // keeps the system's reason ("No space left on device") for the message. A write is done only when
 // Commit has returned true.
 //
+// Some targets are never replaced: a folder, a pipe or a device, a file the user may not write, and a
+// herd that a copy of the program has open. Right before the rename the side files a database
+// library left beside the target are settled, so none of them meets the new file.
+//
 // Temporaries are named ".<target name>.<process id>-<random>.vtpart", so a copy left behind by a
-// run that was killed can be found in its folder and removed.
+// run that was killed can be found in its folder and removed; the next replacement in that folder
+// removes it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,7 +33,8 @@ public:
     FileReplacer(const FileReplacer&) = delete;
     FileReplacer& operator=(const FileReplacer&) = delete;
 
-    // Creates the empty temporary beside the target, with the target's permissions when it exists.
+    // Creates the empty temporary beside the target, with the target's permissions (and, where the
+    // system allows, its owner) when it exists. Refused for a target CheckReplaceable refuses.
     bool Open();
     // Each false once anything has failed; the reason is in ErrorString.
     bool Write(std::string_view bytes);
@@ -41,8 +47,9 @@ public:
     // Hands what is buffered to the temporary, so that another writer (a database library, an
     // unpacker) may go on through TemporaryPath(); Commit then syncs and renames what it finds.
     bool Flush();
-    // Flush, sync, rename onto the target. False, with the temporary removed and the target as it
-    // was, when any step fails or anything failed before.
+    // Flush, sync, check the target again and settle its side files, rename onto the target. False,
+    // with the temporary removed and the target as it was, when any step fails or anything failed
+    // before.
     bool Commit();
     // Gives the replacement up: the temporary is removed, the target stays as it was.
     void Abandon();
@@ -50,7 +57,11 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     bool Failed() const { return m_failed; }
     bool WasStopped() const { return m_stopped; }
-    // The system's reason for the first failure; empty while nothing failed (and after a stop).
+    // Whether the target was refused (see CheckReplaceable, PrepareToReplace) rather than a step
+    // failing; the reason, a whole sentence for a herd in use, is in ErrorString.
+    bool WasRefused() const { return m_refused; }
+    // The reason for the first failure, in the system's words ("No space left on device") or a
+    // refusal's; empty while nothing failed (and after a stop).
     const std::string& ErrorString() const { return m_error; }
     const std::string& TargetPath() const { return m_target; }
     // Empty before Open and after Commit or Abandon.
@@ -59,6 +70,7 @@ public:
 private:
     bool Fail(int errorNumber);
     bool FailWith(std::string reason);
+    bool Refuse(std::string reason);
     bool WriteOut(const char* data, std::size_t size);
     void RemoveTemporary();
 
@@ -69,6 +81,7 @@ private:
     int m_fd = -1;
     bool m_failed = false;
     bool m_stopped = false;
+    bool m_refused = false;
     bool m_committed = false;
 };
 
@@ -78,6 +91,23 @@ bool ReplaceFileContents(const std::string& target, std::string_view bytes, std:
 // the reason in *error (empty after a stop), when it failed or was stopped.
 bool ReplaceFileByCopy(const std::string& target, const std::string& source,
                        const FileReplacer::StopCallback& stop = {}, std::string* error = nullptr);
+
+// Whether `target` may be replaced. Refused, with the reason: a folder ("Is a directory"), anything
+// else that is not a regular file ("This is not a regular file."), a file the user may not write
+// ("Permission denied"), a herd that this copy or another copy of the program has open (the in-use
+// message, naming the file). A link is judged by the file it names; a target not there may be made.
+bool CheckReplaceable(const std::string& target, std::string& reason);
+// What a replacement does right before its rename, for a file a caller renames into place itself:
+// the target is checked again and its side files are settled (see SideFiles.h). False with the
+// reason, the target and its side files as they were.
+bool PrepareToReplace(const std::string& target, std::string& reason);
+// A free name for a file beside `target` in the temporaries' form, for a caller whose helper writes
+// the new file: a copy a killed run leaves under it is removed like the replacer's own.
+std::string TemporaryNameFor(const std::string& target);
+
+// A message about a file that could not be written, with the reason on a line of its own below it;
+// the message alone when there is no reason.
+std::string WithReason(std::string message, const std::string& reason);
 
 // Whether a file name is one of the replacer's temporaries (or a side file a database library made
 // beside one: "-journal", "-wal", "-shm").
@@ -103,6 +133,17 @@ public:
     ~ScopedFileFault();
     ScopedFileFault(const ScopedFileFault&) = delete;
     ScopedFileFault& operator=(const ScopedFileFault&) = delete;
+};
+
+// Runs `action` with the target each time a replacement is about to put its file in place (before
+// the target is checked again), for as long as the object lives: the moment another copy of the
+// program might open the target, or a window event might be waiting.
+class ScopedBeforeRename {
+public:
+    explicit ScopedBeforeRename(std::function<void(const std::string& target)> action);
+    ~ScopedBeforeRename();
+    ScopedBeforeRename(const ScopedBeforeRename&) = delete;
+    ScopedBeforeRename& operator=(const ScopedBeforeRename&) = delete;
 };
 
 } // namespace testing

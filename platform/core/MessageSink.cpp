@@ -30,4 +30,20 @@ int ShowMessage(const MessageRequest& request) {
     return DefaultAnswer(request.buttons);
 }
 
+HeldMessages::HeldMessages() {
+    m_previous = SetMessageSink([this](const MessageRequest& request) {
+        if (request.buttons == MsgButtons::Ok) {
+            m_held.push_back(request);
+            return int(IDOK);
+        }
+        return m_previous ? m_previous(request) : DefaultAnswer(request.buttons);
+    });
+}
+
+HeldMessages::~HeldMessages() {
+    SetMessageSink(std::move(m_previous));
+    for (const MessageRequest& request : m_held)
+        ShowMessage(request);
+}
+
 } // namespace platform

@@ -4,6 +4,7 @@
 // sink (a core running headless) nothing is shown and the default answer is returned.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,5 +28,20 @@ using MessageSink = std::function<int(const MessageRequest&)>;
 // Installs a sink and returns the one it replaces.
 MessageSink SetMessageSink(MessageSink sink);
 int ShowMessage(const MessageRequest& request);
+
+// While it lives, messages that only inform (one OK button) wait, and are shown in their order when
+// it ends: a message box must not wait for the user while a write holds a herd file. A message
+// that asks a question is shown at once.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+private:
+    MessageSink m_previous;
+    std::vector<MessageRequest> m_held;
+};
 
 } // namespace platform

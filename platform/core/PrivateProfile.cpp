@@ -1,17 +1,41 @@
 #include "platform/core/PrivateProfile.h"
 
+#include "platform/core/FileAccess.h"
 #include "platform/core/FileReplacer.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/core/Text.h"
 
 #include <QFile>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 namespace platform {
 
 namespace {
 
 // The file's size limit: a design file is a few hundred kilobytes at most, so anything far larger
-// is not one and is read as empty rather than held in memory.
+// is not one and is not held in memory.
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
+// Why the file at the path cannot be read whole; empty when it can, or when there is none.
+std::string ReadProblem(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? std::string() : std::generic_category().message(errno);
+    if (S_ISDIR(status.st_mode))
+        return std::generic_category().message(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return TranslateText("This is not a regular file.");
+    if (const int error = ReadError(path))
+        return std::generic_category().message(error);
+    if (status.st_size > kMaxFileBytes)
+        return std::generic_category().message(EFBIG);
+    return {};
+}
 
 std::string StripQuotes(std::string value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -37,10 +61,20 @@ PrivateProfileFile::PrivateProfileFile(std::string path) : m_path(std::move(path
 void PrivateProfileFile::Load() {
     m_lines.clear();
     m_indexed = false;
-    QFile file(QString::fromStdString(m_path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    m_loadError = ReadProblem(m_path);
+    if (!m_loadError.empty())
         return;
+    QFile file(QString::fromStdString(m_path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            m_loadError = file.errorString().toStdString();
+        return;
+    }
     const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size()) {
+        m_loadError = file.errorString().toStdString();
+        return;
+    }
     const std::string text = DecodeStoredText(std::string_view(bytes.constData(), size_t(bytes.size())));
     size_t start = 0;
     while (start < text.size()) {
@@ -112,6 +146,11 @@ int PrivateProfileFile::FindKey(int sectionLine, std::string_view key) const {
         if (m_lines[i].isKey && EqualsNoCase(m_lines[i].key, key))
             return int(i);
     return -1;
+}
+
+bool PrivateProfileFile::IsBlank() const {
+    return std::all_of(m_lines.begin(), m_lines.end(),
+                       [](const Line& line) { return Trim(line.text).empty(); });
 }
 
 bool PrivateProfileFile::HasKey(std::string_view section, std::string_view key) const {

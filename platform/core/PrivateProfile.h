@@ -6,8 +6,9 @@
 // key's value where it stands, adds a new key at the end of its section and a new section at the
 // end of the file, and saves the file at once through the file replacer, unless saving is deferred:
 // then the file is written whole by Save.
-// A missing or unreadable file reads as empty. Files are written UTF-8 and read as UTF-8, or as
-// Windows-1252 when they are not valid UTF-8.
+// A missing or unreadable file reads as empty; GetLoadError says why a file that is there could not be
+// read whole. Files are written UTF-8 and read as UTF-8, or as Windows-1252 when they are not valid
+// UTF-8.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,12 @@ public:
     bool HasKey(std::string_view section, std::string_view key) const;
     // The number of lines the file holds.
     int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+    // Why the file at the path could not be read whole (the system's reason, "File too large" for
+    // one far larger than any profile, "This is not a regular file."); empty when it was read, or
+    // when there is no file.
+    const std::string& GetLoadError() const { return m_loadError; }
+    // Whether no line holds more than blanks.
+    bool IsBlank() const;
     // False when the file could not be saved (the value is kept in memory all the same).
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
@@ -70,6 +77,7 @@ private:
     mutable std::unordered_map<std::string, int> m_sectionIndex;
     mutable bool m_indexed = false;
     std::string m_error;
+    std::string m_loadError;
     bool m_deferred = false;
     bool m_unsaved = false;
 };

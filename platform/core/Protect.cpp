@@ -34,12 +34,16 @@ QString KeyPath() {
     return folder + "/user.key";
 }
 
-QByteArray ReadKey(const QString& path, bool& exists) {
+// The key the file holds; `exists` says whether there is a file, `cut` whether it holds fewer bytes
+// than a key.
+QByteArray ReadKey(const QString& path, bool& exists, bool& cut) {
     QFile file(path);
     exists = file.exists();
+    cut = false;
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray key = file.read(kKeySize + 1);
+    cut = key.size() < kKeySize && file.atEnd();
     return key.size() == kKeySize ? key : QByteArray();
 }
 
@@ -47,10 +51,18 @@ QByteArray ReadKey(const QString& path, bool& exists) {
 QByteArray UserKey() {
     const QString path = KeyPath();
     bool exists = false;
-    if (QByteArray key = ReadKey(path, exists); !key.isEmpty() || exists)
+    bool cut = false;
+    QByteArray key = ReadKey(path, exists, cut);
+    if (!key.isEmpty())
         return key;
+    // A file shorter than a key was cut off by a crash between its making and its writing: nothing
+    // was ever protected with it, so it is made again rather than locking every secret away.
+    if (exists && cut)
+        QFile::remove(path);
+    else if (exists)
+        return {};
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QByteArray key(kKeySize, '\0');
+    key = QByteArray(kKeySize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeySize) != 1)
         return {};
     // Owner-only from the moment the file exists; a key that did not reach the disk whole is removed,
@@ -59,7 +71,7 @@ QByteArray UserKey() {
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         // Another copy of the program made it meanwhile.
-        return errno == EEXIST ? ReadKey(path, exists) : QByteArray();
+        return errno == EEXIST ? ReadKey(path, exists, cut) : QByteArray();
     }
     const bool written = ::write(fd, key.constData(), kKeySize) == kKeySize && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !written) {

@@ -345,6 +345,11 @@ std::optional<std::string> NormalizeTypedNumber(std::string_view text, NumberMar
     }
     if (whole.empty() && fraction.empty())
         return std::nullopt;
+    // A double holds every whole number of 15 digits exactly; a longer one would be stored as
+    // another number.
+    if (const size_t first = whole.find_first_not_of('0');
+        first != std::string::npos && whole.size() - first > 15)
+        return std::nullopt;
     std::string normalized = sign + (whole.empty() ? "0" : whole);
     if (decimal && !fraction.empty())
         normalized += '.' + fraction;
@@ -354,6 +359,50 @@ std::optional<std::string> NormalizeTypedNumber(std::string_view text, NumberMar
 std::optional<double> ParseTypedNumber(std::string_view text, NumberMarks marks) {
     const auto normalized = NormalizeTypedNumber(text, marks);
     return normalized ? ParseDouble(*normalized) : std::nullopt;
+}
+
+std::optional<long long> ParseTypedWhole(std::string_view text, NumberMarks marks) {
+    const auto normalized = NormalizeTypedNumber(text, marks);
+    if (!normalized || normalized->find('.') != std::string::npos)
+        return std::nullopt;
+    return ParseInt(*normalized);
+}
+
+std::string FormatTypedNumber(double value, int decimals, NumberMarks marks) {
+    std::string text;
+    if (decimals >= 0) {
+        text = FormatFixed(value, decimals);
+    } else {
+        char buf[400];
+        if (value == 0)
+            value = 0; // no "-0"
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        if (r.ec != std::errc())
+            return {};
+        text.assign(buf, r.ptr);
+    }
+    std::replace(text.begin(), text.end(), '.', marks.decimal);
+    return text;
+}
+
+std::string StoredToTypedNumber(std::string_view stored, NumberMarks marks) {
+    std::string text = Trim(stored);
+    if (!ParseDouble(text))
+        return std::string(stored);
+    std::replace(text.begin(), text.end(), '.', marks.decimal);
+    return text;
+}
+
+namespace {
+NumberMarks g_interfaceMarks = kPointDecimal;
+} // namespace
+
+NumberMarks InterfaceNumberMarks() {
+    return g_interfaceMarks;
+}
+
+void SetInterfaceNumberMarks(NumberMarks marks) {
+    g_interfaceMarks = marks;
 }
 
 std::optional<double> ParseUserNumber(std::string_view text, bool allowDecimalComma) {

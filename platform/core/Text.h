@@ -48,14 +48,30 @@ struct NumberMarks {
 };
 inline constexpr NumberMarks kPointDecimal{'.', ','}; // "1,000.5": English
 inline constexpr NumberMarks kCommaDecimal{',', '.'}; // "1.000,5": Spanish, Portuguese, Turkish
+// The marks of the interface language, which every number a user types is read with and every
+// number shown for typing is written with. The program sets them with its language; the controls,
+// which link no part of the program, read them here. English marks until set.
+NumberMarks InterfaceNumberMarks();
+void SetInterfaceNumberMarks(NumberMarks marks);
 // A number a user typed, written with the marks of the interface language: an optional sign, the
 // whole part with or without grouping (groups of three after the first), and one decimal mark.
 // Where the decimal mark is a comma, one point alone that cannot be a grouping mark is a decimal
 // point too (the number pad's key writes it): "7.5". Text that could be read two ways ("1.500" in
-// Spanish) or is no number gives nothing; so does empty text.
+// Spanish) or is no number gives nothing; so does empty text, a sign or a mark alone, and a whole
+// part of more than 15 digits (more than a double holds exactly) or a value beyond a double.
 std::optional<double> ParseTypedNumber(std::string_view text, NumberMarks marks);
 // The same text in the stored form ("-1500.25"), or nothing as above.
 std::optional<std::string> NormalizeTypedNumber(std::string_view text, NumberMarks marks);
+// A whole number a user typed, read as ParseTypedNumber reads numbers ("1,500" in English); text
+// with a decimal part is no whole number.
+std::optional<long long> ParseTypedWhole(std::string_view text, NumberMarks marks);
+// A number in the form ParseTypedNumber takes back with these marks: the given decimals, the
+// language's decimal mark, no grouping ("-1500,25"); with decimals below 0, as few decimals as
+// read back as the same value ("2,5", "3").
+std::string FormatTypedNumber(double value, int decimals, NumberMarks marks);
+// A number in its stored form ("12.345") as it is shown for typing with these marks ("12,345");
+// text that is no stored number stays as it is.
+std::string StoredToTypedNumber(std::string_view stored, NumberMarks marks);
 // ParseTypedNumber with the marks of a language that writes the decimal comma, or of English.
 std::optional<double> ParseUserNumber(std::string_view text, bool allowDecimalComma);
 // The leading whole number of a text as atoi reads it (0 without one), held within int.

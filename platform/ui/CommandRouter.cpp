@@ -45,9 +45,12 @@ void CommandRouter::SetMdiArea(QMdiArea* area) {
 }
 
 void CommandRouter::OnSubWindowActivated(QMdiSubWindow* frame) {
-    // The area reports null while the application is inactive; the view stays active then.
-    if (!frame)
+    // The area reports null while the application is inactive (the view stays active then) and when
+    // its last frame closes, which is still listed at that moment: look again once it has gone.
+    if (!frame) {
+        QMetaObject::invokeMethod(this, &CommandRouter::ForgetClosedView, Qt::QueuedConnection);
         return;
+    }
     View* next = ViewOfFrame(frame);
     View* previous = m_activeWidget ? dynamic_cast<View*>(m_activeWidget.data()) : nullptr;
     if (next == previous)
@@ -58,6 +61,22 @@ void CommandRouter::OnSubWindowActivated(QMdiSubWindow* frame) {
     if (next)
         next->OnActivateView(true);
     emit activeViewChanged(next);
+    UpdateCommands();
+}
+
+void CommandRouter::ForgetClosedView() {
+    if (!m_area || m_area->activeSubWindow() || m_explicitView)
+        return;
+    for (QMdiSubWindow* frame : m_area->subWindowList())
+        if (frame->isVisible())
+            return;
+    // No frame is left: nothing but the frame and the application decides the commands now.
+    View* previous = m_activeWidget ? dynamic_cast<View*>(m_activeWidget.data()) : nullptr;
+    m_activeWidget = nullptr;
+    if (previous) {
+        previous->OnActivateView(false);
+        emit activeViewChanged(nullptr);
+    }
     UpdateCommands();
 }
 

@@ -57,6 +57,8 @@ signals:
 
 private:
     void OnSubWindowActivated(QMdiSubWindow* frame);
+    // After the last frame has closed: no view is active any more.
+    void ForgetClosedView();
     std::vector<CommandTarget*> Targets() const;
 
     std::map<int, QAction*> m_actions;

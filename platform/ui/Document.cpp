@@ -98,9 +98,10 @@ void Document::CloseViews(View* keep) {
         if (v == keep || std::find(m_views.begin(), m_views.end(), v) == m_views.end())
             continue;
         if (QMdiSubWindow* frame = v->GetParentFrame()) {
-            // Deleting the frame deletes the view with it, which leaves the document.
+            // Deleting the frame deletes the view with it later; it leaves the document now.
             frame->setAttribute(Qt::WA_DeleteOnClose);
             frame->close();
+            RemoveView(v);
         }
     }
     m_closingViews = wasClosing;
@@ -114,9 +115,8 @@ void Document::CloseView(View* view) {
     if (QMdiSubWindow* frame = view->GetParentFrame()) {
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->close();
-    } else {
-        RemoveView(view);
     }
+    RemoveView(view);
     m_closingViews = wasClosing;
 }
 

@@ -31,8 +31,12 @@ public:
     // The identifier of the object the view shows, -1 for none; the document finds open views of
     // an object by it.
     virtual int GetObjectID() const { return -1; }
-    // Whether the view may close now (false while it holds unsaved work).
+    // Whether the view may close now: a view holding unsaved work asks its user or saves it, and
+    // answers false when it must stay open.
     virtual bool CanCloseView() { return true; }
+    // Whether the view holds work its user has not saved. Only a question: nothing is saved or
+    // asked.
+    virtual bool HasUnsavedWork() const { return false; }
     // Called once, after the view was placed in its frame.
     virtual void OnInitialUpdate() {}
     // The document's data changed; `sender` is the view that caused it (never told itself).
@@ -78,9 +82,11 @@ public:
 
     // Asks every view whether it may close; false at the first refusal.
     bool CanCloseAllViews() const;
-    // Closes the frames of every view but `keep`, without asking anything.
+    // Closes the frames of every view but `keep`, without asking anything. A closed view leaves the
+    // document at once: no later update reaches it while its frame goes.
     void CloseViews(View* keep = nullptr);
-    // Closes the frame of one view without asking it (its object is gone).
+    // Closes the frame of one view without asking it (its object is gone); it leaves the document
+    // at once.
     void CloseView(View* view);
     // Whether the frame of `view` may close, asked by the frame when the user closes it: when it is
     // the document's last window the document's own close check comes first (SaveModified), then

@@ -123,12 +123,14 @@ MessageSink LoggingMessageSink(const std::string& logPath, const std::string& an
     };
 }
 
-void InstallMessageSinkForRun() {
+bool InstallMessageSinkForRun() {
     const QByteArray log = qgetenv("VANTORA_MESSAGE_LOG");
-    if (log.isEmpty())
+    if (log.isEmpty()) {
         InstallWindowMessageSink();
-    else
-        SetMessageSink(LoggingMessageSink(log.toStdString(), qgetenv("VANTORA_MESSAGE_ANSWERS").toStdString()));
+        return false;
+    }
+    SetMessageSink(LoggingMessageSink(log.toStdString(), qgetenv("VANTORA_MESSAGE_ANSWERS").toStdString()));
+    return true;
 }
 
 } // namespace platform

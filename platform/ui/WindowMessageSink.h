@@ -16,7 +16,8 @@ MessageSink InstallWindowMessageSink();
 // "ok", "cancel", "retry", "abort", "ignore", separated by commas), then as closing the box would.
 MessageSink LoggingMessageSink(const std::string& logPath, const std::string& answers);
 // The sink of a program's run: the logging sink when the environment names a log
-// (VANTORA_MESSAGE_LOG, answers in VANTORA_MESSAGE_ANSWERS), else message boxes.
-void InstallMessageSinkForRun();
+// (VANTORA_MESSAGE_LOG, answers in VANTORA_MESSAGE_ANSWERS), else message boxes. True when the run
+// is unattended, its messages going to the log.
+bool InstallMessageSinkForRun();
 
 } // namespace platform

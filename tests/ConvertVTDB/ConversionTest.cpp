@@ -3,7 +3,10 @@
 #include "StagedHerd.h"
 #include "StagedSource.h"
 
+#include "support/BackupFixtures.h"
 #include "support/DatabaseFiles.h"
+#include "support/HerdFixture.h"
+#include "support/OtherCopies.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +149,35 @@ TEST_F(ConversionRun, AFailureNeverTouchesAFileAtTheDestination) {
     conversion.reset();
     std::ifstream in(target, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a herd the user keeps");
+}
+
+// The conversion program's new file is a herd another copy of the program holds open: refused before
+// anything is written, the herd byte for byte. A herd left there by a crash is replaced without its
+// journal ever being replayed into the converted file.
+TEST_F(ConversionRun, AnOpenHerdIsRefusedAndACrashJournalNeverMeetsTheNewFile) {
+    target = vttest::MakeHerdFile(folder, "Old Herd.hrdx",
+                                  "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed) "
+                                  "VALUES (500, 'Kept', 4, 'F', 0);");
+    const std::string before = vttest::ReadFileBytes(target);
+    {
+        vttest::HerdHeldByAnotherCopy other(target);
+        ASSERT_TRUE(other.IsHolding());
+        RecordingUI ui;
+        EXPECT_FALSE(Convert(ui));
+        ASSERT_EQ(ui.failures.size(), 1u);
+        EXPECT_EQ(ui.failures[0], "Cannot create new herd file " + target + ": The herd database " + target +
+                                      " is open in another copy of Vantora.  Close it there and try again.");
+        conversion.reset();
+    }
+    EXPECT_EQ(vttest::ReadFileBytes(target), before);
+
+    vttest::LeaveCrashedWrite(target);
+    RecordingUI ui;
+    ASSERT_TRUE(Convert(ui));
+    conversion.reset();
+    EXPECT_FALSE(std::filesystem::exists(target + "-journal"));
+    EXPECT_EQ(vttest::ReadValue(target, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(vttest::ReadValue(target, "SELECT group_concat(AnimalID) FROM Animal"), "1,2");
 }
 
 TEST_F(ConversionRun, AnUnknownColumnTypeStopsTheRun) {

@@ -2,8 +2,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace vttest {
@@ -274,6 +276,9 @@ public:
 
     const std::vector<uint32_t>& Used() const { return m_used; }
 
+    // On long value pages: the places of each value's parts, first to last.
+    std::vector<std::vector<uint32_t>> values;
+
 private:
     size_t HeaderEnd(size_t rows) const { return m_f.rowCountAt + 2 + 2 * rows; }
 
@@ -308,11 +313,13 @@ uint32_t AddLongValue(const Format& f, DataPages& longValues, const Bytes& data,
     const size_t room = f.pageSize - (f.rowCountAt + 2 + 2);
     if (data.size() <= room) {
         flags = kSingleRowLongValue;
-        return longValues.Add(data);
+        longValues.values.push_back({longValues.Add(data)});
+        return longValues.values.back().front();
     }
     flags = 0;
     const size_t part = room - 4;
     uint32_t next = 0;
+    std::vector<uint32_t> parts;
     for (size_t end = data.size(); end > 0;) {
         const size_t begin = end > part ? ((end - 1) / part) * part : 0;
         Bytes row;
@@ -320,8 +327,10 @@ uint32_t AddLongValue(const Format& f, DataPages& longValues, const Bytes& data,
         row.insert(row.end(), data.begin() + static_cast<std::ptrdiff_t>(begin),
                    data.begin() + static_cast<std::ptrdiff_t>(end));
         next = longValues.Add(row);
+        parts.insert(parts.begin(), next);
         end = begin;
     }
+    longValues.values.push_back(std::move(parts));
     return next;
 }
 
@@ -478,14 +487,16 @@ CSourceValue Text(const std::string& v) {
 
 } // namespace
 
-std::map<std::string, int> WriteJetFile(const std::string& path, JetVersion version,
-                                        const std::vector<JetTable>& tables) {
+JetFileLayout WriteJetFile(const std::string& path, JetVersion version, const std::vector<JetTable>& tables) {
     const Format& f = version == JetVersion::Jet4 ? kJet4 : kJet3;
-    // Page 0 the header, page 1 the usage maps, page 2 the catalog's definition (always there).
-    std::vector<Bytes> pages(3);
+    // Page 0 the header, page 1 the usage maps, page 2 the catalog's definition (always there),
+    // then every table's definition.
+    std::vector<Bytes> pages(3 + tables.size());
     pages[0] = HeaderPage(f);
     constexpr uint32_t kCatalogPage = 2;
 
+    JetFileLayout layout;
+    layout.pageSize = f.pageSize;
     struct Placed {
         const JetTable* table;
         uint32_t definition;
@@ -513,12 +524,8 @@ std::map<std::string, int> WriteJetFile(const std::string& path, JetVersion vers
             data.Patch(place, pointer);
         }
         placed.push_back({&t, definition, live, data.Used()});
+        layout.longValues[t.name] = longValues.values;
     };
-    for (const JetTable& t : tables) {
-        const uint32_t definition = static_cast<uint32_t>(pages.size());
-        pages.emplace_back();
-        place(t, definition);
-    }
 
     // The catalog names every table by the page of its definition.
     JetTable catalog{"MSysObjects",
@@ -532,22 +539,23 @@ std::map<std::string, int> WriteJetFile(const std::string& path, JetVersion vers
     constexpr int64_t kTablesFolder = 0x0F000001;
     catalog.rows.push_back({{Long(kCatalogPage), Long(kTablesFolder), Text("MSysObjects"), Long(1),
                              Long(static_cast<int32_t>(0x80000002u)), CSourceValue{}}});
-    for (const Placed& p : placed)
-        catalog.rows.push_back({{Long(p.definition), Long(kTablesFolder), Text(p.table->name), Long(1),
-                                 Long(0), CSourceValue{}}});
+    for (size_t i = 0; i < tables.size(); ++i)
+        catalog.rows.push_back({{Long(static_cast<int64_t>(3 + i)), Long(kTablesFolder), Text(tables[i].name),
+                                 Long(1), Long(0), CSourceValue{}}});
     place(catalog, kCatalogPage);
+    for (size_t i = 0; i < tables.size(); ++i)
+        place(tables[i], static_cast<uint32_t>(3 + i));
 
     // The usage maps, one a table and one shared empty map of pages with free room.
     DataPages maps(f, pages, 0);
     maps.UseReservedPage(1);
     const uint32_t freeMap = maps.Add(UsageMap(f, {}));
-    std::map<std::string, int> dataPages;
     for (const Placed& p : placed) {
         const uint32_t usedMap =
             maps.Add(p.table->mapOnPages ? UsageMapOnPages(f, pages, p.dataPages) : UsageMap(f, p.dataPages));
         pages[p.definition] =
             TableDefinition(f, *p.table, p.definition == kCatalogPage, p.rows, usedMap, freeMap);
-        dataPages[p.table->name] = static_cast<int>(p.dataPages.size());
+        layout.dataPages[p.table->name] = p.dataPages;
     }
 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -555,7 +563,53 @@ std::map<std::string, int> WriteJetFile(const std::string& path, JetVersion vers
         out.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
     if (!out.flush())
         throw std::runtime_error("cannot write " + path);
-    return dataPages;
+    return layout;
+}
+
+namespace {
+
+// Hands one page of the file to `change` and writes it back.
+void ChangePage(const std::string& path, JetVersion version, uint32_t page,
+                const std::function<void(const Format&, Bytes&)>& change) {
+    const Format& f = version == JetVersion::Jet4 ? kJet4 : kJet3;
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    Bytes bytes(f.pageSize);
+    file.seekg(static_cast<std::streamoff>(page * f.pageSize));
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        throw std::runtime_error("cannot read page " + std::to_string(page) + " of " + path);
+    change(f, bytes);
+    file.seekp(static_cast<std::streamoff>(page * f.pageSize));
+    if (!file.write(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<std::streamsize>(bytes.size())) ||
+        !file.flush())
+        throw std::runtime_error("cannot write page " + std::to_string(page) + " of " + path);
+}
+
+} // namespace
+
+void ZeroJetPage(const std::string& path, JetVersion version, uint32_t page) {
+    ChangePage(path, version, page, [](const Format&, Bytes& p) { std::fill(p.begin(), p.end(), 0); });
+}
+
+void SetJetRowCount(const std::string& path, JetVersion version, uint32_t page, uint32_t rows) {
+    ChangePage(path, version, page, [rows](const Format& f, Bytes& p) { Put16(p, f.rowCountAt, rows); });
+}
+
+void LinkLongValuePart(const std::string& path, JetVersion version, uint32_t part, uint32_t next,
+                       bool empty) {
+    ChangePage(path, version, part >> 8, [&](const Format& f, Bytes& p) {
+        const size_t entry = f.rowCountAt + 2 + 2 * (part & 0xFF);
+        const uint32_t place = p[entry] | (p[entry + 1] << 8);
+        size_t start = place & 0x1FFF;
+        if (empty) {
+            // The row now begins four bytes before its end: where the row before it in the page begins.
+            const size_t end =
+                (part & 0xFF) == 0 ? f.pageSize : ((p[entry - 2] | (p[entry - 1] << 8)) & 0x1FFF);
+            start = end - 4;
+            Put16(p, entry, static_cast<uint32_t>(start) | (place & ~0x1FFFu));
+        }
+        Put32(p, start, next);
+    });
 }
 
 } // namespace vttest

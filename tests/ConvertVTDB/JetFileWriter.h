@@ -8,6 +8,7 @@
 // pages. Jet 3 rows longer than 256 bytes get their jump table. There are no indexes.
 #include "OldHerdSource.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,9 +41,28 @@ template <class T, class V> CSourceValue JetValue(T CSourceValue::*member, V val
     return out;
 }
 
+// Where WriteJetFile put what the reader follows. A place in a page is the page's number times
+// 256 plus the row's number in it.
+struct JetFileLayout {
+    size_t pageSize = 0;
+    // Each table's data pages, in the order of its usage map; the catalog's come before every
+    // table's, so a file cut short loses only the last tables' rows.
+    std::map<std::string, std::vector<uint32_t>> dataPages;
+    // Each table's values kept on long value pages, in the order their rows were written: the
+    // places of each value's parts, first to last.
+    std::map<std::string, std::vector<std::vector<uint32_t>>> longValues;
+};
+
 // Texts are given in UTF-8 and stored as UCS-2 (Jet 4) or in code page 1252 (Jet 3: Latin-1
-// letters and the euro sign). Returns the number of data pages each table's rows took.
-std::map<std::string, int> WriteJetFile(const std::string& path, JetVersion version,
-                                        const std::vector<JetTable>& tables);
+// letters and the euro sign).
+JetFileLayout WriteJetFile(const std::string& path, JetVersion version, const std::vector<JetTable>& tables);
+
+// Damage done to a file WriteJetFile wrote, as a failing disk or a crashed program leaves it.
+void ZeroJetPage(const std::string& path, JetVersion version, uint32_t page);
+// The data page at `page` claims `rows` rows.
+void SetJetRowCount(const std::string& path, JetVersion version, uint32_t page, uint32_t rows);
+// The part of a long value at `part` leads on to `next`; with `empty`, its row keeps only that
+// pointer and adds no bytes to the value.
+void LinkLongValuePart(const std::string& path, JetVersion version, uint32_t part, uint32_t next, bool empty);
 
 } // namespace vttest

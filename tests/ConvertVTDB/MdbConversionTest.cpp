@@ -4,16 +4,22 @@
 // yes/no, money, dates, Single and Double, no-values, a table over several data pages whose usage
 // map lies on a page of its own, a deleted row, a row moved to another page and Jet 3 rows longer
 // than 256 bytes (whose offsets need a jump table). Long binary values are read on their own.
+// Damaged files (a lost or zeroed data page, a page claiming more rows than it holds, memo and long
+// binary chains that loop or run into another value) convert with the damage reported.
 #include "Conversion.h"
 #include "JetFileWriter.h"
 #include "MdbSource.h"
 #include "StagedHerd.h"
 
+#include "support/BackupFixtures.h"
 #include "support/DatabaseFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -198,14 +204,24 @@ Rows ExpectedGrowth() {
     return rows;
 }
 
+// The reader on one table of the file.
+::testing::AssertionResult OpenTableOf(CMdbSource& source, const std::string& path,
+                                       const std::string& table) {
+    std::string error;
+    std::vector<CSourceColumn> columns;
+    if (!source.Open(path, error) || !source.OpenTable(table, columns, error))
+        return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess();
+}
+
 class AccessFileConversion : public ::testing::TestWithParam<vttest::JetVersion> {};
 
 TEST_P(AccessFileConversion, EveryValueComesThroughTheReader) {
     vttest::EnsureCoreApplication();
     vttest::TempFolder folder;
     const std::string old = folder.Path("Old Herd.hrd"), target = folder.Path("Old Herd.hrdx");
-    const auto dataPages = vttest::WriteJetFile(old, GetParam(), OldHerd());
-    ASSERT_GE(dataPages.at("Growth"), 2);
+    const vttest::JetFileLayout layout = vttest::WriteJetFile(old, GetParam(), OldHerd());
+    ASSERT_GE(layout.dataPages.at("Growth").size(), 2u);
 
     CConversionUI ui;
     CMdbSource source;
@@ -284,10 +300,8 @@ TEST_P(AccessFileConversion, LongBinaryValuesAreReadWhole) {
     vttest::WriteJetFile(old, GetParam(), {pictures});
 
     CMdbSource source;
+    ASSERT_TRUE(OpenTableOf(source, old, "Picture"));
     std::string error;
-    ASSERT_TRUE(source.Open(old, error)) << error;
-    std::vector<CSourceColumn> columns;
-    ASSERT_TRUE(source.OpenTable("Picture", columns, error)) << error;
     std::vector<CSourceValue> row;
     for (const auto& expected : values) {
         ASSERT_EQ(source.NextRow(row, error), 1) << error;
@@ -299,10 +313,212 @@ TEST_P(AccessFileConversion, LongBinaryValuesAreReadWhole) {
     EXPECT_EQ(source.NextRow(row, error), 0);
 }
 
+// A conversion of an old file through the reader of old files, without a window.
+struct Converted {
+    bool ok = false;
+    std::string messages;
+    int warnings = 0;
+};
+
+// The error lines of a run, but for the tables the small old herds lack.
+std::vector<std::string> ErrorsBesideMissingTables(const std::string& messages) {
+    std::vector<std::string> errors;
+    size_t at = 0;
+    while (at < messages.size()) {
+        const size_t end = std::min(messages.find("\r\n", at), messages.size());
+        const std::string line = messages.substr(at, end - at);
+        if (line.starts_with("Error: ") && !line.ends_with(" does not exist."))
+            errors.push_back(line);
+        at = end + 2;
+    }
+    return errors;
+}
+
+Converted Convert(const std::string& old, const std::string& target) {
+    vttest::EnsureCoreApplication();
+    CConversionUI ui;
+    CMdbSource source;
+    CConversion conversion(old, target, source, ui);
+    Converted out;
+    out.ok = conversion.Run();
+    out.messages = conversion.GetMessages();
+    out.warnings = conversion.GetWarningCount();
+    return out;
+}
+
+using DamagedAccessFile = AccessFileConversion;
+
+std::string VersionName(const ::testing::TestParamInfo<vttest::JetVersion>& info) {
+    return info.param == vttest::JetVersion::Jet4 ? "Jet4" : "Jet3";
+}
+
+// A data page in Growth's usage map that the file lost: the file ends before it, it was zeroed, or
+// it claims more rows than a page has room for. The conversion ends with an error naming the table
+// and the page; the rows of the pages before it come through, nothing is made up from the damaged
+// page, and every other table is whole.
+TEST_P(DamagedAccessFile, ADamagedDataPageIsAnErrorOfItsTable) {
+    struct Case {
+        const char* what;
+        bool mapOnPages; // the map of the second kind lies on a page after the data
+        size_t damaged;  // which of Growth's data pages
+        std::function<void(const std::string&, const vttest::JetFileLayout&, uint32_t)> damage;
+        std::string reason;
+    };
+    const vttest::JetVersion version = GetParam();
+    const Case cases[] = {
+        {"the file ends before the page", false, 1,
+         [](const std::string& path, const vttest::JetFileLayout& layout, uint32_t page) {
+             std::filesystem::resize_file(path, page * layout.pageSize);
+         },
+         "lies beyond the end of the file."},
+        {"the page is zeroed", true, 1,
+         [version](const std::string& path, const vttest::JetFileLayout&, uint32_t page) {
+             vttest::ZeroJetPage(path, version, page);
+         },
+         "does not belong to the table."},
+        {"the page claims 65535 rows", true, 0,
+         [version](const std::string& path, const vttest::JetFileLayout&, uint32_t page) {
+             vttest::SetJetRowCount(path, version, page, 65535);
+         },
+         "lists 65535 rows, more than a page can hold."},
+    };
+    const Rows expected = ExpectedGrowth();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vttest::TempFolder folder;
+        const std::string old = folder.Path("Old Herd.hrd"), target = folder.Path("Old Herd.hrdx");
+        std::vector<JetTable> tables = OldHerd();
+        ASSERT_EQ(tables.back().name, "Growth");
+        tables.back().mapOnPages = c.mapOnPages;
+        const vttest::JetFileLayout layout = vttest::WriteJetFile(old, version, tables);
+        const uint32_t page = layout.dataPages.at("Growth").at(c.damaged);
+        c.damage(old, layout, page);
+        const std::string oldBytes = vttest::ReadFileBytes(old);
+
+        const Converted run = Convert(old, target);
+        ASSERT_TRUE(run.ok) << run.messages;
+        EXPECT_EQ(ErrorsBesideMissingTables(run.messages),
+                  std::vector<std::string>{"Error: Cannot process table Growth in source database: Page " +
+                                           std::to_string(page) + " of table Growth " + c.reason});
+        const Rows growth = vttest::ReadRows(target, "SELECT AnimalID, Date, Weight, BCS, Notes FROM Growth");
+        for (const auto& row : growth)
+            EXPECT_NE(std::find(expected.begin(), expected.end(), row), expected.end()) << row[1];
+        if (c.damaged == 0)
+            EXPECT_TRUE(growth.empty());
+        else
+            EXPECT_TRUE(!growth.empty() && growth.size() < expected.size()) << growth.size();
+        EXPECT_EQ(vttest::ReadValue(target, "SELECT COUNT(*) FROM Animal"), "4");
+        EXPECT_EQ(vttest::ReadFileBytes(old), oldBytes);
+    }
+}
+
+// The reader's own bound: a data page's row table is taken only when the count and its offsets
+// fit the page, so no offset is read beyond the page's bytes.
+TEST(AccessFileReader, APageRowTableMustFitThePage) {
+    for (const auto& [pageSize, rowCountAt] : {std::pair<size_t, size_t>{2048, 8}, {4096, 12}}) {
+        const int most = static_cast<int>((pageSize - rowCountAt - 2) / 2);
+        for (const auto& [claimed, taken] :
+             {std::pair<int, int>{0, 0}, {1, 1}, {most, most}, {most + 1, -1}, {65535, -1}}) {
+            std::vector<unsigned char> page(pageSize, 0);
+            page[rowCountAt] = static_cast<unsigned char>(claimed);
+            page[rowCountAt + 1] = static_cast<unsigned char>(claimed >> 8);
+            EXPECT_EQ(CMdbSource::RowsOnPage(page.data(), page.size(), rowCountAt), taken)
+                << pageSize << " " << claimed;
+        }
+        // A page too small to hold even the count.
+        std::vector<unsigned char> page(rowCountAt + 1, 0);
+        EXPECT_EQ(CMdbSource::RowsOnPage(page.data(), page.size(), rowCountAt), -1);
+    }
+}
+
+// Notes kept in a chain of parts that is damaged: a part of no bytes leading back to itself, a part
+// leading back to itself, a chain that runs into the parts of another animal's notes. Each ends at
+// once with a warning naming the table and the row; those notes are left out, never replaced by
+// another animal's, and the other animals keep theirs.
+TEST_P(DamagedAccessFile, ADamagedMemoChainIsLeftOutWithAWarning) {
+    const std::string otherNotes = LongNotes(200, "Vache suitée, boiterie légère à l'arrière.");
+    struct Case {
+        const char* what;
+        size_t part;       // of François's notes
+        bool toOtherNotes; // else to the part itself
+        bool empty;        // the part keeps only its pointer
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a part of no bytes leads to itself", 0, false, true,
+         "its parts do not add up to its stated length"},
+        {"a part leads to itself", 1, false, false, "its parts lead back to a part already read"},
+        {"the chain runs into Bella's notes", 0, true, false, "its parts do not add up to its stated length"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vttest::TempFolder folder;
+        const std::string old = folder.Path("Old Herd.hrd"), target = folder.Path("Old Herd.hrdx");
+        std::vector<JetTable> tables = OldHerd();
+        JetTable& animals = tables[4];
+        ASSERT_EQ(animals.name, "Animal");
+        animals.rows[0].values[8] = Str(otherNotes);
+        const vttest::JetFileLayout layout = vttest::WriteJetFile(old, GetParam(), tables);
+        // Bella's notes, Zoë's on one page, François's.
+        const auto& values = layout.longValues.at("Animal");
+        ASSERT_EQ(values.size(), 3u);
+        ASSERT_GE(values[2].size(), 2u);
+        const uint32_t part = values[2][c.part];
+        vttest::LinkLongValuePart(old, GetParam(), part, c.toOtherNotes ? values[0][0] : part, c.empty);
+
+        const Converted run = Convert(old, target);
+        ASSERT_TRUE(run.ok) << run.messages;
+        EXPECT_TRUE(ErrorsBesideMissingTables(run.messages).empty()) << run.messages;
+        EXPECT_EQ(run.warnings, 1) << run.messages;
+        EXPECT_NE(
+            run.messages.find(
+                "Warning: The value of column Notes in row 3 of table Animal is left out: " + c.reason + "."),
+            std::string::npos)
+            << run.messages;
+        EXPECT_EQ(
+            vttest::ReadRows(target, "SELECT AnimalID, Notes FROM Animal ORDER BY AnimalID"),
+            (Rows{{"1", Joined(otherNotes)}, {"2", Joined(kPageOfNotes)}, {"4", "NULL"}, {"5", "NULL"}}));
+    }
+}
+
+// A long binary value whose chain leads back to its first part is left out with a warning naming
+// the table and the row; the next row's value is read whole.
+TEST_P(DamagedAccessFile, ADamagedLongBinaryChainIsLeftOutWithAWarning) {
+    vttest::TempFolder folder;
+    const std::string old = folder.Path("Pictures.hrd");
+    std::vector<uint8_t> picture(10000);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<uint8_t>(i * 13);
+    JetTable pictures{"Picture", {{"PictureID", kLong}, {"Data", static_cast<int>(JetType::OLE)}}, {}};
+    for (int64_t id : {1, 2})
+        pictures.rows.push_back({{Int(id), vttest::JetValue(&CSourceValue::bytes, picture)}});
+    const vttest::JetFileLayout layout = vttest::WriteJetFile(old, GetParam(), {pictures});
+    const auto& first = layout.longValues.at("Picture").at(0);
+    ASSERT_GE(first.size(), 2u);
+    vttest::LinkLongValuePart(old, GetParam(), first.back(), first.front(), false);
+
+    CMdbSource source;
+    ASSERT_TRUE(OpenTableOf(source, old, "Picture"));
+    std::string error;
+    std::vector<CSourceValue> row;
+    ASSERT_EQ(source.NextRow(row, error), 1) << error;
+    EXPECT_EQ(row[0].integer, 1);
+    EXPECT_TRUE(row[1].null);
+    EXPECT_EQ(
+        source.TakeWarnings(),
+        std::vector<std::string>{"The value of column Data in row 1 of table Picture is left out: its parts "
+                                 "lead back to a part already read."});
+    ASSERT_EQ(source.NextRow(row, error), 1) << error;
+    EXPECT_EQ(row[0].integer, 2);
+    EXPECT_EQ(row[1].bytes, picture);
+    EXPECT_TRUE(source.TakeWarnings().empty());
+    EXPECT_EQ(source.NextRow(row, error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jet, DamagedAccessFile,
+                         ::testing::Values(vttest::JetVersion::Jet4, vttest::JetVersion::Jet3), VersionName);
+
 INSTANTIATE_TEST_SUITE_P(Jet, AccessFileConversion,
-                         ::testing::Values(vttest::JetVersion::Jet4, vttest::JetVersion::Jet3),
-                         [](const auto& info) {
-                             return info.param == vttest::JetVersion::Jet4 ? "Jet4" : "Jet3";
-                         });
+                         ::testing::Values(vttest::JetVersion::Jet4, vttest::JetVersion::Jet3), VersionName);
 
 } // namespace

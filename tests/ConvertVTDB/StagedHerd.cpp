@@ -5,6 +5,7 @@
 #include "Conversion.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <algorithm>
 #include <utility>
@@ -156,6 +157,14 @@ void EnsureCoreApplication() {
         static char* argv[] = {name, nullptr};
         new QCoreApplication(argc, argv); // lives as long as the test program
     }
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const QString& name :
+         QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        names.push_back(name.toStdString());
+    return names;
 }
 
 } // namespace vttest

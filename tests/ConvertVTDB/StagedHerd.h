@@ -18,6 +18,10 @@ void MakeEarlyOldHerd(const std::string& path);
 // Adds the tables the old herd lacks, empty, so a conversion of it reports nothing.
 void AddMissingTables(const std::string& path, const std::vector<std::string>& except = {});
 
+// The names of the files in a folder, hidden ones too, sorted: what a conversion left beside an
+// old herd.
+std::vector<std::string> FileNamesIn(const std::string& folder);
+
 // The core tests read the conversion's template from the program's resources, which need an
 // application object.
 void EnsureCoreApplication();

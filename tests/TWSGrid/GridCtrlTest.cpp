@@ -1,6 +1,7 @@
 // The grid control's layout, scrolling and mouse handling, seen from the control itself.
 #include "TWSGrid/PXDateCtrl.h"
 #include "TWSGrid/TWSGridCtrl.h"
+#include "support/MessageRecorder.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -42,6 +43,7 @@ private slots:
     void draggingAHeaderDividerSetsThePercent();
     void fontSizeResetsTheCurrentRow();
     void dateEditorReportsItsChanges();
+    void dateEditorTakesADateTypedWhole();
     void wheelOverACellScrollsWithoutChangingIt();
 };
 
@@ -104,6 +106,33 @@ void GridCtrlTest::dateEditorReportsItsChanges() {
     date->SetDate(platform::DateTime(2026, 4, 9));
     date->SetDate(platform::DateTime::Invalid());
     QVERIFY(date->IsNone());
+}
+
+// A date cell's editor takes a date typed whole, also when it showed no date, and refuses text that is
+// no date; the cell learns of the date typed through its change report.
+void GridCtrlTest::dateEditorTakesADateTypedWhole() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    vttest::MessageRecorder recorder;
+    QWidget window;
+    auto* date = new CPXDateCtrl(&window, false);
+    date->resize(200, 24);
+    date->SetNone();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy commands(date, &CPXDateCtrl::dateCommand);
+    auto type = [&](const char* text) {
+        date->DateEdit()->setFocus();
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(window.windowHandle(), *c);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    };
+    type("3/7/25");
+    QCOMPARE(date->GetDate(), platform::DateTime(2025, 3, 7));
+    QVERIFY(!commands.isEmpty());
+    QCOMPARE(date->DateEdit()->text(), QString("3/7/2025"));
+    type("13/45/23");
+    QCOMPARE(recorder.messages.size(), size_t(1));
+    QCOMPARE(date->GetDate(), platform::DateTime(2025, 3, 7));
 }
 
 void GridCtrlTest::scrollingRefillsTheSameEditors() {

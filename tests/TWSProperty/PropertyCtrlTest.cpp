@@ -1,7 +1,10 @@
 // Layout and scrolling of the property-list control.
 #include "TWSProperty/TWSPropertyCtrl.h"
 
+#include "support/MessageRecorder.h"
+
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -16,6 +19,7 @@ private slots:
     void scrollingKeepsTheLastPageFull_data();
     void scrollingKeepsTheLastPageFull();
     void emptyControlDrawsOnlyItsBackground();
+    void aDateTypedWholeIntoADateRow();
 };
 
 void PropertyCtrlTest::heightsFollowTheScreen() {
@@ -129,6 +133,35 @@ void PropertyCtrlTest::emptyControlDrawsOnlyItsBackground() {
     QCOMPARE(ctrl.GetNumRows(), 0L);
     QCOMPARE(ctrl.GetActiveRow(), -1L);
     QVERIFY(!ctrl.ScrollBar()->isVisible());
+}
+
+// A date row takes a date typed whole over its selected field, and refuses text that is no date.
+void PropertyCtrlTest::aDateTypedWholeIntoADateRow() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    vttest::MessageRecorder recorder;
+    CTWSPropertyCtrl ctrl;
+    ctrl.resize(400, 200);
+    ctrl.SetShowRelationshipColumn(false);
+    ctrl.InsertRow(0, "Checked on", RowDate, "");
+    ctrl.EndUpdate();
+    ctrl.show();
+    QApplication::setActiveWindow(&ctrl);
+    auto* field = ctrl.findChild<QDateTimeEdit*>();
+    QVERIFY(field);
+    auto type = [&](const char* text) {
+        field->setFocus();
+        QTest::keyClick(ctrl.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(ctrl.windowHandle(), *c);
+        QTest::keyClick(ctrl.windowHandle(), Qt::Key_Return);
+    };
+    type("01/15/23");
+    QCOMPARE(ctrl.GetValue(0).value<platform::DateTime>(), platform::DateTime(2023, 1, 15));
+    QVERIFY(recorder.messages.empty());
+    type("13/45/23");
+    QCOMPARE(recorder.messages.size(), size_t(1));
+    QVERIFY(recorder.messages[0].text.rfind("Please enter a date such as ", 0) == 0);
+    QCOMPARE(ctrl.GetValue(0).value<platform::DateTime>(), platform::DateTime(2023, 1, 15));
 }
 
 QTEST_MAIN(PropertyCtrlTest)

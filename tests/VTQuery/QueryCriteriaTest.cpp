@@ -2,6 +2,7 @@
 #include "VTQuery/RelativeDate.h"
 
 #include "platform/core/DispatchException.h"
+#include "platform/core/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -402,15 +403,114 @@ TEST_F(QueryCriteriaTest, DateEditsWriteTheStoredForm) {
     EXPECT_EQ(q.GetFieldValue(0), QVariant(QString("M0")));
 }
 
-TEST_F(QueryCriteriaTest, NumberEditsStoreNumbers) {
-    q.AddField(kDim, 1, 0, true);
-    q.AddField(kMilk, 1, 0.0, true);
-    q.SetWholeNumber(0, "-15");
-    EXPECT_EQ(q.GetFieldValue(0), QVariant(-15));
-    q.SetWholeNumber(0, "-");
-    EXPECT_EQ(q.GetFieldValue(0), QVariant(0));
-    q.SetDecimalNumber(1, "3.75");
-    EXPECT_EQ(q.GetFieldValue(1), QVariant(3.75));
+// Typed numbers are read with the interface language's marks; what is no number leaves the value
+// empty and is kept as typed, for the host to refuse.
+TEST_F(QueryCriteriaTest, NumberEditsReadTheLanguagesMarks) {
+    const std::string longNumber(400, '9');
+    struct {
+        platform::NumberMarks marks;
+        Def def;
+        std::string typed;
+        QVariant value; // empty: no number
+    } cases[] = {
+        {platform::kPointDecimal, kDim, "-15", -15},
+        {platform::kPointDecimal, kDim, "1,500", 1500},
+        {platform::kPointDecimal, kDim, "-", {}},
+        {platform::kPointDecimal, kDim, "", {}},
+        {platform::kPointDecimal, kDim, "18O", {}},
+        {platform::kPointDecimal, kDim, "x55", {}},
+        {platform::kPointDecimal, kDim, "2.5", {}},
+        {platform::kPointDecimal, kDim, "3000000000", {}}, // beyond the criterion's 32 bits
+        {platform::kPointDecimal, kMilk, "3.75", 3.75},
+        {platform::kPointDecimal, kMilk, "1,000.5", 1000.5},
+        {platform::kPointDecimal, kMilk, ".", {}},
+        {platform::kPointDecimal, kMilk, "3,5", {}},
+        {platform::kPointDecimal, kMilk, "1e5", {}},
+        {platform::kPointDecimal, kMilk, longNumber, {}},
+        {platform::kPointDecimal, kMilk, "1234567890123456", {}}, // more digits than a double holds
+        {platform::kCommaDecimal, kMilk, "3,5", 3.5},
+        {platform::kCommaDecimal, kMilk, "12.5", 12.5}, // the number pad's point
+        {platform::kCommaDecimal, kMilk, "1.500,25", 1500.25},
+        {platform::kCommaDecimal, kMilk, "12.500", {}}, // a thousand or twelve and a half
+        {platform::kCommaDecimal, kMilk, "abc", {}},
+        {platform::kCommaDecimal, kDim, "1.500.000", 1500000},
+        {platform::kCommaDecimal, kDim, "1.500", {}},
+        {platform::kCommaDecimal, kDim, "-", {}},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        platform::SetInterfaceNumberMarks(c.marks);
+        q.AddField(c.def, 1, c.def == kDim ? QVariant(7) : QVariant(7.0), true);
+        if (c.def == kDim)
+            q.SetWholeNumber(row, c.typed);
+        else
+            q.SetDecimalNumber(row, c.typed);
+        EXPECT_EQ(q.GetFieldValue(row), c.value) << c.typed;
+        EXPECT_EQ(q.GetFieldValue(row).typeId(), c.value.typeId()) << c.typed;
+        EXPECT_EQ(q.GetFieldTypedText(row).toStdString(), c.value.isValid() ? "" : c.typed) << c.typed;
+        // The table goes on showing what was typed.
+        if (!c.value.isValid())
+            EXPECT_EQ(q.ValueText(row, false), c.typed);
+        ++row;
+    }
+    platform::SetInterfaceNumberMarks(platform::kPointDecimal);
+    // A number read afterwards, or one the host sets, forgets the typed text.
+    q.SetWholeNumber(2, "12");
+    EXPECT_EQ(q.GetFieldValue(2), QVariant(12));
+    EXPECT_EQ(q.GetFieldTypedText(2), QString());
+    EXPECT_EQ(q.SetField(4, kDim, 1, 30, true), 0);
+    EXPECT_EQ(q.GetFieldTypedText(4), QString());
+    EXPECT_EQ(q.ValueText(4, true), "30 days");
+}
+
+// Numbers are shown with the language's decimal mark, the edit with every decimal, so what the edit
+// shows reads back as the value the criterion holds.
+TEST_F(QueryCriteriaTest, ShownNumbersReadBack) {
+    for (const double value : {12.34, 50.0, -0.5, 1500.25, 0.0000001, 12.35}) {
+        q.AddField(kMilk, 4, value, true);
+        const int row = q.GetNumFields() - 1;
+        for (const platform::NumberMarks marks : {platform::kPointDecimal, platform::kCommaDecimal}) {
+            platform::SetInterfaceNumberMarks(marks);
+            const std::string shown = q.EditText(row);
+            EXPECT_EQ(platform::ParseTypedNumber(shown, marks), value) << shown;
+            q.SetDecimalNumber(row, shown);
+            EXPECT_EQ(q.GetFieldValue(row), QVariant(value)) << shown;
+        }
+    }
+    platform::SetInterfaceNumberMarks(platform::kCommaDecimal);
+    EXPECT_EQ(q.ValueText(0, true), "12,3 lbs");
+    EXPECT_EQ(q.EditText(0), "12,34");
+    EXPECT_EQ(q.EditText(1), "50,0");
+    platform::SetInterfaceNumberMarks(platform::kPointDecimal);
+    EXPECT_EQ(q.ValueText(0, true), "12.3 lbs");
+    EXPECT_EQ(q.EditText(1), "50.0");
+}
+
+// A new field carries a number by its value, whatever the marks; text that was no number stays
+// unread under the new field, or becomes the text of a text field.
+TEST_F(QueryCriteriaTest, ChangingTheFieldCarriesTypedNumbers) {
+    platform::SetInterfaceNumberMarks(platform::kCommaDecimal);
+    q.AddField(kMilk, 4, 12.36, true);
+    EXPECT_TRUE(q.ChooseField(0, kDim));
+    EXPECT_EQ(q.GetFieldValue(0), QVariant(12));
+    q.AddField(kMilk, 1, 12.26, true);
+    EXPECT_TRUE(q.ChooseField(1, kBarnName));
+    EXPECT_EQ(q.GetFieldValue(1), QVariant(QString("12,3")));
+    q.AddField(kDim, 1, 5, true);
+    q.SetWholeNumber(2, "18O");
+    EXPECT_TRUE(q.ChooseField(2, kMilk));
+    EXPECT_FALSE(q.GetFieldValue(2).isValid());
+    EXPECT_EQ(q.GetFieldTypedText(2), QString("18O"));
+    EXPECT_TRUE(q.ChooseField(2, kLactation));
+    EXPECT_EQ(q.GetFieldTypedText(2), QString("18O"));
+    q.SetWholeNumber(2, "2,5");
+    EXPECT_TRUE(q.ChooseField(2, kMilk)); // no whole number, but a decimal one
+    EXPECT_EQ(q.GetFieldValue(2), QVariant(2.5));
+    q.SetDecimalNumber(2, "-");
+    EXPECT_TRUE(q.ChooseField(2, kBarnName));
+    EXPECT_EQ(q.GetFieldValue(2), QVariant(QString("-")));
+    EXPECT_EQ(q.GetFieldTypedText(2), QString());
+    platform::SetInterfaceNumberMarks(platform::kPointDecimal);
 }
 
 TEST_F(QueryCriteriaTest, SampleFields) {

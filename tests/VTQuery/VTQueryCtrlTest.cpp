@@ -6,10 +6,13 @@
 #include "VTQuery/VTSpinButtonCtrl.h"
 #include "VTQuery/VTStringEdit.h"
 #include "platform/core/DispatchException.h"
+#include "platform/core/Text.h"
 #include "platform/ui/ControlFactory.h"
+#include "support/SystemLocale.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +63,13 @@ private:
     }
 
 private slots:
+    void initTestCase() {
+        // A run on another system's locale must really have it, or it proves nothing.
+        const QString problem = vttest::StartOnTheSystemLocale();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
     void init() {
+        platform::SetInterfaceNumberMarks(platform::kPointDecimal);
         m_host = std::make_unique<QWidget>();
         m_ctrl = new CVTQueryCtrl(m_host.get()); // owned by the host
         m_ctrl->setGeometry(0, 0, 620, 300);
@@ -292,18 +301,18 @@ private slots:
         QCOMPARE(edit->text(), QString("-21"));
         QCOMPARE(m_ctrl->GetFieldValue(0), QVariant(-21));
         QCOMPARE(m_fieldChanged->count(), 3);
-        // A letter is refused: text and value stay, no event.
+        // A letter is kept, not dropped unseen: the value is empty while the text is no number.
         QTest::keyClick(edit, Qt::Key_A);
-        QCOMPARE(edit->text(), QString("-21"));
-        QCOMPARE(m_ctrl->GetFieldValue(0), QVariant(-21));
-        QCOMPARE(m_fieldChanged->count(), 3);
-        // A sign anywhere but first is refused too.
-        QTest::keyClick(edit, Qt::Key_Minus);
-        QCOMPARE(edit->text(), QString("-21"));
+        QCOMPARE(edit->text(), QString("-21a"));
+        QVERIFY(!m_ctrl->GetFieldValue(0).isValid());
+        QCOMPARE(m_ctrl->GetFieldTypedText(0), QString("-21a"));
+        QCOMPARE(m_fieldChanged->count(), 4);
+        QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(m_ctrl->GetFieldValue(0), QVariant(-2));
+        QCOMPARE(m_ctrl->GetFieldTypedText(0), QString());
         QCOMPARE(m_ctrl->CellText(0, 3), QString("-2 days"));
-        QCOMPARE(m_fieldChanged->count(), 4);
+        QCOMPARE(m_fieldChanged->count(), 6);
     }
 
     void typingDecimals() {
@@ -316,10 +325,126 @@ private slots:
         QTest::keyClicks(edit, "72.5");
         QCOMPARE(m_ctrl->GetFieldValue(0), QVariant(72.5));
         ClearSpies();
+        // A second point makes no number: kept as typed, the value empty.
         QTest::keyClick(edit, Qt::Key_Period);
-        QCOMPARE(edit->text(), QString("72.5"));
-        QCOMPARE(m_fieldChanged->count(), 0);
-        QCOMPARE(m_ctrl->GetFieldValue(0), QVariant(72.5));
+        QCOMPARE(edit->text(), QString("72.5."));
+        QCOMPARE(m_fieldChanged->count(), 1);
+        QVERIFY(!m_ctrl->GetFieldValue(0).isValid());
+        QCOMPARE(m_ctrl->GetFieldTypedText(0), QString("72.5."));
+    }
+
+    // The value edits read what is typed with the interface language's marks, on any system; text
+    // that is no number stays in the edit and in the cell, its value empty for the host to refuse.
+    void numbersOfTheLanguage_data() {
+        QTest::addColumn<bool>("spanish");
+        QTest::addColumn<int>("def");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("cell");
+        const QVariant none;
+        QTest::newRow("English grouping") << false << int(kDim) << "1,500" << QVariant(1500) << "1500 days";
+        QTest::newRow("English decimal")
+            << false << int(kMilk) << "1,000.5" << QVariant(1000.5) << "1000.5 lbs";
+        QTest::newRow("English, no decimal comma") << false << int(kMilk) << "3,5" << none << "3,5";
+        QTest::newRow("English lone point") << false << int(kMilk) << "." << none << ".";
+        QTest::newRow("English lone sign") << false << int(kDim) << "-" << none << "-";
+        QTest::newRow("English letter among digits") << false << int(kDim) << "18O" << none << "18O";
+        QTest::newRow("English exponent") << false << int(kMilk) << "1e5" << none << "1e5";
+        QTest::newRow("Spanish decimal comma") << true << int(kMilk) << "3,5" << QVariant(3.5) << "3,5 lbs";
+        QTest::newRow("Spanish number pad point")
+            << true << int(kMilk) << "12.5" << QVariant(12.5) << "12,5 lbs";
+        QTest::newRow("Spanish grouped")
+            << true << int(kMilk) << "1.500,26" << QVariant(1500.26) << "1500,3 lbs";
+        QTest::newRow("Spanish, a thousand or one") << true << int(kMilk) << "12.500" << none << "12.500";
+        QTest::newRow("Spanish whole, a thousand or one") << true << int(kDim) << "1.500" << none << "1.500";
+        QTest::newRow("Spanish lone sign") << true << int(kMilk) << "-" << none << "-";
+        QTest::newRow("Spanish 400 digits")
+            << true << int(kMilk) << QString(400, '9') << none << QString(400, '9');
+    }
+    void numbersOfTheLanguage() {
+        QFETCH(bool, spanish);
+        QFETCH(int, def);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, value);
+        QFETCH(QString, cell);
+        platform::SetInterfaceNumberMarks(spanish ? platform::kCommaDecimal : platform::kPointDecimal);
+        m_ctrl->AddField(def, 4, def == kDim ? QVariant(150) : QVariant(50.0), true);
+        Click(0, 3);
+        auto* edit = Editor<QLineEdit>(def == kDim ? "wholeNumberEdit" : "decimalEdit");
+        QVERIFY(edit->isVisible());
+        QTRY_COMPARE(edit->selectedText(), edit->text());
+        ClearSpies();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(m_ctrl->GetFieldValue(0), value);
+        QCOMPARE(m_ctrl->GetFieldTypedText(0), value.isValid() ? QString() : typed);
+        QCOMPARE(m_fieldChanged->count(), typed.size());
+        m_ctrl->SetCurSel(-1);
+        QVERIFY(edit->isHidden());
+        QCOMPARE(m_ctrl->CellText(0, 3), cell);
+        // Back in the cell, the edit shows the number in a form it reads back, or the text as typed.
+        Click(0, 3);
+        if (value.isValid())
+            QVERIFY(platform::ParseTypedNumber(edit->text().toStdString(),
+                                               platform::InterfaceNumberMarks()) == value.toDouble());
+        else
+            QCOMPARE(edit->text(), typed);
+        platform::SetInterfaceNumberMarks(platform::kPointDecimal);
+    }
+
+    // Pasted text is taken whole and read as typed text is: what is no number is kept, not refused
+    // back to the old text nor read as its leading digits.
+    void pastedTextIsKeptNotRead() {
+        m_ctrl->AddField(kDim, 3, 150, true);
+        m_ctrl->AddField(kMilk, 4, 40.0, true);
+        const struct {
+            int row;
+            const char* editor;
+            QString pasted;
+            QVariant value;
+        } cases[] = {
+            {0, "wholeNumberEdit", "abc", {}},         {0, "wholeNumberEdit", "x55", {}},
+            {0, "wholeNumberEdit", "18O", {}},         {0, "wholeNumberEdit", "-", {}},
+            {0, "wholeNumberEdit", "1,500", 1500},     {1, "decimalEdit", ".", {}},
+            {1, "decimalEdit", QString(400, '1'), {}}, {1, "decimalEdit", "n/a", {}},
+            {1, "decimalEdit", "35.5", 35.5},
+        };
+        for (const auto& c : cases) {
+            Click(c.row, 3);
+            auto* edit = Editor<QLineEdit>(c.editor);
+            QVERIFY(edit->isVisible());
+            QTest::keySequence(edit, QKeySequence::SelectAll);
+            QApplication::clipboard()->setText(c.pasted);
+            QTest::keySequence(edit, QKeySequence::Paste);
+            QCOMPARE(edit->text(), c.pasted);
+            QCOMPARE(m_ctrl->GetFieldValue(c.row), c.value);
+            QCOMPARE(m_ctrl->GetFieldTypedText(c.row), c.value.isValid() ? QString() : c.pasted);
+        }
+    }
+
+    // A value the control shows for typing reads back as the same value: with the language's decimal
+    // mark and every decimal the criterion holds. Left untouched, the value stays as it was.
+    void shownValuesReadBack() {
+        platform::SetInterfaceNumberMarks(platform::kCommaDecimal);
+        m_ctrl->AddField(kMilk, 4, 12.34, true);
+        m_ctrl->AddField(kDim, 4, 1500, true);
+        QCOMPARE(m_ctrl->CellText(0, 3), QString("12,3 lbs"));
+        QCOMPARE(m_ctrl->CellText(1, 3), QString("1500 days"));
+        Click(0, 3);
+        auto* edit = Editor<QLineEdit>("decimalEdit");
+        QCOMPARE(edit->text(), QString("12,34"));
+        QCOMPARE(m_ctrl->GetFieldValue(0), QVariant(12.34));
+        const QString shown = edit->text();
+        QTRY_COMPARE(edit->selectedText(), shown);
+        QTest::keyClicks(edit, shown);
+        QCOMPARE(m_ctrl->GetFieldValue(0), QVariant(12.34));
+        Click(1, 3);
+        auto* whole = Editor<QLineEdit>("wholeNumberEdit");
+        QCOMPARE(whole->text(), QString("1500"));
+        QTRY_COMPARE(whole->selectedText(), QString("1500"));
+        QTest::keyClicks(whole, "1500");
+        QCOMPARE(m_ctrl->GetFieldValue(1), QVariant(1500));
+        platform::SetInterfaceNumberMarks(platform::kPointDecimal);
     }
 
     void typingText() {

@@ -111,6 +111,7 @@ public:
         ++asked;
         return !unsaved;
     }
+    bool HasUnsavedWork() const override { return unsaved; }
     bool unsaved = false;
     int asked = 0;
 };

@@ -467,17 +467,23 @@ bool CAnimalDetailsGrowthPage::GraphReady() const {
     return m_graph->IsCreated();
 }
 
+int CAnimalDetailsGrowthPage::ShownView() const {
+    // Without the graph control the table is all the page can show.
+    return GraphReady() ? m_viewMode : 0;
+}
+
 bool CAnimalDetailsGrowthPage::OnInitDialog() {
     ExcludeFromTranslation(1728);
-    (m_viewMode == 0 ? m_table : m_graphButton)->setChecked(true);
+    (ShownView() == 0 ? m_table : m_graphButton)->setChecked(true);
+    m_graphButton->setEnabled(GraphReady());
     (m_data == 0 ? m_weight : m_height)->setChecked(true);
     if (GraphReady()) {
         m_graph->SetXAxisLabel(Translate("Age (Days)"));
         m_graph->SetShowLegend(false);
     }
     const bool result = CAnimalDetailsBasePage::OnInitDialog();
-    m_list->setVisible(m_viewMode == 0);
-    m_graph->setVisible(m_viewMode == 1 && GraphReady());
+    m_list->setVisible(ShownView() == 0);
+    m_graph->setVisible(ShownView() == 1);
     UpdateButtons();
     return result;
 }
@@ -549,9 +555,10 @@ void CAnimalDetailsGrowthPage::FillGrowth() {
 
 void CAnimalDetailsGrowthPage::SetView(int view) {
     m_viewMode = view;
-    platform::Profile::WriteInt(kSection, "Growth View", view);
-    m_list->setVisible(view == 0);
-    m_graph->setVisible(view == 1 && GraphReady());
+    if (GraphReady())
+        platform::Profile::WriteInt(kSection, "Growth View", view);
+    m_list->setVisible(ShownView() == 0);
+    m_graph->setVisible(ShownView() == 1);
     UpdateButtons();
 }
 
@@ -562,9 +569,9 @@ void CAnimalDetailsGrowthPage::SetData(int data) {
 }
 
 void CAnimalDetailsGrowthPage::UpdateButtons() {
-    m_weight->setEnabled(m_viewMode == 1);
-    m_height->setEnabled(m_viewMode == 1);
-    m_delete->setEnabled(m_viewMode == 0 && !SelectedListRows(*m_list).empty());
+    m_weight->setEnabled(ShownView() == 1);
+    m_height->setEnabled(ShownView() == 1);
+    m_delete->setEnabled(ShownView() == 0 && !SelectedListRows(*m_list).empty());
 }
 
 void CAnimalDetailsGrowthPage::OnAdd() {

@@ -95,6 +95,8 @@ private:
     void SetData(int data);
     void UpdateButtons();
     bool GraphReady() const;
+    // The view the page shows: the table (0) or the graph (1), which needs the graph control.
+    int ShownView() const;
 
     QLabel* m_unit;
     QLabel* m_gain;

@@ -14,7 +14,7 @@
 #include "model/Semen.h"
 #include "platform/core/FileException.h"
 #include "platform/core/TempFiles.h"
-#include "reports/HtmlText.h"
+#include "platform/core/Text.h"
 #include "reports/VTWebPage.h"
 #include "windowkit/ui/VTDateCtrl.h"
 
@@ -28,6 +28,7 @@
 #include "platform/core/Profile.h"
 #include "setup/ui/ReasonCodeDlg.h"
 #include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/ChangedElsewhereQuestion.h"
 #include "windowkit/ui/FileChooser.h"
 #include "windowkit/ui/HerdWindows.h"
 #include "windowkit/ui/ImageLists.h"
@@ -53,10 +54,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 
 namespace {
 QString Q(const std::string& text) {
@@ -79,6 +82,19 @@ void ShowLimited(QLineEdit* edit, const std::string& text) {
         edit->setMaxLength(std::max<int>(limit, value.size()));
     edit->setText(value);
 }
+
+// Scrolls the sheet, asking for the sheet's whole size where there is room for it.
+class SheetScrollArea : public QScrollArea {
+public:
+    explicit SheetScrollArea(QWidget* parent) : QScrollArea(parent) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+    }
+    QSize sizeHint() const override {
+        return widget() ? widget()->sizeHint().expandedTo(widget()->minimumSizeHint())
+                        : QScrollArea::sizeHint();
+    }
+};
 } // namespace
 
 // --- Base page ---
@@ -88,9 +104,12 @@ CAnimalDetailsBasePage::CAnimalDetailsBasePage(int templateId, const std::string
     : CBasePropertyPage(templateId, caption), m_view(view) {}
 
 bool CAnimalDetailsBasePage::OnInitDialog() {
-    // A page shown for the first time shows the animal loaded while it was hidden.
+    // A page shown for the first time shows the animal loaded while it was hidden; what it gives
+    // back untouched is what a save compares the user's values with.
     Load();
-    return CBasePropertyPage::OnInitDialog();
+    const bool result = CBasePropertyPage::OnInitDialog();
+    Read(m_view.Shown());
+    return result;
 }
 
 bool CAnimalDetailsBasePage::UpdatePage(bool saveAndValidate) {
@@ -301,17 +320,18 @@ bool CAnimalDetailsGeneralPage::Save() {
     }
     if (m_breed->currentIndex() < 0)
         return Fail(m_breed, "You must specify a breed.");
-    const std::string barnName = S(m_barnName->text().trimmed());
-    if (barnName.empty())
+    if (m_barnName->text().trimmed().isEmpty())
         return Fail(m_barnName, "You must provide a barn name or number.");
-    const std::optional<int> computer = ParseDetailsNumber(S(m_computerNumber->text()));
-    if (!computer)
+    if (!ParseDetailsNumber(S(m_computerNumber->text())))
         return Fail(m_computerNumber, "Computer/DHI Number must be a number or else it must be left blank.");
-    const std::optional<int> parlor = ParseDetailsNumber(S(m_parlorNumber->text()));
-    if (!parlor)
+    if (!ParseDetailsNumber(S(m_parlorNumber->text())))
         return Fail(m_parlorNumber, "Parlor Number must be a number or else it must be left blank.");
-    AnimalDetailsRecord& r = Record();
-    r.barnName = barnName;
+    Read(Record());
+    return true;
+}
+
+void CAnimalDetailsGeneralPage::Read(AnimalDetailsRecord& r) const {
+    r.barnName = S(m_barnName->text().trimmed());
     r.registeredName = S(m_registeredName->text());
     r.visibleTag = S(m_visibleTag->text());
     r.registrationID = S(m_registrationID->text());
@@ -321,11 +341,10 @@ bool CAnimalDetailsGeneralPage::Save() {
     r.rfid = S(m_rfid->text().toUpper());
     r.female = !m_male->isChecked();
     r.doNotBreed = m_doNotBreed->isChecked();
-    r.breedID = m_breed->currentData().toInt();
-    r.computerNumber = *computer;
-    r.parlorNumber = *parlor;
+    r.breedID = m_breed->currentIndex() < 0 ? -1 : m_breed->currentData().toInt();
+    r.computerNumber = ParseDetailsNumber(S(m_computerNumber->text())).value_or(-1);
+    r.parlorNumber = ParseDetailsNumber(S(m_parlorNumber->text())).value_or(-1);
     r.parlorNumberTyped = S(m_parlorNumber->text());
-    return true;
 }
 
 // --- View ---
@@ -403,10 +422,16 @@ void CAnimalDetailsView::OnInitialUpdate() {
              new CAnimalDetailsGrowthPage(*this), new CAnimalDetailsEventsPage(*this, true),
              new CAnimalDetailsEventsPage(*this, false)})
         m_sheet->addTab(page, page->GetTitle());
-    m_sheet->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_sheet, 1);
+    // The pages scroll where the workspace is smaller than they are (a low screen with a panel),
+    // so the navigation and Close bar below them stays in view.
+    auto* pages = new SheetScrollArea(this);
+    pages->setObjectName("pages");
+    pages->setWidget(m_sheet);
+    m_sheet->hide(); // until the first animal is loaded
+    layout->addWidget(pages, 1);
+    pages->show(); // also when the frame was shown before its initial update
     MakeToolBar();
     layout->addWidget(m_toolbar);
     m_toolbar->show(); // also when the frame was shown before its initial update
@@ -452,6 +477,9 @@ bool CAnimalDetailsView::ShowAnimal(int animalID) {
 }
 
 void CAnimalDetailsView::OnUpdate(platform::View*, long) {
+    if (m_closing)
+        return;
+    ForgetDeletedAnimals();
     if (m_loadedAnimal != -1 && m_loadedAnimal != m_currentAnimal) {
         // Leaving an animal whose edits were refused keeps it on screen.
         if (!SaveChanges(true)) {
@@ -467,11 +495,37 @@ void CAnimalDetailsView::OnUpdate(platform::View*, long) {
     Reload();
 }
 
+void CAnimalDetailsView::ForgetDeletedAnimals() {
+    CVantoraDoc* herd = GetHerd();
+    if (!herd)
+        return;
+    CVantoraObjectList& objects = herd->GetObjectList();
+    std::erase_if(m_navigation, [&objects](int id) { return !objects.FindByID<CAnimal>(id); });
+    auto at = std::find(m_navigation.begin(), m_navigation.end(), m_currentAnimal);
+    m_navigationIndex = at == m_navigation.end() ? -1 : static_cast<int>(at - m_navigation.begin());
+}
+
+void CAnimalDetailsView::AnimalGone(int animalID) {
+    const bool dropped = m_modified && animalID == m_loadedAnimal;
+    m_modified = false;
+    std::erase(m_navigation, animalID);
+    auto at = std::find(m_navigation.begin(), m_navigation.end(), m_currentAnimal);
+    m_navigationIndex = at == m_navigation.end() ? -1 : static_cast<int>(at - m_navigation.begin());
+    if (std::find(m_goneAnimals.begin(), m_goneAnimals.end(), animalID) != m_goneAnimals.end())
+        return;
+    m_goneAnimals.push_back(animalID);
+    const std::string name = animalID == m_loadedAnimal ? m_loadedBarnName : std::string();
+    std::string text = name.empty()
+                           ? Translate("This animal no longer exists in the herd.")
+                           : FormatTranslated("The animal '%s' no longer exists in the herd.", name.c_str());
+    if (dropped)
+        text += " " + Translate("Your changes will be lost.");
+    ShowMessageText(text);
+}
+
 void CAnimalDetailsView::Reload() {
-    QWidget* frame = GetParentFrame();
-    QWidget* titled = frame ? frame : static_cast<QWidget*>(this);
     if (m_currentAnimal == -1) {
-        titled->setWindowTitle(Q(Translate("Animal Details")));
+        SetFrameTitle(Translate("Animal Details"));
         return;
     }
     CVantoraDoc* herd = GetHerd();
@@ -479,11 +533,21 @@ void CAnimalDetailsView::Reload() {
         AnimalDetailsRecord record;
         if (!herd || !herd->GetDatabase() ||
             !ReadAnimalDetails(*herd->GetDatabase(), m_currentAnimal, record)) {
-            ShowMessageText("Can't find animal in DB.");
+            // Deleted here or by another user: said once, and never in the way of closing.
+            AnimalGone(m_currentAnimal);
+            if (m_loadedAnimal != -1 && m_loadedAnimal != m_currentAnimal) {
+                m_currentAnimal = m_loadedAnimal;
+                ForgetDeletedAnimals();
+                Reload();
+            } else if (platform::Document* document = GetDocument()) {
+                m_closing = true;
+                document->CloseView(this);
+            }
             return;
         }
         m_record = record;
         m_loadedRecord = record;
+        m_shownRecord = record;
         std::vector<std::string> status(8);
         const platform::DateTime today = platform::DateTime::Today();
         CAnimal* animal = herd->GetObjectList().FindByID<CAnimal>(m_currentAnimal);
@@ -498,15 +562,18 @@ void CAnimalDetailsView::Reload() {
             status[2] = read("DIM", "xxx");
             status[3] = read("BST Status", "");
             status[4] = read("Repro Status", "");
-            if (bits & 6)
+            // The status holds values, not bit numbers: 0x1 bred, 0x2 confirmed pregnant.
+            if (bits & (kStatusBred | kStatusConfirmedPG))
                 status[5] = read("Breeding Date", "zzz");
             if (auto* heat = herd->GetObjectList().FindByID<CEventType>(3000001))
                 status[6] = read(FormatTranslated("Next %s Date", heat->EventName.c_str()).c_str(), "zzz");
-            if (bits & 4)
+            if (bits & kStatusConfirmedPG)
                 status[7] = read("Due Date", "zzz");
         }
-        for (CAnimalDetailsBasePage* page : Pages())
+        for (CAnimalDetailsBasePage* page : Pages()) {
             page->UpdatePage(false);
+            page->ReadShown(m_shownRecord);
+        }
         m_general->SetStatusTexts(status);
         m_modified = false;
         m_loadedAnimal = m_currentAnimal;
@@ -521,7 +588,8 @@ void CAnimalDetailsView::Reload() {
         m_sheet->show();
         m_pageSelected = true;
     }
-    titled->setWindowTitle(Q(FormatTranslated("Animal Details - %s", m_loadedBarnName.c_str())));
+    // A fixed title: another window of the herd opening does not turn it into the herd's name.
+    SetFrameTitle(FormatTranslated("Animal Details - %s", m_loadedBarnName.c_str()));
     RefreshToolBar();
 }
 
@@ -535,23 +603,39 @@ bool CAnimalDetailsView::SaveChanges(bool updateOtherViews) {
     if (!herd || !herd->GetDatabase())
         return false;
     m_record.animalID = m_loadedAnimal;
+    DetailsConflictChoice choice = DetailsConflictChoice::Ask;
     try {
         CAnimal* animal = herd->GetObjectList().FindByID<CAnimal>(m_loadedAnimal);
         const bool culled =
             !animal || animal->GetPropertyValue("Culled", platform::DateTime::Today()) != Translate("No");
-        const DetailsConflictFound conflict = FindDetailsConflict(*herd->GetDatabase(), m_record, culled);
-        if (conflict.kind != DetailsConflict::None) {
-            if (ShowMessageText(DetailsConflictMessage(conflict), platform::MsgButtons::OkCancel,
-                                platform::MsgIcon::Error) != platform::IDCANCEL)
+        for (;;) {
+            const DetailsWrite written =
+                WriteAnimalDetails(*herd, m_record, m_shownRecord, m_loadedRecord, culled, choice);
+            if (written.result == DetailsWrite::Gone) {
+                // The edits cannot go anywhere: the user may still close or move on.
+                AnimalGone(m_loadedAnimal);
+                return true;
+            }
+            if (written.result == DetailsWrite::Unique) {
+                if (ShowMessageText(DetailsConflictMessage(written.unique), platform::MsgButtons::OkCancel,
+                                    platform::MsgIcon::Error) != platform::IDCANCEL)
+                    return false;
+                // Cancel drops the changes: the stored values come back.
+                m_modified = false;
+                return true;
+            }
+            if (written.result != DetailsWrite::Conflicts)
+                break;
+            const int answer = AskAboutChangesElsewhere(written.conflicts);
+            if (answer == platform::IDCANCEL)
                 return false;
-            // Cancel drops the changes: the stored values come back.
-            m_modified = false;
-            return true;
+            choice = answer == platform::IDYES ? DetailsConflictChoice::KeepMine
+                                               : DetailsConflictChoice::KeepTheirs;
         }
-        if (!WriteAnimalDetails(*herd, m_record, m_loadedRecord)) {
-            ShowMessageText("Can't find animal in DB.");
-            return false;
-        }
+        // What the file holds now is what the next save compares with.
+        AnimalDetailsRecord row;
+        if (ReadAnimalDetails(*herd->GetDatabase(), m_loadedAnimal, row))
+            m_loadedRecord = row;
     } catch (CVTDBException& e) {
         std::string text = e.GetMessage().substr(0, 100);
         if (ShowMessageText(FormatText("Error updating animal details in DB: %s.  Do you want to try again?",
@@ -564,7 +648,9 @@ bool CAnimalDetailsView::SaveChanges(bool updateOtherViews) {
     }
     // Saved once: moving on or another window's update does not write or ask again.
     m_modified = false;
-    m_loadedRecord = m_record;
+    m_shownRecord = m_record;
+    if (choice == DetailsConflictChoice::KeepTheirs && m_currentAnimal == m_loadedAnimal)
+        Reload(); // the screen shows the values that were kept
     if (updateOtherViews)
         if (GetHerdWindows(GetDocument()))
             GetDocument()->UpdateAllViews(this, 0);
@@ -580,9 +666,14 @@ bool CAnimalDetailsView::CanGoNext() const {
 }
 
 void CAnimalDetailsView::GoTo(int index) {
-    if (!SaveChanges(true) || index < 0 || index >= static_cast<int>(m_navigation.size()))
+    const int target = index >= 0 && index < static_cast<int>(m_navigation.size())
+                           ? m_navigation[static_cast<size_t>(index)]
+                           : -1;
+    // A save that finds the shown animal gone drops it from the list; the step still goes on.
+    if (!SaveChanges(true) || target == -1 ||
+        std::find(m_navigation.begin(), m_navigation.end(), target) == m_navigation.end())
         return;
-    ShowAnimal(m_navigation[static_cast<size_t>(index)]);
+    ShowAnimal(target);
 }
 
 void CAnimalDetailsView::OnFirst() {
@@ -765,12 +856,11 @@ void CAnimalDetailsBirthPage::UpdateParentControls() {
     }
 }
 
-bool CAnimalDetailsBirthPage::Save() {
-    AnimalDetailsRecord& r = Record();
+void CAnimalDetailsBirthPage::Read(AnimalDetailsRecord& r) const {
     r.birthday = m_birthday->GetDate();
     r.weaningDate = m_weaning->GetDate();
     r.neuteringDate = m_neutering->GetDate();
-    auto take = [](Parent& p, int& id, std::string& otherID) {
+    auto take = [](const Parent& p, int& id, std::string& otherID) {
         if (p.inHerd->isChecked()) {
             id = p.list->currentIndex() < 0 ? -1 : p.list->currentData().toInt();
             otherID.clear();
@@ -782,7 +872,6 @@ bool CAnimalDetailsBirthPage::Save() {
     take(m_dam, r.damID, r.otherDamID);
     take(m_sire, r.sireID, r.otherSireID);
     r.purposeCode = m_purpose->currentIndex() < 0 ? -1 : m_purpose->currentData().toInt();
-    return true;
 }
 
 // --- Description page ---
@@ -883,14 +972,12 @@ void CAnimalDetailsDescPage::Load() {
     ShowPicture(false);
 }
 
-bool CAnimalDetailsDescPage::Save() {
-    AnimalDetailsRecord& r = Record();
+void CAnimalDetailsDescPage::Read(AnimalDetailsRecord& r) const {
     r.color = S(m_color->text());
     r.leftTatoo = S(m_leftTatoo->text());
     r.rightTatoo = S(m_rightTatoo->text());
     r.markings = S(m_markings->toPlainText());
     r.pictureFileName = m_pictureFile;
-    return true;
 }
 
 void CAnimalDetailsDescPage::OnBrowse() {
@@ -1110,8 +1197,9 @@ void CAnimalDetailsInOutPage::Load() {
 }
 
 bool CAnimalDetailsInOutPage::Save() {
-    bool number = false;
-    const int previous = m_previous->text().trimmed().toInt(&number);
+    const auto typed = platform::ParseTypedWhole(S(m_previous->text()), platform::InterfaceNumberMarks());
+    const bool number = typed && *typed >= INT_MIN && *typed <= INT_MAX;
+    const int previous = number ? static_cast<int>(*typed) : 0;
     if (!number) {
         TranslatedMessageBox("Enter an integer.");
         m_previous->setFocus();
@@ -1123,8 +1211,15 @@ bool CAnimalDetailsInOutPage::Save() {
         m_previous->setFocus();
         return false;
     }
-    AnimalDetailsRecord& r = Record();
-    r.previousLactations = previous;
+    Read(Record());
+    return true;
+}
+
+void CAnimalDetailsInOutPage::Read(AnimalDetailsRecord& r) const {
+    bool number = false;
+    const int previous = m_previous->text().trimmed().toInt(&number);
+    if (number)
+        r.previousLactations = previous;
     r.dateAcquired = m_entered->GetDate();
     r.exitDate = m_left->GetDate();
     r.howAcquired = m_how->currentIndex() < 0 ? -1 : m_how->currentData().toInt();
@@ -1132,7 +1227,6 @@ bool CAnimalDetailsInOutPage::Save() {
     r.exitNotes = S(m_exitNotes->text());
     r.customerID = m_customer->currentIndex() < 0 ? -1 : m_customer->currentData().toInt();
     r.billingProfileID = m_profile->currentIndex() < 0 ? -1 : m_profile->currentData().toInt();
-    return true;
 }
 
 // --- Printout ---
@@ -1161,7 +1255,7 @@ void CAnimalDetailsView::OnPrint() {
             page.AddStyleProperty("color", "#000000");
         }
         const platform::DateTime today = platform::DateTime::Today();
-        page.BeginDocument(EscapeHTML(animal->GetPropertyValue("Barn Name", today)), 0xFFFFFF, 0x000000);
+        page.BeginDocument(animal->GetPropertyValue("Barn Name", today), 0xFFFFFF, 0x000000);
         page.WriteString(windows->GetHerd().FormatReportHeader(today));
         if (!animal->WriteDetailsReport(page)) {
             ShowMessageText(Translate("Cannot write to HTML file ") + path);

@@ -29,11 +29,22 @@ public:
     bool UpdatePage(bool saveAndValidate);
     // Opens that animal's details in a new details window, also when one shows it already.
     void OpenAnimalInNewWindow(int animalID);
+    // The values a shown page gives back (a page never shown leaves the record as it is).
+    void ReadShown(AnimalDetailsRecord& record) const {
+        if (IsInitialized())
+            Read(record);
+    }
 
 protected:
     bool OnInitDialog() override;
     virtual void Load() = 0;
-    virtual bool Save() = 0;
+    // Checks the page's values and takes them into the record; false (with its message) refuses.
+    virtual bool Save() {
+        Read(Record());
+        return true;
+    }
+    // The values the page shows, as it takes them, without checks or questions.
+    virtual void Read(AnimalDetailsRecord& record) const { (void)record; }
     void SetModified();
     AnimalDetailsRecord& Record();
     CAnimalDetailsView& m_view;
@@ -50,6 +61,7 @@ public:
 protected:
     void Load() override;
     bool Save() override;
+    void Read(AnimalDetailsRecord& record) const override;
 
 private:
     bool Fail(QWidget* control, const char* message);
@@ -87,7 +99,7 @@ public:
 
 protected:
     void Load() override;
-    bool Save() override;
+    void Read(AnimalDetailsRecord& record) const override;
 
 private:
     struct Parent {
@@ -128,7 +140,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void Load() override;
-    bool Save() override;
+    void Read(AnimalDetailsRecord& record) const override;
 
 private:
     void OnBrowse();
@@ -155,6 +167,7 @@ public:
 protected:
     void Load() override;
     bool Save() override;
+    void Read(AnimalDetailsRecord& record) const override;
 
 private:
     void FillReasonLists();
@@ -181,6 +194,7 @@ public:
     void OnUpdate(platform::View* sender, long hint) override;
     int GetObjectID() const override { return m_currentAnimal; }
     bool CanCloseView() override { return SaveChanges(true); }
+    bool HasUnsavedWork() const override { return m_modified && m_loadedAnimal != -1; }
 
     void SetAnimalList(const std::vector<int>& animalIDs) { m_navigation = animalIDs; }
     bool ShowAnimal(int animalID);
@@ -202,11 +216,18 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModified() { m_modified = true; }
     AnimalDetailsRecord& Record() { return m_record; }
+    // The values as the pages showed them, taken back from the pages before any edit.
+    AnimalDetailsRecord& Shown() { return m_shownRecord; }
     CVantoraDoc* GetHerd() const;
 
 private:
     void GoTo(int index);
     void Reload();
+    // The animal's row is no longer in the file: the user is told once, its edits are dropped, it
+    // leaves the step list, and the window goes back to the animal it showed or closes.
+    void AnimalGone(int animalID);
+    // Drops the animals the herd no longer holds from the step list.
+    void ForgetDeletedAnimals();
     void MakeToolBar();
     void RefreshToolBar();
     std::vector<CAnimalDetailsBasePage*> Pages() const;
@@ -215,8 +236,11 @@ private:
     class QToolBar* m_toolbar = nullptr;
     CAnimalDetailsGeneralPage* m_general = nullptr;
     AnimalDetailsRecord m_record;
-    AnimalDetailsRecord m_loadedRecord; // as read from the row: a save writes only what differs
+    AnimalDetailsRecord m_loadedRecord; // the row as read: what a save compares the file with
+    AnimalDetailsRecord m_shownRecord;  // the pages' own form of it: a save writes only what differs
     bool m_modified = false;
+    bool m_closing = false;         // the window is being closed: no update reaches it any more
+    std::vector<int> m_goneAnimals; // animals the user was told are gone
     bool m_pageSelected = false;
     int m_currentAnimal = -1;
     int m_loadedAnimal = -1;

@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDateTime>
 
@@ -91,6 +92,14 @@ bool CVantoraAutomation::Register() {
         return false;
     }
     m_registered = true;
+    m_watcher = new QDBusServiceWatcher(this);
+    m_watcher->setConnection(bus);
+    m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this](const QString& client) {
+        m_watcher->removeWatchedService(client);
+        if (m_clients.remove(client) && m_clients.isEmpty())
+            emit lastClientGone();
+    });
     return true;
 }
 
@@ -149,10 +158,19 @@ bool CVantoraAutomation::handleMessage(const QDBusMessage& message, const QDBusC
         connection.send(message.createReply(values));
         return true;
     };
-    auto error = [&](const char* text) {
+    auto error = [&](const QString& text) {
         connection.send(message.createErrorReply(kErrorName, text));
         return true;
     };
+    // A client's first call stands for its creation of the object.
+    if (m_state.create && !m_clients.contains(message.service())) {
+        std::string reason;
+        if (!m_state.create(reason))
+            return error(QString::fromStdString(reason));
+        m_clients.insert(message.service());
+        if (m_watcher)
+            m_watcher->addWatchedService(message.service());
+    }
     if (message.interface() == "org.freedesktop.DBus.Properties") {
         const QList<QVariant> args = message.arguments();
         if (member == "Get" && args.size() == 2) {

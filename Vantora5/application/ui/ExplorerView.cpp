@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
@@ -120,8 +121,9 @@ CExplorerView::CExplorerView(QWidget* parent) : CBaseView(173, parent) {
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     rightLayout->addWidget(m_contentsLabel);
     rightLayout->addWidget(m_list);
-    m_splitter->setStretchFactor(0, 35);
-    m_splitter->setStretchFactor(1, 65);
+    // The categories keep their width as the window is sized; the contents take the change.
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -215,20 +217,42 @@ void CExplorerView::OnInitialUpdate() {
         const QSize client = frame->mdiArea()->viewport()->size();
         const int width = platform::Profile::GetInt("Startup", "ExplorerWidth", client.width() * 75 / 100);
         const int height = platform::Profile::GetInt("Startup", "ExplorerHeight", client.height() * 75 / 100);
-        const int divider = platform::Profile::GetInt("Startup", "Divider", width * 35 / 100);
+        // At first the categories show their names whole.
+        const int divider = platform::Profile::GetInt(
+            "Startup", "Divider", std::min(std::max(width * 35 / 100, CategoriesWidth()), width / 2));
         if (width > 20 && height > 20) {
             if (auto* child = dynamic_cast<CChildFrame*>(frame))
                 child->SetInitialGeometry(QRect(0, 0, width, height));
             else
                 frame->setGeometry(0, 0, width, height);
-            if (divider > 20 && divider < width - 20)
-                m_splitter->setSizes({divider, width - divider});
+            // The divider is a place in pixels within the frame as it was placed: a frame kept
+            // inside a smaller workspace is narrower than the width remembered.
+            const int placed = frame->width();
+            if (divider > 20 && divider < placed - 20)
+                m_splitter->setSizes({divider, placed - divider});
         }
     }
     m_initialised = true;
     ++s_explorerCount;
     m_counted = true;
     m_timer->start();
+}
+
+int CExplorerView::CategoriesWidth() const {
+    // The widest name shown (the categories and the groups of those open), with its indentation,
+    // picture and branch, the frame and a scroll bar.
+    const QFontMetrics metrics(m_tree->font());
+    int widest = 0;
+    std::function<void(QTreeWidgetItem*, int)> measure = [&](QTreeWidgetItem* item, int depth) {
+        widest = std::max(widest, depth * m_tree->indentation() + metrics.horizontalAdvance(item->text(0)));
+        if (item->isExpanded())
+            for (int i = 0; i < item->childCount(); ++i)
+                measure(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        measure(m_tree->topLevelItem(i), 0);
+    return widest + m_tree->iconSize().width() + 2 * m_tree->indentation() + 2 * m_tree->frameWidth() +
+           m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree) + 12;
 }
 
 void CExplorerView::resizeEvent(QResizeEvent* event) {
@@ -994,7 +1018,7 @@ void CExplorerView::OnPrintList() {
     const bool grid = platform::Profile::GetInt("Settings", "ShowGridLinesInPrintedLists", 1) != 0;
     const bool extraColumn = platform::Profile::GetInt("Settings", "IncludeExtraBlankColumn", 1) != 0;
     const QTreeWidgetItem* treeItem = m_tree->currentItem();
-    const std::string groupName = EscapeHTML(treeItem ? treeItem->text(0).toStdString() : std::string());
+    const std::string groupName = treeItem ? treeItem->text(0).toStdString() : std::string();
     try {
         CWaitCursor wait;
         page.AddListStyles();
@@ -1002,7 +1026,7 @@ void CExplorerView::OnPrintList() {
         page.WriteString(windows->GetHerd().FormatReportHeader(GetToday()));
         page.BeginParagraph(2);
         page.BeginBold();
-        page.WriteString(groupName + "<br>");
+        page.WriteString(EscapeHTML(groupName) + "<br>");
         page.EndBold();
         page.WriteString(EscapeHTML(m_contentsLabel->text().toStdString()));
         page.EndParagraph();
@@ -1076,17 +1100,20 @@ void CExplorerView::OnExportDesigns() {
     {
         CWaitCursor wait;
         CObjectImportExport file(path, herd);
-        // A new file replaces the old one only once it is written whole.
+        // A new file replaces the old one only once it is written whole; an existing one is added to
+        // only when it was read whole and holds designs.
         if (s_fileChoice == CExportDlg::kNew)
             file.StartNewFile();
-        for (int id : ids) {
-            CVantoraObject* object = herd->GetObjectList().FindByID(id);
-            if (!object)
-                break;
-            file.ExportObject(object);
-            ++count;
+        if (s_fileChoice == CExportDlg::kNew || file.CanAddToFile(error)) {
+            for (int id : ids) {
+                CVantoraObject* object = herd->GetObjectList().FindByID(id);
+                if (!object)
+                    break;
+                file.ExportObject(object);
+                ++count;
+            }
+            saved = file.SaveFile(error);
         }
-        saved = file.SaveFile(error);
     }
     if (!saved) {
         ShowMessageText(FormatTranslated("Unable to write to file %s: %s", path.c_str(), error.c_str()));
@@ -1114,7 +1141,7 @@ bool CExplorerView::ReloadHerd() {
     // at the cost of a window's unsaved work. It waits and is tried again.
     bool mustWait = QApplication::activeModalWidget() != nullptr;
     for (platform::View* view : windows->GetViews())
-        if (view != this && !view->CanCloseView())
+        if (view != this && view->HasUnsavedWork())
             mustWait = true;
     if (mustWait) {
         if (!m_reloadPending) {
@@ -1127,7 +1154,7 @@ bool CExplorerView::ReloadHerd() {
         }
         return false;
     }
-    // Every view agreed above; their frames close without being asked again.
+    // No window holds unsaved work; their frames close without being asked.
     windows->CloseViews(this);
     CWaitCursor wait;
     const bool loaded = windows->GetHerd().LoadObjects();

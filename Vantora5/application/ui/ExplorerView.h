@@ -118,6 +118,9 @@ public:
 
     static int GetExplorerCount() { return s_explorerCount; }
 
+    // The width that shows every category name whole, and the names of the groups shown open.
+    int CategoriesWidth() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

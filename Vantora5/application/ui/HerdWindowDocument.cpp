@@ -112,6 +112,15 @@ bool CHerdWindowDocument::Open(const std::string& path) {
     return m_opened;
 }
 
+bool CHerdWindowDocument::OpenForAutomation(std::string& error) {
+    m_opened = m_herd.OnNewAutomationDocument();
+    if (m_opened)
+        SetTitle(m_herd.GetTitle());
+    else
+        error = m_herd.GetLastError();
+    return m_opened;
+}
+
 bool CHerdWindowDocument::CanCloseFrame(platform::View* view) {
     if (!m_opened || IsClosingViews())
         return platform::Document::CanCloseFrame(view);
@@ -533,6 +542,11 @@ void CHerdWindowDocument::SetStatusText(const std::string& text) {
         app->GetMainFrame()->statusBar()->showMessage(QString::fromStdString(text));
 }
 
+void CHerdWindowDocument::BringMainWindowForward() {
+    if (CVantoraApp* app = CVantoraApp::Instance())
+        app->BringMainWindowForward();
+}
+
 void CHerdWindowDocument::PostQuit() {
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
@@ -885,7 +899,8 @@ void CHerdWindowDocument::ExportAICTagFile() {
     // cancelled or failed export leaves the previous tag file as it was.
     platform::FileReplacer file(path);
     if (!file.Open()) {
-        ShowMessageText(FormatTranslated("Unable to create tag file %s", path.c_str()),
+        ShowMessageText(platform::WithReason(FormatTranslated("Unable to create tag file %s", path.c_str()),
+                                             file.ErrorString()),
                         platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return;
     }

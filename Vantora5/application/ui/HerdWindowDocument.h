@@ -36,6 +36,8 @@ public:
 
     // Opens the herd file; false after the herd document's own messages.
     bool Open(const std::string& path);
+    // Opens what an automation client asks for, without a window; false with the reason in `error`.
+    bool OpenForAutomation(std::string& error);
     // Creates a new herd through the new herd wizard and opens it; false when the user cancelled or
     // after the messages of what failed.
     bool CreateNew();
@@ -95,6 +97,7 @@ public:
     void SetHerdFolder(const std::string& folder) override;
     void SetStatusText(const std::string& text) override;
     void PostQuit() override;
+    void BringMainWindowForward() override;
     bool RunNewHerdWizard(int presetDataChoice, NewHerdRequest& request) override;
     bool GenerateSampleHerd(CVTDatabase& database, std::string& error) override;
     bool RunBackupWizard(CVantoraDoc& document) override;

@@ -234,7 +234,7 @@ void CLogView::OnPrint() {
     const bool grid = platform::Profile::GetInt("Settings", "ShowGridLinesInPrintedLists", 1) != 0;
     try {
         page.AddListStyles();
-        page.BeginDocument(EscapeHTML(Translate("Messages")), 0xFFFFFF, 0x000000);
+        page.BeginDocument(Translate("Messages"), 0xFFFFFF, 0x000000);
         page.BeginParagraph(2);
         page.BeginBold();
         page.WriteString(EscapeHTML(Translate("Messages")) + "<br>");

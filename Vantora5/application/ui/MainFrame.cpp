@@ -360,10 +360,7 @@ void CMainFrame::RestoreWindowPlacement(int showCommand) {
         // Hidden or minimised placements come back in normal size.
         showCommand = show == 3 ? 3 : 1;
     } else if (screen()) {
-        // No placement yet: most of the screen, in its middle.
-        const QRect area = screen()->availableGeometry();
-        const QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
-        setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+        setGeometry(FirstStartGeometry(screen()->availableGeometry()));
     }
     if (showCommand == 3) {
         showMaximized();
@@ -372,6 +369,13 @@ void CMainFrame::RestoreWindowPlacement(int showCommand) {
         KeepFrameOnScreen();
     }
     update();
+}
+
+QRect CMainFrame::FirstStartGeometry(const QRect& available) {
+    // No placement yet: most of the screen, in its middle.
+    const QSize size(available.width() * 4 / 5, available.height() * 4 / 5);
+    const QSize margin = (available.size() - size) / 2;
+    return QRect(available.topLeft() + QPoint(margin.width(), margin.height()), size);
 }
 
 QRect CMainFrame::ScreenArea(const QRect& geometry) const {

@@ -45,6 +45,8 @@ public:
     static void TidySeparators(QMenu* menu);
     // The size of the toolbar's images: 64 in tablet mode, else 32.
     static int ToolbarImageSize(int tabletSetting, double logicalDpi);
+    // Where the frame opens on a screen with that available area when no placement is stored.
+    static QRect FirstStartGeometry(const QRect& available);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,7 +8,6 @@
 #include "application/ui/WelcomeView.h"
 #include "backup/ui/RestoreWizard.h"
 #include "database/Globals.h"
-#include "database/HerdInUse.h"
 #include "database/Messages.h"
 #include "database/ui/ConvertDatabaseDlg.h"
 #include "database/ui/TranslateMenu.h"
@@ -20,6 +19,7 @@
 #include "platform/core/Text.h"
 #include "platform/core/Version.h"
 #include "platform/ui/CommandRouter.h"
+#include "setup/HerdFolder.h"
 #include "setup/ui/AddTranslationString.h"
 #include "testday/RFIDReader.h"
 #include "windowkit/ui/BaseView.h"
@@ -28,27 +28,30 @@
 #include "windowkit/ui/HelpButton.h"
 #include "windowkit/ui/VTListCtrl.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QWebEngineView>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -90,18 +93,6 @@ std::string CurrentFolder() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     return error ? std::string() : folder.string();
-}
-
-// A name for the converter's output beside the new herd file (so it can be renamed into place),
-// not used by any file yet.
-std::string TemporaryNameBeside(const std::string& path) {
-    for (;;) {
-        const std::string candidate =
-            path + "." + QString::number(QRandomGenerator::system()->generate64(), 36).toStdString() + ".tmp";
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
-            return candidate;
-    }
 }
 
 } // namespace
@@ -154,15 +145,6 @@ void CVantoraApp::ShowStatusText(const std::string& text) {
 
 // --- Start-up pieces ---
 
-int CVantoraApp::LanguageOfSystem() {
-    switch (QLocale::system().language()) {
-    case QLocale::Spanish: return kSpanish;
-    case QLocale::Portuguese: return kPortuguese;
-    case QLocale::Turkish: return kTurkish;
-    default: return kEnglish;
-    }
-}
-
 int CVantoraApp::ResolveLanguage(int systemLanguage, std::optional<int> stored, const QStringList& arguments) {
     // Only a whole argument is a switch: a folder named "Spanish farm" in a herd's path is none.
     auto given = [&arguments](const char* name) {
@@ -180,13 +162,6 @@ int CVantoraApp::ResolveLanguage(int systemLanguage, std::optional<int> stored, 
     if (given("/ENGLISH"))
         return kEnglish;
     return stored.value_or(systemLanguage);
-}
-
-std::string CVantoraApp::DefaultHerdFolder(int language, const std::string& documentsFolder) {
-    const char* name = language == kSpanish ? "Hatos" : language == kPortuguese ? "Rebanhos"
-                                                     : language == kTurkish     ? "Sürüler"
-                                                                                : "Herds";
-    return documentsFolder + "/" + name;
 }
 
 CVantoraApp::StartupAction CVantoraApp::ChooseStartup(int startup, int lastFileOK, int firstTime,
@@ -238,6 +213,8 @@ bool CVantoraApp::IsAutomationStart(const QStringList& arguments) {
 
 bool CVantoraApp::InitInstance() {
     m_startedForAutomation = IsAutomationStart(m_arguments);
+    // Every window of the program, the herds' own among them, carries its picture.
+    QApplication::setWindowIcon(QIcon(":/icons/vantora.svg"));
     std::string fileToOpen = CommandLineFile(m_rawArguments);
     // A relative name on the command line names a file in the folder the user started the program
     // from (the program moves to the herd folder below).
@@ -352,10 +329,7 @@ bool CVantoraApp::InitInstance() {
 void CVantoraApp::ExitInstance() { m_translationMap.Close(); }
 
 void CVantoraApp::ChooseHerdFolder() {
-    const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-    const std::string fallback = DefaultHerdFolder(m_language, documents.empty() ? QDir::homePath().toStdString()
-                                                                                   : documents);
-    m_herdFolder = platform::Profile::GetString("Settings", "Default Herd Folder", fallback);
+    m_herdFolder = ProgramHerdFolder(m_language);
     m_firstTime = platform::Profile::GetInt("Startup", "FirstTime", 1);
     std::error_code ignored;
     std::filesystem::create_directories(m_herdFolder, ignored);
@@ -363,8 +337,13 @@ void CVantoraApp::ChooseHerdFolder() {
 }
 
 namespace {
-// Through the file replacer, so a full disk leaves the previous file as it was.
+// Through the file replacer, so a full disk leaves the previous file as it was. The file is the
+// program's own: one of the user's that was made read-only is made writable first, as the replacer
+// writes over no file the user may not write.
 bool WriteFileWhole(const std::string& path, const std::vector<unsigned char>& bytes) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+        (void)::chmod(path.c_str(), (status.st_mode | S_IWUSR) & 07777);
     return platform::ReplaceFileContents(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
@@ -515,13 +494,17 @@ bool CVantoraApp::HasHerdOpen(const std::string& path) const {
     return FindOpenDocument(path) != nullptr;
 }
 
+void CVantoraApp::BringMainWindowForward() {
+    if (!m_mainFrame)
+        return;
+    if (m_mainFrame->isMinimized())
+        m_mainFrame->showNormal();
+    m_mainFrame->raise();
+    m_mainFrame->activateWindow();
+}
+
 void CVantoraApp::BringToFront(platform::Document& document) {
-    if (m_mainFrame) {
-        if (m_mainFrame->isMinimized())
-            m_mainFrame->showNormal();
-        m_mainFrame->raise();
-        m_mainFrame->activateWindow();
-    }
+    BringMainWindowForward();
     platform::DocTemplate* explorer = GetTemplate(kExplorerWindow);
     platform::View* view = document.FindViewOfKind(
         [explorer](platform::View* v) { return explorer && v->GetTemplate() == explorer; });
@@ -549,8 +532,10 @@ platform::Document* CVantoraApp::OpenDocumentFile(const std::string& path) {
     if (!document)
         return nullptr;
     m_documentPaths[document.get()] = path;
-    AddToRecentFiles(path);
-    return AdoptHerd(std::move(document));
+    platform::Document* opened = AdoptHerd(std::move(document));
+    // The file the herd lives in: after a conversion the new file, never the old one.
+    AddToRecentFiles(m_documentPaths[opened]);
+    return opened;
 }
 
 platform::Document* CVantoraApp::AdoptHerd(std::unique_ptr<platform::Document> document) {
@@ -704,8 +689,9 @@ bool CVantoraApp::CanConvertInto(const std::string& newPath) {
                              platform::MsgIcon::Error);
         return false;
     }
-    // An open herd's file replaced under it would lose every change made in its windows.
-    if (FindOpenDocument(newPath)) {
+    // An open herd's file replaced under it would lose every change made in its windows, here or in
+    // another copy of the program.
+    if (IsHerdOpen(newPath)) {
         ShowMessageText(
             FormatTranslated(
                 "The herd database %s is open.  Please close it before converting a herd into this file.",
@@ -728,7 +714,8 @@ CVantoraApp::Conversion CVantoraApp::ConvertIntoPlace(const std::string& oldPath
                                                       bool replaceAgreed) {
     // The program writes beside the new file; the result takes its place only once complete, so a
     // failed or cancelled conversion leaves an existing file as it was.
-    const std::string temporary = TemporaryNameBeside(newPath);
+    // In the temporaries' form, so that the next write into the folder removes one a killed run left.
+    const std::string temporary = platform::TemporaryNameFor(newPath);
     auto discard = [&temporary] {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
@@ -748,12 +735,20 @@ CVantoraApp::Conversion CVantoraApp::ConvertIntoPlace(const std::string& oldPath
         discard();
         return Conversion::NoFile;
     }
+    // The herd there may have been opened meanwhile, and a journal a crash left beside it must not be
+    // replayed into the converted file.
+    m_notReplacedReason.clear();
+    if (!platform::PrepareToReplace(newPath, m_notReplacedReason)) {
+        discard();
+        return Conversion::NotReplaced;
+    }
     // Without the user's agreement a file that appeared meanwhile is not replaced either.
     const unsigned int flags = replaceAgreed ? 0 : RENAME_NOREPLACE;
     int renamed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, newPath.c_str(), flags);
     if (renamed != 0 && errno == EINVAL && !replaceAgreed && !std::filesystem::exists(newPath, error))
         renamed = ::rename(temporary.c_str(), newPath.c_str()); // a file system without the no-replace rename
     if (renamed != 0) {
+        m_notReplacedReason = std::strerror(errno);
         discard();
         return Conversion::NotReplaced;
     }
@@ -784,7 +779,9 @@ bool CVantoraApp::RunConverter(const std::string& oldPath, const std::string& ne
                              platform::MsgIcon::Error);
         return false;
     case Conversion::NotReplaced:
-        ShowMessageText(FormatTranslated("Vantora is not able to delete the file %s.", newPath.c_str()),
+        ShowMessageText(platform::WithReason(
+                            FormatTranslated("Vantora is not able to delete the file %s.", newPath.c_str()),
+                            m_notReplacedReason),
                         platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return false;
     case Conversion::Failed:
@@ -835,7 +832,9 @@ bool CVantoraApp::OpenOldFormatHerd(const std::string& path) {
         return false;
     case Conversion::NotReplaced:
         ShowMessageText(
-            FormatTranslated("Vantora is unable to delete the existing database file %s", newPath.c_str()),
+            platform::WithReason(FormatTranslated("Vantora is unable to delete the existing database file %s",
+                                                  newPath.c_str()),
+                                 m_notReplacedReason),
             platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return false;
     }

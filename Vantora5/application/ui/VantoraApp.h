@@ -66,9 +66,6 @@ public:
     // stored one, then a switch anywhere on the command line (/SPANISH, /PORTUGUESE, /TURKISH,
     // /ENGLISH as a whole argument, any letter case, searched in that order) for this run only.
     static int ResolveLanguage(int systemLanguage, std::optional<int> stored, const QStringList& arguments);
-    static int LanguageOfSystem(); // from the system's locale
-    // The default herd folder below the user's documents folder.
-    static std::string DefaultHerdFolder(int language, const std::string& documentsFolder);
     enum class StartupAction { OpenCommandLineFile, OpenLastHerd, ShowWelcome, Nothing };
     // What start-up shows: the file on the command line; else by the Startup setting (0 welcome, 1
     // the last herd, 2 nothing), the welcome page on a first start or after a start that did not
@@ -117,6 +114,8 @@ public:
     // The open herd document of the file, or null.
     platform::Document* FindOpenDocument(const std::string& path) const;
     bool HasHerdOpen(const std::string& path) const override;
+    // Restores the main window when minimised and brings it in front of the others.
+    void BringMainWindowForward();
     void CloseDocument(platform::Document* document);
     // The recent-file list (nine files, the newest first).
     static void AddToRecentFiles(const std::string& path);
@@ -172,7 +171,9 @@ private:
     // Checks before any conversion: the program is there, the new file is not an open herd.
     bool CanConvertInto(const std::string& newPath);
     enum class Conversion { Done, NotStarted, Failed, NoFile, NotReplaced };
+    // NotReplaced keeps its reason, when there is one, in m_notReplacedReason.
     Conversion ConvertIntoPlace(const std::string& oldPath, const std::string& newPath, bool replaceAgreed);
+    std::string m_notReplacedReason;
     // Asks whether an existing new file may be replaced (no question when it does not exist).
     bool MayReplace(const std::string& newPath, const char* question);
 

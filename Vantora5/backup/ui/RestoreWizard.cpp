@@ -7,6 +7,8 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "document/VantoraDoc.h"
+#include "platform/core/FileReplacer.h"
+#include "platform/core/HerdInUse.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "windowkit/ui/FileChooser.h"
@@ -153,12 +155,16 @@ private:
 // --- Backup file ---
 
 // The herd a restore is about to replace may be replaced: told in a message box otherwise, and the
-// page stays.
+// page stays. Nothing is touched yet: a journal a crash left beside the herd is settled only right
+// before the restored file takes its place, so a cancelled or failed restore leaves it recoverable.
 bool TargetCanBeReplaced(const std::string& target) {
-    std::string error;
-    if (PrepareRestoreTarget(target, error))
+    std::string reason;
+    if (platform::CheckReplaceable(target, reason))
         return true;
-    ShowMessageText(error, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    const bool inUse = platform::IsHerdFileInUse(target);
+    ShowMessageText(
+        inUse ? reason : FormatTranslated("Unable to write to file %s: %s", target.c_str(), reason.c_str()),
+        platform::MsgButtons::Ok, platform::MsgIcon::Warning);
     return false;
 }
 
@@ -716,6 +722,13 @@ void CRestoreWizard::ShowServiceError(const std::string& account, int result, co
 }
 
 void CRestoreWizard::reject() {
+    // Once a restored herd has taken the old one's place there is nothing left to cancel: a close
+    // (Escape, the frame's button, one asked for while the herd was being put in place) finishes
+    // the wizard as Close does, and the restored herd is opened.
+    if (!m_strRestoredHerdFilePath.empty()) {
+        accept();
+        return;
+    }
     if (auto* query = dynamic_cast<CancelQuery*>(currentPage()); query && !query->OnQueryCancel())
         return;
     CBackupWizardBase::reject();

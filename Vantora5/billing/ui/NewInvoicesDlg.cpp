@@ -46,30 +46,41 @@ bool CNewInvoicesDlg::OnInitDialog() {
 
 void CNewInvoicesDlg::accept() {
     m_invoiceDate = m_date->GetDate().DateOnly();
-    // Every chosen customer is checked before any invoice is made.
-    for (int row = 0; row < m_customers->count(); ++row) {
-        std::string reason;
-        if (m_customers->GetCheck(row) &&
-            !CInvoice::MayCreate(m_document, m_invoiceDate, static_cast<int>(m_customers->GetItemUserData(row)),
-                                 reason)) {
-            if (!reason.empty())
-                ShowMessageText(reason, platform::MsgButtons::Ok, platform::MsgIcon::Error);
-            return;
-        }
-    }
+    // A customer whose later invoice already bills these days is refused alone and named; the
+    // other chosen customers still get their invoices.
+    std::vector<int> allowed;
+    std::string refused;
     for (int row = 0; row < m_customers->count(); ++row) {
         if (!m_customers->GetCheck(row))
             continue;
         const int customerID = static_cast<int>(m_customers->GetItemUserData(row));
+        std::string reason;
+        if (CInvoice::MayCreate(m_document, m_invoiceDate, customerID, reason)) {
+            allowed.push_back(customerID);
+            continue;
+        }
+        if (reason.empty())
+            return; // the herd could not be read; that has been reported
+        m_customers->SetCheck(row, 0);
+        refused += (refused.empty() ? "" : "\n\n") + reason;
+    }
+    bool made = false;
+    for (int customerID : allowed) {
         CInvoice invoice(m_document);
+        // Made again for the same day, an invoice stays as it is: it keeps its days and, once
+        // worked out, keeps guarding them; its lines are worked out anew whenever it is shown.
         if (invoice.LoadForCustomer(m_invoiceDate, customerID)) {
-            // Made again: its lines and total are worked out anew when it is next shown.
-            invoice.SetHasTotal(false);
-            invoice.SaveTotal();
-        } else if (!invoice.Create(m_invoiceDate, customerID)) {
+            made = true;
+            continue;
+        }
+        if (!invoice.Create(m_invoiceDate, customerID)) {
             TranslatedMessageBox("Unable to create new invoice.");
             return;
         }
+        made = true;
     }
-    CBaseDialog::accept();
+    if (!refused.empty())
+        ShowMessageText(refused, platform::MsgButtons::Ok, platform::MsgIcon::Error);
+    if (made)
+        CBaseDialog::accept();
 }

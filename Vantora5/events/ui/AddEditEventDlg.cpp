@@ -465,6 +465,7 @@ bool CAddEditEventDlg::ReadConvertedRows() {
 
 void CAddEditEventDlg::LoadArgumentRows() {
     m_arguments->Clear();
+    m_argumentChoices.clear();
     auto* type = m_document->GetObjectList().FindByID<CEventType>(m_currentEventTypeID);
     if (!type)
         return;
@@ -472,8 +473,7 @@ void CAddEditEventDlg::LoadArgumentRows() {
     for (int i = 0; i < type->GetArgCount(); ++i) {
         const CEventTypeArg* arg = type->GetArg(i);
         long rowType = 255;
-        std::string choices;
-        std::vector<std::string> names;
+        std::vector<std::string> choices;
         switch (arg->ArgType) {
         case kArgText:
         case kArgDecimal:
@@ -484,25 +484,36 @@ void CAddEditEventDlg::LoadArgumentRows() {
             break;
         case kArgChoice:
             rowType = 2;
-            choices = Joined(arg->Choices, "|");
+            choices = arg->Choices;
             break;
         case kArgSire:
             rowType = 2;
-            m_document->GetSireNames(names);
-            choices = Joined(names, "|");
+            m_document->GetSireNames(choices);
             break;
         case kArgDam:
             rowType = 2;
-            m_document->GetDamNames(names);
-            choices = Joined(names, "|");
+            m_document->GetDamNames(choices);
             break;
         default:
             break;
         }
-        m_arguments->InsertRow(i, arg->ArgPrompt + ":", rowType, choices);
+        m_arguments->InsertRow(i, arg->ArgPrompt + ":", rowType, Joined(choices, "|"));
         m_arguments->SetItemData64(i, arg->EventTypeArgID);
+        m_argumentChoices.push_back(std::move(choices));
     }
     m_arguments->EndUpdate();
+}
+
+// A stored value that is not among today's choices (semen used up, a bull gone, a sire that came
+// with an import, a renamed choice) is offered as it stands, so that the event keeps it unless
+// the user picks another.
+void CAddEditEventDlg::ShowStoredChoice(long row, const std::string& value) {
+    std::vector<std::string>& choices = m_argumentChoices[static_cast<size_t>(row)];
+    if (value.empty() || std::find(choices.begin(), choices.end(), value) != choices.end())
+        return;
+    choices.push_back(value);
+    // Separated by tabs, so that a "|" inside a name stays in it.
+    m_arguments->SetChoiceList(row, Joined(choices, "\t") + "\t");
 }
 
 void CAddEditEventDlg::LoadArgumentValues(int eventID) {
@@ -518,11 +529,18 @@ void CAddEditEventDlg::LoadArgumentValues(int eventID) {
             if (rs.IsEOF())
                 continue;
             switch (arg->ArgType) {
-            case kArgText:
             case kArgDecimal:
+                // Stored with "." as decimal point, shown as the user types it.
+                m_arguments->SetValue(
+                    i, Q(platform::StoredToTypedNumber(rs.m_ArgValue, platform::InterfaceNumberMarks())));
+                break;
             case kArgChoice:
             case kArgSire:
             case kArgDam:
+                ShowStoredChoice(i, rs.m_ArgValue);
+                m_arguments->SetValue(i, Q(rs.m_ArgValue));
+                break;
+            case kArgText:
                 m_arguments->SetValue(i, Q(rs.m_ArgValue));
                 break;
             case kArgWhole:
@@ -562,12 +580,15 @@ CEventRecordRequest CAddEditEventDlg::MakeRequest() const {
     request.EventTypeID = SelectedEventType();
     request.Date = m_date->GetDate();
     request.Cost = m_cost->text().toStdString();
-    request.CostMarks = InterfaceNumberMarks();
+    request.Marks = platform::InterfaceNumberMarks();
     request.OperatorID = m_technicians->currentIndex() < 0 ? -1 : m_technicians->currentData().toInt();
     request.Notes = m_notes->text().toStdString();
-    for (long row = 0; row < m_arguments->GetNumRows(); ++row)
+    // A whole number typed wrong goes as typed, for the check to refuse it.
+    for (long row = 0; row < m_arguments->GetNumRows(); ++row) {
+        const QString typed = m_arguments->GetTypedText(row);
         request.Arguments[static_cast<int>(m_arguments->GetItemData64(row))] =
-            CTWSProperty::ValueText(m_arguments->GetValue(row));
+            typed.isEmpty() ? CTWSProperty::ValueText(m_arguments->GetValue(row)) : typed.toStdString();
+    }
     if (!m_remindersGroup->isHidden())
         for (int row = 0; row < m_grid->GetNumRows(); ++row) {
             CReminderRow reminder;

@@ -83,6 +83,7 @@ private:
     void ProtocolChanged();
     void LoadArgumentRows();
     void LoadArgumentValues(int eventID);
+    void ShowStoredChoice(long row, const std::string& value);
     void FillReminderGrid(bool allowFollowUp);
     bool SaveEvent();
     CEventRecordRequest MakeRequest() const;
@@ -136,6 +137,8 @@ private:
     QLabel* m_technicianLabel = nullptr;
     QLineEdit* m_notes = nullptr;
     std::unique_ptr<CTWSProperty> m_arguments;
+    // The choices each argument row offers, a stored value that is no longer among them included.
+    std::vector<std::vector<std::string>> m_argumentChoices;
     std::unique_ptr<CTWSGrid> m_grid;
     QPushButton* m_addRow = nullptr;
     QPushButton* m_removeRow = nullptr;

@@ -181,7 +181,7 @@ void CEnterGrowthDataDlg::OnAnimalChosen() {
     if (height >= 0)
         m_height->setText(QString::number(std::lround(height)));
     if (bcs >= 0)
-        m_bcs->setText(Q(FormatText("%.1f", bcs)));
+        m_bcs->setText(NumberText(bcs, 1));
 }
 
 void CEnterGrowthDataDlg::OnAdd() {

@@ -70,7 +70,8 @@ bool CProtocolDesignDlg::OnInitDialog() {
     if (!m_grid->IsCreated())
         return true;
     m_grid->InsertColumn(0, Q(Translate("Event Type")), 2052, 50);
-    m_grid->InsertColumn(1, Q(Translate("Due")), 1, 20);
+    // The days keep a text that is no whole number, so OK refuses it rather than take it for none.
+    m_grid->InsertColumn(1, Q(Translate("Due")), 1 | 0x0200, 20);
     m_grid->InsertColumn(2, QString(), 262, 30);
     QStringList names;
     for (const std::string& name : ProtocolEventTypeNames(m_document->GetObjectList()))
@@ -136,6 +137,13 @@ void CProtocolDesignDlg::accept() {
         return;
     std::vector<CProtocolDesignRow> rows;
     for (int row = 0; row < m_grid->GetNumRows(); ++row) {
+        if (!m_grid->GetTypedText(row, 1).isEmpty()) {
+            ShowRow(row);
+            m_grid->SetActiveCell(row, 1);
+            TranslatedMessageBox("Please enter a number.", platform::MsgButtons::Ok,
+                                 platform::MsgIcon::Warning);
+            return;
+        }
         CProtocolDesignRow entry;
         entry.EventTypeName = m_grid->GetValue(row, 0).toString().toStdString();
         const QVariant due = m_grid->GetValue(row, 1);

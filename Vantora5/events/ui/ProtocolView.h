@@ -49,6 +49,7 @@ public:
     void OnUpdate(platform::View* sender, long hint) override;
     int GetObjectID() const override;
     bool CanCloseView() override;
+    bool HasUnsavedWork() const override { return m_designChanged && m_protocol; }
 
     // What the opener sets, then LoadProtocol and ShowList.
     void SetProtocol(CProtocolType* protocol) { m_protocol = protocol; }

@@ -177,7 +177,8 @@ void CExportToSCRDlg::accept() {
                 m_sortCount[side]->setFocus();
                 return;
             }
-            const std::optional<long long> count = platform::ParseInt(text);
+            const std::optional<long long> count =
+                platform::ParseTypedWhole(text, platform::InterfaceNumberMarks());
             if (!count || *count < 1 || *count > 100) {
                 TranslatedMessageBox("The number of sorts must be between 1 and 100.");
                 m_sortCount[side]->setFocus();

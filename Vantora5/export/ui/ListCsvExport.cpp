@@ -40,7 +40,8 @@ std::string ExportListToCsvFile(const CVTListCtrl& list) {
     }
     platform::ExportFile file(path);
     if (!(append ? file.OpenForAppend() : file.Open())) {
-        TranslatedMessageBox(FormatTranslated("Unable to create file %s", path.c_str()));
+        ShowMessageText(platform::WithReason(FormatTranslated("Unable to create file %s", path.c_str()),
+                                             file.ErrorString()));
         return {};
     }
     try {

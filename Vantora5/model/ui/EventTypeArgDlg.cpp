@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 namespace {
 
@@ -25,8 +24,9 @@ QLineEdit* NumberEdit(QWidget* parent, const char* id) {
     return edit;
 }
 
+// A limit as the edit reads it back, exactly, with the interface language's mark.
 QString DecimalText(double value) {
-    return QString::fromStdString(platform::FormatFixed(value, 4)).remove(QRegularExpression("\\.?0+$"));
+    return NumberText(value, -1);
 }
 
 } // namespace

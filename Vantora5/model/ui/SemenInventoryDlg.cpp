@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -168,7 +169,7 @@ bool CSemenInventoryDlg::OnInitDialog() {
     };
     show(m_barnName, "Barn Name");
     const double cost = platform::ParseDouble(value("Cost/straw")).value_or(0.0);
-    m_cost->setText(QString::fromStdString(platform::FormatFixed(cost, 2)));
+    m_cost->setText(NumberText(cost, 2));
     m_inventoryDate->setText(QString::fromStdString(value("Inventory Date")));
     show(m_notes, "Notes");
     show(m_registeredName, "Registered Name");
@@ -287,7 +288,8 @@ bool CSemenInventoryDlg::Save() {
     int straws = 0;
     if (!ReadText(m_barnName, barnName, 20) || !ReadDecimalNumber(m_cost, cost) ||
         !ReadText(m_notes, notes, 80) || !ReadText(m_registeredName, registeredName, 50) ||
-        !ReadText(m_registrationNumber, registrationNumber, 30) || !ReadWholeNumber(m_straws, straws) ||
+        !ReadText(m_registrationNumber, registrationNumber, 30) ||
+        !ReadWholeNumber(m_straws, straws, 0, std::numeric_limits<int>::max()) ||
         !ReadText(m_otherID, otherID, 20) || !ReadText(m_studNumber, studNumber, 10) ||
         !ReadText(m_naabCode, naabCode, 20) || !ReadText(m_damOtherID, damOther, 50) ||
         !ReadText(m_sireOtherID, sireOther, 50))

@@ -9,6 +9,7 @@
 #include "platform/core/Protect.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
+#include "windowkit/ui/HelpButton.h"
 #include "windowkit/ui/WaitCursor.h"
 
 #include <QApplication>
@@ -613,7 +614,8 @@ CCompanionListSetupDlg::CCompanionListSetupDlg(CVantoraDoc* document, QWidget* p
     layout->addLayout(grid);
     layout->addWidget(explanation);
     layout->addWidget(m_columns, 1);
-    layout->addLayout(MakeButtonRow(help, "CompanionListSetupDlg"));
+    layout->addLayout(MakeButtonRow(help, "3"));
+    help->SetHelpTopic("CompanionListSetupDlg");
 }
 
 bool CCompanionListSetupDlg::OnInitDialog() {

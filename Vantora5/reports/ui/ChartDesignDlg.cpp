@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -37,9 +38,13 @@ QString Q(const std::string& text) {
 std::string Text(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
-// A range edit is read as a whole number: its leading sign and digits, so "12.5" reads as 12.
-int Whole(const QLineEdit* edit) {
-    return static_cast<int>(platform::LeadingWhole(Text(edit)));
+// A range edit is read as every whole number a user types is; nothing when it holds none ("12.5",
+// "abc"), which OK refuses.
+std::optional<int> Whole(const QLineEdit* edit) {
+    const auto number = platform::ParseTypedWhole(Text(edit), platform::InterfaceNumberMarks());
+    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*number);
 }
 // A range value as the edits show it: truncated to a whole number.
 QString RangeText(double value) {
@@ -230,8 +235,9 @@ bool CChartDesignDlg::OnInitDialog() {
 void CChartDesignDlg::SelectPropertyByName(QComboBox* combo, const std::string& name) {
     combo->setCurrentIndex(-1);
     CQueryFieldDefList& defs = m_document->GetQueryFieldDefs();
+    const std::string current = defs.GetCurrentName(name);
     for (int i = 0; i < combo->count(); ++i)
-        if (platform::EqualsNoCase(defs.GetAt(combo->itemData(i).toInt())->Name, name)) {
+        if (platform::EqualsNoCase(defs.GetAt(combo->itemData(i).toInt())->Name, current)) {
             combo->setCurrentIndex(i);
             return;
         }
@@ -240,10 +246,11 @@ void CChartDesignDlg::SelectPropertyByName(QComboBox* combo, const std::string& 
 void CChartDesignDlg::ApplyRange(bool xAxis) {
     QLineEdit* min = xAxis ? m_xMin : m_yMin;
     QLineEdit* max = xAxis ? m_xMax : m_yMax;
-    if (min->text().isEmpty() || max->text().isEmpty() || Whole(min) >= Whole(max))
+    const auto low = Whole(min), high = Whole(max);
+    if (!low || !high || *low >= *high)
         return;
-    (xAxis ? m_chart->XAxisMinValue : m_chart->YAxisMinValue) = Whole(min);
-    (xAxis ? m_chart->XAxisMaxValue : m_chart->YAxisMaxValue) = Whole(max);
+    (xAxis ? m_chart->XAxisMinValue : m_chart->YAxisMinValue) = *low;
+    (xAxis ? m_chart->XAxisMaxValue : m_chart->YAxisMaxValue) = *high;
     m_plot->update();
 }
 
@@ -434,8 +441,11 @@ bool CChartDesignDlg::Validate() {
             return Refuse(axis.noRange, axis.min);
         if (axis.max->text().isEmpty())
             return Refuse(axis.noRange, axis.max);
+        for (QLineEdit* end : {axis.min, axis.max})
+            if (!Whole(end))
+                return Refuse("Please enter an integer.", end);
         // An empty range would put every point in one corner, so equal ends are refused too.
-        if (Whole(axis.max) <= Whole(axis.min))
+        if (*Whole(axis.max) <= *Whole(axis.min))
             return Refuse(axis.badRange, axis.min);
     }
     if (m_chart->GetLineCount() == 0)
@@ -451,12 +461,12 @@ void CChartDesignDlg::accept() {
     m_chart->QueryID = m_list->currentData().toInt();
     m_chart->XAxisProperty = defs.GetAt(m_xProperty->currentData().toInt())->Name;
     m_chart->XAxisLabel = Text(m_xLabel);
-    m_chart->XAxisMinValue = Whole(m_xMin);
-    m_chart->XAxisMaxValue = Whole(m_xMax);
+    m_chart->XAxisMinValue = *Whole(m_xMin);
+    m_chart->XAxisMaxValue = *Whole(m_xMax);
     m_chart->YAxisProperty = defs.GetAt(m_yProperty->currentData().toInt())->Name;
     m_chart->YAxisLabel = Text(m_yLabel);
-    m_chart->YAxisMinValue = Whole(m_yMin);
-    m_chart->YAxisMaxValue = Whole(m_yMax);
+    m_chart->YAxisMinValue = *Whole(m_yMin);
+    m_chart->YAxisMaxValue = *Whole(m_yMax);
     m_chart->AutoRefresh = m_autoRefresh->isChecked();
     CBaseDialog::accept();
 }

@@ -25,6 +25,7 @@ public:
     void OnUpdate(platform::View* sender, long hint) override;
     int GetObjectID() const override;
     bool CanCloseView() override;
+    bool HasUnsavedWork() const override { return m_modified && m_chart; }
 
     // The chart shown (the document's object); the caller loads it and then calls GenerateChart.
     void SetChart(CStandardChart* chart) { m_chart = chart; }

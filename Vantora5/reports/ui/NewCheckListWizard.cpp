@@ -22,7 +22,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -73,40 +75,10 @@ std::vector<std::pair<const char*, int>> OperatorsOf(short type) {
     }
 }
 
-// "2.5" for 2.5 and "3" for 3.0: the fixed form without trailing zeros or a final point.
+// "2.5" for 2.5 and "3" for 3.0, with the interface language's decimal mark: the form the value is
+// typed in and read back.
 std::string DecimalText(double value) {
-    std::string text = platform::FormatFixed(value, 6);
-    if (text.find('.') != std::string::npos) {
-        while (!text.empty() && text.back() == '0')
-            text.pop_back();
-        if (!text.empty() && text.back() == '.')
-            text.pop_back();
-    }
-    return text;
-}
-
-bool IsWholeNumber(const std::string& text) {
-    size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    if (i == text.size())
-        return false;
-    for (; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
-}
-
-bool IsDecimalNumber(const std::string& text) {
-    int points = 0, digits = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.')
-            ++points;
-        else if (c >= '0' && c <= '9')
-            ++digits;
-        else if (!(i == 0 && (c == '+' || c == '-')))
-            return false;
-    }
-    return points <= 1 && digits > 0;
+    return platform::FormatTypedNumber(value, -1, platform::InterfaceNumberMarks());
 }
 
 } // namespace
@@ -389,17 +361,18 @@ bool CNewCheckListWizardFieldPage::TakeOver() {
         static_cast<short>(m_operator->currentIndex() < 0 ? kOpAnything : m_operator->currentData().toInt());
     condition->IncludeInHotSynch = m_synchronise->isChecked();
     condition->Show = m_show->isChecked();
-    // A decimal comma is read as a point.
-    std::string value = m_value->text().toStdString();
-    if (type == kPropDecimal)
-        std::replace(value.begin(), value.end(), ',', '.');
+    // Numbers are read as every number a user types is.
+    const std::string value = m_value->text().toStdString();
+    const platform::NumberMarks marks = platform::InterfaceNumberMarks();
+    const std::optional<long long> whole = platform::ParseTypedWhole(value, marks);
+    const std::optional<double> decimal = platform::ParseTypedNumber(value, marks);
     if (condition->OperatorCode != kOpAnything && type != kPropDate && type != kPropChoice) {
         const char* problem = nullptr;
         if (value.empty())
             problem = "Please enter a value.";
-        else if (type == kPropWhole && !IsWholeNumber(value))
+        else if (type == kPropWhole && (!whole || *whole < INT_MIN || *whole > INT_MAX))
             problem = "Please enter a number.";
-        else if (type == kPropDecimal && !IsDecimalNumber(value))
+        else if (type == kPropDecimal && !decimal)
             problem = "Please enter a decimal number.";
         if (problem) {
             TranslatedMessageBox(problem);
@@ -409,10 +382,10 @@ bool CNewCheckListWizardFieldPage::TakeOver() {
     }
     switch (type) {
     case kPropWhole:
-        static_cast<CIntQueryField*>(condition)->Value = ReadLeadingInteger(value);
+        static_cast<CIntQueryField*>(condition)->Value = whole ? static_cast<int>(*whole) : 0;
         break;
     case kPropDecimal:
-        static_cast<CFloatQueryField*>(condition)->Value = ReadLeadingDecimal(value);
+        static_cast<CFloatQueryField*>(condition)->Value = decimal.value_or(0.0);
         break;
     case kPropDate: {
         const int unit = std::clamp(m_unit->currentIndex(), 0, 4);

@@ -235,7 +235,8 @@ void CQueryDesignDataPage::LoadConditions(bool replace) {
         m_sortDirection = 1;
         m_sortTouched = false;
     }
-    // The list view sorts by the first sorted condition; the sheet shows that one.
+    // The list view sorts by the first sorted condition among those it shows as columns; the sheet
+    // shows that one (a hidden condition's sort is kept as stored, but sorts nothing).
     bool sortShown = false;
     const CQueryFieldDefList& catalogue = m_document->GetQueryFieldDefs();
     for (int i = 0; i < list->GetFieldCount(); ++i) {
@@ -272,7 +273,8 @@ void CQueryDesignDataPage::LoadConditions(bool replace) {
                 m_rows.back().unmatched = choice->GetUnmatchedOperand();
             m_rows.back().unmatchedOf = def;
         }
-        if (condition->SortCode != 0 && !sortShown && static_cast<size_t>(row) < m_rows.size()) {
+        if (condition->SortCode != 0 && condition->Show && !sortShown &&
+            static_cast<size_t>(row) < m_rows.size()) {
             sortShown = true;
             m_sortKey = m_rows[static_cast<size_t>(row)].key;
             m_sortDirection = condition->SortCode < 0 ? -1 : 1;
@@ -374,6 +376,21 @@ bool CQueryDesignDataPage::Validate() {
     if (m_criteria->GetNumFields() == 0) {
         TranslatedMessageBox("Enter at least one field for the check list.", platform::MsgButtons::Ok,
                              platform::MsgIcon::Error);
+        return false;
+    }
+    // A number condition whose typed text the control could not read has no value: it is refused
+    // and shown, never stored as 0 or as its leading digits.
+    const CQueryFieldDefList& catalogue = m_document->GetQueryFieldDefs();
+    for (long i = 0; i < m_criteria->GetNumFields(); ++i) {
+        const long defID = m_criteria->GetFieldDefID(i);
+        const short op = m_criteria->GetFieldOperator(i);
+        if (defID < 0 || defID >= catalogue.GetCount() || op < 1 || op > 6)
+            continue; // no field, or a relationship that takes no value
+        const int type = catalogue.GetAt(static_cast<int>(defID))->Type;
+        if ((type != kPropWhole && type != kPropDecimal) || m_criteria->GetFieldValue(i).isValid())
+            continue;
+        TranslatedMessageBox("Please enter a number.", platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        m_criteria->SetCurSel(i);
         return false;
     }
     return true;

@@ -422,6 +422,11 @@ void CQueryView::ShowSelectedCount() {
                                  "The value \"%s\" of the condition on %s is none of its choices: "
                                  "the condition selects no animal.",
                                  choice->GetUnmatchedOperand().c_str(), choice->GetDisplayName().c_str());
+    // Nor may a condition set aside (its event type renamed or deleted) widen the list without a word.
+    for (const std::string& name : m_query->GetUnknownFieldNames())
+        status +=
+            "\n" + FormatTranslated("The condition on %s is left out: the herd has no property of that name.",
+                                    name.c_str());
     m_status->setText(Q(status));
 }
 

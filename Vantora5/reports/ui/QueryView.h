@@ -45,6 +45,7 @@ public:
     void OnUpdate(platform::View* sender, long hint) override;
     int GetObjectID() const override;
     bool CanCloseView() override;
+    bool HasUnsavedWork() const override { return m_designChanged && m_query; }
 
     // The list shown (the document's object); the opener sets it, loads it and generates the view.
     void SetQuery(CQuery* list) { m_query = list; }

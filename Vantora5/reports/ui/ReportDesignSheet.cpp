@@ -380,7 +380,7 @@ bool CReportDesignDataPage::OnInitDialog() {
     m_groupBy->setCurrentIndex(std::max(m_groupBy->findData(m_report->GroupBy), 0));
     for (auto [combo, name] :
          {std::pair{m_x, &m_report->XAxisPropertyName}, std::pair{m_y, &m_report->YAxisPropertyName}}) {
-        const CQueryFieldDef* def = defs.FindByName(*name);
+        const CQueryFieldDef* def = defs.FindByAnyName(*name);
         combo->setCurrentIndex(def ? combo->findData(Q(def->GetName())) : -1);
     }
     SelectData(m_scatterList, m_report->QueryID);
@@ -440,7 +440,7 @@ void CReportDesignDataPage::FillRow(int row) {
     if (auto* query = objects.FindByID<CQuery>(item.QueryID))
         list = "\"" + query->GetName() + "\"";
     std::string property = "[Property]";
-    if (const CQueryFieldDef* def = m_document->GetQueryFieldDefs().FindByName(item.PropertyName))
+    if (const CQueryFieldDef* def = m_document->GetQueryFieldDefs().FindByAnyName(item.PropertyName))
         property = def->GetDisplayName();
     std::string text;
     switch (item.ItemType) {
@@ -510,7 +510,7 @@ void CReportDesignDataPage::ShowDetails() {
     else
         m_eventType->setCurrentIndex(-1);
     if (type >= 2 && type <= 6)
-        SelectData(m_property, Q(item->PropertyName));
+        SelectData(m_property, Q(m_document->GetQueryFieldDefs().GetCurrentName(item->PropertyName)));
     else
         m_property->setCurrentIndex(-1);
     m_formula->setText(type == 7 ? Q(item->Formula) : QString());

@@ -505,6 +505,10 @@ void CReportView::OnDesign() {
     }
 }
 
+bool CReportView::HasUnsavedWork() const {
+    return m_report && m_report->m_modified;
+}
+
 bool CReportView::CanCloseView() {
     if (!m_report || !m_report->m_modified)
         return true;

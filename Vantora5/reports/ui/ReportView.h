@@ -28,6 +28,7 @@ public:
     void OnActivateView(bool activate) override;
     int GetObjectID() const override;
     bool CanCloseView() override;
+    bool HasUnsavedWork() const override;
 
     // The report shown (the document's object, loaded by the opener).
     void SetReport(CReport2* report) { m_report = report; }

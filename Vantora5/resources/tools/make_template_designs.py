@@ -88,6 +88,14 @@ def S(field, sort=0):
     return C(field, ANY, '', 1, 0, sort)
 
 
+class Figure(tuple):
+    """A shown column of the figure the list's name names: the column the list exists to show."""
+
+
+def FIG(field, sort=0):
+    return Figure(S(field, sort))
+
+
 IN_HERD = C('In Herd', EQ, 'Yes')
 FEMALE = C('Gender', EQ, 'F')
 BARN = S('Barn Name', 1)
@@ -142,7 +150,7 @@ LISTS = [
      99, lambda t: lact(S('DIM'), S('Milk Wt @ 150 DIM', -1))),
     ('Change From Previous Test', 'Cambio desde el Control Anterior', 'Variação desde o Controle Anterior', 99,
      lambda t: [IN_HERD, C('Last Test Date', HASVAL), BARN, S('Last Milk Wt'), S('Previous Milk Wt'),
-                S('Milk Change %')]),
+                FIG('Milk Change %')]),
     ('Cows Dry More Than 75 Days', 'Vacas Secas Más de 75 Días', 'Vacas Secas Há Mais de 75 Dias', 99,
      lambda t: [IN_HERD, FEMALE, C('Lactation Status', EQ, 'Dry'), C('Days Dry', GT, '75'), BARN, S('Due Date')]),
     ('Cows in Milk', 'Vacas en Ordeño', 'Vacas em Lactação', 99,
@@ -176,7 +184,7 @@ LISTS = [
      lambda t: [FEMALE, C('Year-to-Date Milk', GT, '0'), BARN, S('Year-to-Date Milk', -1), S('Year-to-Date Fat'),
                 S('Year-to-Date Protein')]),
     ('Production to 305 Days', 'Producción a 305 Días', 'Produção até 305 Dias', 103,
-     lambda t: cows(S('305 Milk (Actual)'), S('305 Fat (Actual)'), S('305 Protein (Actual)'),
+     lambda t: cows(FIG('305 Milk (Actual)'), S('305 Fat (Actual)'), S('305 Protein (Actual)'),
                     S('305 Milk (Projected)'))),
     ('Cows Due for BST Treatment in Next 7 Days', 'Vacas para BST en los Próximos 7 Días',
      'Vacas para BST nos Próximos 7 Dias', 101,
@@ -184,13 +192,13 @@ LISTS = [
                 S('Next BST Treatment Date', 1)]),
     ('Cows NOT on BST and Tested within Last Month', 'Vacas sin BST Controladas el Último Mes',
      'Vacas sem BST Controladas no Último Mês', 101,
-     lambda t: lact(C('BST Status', EQ, 'Not Treated'), C('Last Test Date', GE, 'M-1'), S('Last Milk Wt'))),
+     lambda t: lact(C('BST Status', EQ, 'Not Treated'), C('Last Test Date', GE, 'M-1'), FIG('Last Milk Wt'))),
     ('Cows on BST', 'Vacas con BST', 'Vacas com BST', 101,
      lambda t: [IN_HERD, C('BST Status', EQ, 'Treated'), BARN, S('Last BST Treatment Date'),
                 S('Next BST Treatment Date')]),
     ('Cows on BST and Tested within Last Month', 'Vacas con BST Controladas el Último Mes',
      'Vacas com BST Controladas no Último Mês', 101,
-     lambda t: lact(C('BST Status', EQ, 'Treated'), C('Last Test Date', GE, 'M-1'), S('Last Milk Wt'))),
+     lambda t: lact(C('BST Status', EQ, 'Treated'), C('Last Test Date', GE, 'M-1'), FIG('Last Milk Wt'))),
     ('Cows that Should NOT be Treated with BST', 'Vacas que NO Deben Recibir BST', 'Vacas que NÃO Devem Receber BST',
      101, lambda t: [IN_HERD, C('BST Status', EQ, 'No BST'), BARN, S('DIM')]),
     ('Not on BST but at Least 60 Days in Milk and Not Yet Confirmed PG',
@@ -210,29 +218,29 @@ LISTS = [
                 S('Cull Notes')]),
     ('1st Lactation Cows Tested within Last Month', 'Vacas de 1ra Lactancia Controladas el Último Mes',
      'Vacas de 1ª Lactação Controladas no Último Mês', 103,
-     lambda t: [IN_HERD, C('Lactation', EQ, '1'), C('Last Test Date', GE, 'M-1'), BARN, S('Last Milk Wt')]),
+     lambda t: [IN_HERD, C('Lactation', EQ, '1'), C('Last Test Date', GE, 'M-1'), BARN, FIG('Last Milk Wt')]),
     ('2nd Lactation Cows Tested within Last Month', 'Vacas de 2da Lactancia Controladas el Último Mes',
      'Vacas de 2ª Lactação Controladas no Último Mês', 103,
-     lambda t: [IN_HERD, C('Lactation', EQ, '2'), C('Last Test Date', GE, 'M-1'), BARN, S('Last Milk Wt')]),
+     lambda t: [IN_HERD, C('Lactation', EQ, '2'), C('Last Test Date', GE, 'M-1'), BARN, FIG('Last Milk Wt')]),
     ('All Cows Tested Last Month', 'Vacas Controladas el Último Mes', 'Vacas Controladas no Último Mês', 103,
-     lambda t: [IN_HERD, FEMALE, C('Last Test Date', GE, 'M-1'), BARN, S('Last Test DIM'), S('Last Milk Wt')]),
+     lambda t: [IN_HERD, FEMALE, C('Last Test Date', GE, 'M-1'), BARN, S('Last Test DIM'), FIG('Last Milk Wt')]),
     ('Cows Expected to be in Milk', 'Vacas que Estarán en Ordeño', 'Vacas que Estarão em Lactação', 103,
      lambda t: [IN_HERD, FEMALE, C('Lactation Status (projected)', EQ, 'Fresh'), BARN, S('Lactation')]),
     ('Cows Expected to Dry Off This Month', 'Vacas para Secar este Mes', 'Vacas para Secar este Mês', 103,
      lambda t: lact(C('Days to Next Calving', LE, '90'), S('Days to Next Calving', 1))),
     ('Later Lactation Cows Tested within Last Month', 'Vacas de 3ra Lactancia o Más Controladas el Último Mes',
      'Vacas de 3ª Lactação ou Mais Controladas no Último Mês', 103,
-     lambda t: [IN_HERD, C('Lactation', GE, '3'), C('Last Test Date', GE, 'M-1'), BARN, S('Last Milk Wt')]),
+     lambda t: [IN_HERD, C('Lactation', GE, '3'), C('Last Test Date', GE, 'M-1'), BARN, FIG('Last Milk Wt')]),
     ('Recent Body Condition Scores', 'Condición Corporal Reciente', 'Escore Corporal Recente', 107,
-     lambda t: [IN_HERD, C('Last BCS Date', GE, 'M-1'), BARN, S('Last BCS'), S('Previous BCS')]),
+     lambda t: [IN_HERD, C('Last BCS Date', GE, 'M-1'), BARN, FIG('Last BCS'), S('Previous BCS')]),
     ('Vaccination List', 'Lista de Vacunaciones', 'Lista de Vacinações', 107,
      lambda t: [IN_HERD, BARN, S('Age'), S(t.derived_date(3000008), -1), S(t.derived_arg(72))]),
     ('Current Lactation Profit/Loss for Production Animals', 'Ganancia/Pérdida de la Lactancia Actual',
      'Lucro/Prejuízo da Lactação Atual', 104,
-     lambda t: cows(S('Lactation-to-Date Value'), S('Lactation-to-Date Cost'), S('Lactation-to-Date Profit/Loss'))),
+     lambda t: cows(S('Lactation-to-Date Value'), S('Lactation-to-Date Cost'), FIG('Lactation-to-Date Profit/Loss'))),
     ('Year-To-Date Profit/Loss for Production Animals', 'Ganancia/Pérdida del Año a la Fecha',
      'Lucro/Prejuízo do Ano até Hoje', 104,
-     lambda t: cows(S('Year-to-Date Value'), S('Year-to-Date Cost'), S('Year-to-Date Profit/Loss'))),
+     lambda t: cows(S('Year-to-Date Value'), S('Year-to-Date Cost'), FIG('Year-to-Date Profit/Loss'))),
     ('Cows Expected to Calf this Month', 'Vacas que Parirán este Mes', 'Vacas que Vão Parir este Mês', 105,
      lambda t: [IN_HERD, FEMALE, C('Days to Next Calving', GE, '0'), C('Days to Next Calving', LE, '30'), BARN,
                 S('Due Date', 1)]),
@@ -247,33 +255,33 @@ LISTS = [
     ('All Heifers', 'Todas las Novillas', 'Todas as Novilhas', 106,
      lambda t: heifers(S('Age'), S('Customer'))),
     ('All Heifers from 6 to 12 Months Old', 'Novillas de 6 a 12 Meses', 'Novilhas de 6 a 12 Meses', 106,
-     lambda t: heifers(C('Age', GE, '6'), C('Age', LE, '12'), S('Age'))),
+     lambda t: heifers(C('Age', GE, '6'), C('Age', LE, '12'), FIG('Age'))),
     ('All Young Heifers (< 6 mo old)', 'Novillas Jóvenes (< 6 meses)', 'Novilhas Jovens (< 6 meses)', 106,
-     lambda t: heifers(C('Age', LT, '6'), S('Age'))),
+     lambda t: heifers(C('Age', LT, '6'), FIG('Age'))),
     ('Animals by Customer', 'Animales por Cliente', 'Animais por Cliente', 106,
      lambda t: [IN_HERD, C('Customer', HASVAL), S('Customer', 1), S('Barn Name'), S('Billing Profile')]),
     ('Average Daily Gain for All Heifers', 'Ganancia Diaria de las Novillas', 'Ganho Diário das Novilhas', 106,
-     lambda t: heifers(S('Avg Daily Gain'), S('ADG Since Weaning'))),
+     lambda t: heifers(FIG('Avg Daily Gain'), S('ADG Since Weaning'))),
     ('Heifers Acquired from Customers in the Last Month', 'Novillas Recibidas de Clientes el Último Mes',
      'Novilhas Recebidas de Clientes no Último Mês', 106,
      lambda t: [C('Date Entered Herd', GE, 'M-1'), C('Reason Entered Herd', EQ, t.codes[9]), BARN,
-                S('Date Entered Herd'), S('Customer')]),
+                S('Date Entered Herd'), FIG('Customer')]),
     ('Heifers Ready to be Returned to Customer', 'Novillas Listas para Devolver', 'Novilhas Prontas para Devolver',
-     106, lambda t: heifers(C('Customer', HASVAL), C('Days to Next Calving', LE, '60'), S('Customer'),
+     106, lambda t: heifers(C('Customer', HASVAL), C('Days to Next Calving', LE, '60'), FIG('Customer'),
                             S('Due Date'))),
     ('Heifers Returned to Customers in the Last Month', 'Novillas Devueltas el Último Mes',
      'Novilhas Devolvidas no Último Mês', 106,
      lambda t: [C('Date Left Herd', GE, 'M-1'), C('Reason Left Herd', EQ, t.codes[10]), BARN, S('Date Left Herd'),
-                S('Customer')]),
+                FIG('Customer')]),
     ('Last Weight, Height and BCS', 'Último Peso, Altura y Condición', 'Último Peso, Altura e Escore', 106,
-     lambda t: heifers(S('Last Weight'), S('Last Height'), S('Last BCS'))),
+     lambda t: heifers(FIG('Last Weight'), FIG('Last Height'), FIG('Last BCS'))),
     ('Older Heifers with Poor ADG', 'Novillas Mayores con Baja Ganancia', 'Novilhas Mais Velhas com Baixo Ganho',
-     106, lambda t: heifers(C('Age', GT, '15'), C('Avg Daily Gain', LT, wt(t, 1.6)), S('Avg Daily Gain'))),
+     106, lambda t: heifers(C('Age', GT, '15'), C('Avg Daily Gain', LT, wt(t, 1.6)), FIG('Avg Daily Gain'))),
     ('Yearling Heifers with Poor ADG', 'Novillas de un Año con Baja Ganancia', 'Novilhas de um Ano com Baixo Ganho',
      106, lambda t: heifers(C('Age', GE, '10'), C('Age', LE, '15'), C('Avg Daily Gain', LT, wt(t, 1.7)),
-                            S('Avg Daily Gain'))),
+                            FIG('Avg Daily Gain'))),
     ('Young Heifers with Poor ADG', 'Novillas Jóvenes con Baja Ganancia', 'Novilhas Jovens com Baixo Ganho', 106,
-     lambda t: heifers(C('Age', LT, '10'), C('Avg Daily Gain', LT, wt(t, 1.5)), S('Avg Daily Gain'))),
+     lambda t: heifers(C('Age', LT, '10'), C('Avg Daily Gain', LT, wt(t, 1.5)), FIG('Avg Daily Gain'))),
     ('Conductivities for Last Session', 'Conductividad del Último Ordeño', 'Condutividade da Última Ordenha', 108,
      lambda t: [IN_HERD, C('Last Session Date', HASVAL), BARN, S('Last Session Conductivity', -1),
                 S('Previous Session Conductivity')]),
@@ -285,16 +293,16 @@ LISTS = [
      108, lambda t: [IN_HERD, C('Last Session Date', HASVAL), BARN, S('Last Session Peak Temperature', -1)]),
     ('SCC Indicators for Last Session', 'Indicadores de CCS del Último Ordeño', 'Indicadores de CCS da Última Ordenha',
      108, lambda t: [IN_HERD, C('Last Session SCC Indicator', NE, 'Normal'), C('Last Session Date', HASVAL), BARN,
-                     S('Last Session SCC Indicator')]),
+                     FIG('Last Session SCC Indicator')]),
     ('Temperature Flag Alarms for Last Session', 'Alarmas de Temperatura del Último Ordeño',
      'Alarmes de Temperatura da Última Ordenha', 108,
-     lambda t: [IN_HERD, C('Last Session Temp Flag', EQ, 'Alarm'), BARN, S('Last Session Peak Temperature')]),
+     lambda t: [IN_HERD, C('Last Session Temp Flag', EQ, 'Alarm'), BARN, FIG('Last Session Peak Temperature')]),
     ('Age at First Breeding', 'Edad al Primer Servicio', 'Idade na Primeira Inseminação', 109,
-     lambda t: [IN_HERD, C('Age at First Breeding', HASVAL), BARN, S('Age at First Breeding'), S('Birthday')]),
+     lambda t: [IN_HERD, C('Age at First Breeding', HASVAL), BARN, FIG('Age at First Breeding'), S('Birthday')]),
     ('Age at First Calving', 'Edad al Primer Parto', 'Idade ao Primeiro Parto', 109,
-     lambda t: [IN_HERD, C('Age at First Calving', HASVAL), BARN, S('Age at First Calving'), S('Birthday')]),
+     lambda t: [IN_HERD, C('Age at First Calving', HASVAL), BARN, FIG('Age at First Calving'), S('Birthday')]),
     ('Breedings Per Conception Rate', 'Servicios por Concepción', 'Inseminações por Concepção', 109,
-     lambda t: [IN_HERD, C('Avg Breedings/Conception', HASVAL), BARN, S('Avg Breedings/Conception'),
+     lambda t: [IN_HERD, C('Avg Breedings/Conception', HASVAL), BARN, FIG('Avg Breedings/Conception'),
                 S('Times Bred')]),
     ('Cows Confirmed PG After 1 Service', 'Vacas Preñadas con 1 Servicio', 'Vacas Prenhes com 1 Inseminação', 109,
      lambda t: cows(C('Repro Status', EQ, 'Confirmed PG'), C('Times Bred', EQ, '1'), S('Conception Date'))),
@@ -308,7 +316,7 @@ LISTS = [
      lambda t: lact(C('Times Bred', EQ, '0'), C('Heat Date', HASVAL), S('Heat Date'))),
     ('Cows that Conceived at More than 100 DIM this Lactation', 'Vacas que Concibieron con Más de 100 DEL',
      'Vacas que Conceberam com Mais de 100 DEL', 109,
-     lambda t: cows(C('DIM at Last Conception', GT, '100'), S('DIM at Last Conception'))),
+     lambda t: cows(C('DIM at Last Conception', GT, '100'), FIG('DIM at Last Conception'))),
     ('Heifers Confirmed PG After 1 Service', 'Novillas Preñadas con 1 Servicio', 'Novilhas Prenhes com 1 Inseminação',
      109, lambda t: heifers(C('Repro Status', EQ, 'Confirmed PG'), C('Times Bred', EQ, '1'), S('Conception Date'))),
     ('Heifers Confirmed PG After 2 Services', 'Novillas Preñadas con 2 Servicios',
@@ -319,10 +327,10 @@ LISTS = [
      lambda t: heifers(C('Repro Status', EQ, 'Confirmed PG'), C('Times Bred', GE, '3'), S('Times Bred'))),
     ('Services Per Conception for PG Cows', 'Servicios por Concepción de Vacas Preñadas',
      'Inseminações por Concepção das Vacas Prenhes', 109,
-     lambda t: cows(C('Repro Status', EQ, 'Confirmed PG'), S('Times Bred'), S('Avg Breedings/Conception'))),
+     lambda t: cows(C('Repro Status', EQ, 'Confirmed PG'), S('Times Bred'), FIG('Avg Breedings/Conception'))),
     ('Services Per Conception for PG Heifers', 'Servicios por Concepción de Novillas Preñadas',
      'Inseminações por Concepção das Novilhas Prenhes', 109,
-     lambda t: heifers(C('Repro Status', EQ, 'Confirmed PG'), S('Times Bred'))),
+     lambda t: heifers(C('Repro Status', EQ, 'Confirmed PG'), FIG('Times Bred'))),
     ('All Pregnant Cows and Heifers', 'Vacas y Novillas Preñadas', 'Vacas e Novilhas Prenhes', 110,
      lambda t: [IN_HERD, FEMALE, C('Repro Status', EQ, 'Confirmed PG'), BARN, S('Days Pregnant'), S('Due Date')]),
     ('Animals That Were in Heat 18 to 22 Days Ago', 'Animales en Celo Hace 18 a 22 Días',
@@ -394,8 +402,7 @@ ONE_COLUMN = {'Barn Name': 'Number', 'Number': 'Barn Name'}
 def one_sort(conditions):
     """A list sorts by one column: a ranking list by the column it ranks, any other by barn name."""
     ranked = any(c[5] and c[0] != 'Barn Name' for c in conditions)
-    return [C(f, op, v, sh, o, 0) if ranked and f == 'Barn Name' else (f, op, v, sh, o, so)
-            for f, op, v, sh, o, so in conditions]
+    return [C(c[0], c[1], c[2], c[3], c[4], 0) if ranked and c[0] == 'Barn Name' else c for c in conditions]
 
 # Columns a template adds, in this order, to the lists that do not show them yet, when its count
 # of conditions asks for more.
@@ -759,11 +766,12 @@ def build(key, lang, species):
         if all(c[0] not in (col, ONE_COLUMN.get(col)) for c in lists[i][3]) and len(lists[i][3]) < 9:
             lists[i][3].append(S(col))
             total += 1
-    # Fewer: the last plain column (not the barn name, not the sorted one) of the list that shows the
-    # most, until the count is met.
+    # Fewer: the last plain column (not the barn name, not the sorted one, never a figure the list's
+    # name names) of the list that shows the most, until the count is met.
     def plain_columns(entry):
         return [c for c in entry[3]
-                if c[1] == ANY and c[5] == 0 and c[0] != 'Barn Name' and (entry[4], c[0]) not in KEEP_COLUMNS]
+                if c[1] == ANY and c[5] == 0 and c[0] != 'Barn Name' and not isinstance(c, Figure)
+                and (entry[4], c[0]) not in KEEP_COLUMNS]
     while total > target[1]:
         candidates = [e for e in lists if plain_columns(e)]
         if not candidates:

@@ -1,6 +1,9 @@
 // Makes the sample herd that scripts/run opens and scripts/screenshots draws:
 //     MakeSampleHerd [--seed N] [--goats] PATH
 // A herd already at PATH is kept, unless it holds no animals (a bare copy of a template).
+//     MakeSampleHerd --herd-folder
+// prints the program's herd folder, where its Open dialog starts, and makes it when missing.
+#include "setup/HerdFolder.h"
 #include "setup/SampleHerdGenerator.h"
 
 #include "database/VTDatabase.h"
@@ -30,6 +33,18 @@ bool HoldsAnimals(const std::string& path) {
     }
 }
 
+int PrintHerdFolder() {
+    const std::string folder = ProgramHerdFolder(StartLanguage());
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "MakeSampleHerd: %s: %s\n", folder.c_str(), error.message().c_str());
+        return 1;
+    }
+    std::printf("%s\n", folder.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,11 +59,13 @@ int main(int argc, char** argv) {
             seed = static_cast<unsigned>(std::stoul(argv[++i]));
         else if (arg == "--goats")
             species = 2;
+        else if (arg == "--herd-folder")
+            return PrintHerdFolder();
         else
             path = arg;
     }
     if (path.empty()) {
-        std::fprintf(stderr, "usage: MakeSampleHerd [--seed N] [--goats] PATH\n");
+        std::fprintf(stderr, "usage: MakeSampleHerd [--seed N] [--goats] PATH | --herd-folder\n");
         return 2;
     }
     if (std::filesystem::exists(path) && HoldsAnimals(path))

@@ -10,6 +10,7 @@
 #include "platform/core/Text.h"
 #include "setup/HerdSetup.h"
 #include "windowkit/ui/BaseView.h"
+#include "windowkit/ui/ChangedElsewhereQuestion.h"
 #include "windowkit/ui/DialogData.h"
 #include "windowkit/ui/HelpButton.h"
 #include "windowkit/ui/ProgramServices.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -64,7 +66,7 @@ std::string Q2S(const QString& text) {
 } // namespace
 
 QString MilkPriceText(double price) {
-    return QString::number(price, 'f', 2);
+    return NumberText(price, 2);
 }
 
 // --- General ---------------------------------------------------------------------------------------
@@ -80,24 +82,26 @@ CHerdInfoPropertyPageGeneral::CHerdInfoPropertyPageGeneral(CVantoraDoc* document
     m_milkPrice->setMaximumWidth(80);
     grid->addWidget(m_milkPriceLabel, 0, 0);
     grid->addWidget(m_milkPrice, 0, 1);
-    CHerdSettings& s = m_document->Settings();
-    const std::pair<const char*, std::pair<int, int*>> numbers[] = {
-        {"Gestation Time:", {1516, &s.GestationDuration}},
-        {"Normal Lactation:", {1518, &s.NormalLactationDuration}},
-        {"Preferred Dry Time:", {1207, &s.PreferredDryTime}},
-        {"Voluntary Waiting Period:", {1684, &s.VoluntaryWaitingPeriod}},
-        {"Milkings / Day:", {1520, &s.NumMilkingsPerDay}},
-        {"Average DIM at Lactation Peak, 1st Lactation:", {1522, &s.AvgPeakLactationDIMForFirstLactation}},
+    using S = CHerdSettings;
+    const std::pair<const char*, std::pair<int, int S::*>> numbers[] = {
+        {"Gestation Time:", {1516, &S::GestationDuration}},
+        {"Normal Lactation:", {1518, &S::NormalLactationDuration}},
+        {"Preferred Dry Time:", {1207, &S::PreferredDryTime}},
+        {"Voluntary Waiting Period:", {1684, &S::VoluntaryWaitingPeriod}},
+        {"Milkings / Day:", {1520, &S::NumMilkingsPerDay}},
+        {"Average DIM at Lactation Peak, 1st Lactation:", {1522, &S::AvgPeakLactationDIMForFirstLactation}},
         {"Average DIM at Lactation Peak, Later Lactations:",
-         {1529, &s.AvgPeakLactationDIMForLaterLactations}},
+         {1529, &S::AvgPeakLactationDIMForLaterLactations}},
         {"Average % Production Decrease Per Month After Peak, 1st Lactation:",
-         {1210, &s.AvgProductionDecreaseAfterPeakPerMonthForFirstLactation}},
+         {1210, &S::AvgProductionDecreaseAfterPeakPerMonthForFirstLactation}},
         {"Average % Production Decrease Per Month After Peak, Later Lactations:",
-         {1531, &s.AvgProductionDecreaseAfterPeakPerMonthForLaterLactations}},
+         {1531, &S::AvgProductionDecreaseAfterPeakPerMonthForLaterLactations}},
     };
     int row = 1;
-    for (const auto& [label, value] : numbers)
+    for (const auto& [label, value] : numbers) {
         m_numbers.emplace_back(AddNumber(grid, row++, label, value.first), value.second);
+        m_numberLabels.push_back(label);
+    }
     grid->setColumnStretch(0, 1);
     grid->setColumnMinimumWidth(0, 420);
     layout->addLayout(grid);
@@ -161,7 +165,7 @@ bool CHerdInfoPropertyPageGeneral::OnInitDialog() {
     m_milkPrice->setText(MilkPriceText(s.MilkPrice));
     m_shownPrice = m_milkPrice->text();
     for (size_t i = 0; i < m_numbers.size(); ++i) {
-        m_shownValues[i] = *m_numbers[i].second;
+        m_shownValues[i] = s.*m_numbers[i].second;
         m_numbers[i].first->setText(QString::number(m_shownValues[i]));
     }
     m_identification->button(s.UseAnimalNumbers ? 1 : 0)->setChecked(true);
@@ -226,10 +230,14 @@ bool CHerdInfoPropertyPageGeneral::OnApply() {
         s.MilkPrice = m_milkPriceValue;
     for (size_t i = 0; i < m_numbers.size(); ++i)
         if (m_values[i] != m_shownValues[i])
-            *m_numbers[i].second = m_values[i];
+            s.*m_numbers[i].second = m_values[i];
     if ((m_identification->checkedId() == 1) != m_shownAnimalNumbers)
         s.UseAnimalNumbers = !m_shownAnimalNumbers;
     s.UseMetricMeasurements = metric;
+    if (!ResolveChangesElsewhere(s)) {
+        s = before;
+        return false;
+    }
     if (!m_document->SaveSettings()) {
         // The herd keeps what its file holds.
         s = before;
@@ -246,6 +254,60 @@ bool CHerdInfoPropertyPageGeneral::OnApply() {
     if (tablet != m_tabletAtStart)
         TranslatedMessageBox("In order for the new tablet setting to take effect, please restart Vantora.",
                              platform::MsgButtons::Ok, platform::MsgIcon::Information);
+    return true;
+}
+
+bool CHerdInfoPropertyPageGeneral::ResolveChangesElsewhere(CHerdSettings& s) {
+    CHerdSettings stored;
+    try {
+        if (!m_document->ReadStoredSettings(stored))
+            return true; // the save says what is wrong
+    } catch (CVTDBException&) {
+        return true; // and so does this one
+    }
+    const CHerdSettings& read = m_document->GetSettingsAsRead();
+    std::vector<ChangedElsewhere> changes;
+    std::vector<std::function<void()>> keepTheirs;
+    auto clash = [&](auto member, const char* label, auto text) {
+        if (s.*member != read.*member && stored.*member != read.*member && stored.*member != s.*member) {
+            changes.push_back({Translate(label), text(stored.*member), text(s.*member)});
+            keepTheirs.push_back([&s, &stored, member] { s.*member = stored.*member; });
+        }
+    };
+    for (size_t i = 0; i < m_numbers.size(); ++i)
+        clash(m_numbers[i].second, m_numberLabels[i], [](int value) { return std::to_string(value); });
+    clash(&CHerdSettings::UseAnimalNumbers, "Animal Identification",
+          [](bool numbers) { return Translate(numbers ? "By Number" : "By Name"); });
+    // The price is compared in the units the herd will have: the user's switch, or another user's.
+    const bool units = s.UseMetricMeasurements != read.UseMetricMeasurements ? s.UseMetricMeasurements
+                                                                             : stored.UseMetricMeasurements;
+    auto inUnits = [units](double price, bool metric) {
+        return metric == units ? price : ConvertMilkPrice(price, units);
+    };
+    const double yours = inUnits(s.MilkPrice, s.UseMetricMeasurements);
+    const double theirs = inUnits(stored.MilkPrice, stored.UseMetricMeasurements);
+    const bool priceChanged =
+        s.MilkPrice != read.MilkPrice || s.UseMetricMeasurements != read.UseMetricMeasurements;
+    const bool priceChangedElsewhere =
+        stored.MilkPrice != read.MilkPrice || stored.UseMetricMeasurements != read.UseMetricMeasurements;
+    if (priceChanged && priceChangedElsewhere && MilkPriceText(yours) != MilkPriceText(theirs)) {
+        changes.push_back({Translate("Milk Price:"), MilkPriceText(theirs).toStdString(),
+                           MilkPriceText(yours).toStdString()});
+        keepTheirs.push_back([&s, theirs] { s.MilkPrice = theirs; });
+    }
+    if (priceChanged) {
+        // Whoever's price is kept is stored in the units the herd will have.
+        s.MilkPrice = yours;
+        s.UseMetricMeasurements = units;
+    }
+    if (changes.empty())
+        return true;
+    const int answer = AskAboutChangesElsewhere(changes);
+    if (answer == platform::IDCANCEL)
+        return false;
+    if (answer == platform::IDNO)
+        for (const auto& keep : keepTheirs)
+            keep();
     return true;
 }
 
@@ -413,6 +475,39 @@ bool CHerdInfoPropertyPageFarmInfo::OnKillActive() {
 bool CHerdInfoPropertyPageFarmInfo::OnApply() {
     if (!OnKillActive())
         return false;
+    // A value the user changed that another user changed too since the page read it: the user
+    // chooses whose value is kept.
+    std::vector<bool> keep(m_edits.size(), true);
+    try {
+        CHerdInfoRS rs(m_document->GetDatabase());
+        rs.Open();
+        if (!rs.IsEOF() && m_shown.size() == m_edits.size()) {
+            std::vector<ChangedElsewhere> changes;
+            std::vector<size_t> changed;
+            for (size_t i = 0; i < m_edits.size(); ++i) {
+                const QString stored = QString::fromStdString(*FarmColumns(rs, i));
+                if (m_edits[i]->text() != m_shown[i] && stored != m_shown[i] &&
+                    stored != m_edits[i]->text()) {
+                    const char* label =
+                        kFarmFields[i].label[0] ? kFarmFields[i].label : kFarmFields[i - 1].label;
+                    changes.push_back(
+                        {Translate(label), "'" + Q2S(stored) + "'", "'" + Q2S(m_edits[i]->text()) + "'"});
+                    changed.push_back(i);
+                }
+            }
+            rs.Close();
+            if (!changes.empty()) {
+                const int answer = AskAboutChangesElsewhere(changes);
+                if (answer == platform::IDCANCEL)
+                    return false;
+                if (answer == platform::IDNO)
+                    for (size_t i : changed)
+                        keep[i] = false;
+            }
+        }
+    } catch (CVTDBException&) {
+        // The save below reports what is wrong with the file.
+    }
     try {
         // Read and written in one transaction: another user's save cannot fall between.
         CVTTransactionGuard guard(*m_document->GetDatabase());
@@ -426,7 +521,7 @@ bool CHerdInfoPropertyPageFarmInfo::OnApply() {
             rs.Edit();
         }
         for (size_t i = 0; i < m_edits.size(); ++i)
-            if (missing || i >= m_shown.size() || m_edits[i]->text() != m_shown[i])
+            if (missing || i >= m_shown.size() || (m_edits[i]->text() != m_shown[i] && keep[i]))
                 *FarmColumns(rs, i) = Q2S(m_edits[i]->text());
         const int provider = m_provider->currentData().toInt();
         if (missing || provider != m_shownProvider)

@@ -10,6 +10,7 @@
 
 class CHelpButton;
 class CVantoraDoc;
+struct CHerdSettings;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -41,12 +42,16 @@ protected:
 
 private:
     void OnUnitsClicked(int units);
+    // Settings the user changed that another user changed too since the sheet read them: the user
+    // chooses whose values are kept. False when the user goes back to the sheet.
+    bool ResolveChangesElsewhere(CHerdSettings& settings);
     QLineEdit* AddNumber(class QGridLayout* grid, int row, const char* label, int id);
 
     CVantoraDoc* m_document;
     QLineEdit* m_milkPrice;
     QLabel* m_milkPriceLabel;
-    std::vector<std::pair<QLineEdit*, int*>> m_numbers; // edit and the settings value it shows
+    std::vector<std::pair<QLineEdit*, int CHerdSettings::*>> m_numbers; // edit and the setting it shows
+    std::vector<const char*> m_numberLabels;
     QButtonGroup* m_identification;
     QButtonGroup* m_units;
     int m_shownUnits = 0;

@@ -33,6 +33,12 @@ QLabel* Heading(const char* text, QWidget* parent) {
     return label;
 }
 
+// The wizard's picture shows the kind of animals the herd will hold.
+void ShowSpeciesBanner(QWidget* page, bool goats) {
+    if (CWizardSheet* sheet = CWizardSheet::Of(page))
+        sheet->SetBannerImage(goats ? ":/icons/wizard-banner-goats.svg" : ":/icons/wizard-banner.svg");
+}
+
 QRadioButton* Choice(const char* text, const char* id, QButtonGroup* group, int value, QWidget* parent) {
     auto* button = new QRadioButton(text, parent);
     button->setObjectName(id);
@@ -58,6 +64,10 @@ CNewHerdWizardSpeciesPage::CNewHerdWizardSpeciesPage(QWidget* parent)
     layout->addWidget(Choice("Dairy &Goats", "goats", m_choices, 1, this));
     layout->addStretch();
     DoDataExchange(false);
+    connect(m_choices, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            ShowSpeciesBanner(this, id == 1);
+    });
 }
 
 void CNewHerdWizardSpeciesPage::DoDataExchange(bool save) {
@@ -70,6 +80,7 @@ void CNewHerdWizardSpeciesPage::DoDataExchange(bool save) {
 bool CNewHerdWizardSpeciesPage::OnSetActive() {
     if (CWizardSheet* sheet = CWizardSheet::Of(this))
         sheet->SetWizardButtons(PSWIZB_NEXT);
+    ShowSpeciesBanner(this, m_choices->checkedId() == 1);
     return true;
 }
 
@@ -212,7 +223,8 @@ bool CNewHerdWizardDataPage::OnSetActive() {
     if (m_choices->checkedId() < 0)
         DoDataExchange(false);
     if (CWizardSheet* sheet = CWizardSheet::Of(this)) {
-        sheet->SetWizardButtons(PSWIZB_FINISH);
+        // The user may still go back and change the name or the species.
+        sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
         sheet->SetFinishText(Translate("Finish"));
     }
     return true;
@@ -236,5 +248,6 @@ CNewHerdWizard::CNewHerdWizard(CVantoraDoc* document, QWidget* parent)
     AddPage(&m_namePage);
     AddPage(&m_dataPage);
     SetBannerImage(":/icons/wizard-banner.svg");
+    SetHelpTopic("NewHerdWizard");
     resize(640, 380);
 }

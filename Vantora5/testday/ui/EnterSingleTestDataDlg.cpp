@@ -8,6 +8,7 @@
 #include "model/HerdDocument.h"
 #include "model/HerdSettings.h"
 #include "platform/core/Profile.h"
+#include "platform/core/Text.h"
 #include "testday/TestDates.h"
 #include "testday/TestDaySave.h"
 #include "testday/ui/ConfirmationSound.h"
@@ -31,7 +32,7 @@ int s_lastTestID = -1;
 int s_lastMilking = -1;
 
 QString Number(double v) {
-    return QString::fromStdString(FormatText("%.2f", v));
+    return NumberText(v, 2);
 }
 
 QLineEdit* AddEdit(QGridLayout* grid, QWidget* parent, int row, const char* label, const char* id) {
@@ -269,22 +270,25 @@ void CEnterSingleTestDataDlg::OnModeChange() {
     const int mode = m_percent->isChecked() ? 1 : 0;
     if (mode == m_mode)
         return;
+    // The milk weight is read as Add reads it. One that is refused leaves the mode as it was:
+    // converted with a wrong weight, or emptied, the typed fat and protein would be lost.
+    double milk = 0;
+    if (!ReadMilkField(m_milk, milk)) {
+        (m_mode == 0 ? m_weights : m_percent)->setChecked(true);
+        return;
+    }
     m_mode = mode;
     SetModeLabels();
-    double milk = 0;
-    bool ok = false;
-    milk = QString(m_milk->text()).replace(',', '.').toDouble(&ok);
-    if (!ok || milk <= 0) {
+    if (milk <= 0) {
         m_fat->clear();
         m_protein->clear();
         return;
     }
-    for (QLineEdit* edit : {m_fat, m_protein}) {
-        bool given = false;
-        const double v = QString(edit->text()).replace(',', '.').toDouble(&given);
-        if (given)
-            edit->setText(Number(m_mode == 1 ? v * 100 / milk : v * milk / 100));
-    }
+    // A fat or protein that is no number stays as typed, for Add to refuse.
+    for (QLineEdit* edit : {m_fat, m_protein})
+        if (const auto v =
+                platform::ParseTypedNumber(edit->text().toStdString(), platform::InterfaceNumberMarks()))
+            edit->setText(Number(m_mode == 1 ? *v * 100 / milk : *v * milk / 100));
 }
 
 void CEnterSingleTestDataDlg::accept() {

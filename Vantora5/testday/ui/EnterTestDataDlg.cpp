@@ -46,6 +46,16 @@ std::string Weight(double v) {
     return v > 0 ? FormatText("%5.2f", v) : std::string("-");
 }
 
+// A fat or protein cell: its weight in the herd's unit, or its share of the milk in percent mode
+// ("-" without milk to share).
+std::string FatProteinCell(double pounds, double milkPounds, bool percent, bool metric) {
+    if (pounds <= 0)
+        return "-";
+    if (percent)
+        return milkPounds > 0 ? Weight(pounds * 100 / milkPounds) : std::string("-");
+    return Weight(PoundsToWeight(pounds, metric));
+}
+
 QPushButton* Button(QWidget* parent, const char* text, int id) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::number(id));
@@ -134,13 +144,8 @@ CEnterTestDataDlg::CEnterTestDataDlg(CHerdDocument* document, IHerdWindowService
     m_sound = new QCheckBox("Play sound when adding record.", this);
     m_sound->setObjectName("2041");
     layout->addWidget(m_sound);
-    QHBoxLayout* buttons = MakeButtonRow(m_help, "1368", "Close");
-    // One button closes; Add is the default.
-    if (auto* ok = findChild<QPushButton*>("1"))
-        ok->hide();
-    if (auto* close = findChild<QPushButton*>("2"))
-        close->setText("Close");
-    layout->addLayout(buttons);
+    // One button closes; Add is the default, so Enter in any entry field adds the row.
+    layout->addLayout(MakeButtonRow(m_help, "1368", nullptr, "Close"));
 
     connect(m_dates, &QComboBox::activated, this, &CEnterTestDataDlg::OnTestDateChanged);
     connect(m_milkings, &QComboBox::activated, this, &CEnterTestDataDlg::OnMilkingChanged);
@@ -190,8 +195,9 @@ bool CEnterTestDataDlg::OnInitDialog() {
     const std::string unit = " (" + Translate(IsMetric() ? "kg" : "lbs") + ")";
     m_list->InsertColumn(0, Translate("Barn Name/Nbr"), CVTListCtrl::kNumberThenText, 150);
     m_list->InsertColumn(1, Translate("Milk") + unit, CVTListCtrl::kDecimal, 90);
-    m_list->InsertColumn(2, Translate("Fat") + unit, CVTListCtrl::kDecimal, 90);
-    m_list->InsertColumn(3, Translate("Pro") + unit, CVTListCtrl::kDecimal, 90);
+    // Their headings follow the fat and protein mode (UpdateFatProteinLabels).
+    m_list->InsertColumn(2, "", CVTListCtrl::kDecimal, 90);
+    m_list->InsertColumn(3, "", CVTListCtrl::kDecimal, 90);
     m_list->InsertColumn(4, Translate("SCC"), CVTListCtrl::kWholeNumber, 70);
     m_list->InsertColumn(5, Translate("Time"), CVTListCtrl::kWholeNumber, 70);
     m_milkings->setEnabled(false);
@@ -299,14 +305,20 @@ void CEnterTestDataDlg::LoadList() {
         auto weight = [&](const char* column) {
             return rs.IsColumnNull(column) ? std::string("-") : Weight(PoundsToWeight(rs.GetDoubleValue(column), metric));
         };
+        const bool percent = m_percent->isChecked();
+        auto share = [&](const char* column) {
+            const double milk = rs.IsColumnNull("MilkQuantity") ? 0 : rs.GetDoubleValue("MilkQuantity");
+            return rs.IsColumnNull(column) ? std::string("-")
+                                           : FatProteinCell(rs.GetDoubleValue(column), milk, percent, metric);
+        };
         for (; !rs.IsEOF(); rs.MoveNext()) {
             auto* cow = m_document->GetObjectList().FindByID<CAnimal>(rs.GetLongValue("AnimalID"));
             if (!cow)
                 continue;
             const int item = InsertListItem(cow->GetPropertyValue("Barn Name", GetToday()), cow->GetID());
             m_list->SetItemText(item, 1, weight("MilkQuantity"));
-            m_list->SetItemText(item, 2, weight("FatQuantity"));
-            m_list->SetItemText(item, 3, weight("ProteinQuantity"));
+            m_list->SetItemText(item, 2, share("FatQuantity"));
+            m_list->SetItemText(item, 3, share("ProteinQuantity"));
             const std::string extra = rs.IsColumnNull("Extra") ? "-" : FormatText("%d", rs.GetLongValue("Extra"));
             m_list->SetItemText(item, milking ? 5 : 4, extra);
         }
@@ -340,13 +352,22 @@ void CEnterTestDataDlg::UpdateControls() {
 }
 
 void CEnterTestDataDlg::UpdateFatProteinLabels() {
-    if (m_weights->isChecked()) {
+    const bool weights = m_weights->isChecked();
+    if (weights) {
         m_fatLabel->setText(Q(Translate(IsMetric() ? "Fat Wt (kg)" : "Fat Wt (lbs)")));
         m_proteinLabel->setText(Q(Translate(IsMetric() ? "Pro Wt (kg)" : "Pro Wt (lbs)")));
     } else {
         m_fatLabel->setText(Q(Translate("Fat %")));
         m_proteinLabel->setText(Q(Translate("Pro %")));
     }
+    // The list shows fat and protein as they are typed: weights, or shares of the milk.
+    const std::string unit = " (" + Translate(IsMetric() ? "kg" : "lbs") + ")";
+    if (QTreeWidgetItem* heading = m_list->headerItem()) {
+        heading->setText(2, Q(weights ? Translate("Fat") + unit : Translate("Fat %")));
+        heading->setText(3, Q(weights ? Translate("Pro") + unit : Translate("Pro %")));
+    }
+    if (m_list->GetItemCount() > 0)
+        LoadList();
 }
 
 CAnimal* CEnterTestDataDlg::ListedAnimal(const QString& barnName) const {
@@ -416,8 +437,8 @@ void CEnterTestDataDlg::OnAdd() {
         const int item = InsertListItem(cow->GetPropertyValue("Barn Name", GetToday()), cow->GetID());
         const bool metric = IsMetric();
         m_list->SetItemText(item, 1, Weight(entry.milk));
-        m_list->SetItemText(item, 2, Weight(values.Fat > 0 ? PoundsToWeight(values.Fat, metric) : -1));
-        m_list->SetItemText(item, 3, Weight(values.Protein > 0 ? PoundsToWeight(values.Protein, metric) : -1));
+        m_list->SetItemText(item, 2, FatProteinCell(values.Fat, values.Milk, percent, metric));
+        m_list->SetItemText(item, 3, FatProteinCell(values.Protein, values.Milk, percent, metric));
         m_list->SetItemText(item, 4, values.SCC > 0 ? FormatText("%d", values.SCC) : "-");
         m_list->SetItemText(item, 5, values.MilkingTime > 0 ? FormatText("%d", values.MilkingTime) : "-");
         m_list->setCurrentItem(m_list->topLevelItem(item));

@@ -29,10 +29,12 @@
 namespace {
 
 // Column types of the grid control.
-enum { kWholeNumber = 1, kChoice = 4, kReadOnlyText = 7 };
+enum { kChoice = 4, kReadOnlyText = 7 };
 // Number cells keep a text that is no number, so OK can refuse it rather than take the cell for
 // an empty one.
-constexpr int kNumber = 2 | 0x0200;
+constexpr int kKeepTypedText = 0x0200;
+constexpr int kWholeNumber = 1 | kKeepTypedText;
+constexpr int kNumber = 2 | kKeepTypedText;
 
 const char* const kSccIndications[] = {"Normal", "Caution", "Warning", "Env Warning"};
 

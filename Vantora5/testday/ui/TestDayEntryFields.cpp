@@ -41,12 +41,16 @@ template <class Number> bool ReadOptional(QLineEdit* edit, Number& value) {
 }
 } // namespace
 
+bool ReadMilkField(QLineEdit* milk, double& value) {
+    // An empty milk weight is none: a cell count may be entered alone.
+    value = 0;
+    return milk->text().trimmed().isEmpty() || (ReadDecimalNumber(milk, value) && NotNegative(milk, value));
+}
+
 bool ReadTestDayFields(QLineEdit* milk, QLineEdit* fat, QLineEdit* protein, QLineEdit* scc, QLineEdit* time,
                        bool milking, TestDayEntry& entry) {
     entry = TestDayEntry();
-    // An empty milk weight is none: a cell count may be entered alone.
-    if (!milk->text().trimmed().isEmpty() &&
-        (!ReadDecimalNumber(milk, entry.milk) || !NotNegative(milk, entry.milk)))
+    if (!ReadMilkField(milk, entry.milk))
         return false;
     return ReadOptional(fat, entry.fat) && ReadOptional(protein, entry.protein) &&
            (milking || ReadOptional(scc, entry.scc)) && (!milking || ReadOptional(time, entry.time));

@@ -17,6 +17,8 @@ struct TestDayEntry {
     int time = -1;
 };
 
+// Reads the milk weight field as the fields below are read; an empty one reads 0.
+bool ReadMilkField(QLineEdit* milk, double& value);
 // Reads the fields; false after the field's own message about a value that is not a number, or
 // "The value is out of range." for one below 0, with the focus in that field. The cell count is
 // read for a day's entry, the milking time for a milking's.

@@ -104,16 +104,19 @@ void CBaseDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-QHBoxLayout* CBaseDialog::MakeButtonRow(CHelpButton*& help, const char* helpId, const char* okText) {
+QHBoxLayout* CBaseDialog::MakeButtonRow(CHelpButton*& help, const char* helpId, const char* okText,
+                                        const char* cancelText) {
     auto* row = new QHBoxLayout;
     help = new CHelpButton(this);
     help->setObjectName(helpId);
     row->addWidget(help);
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(okText, QDialogButtonBox::AcceptRole);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("2");
+    if (okText) {
+        auto* ok = buttons->addButton(okText, QDialogButtonBox::AcceptRole);
+        ok->setObjectName("1");
+        ok->setDefault(true);
+    }
+    buttons->addButton(cancelText, QDialogButtonBox::RejectRole)->setObjectName("2");
     row->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -48,8 +48,11 @@ public:
 
 protected:
     // The bottom row of a dialog: a help button (objectName helpId) on the left, then the default
-    // button (objectName "1", okText) and Cancel ("2"), wired to accept and reject.
-    QHBoxLayout* MakeButtonRow(CHelpButton*& help, const char* helpId, const char* okText = "OK");
+    // button (objectName "1", okText) and Cancel ("2", cancelText), wired to accept and reject. Without
+    // okText the row has no OK at all: a dialog whose own buttons do its work keeps its own default
+    // button, and Enter never meets a hidden one.
+    QHBoxLayout* MakeButtonRow(CHelpButton*& help, const char* helpId, const char* okText = "OK",
+                               const char* cancelText = "Cancel");
 
     // Runs once, before the dialog is first shown. Derived dialogs fill their controls and then call
     // the base, which translates the window; returns true.

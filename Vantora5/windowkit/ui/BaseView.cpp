@@ -1,9 +1,12 @@
 #include "windowkit/ui/BaseView.h"
 
 #include "database/Messages.h"
+#include "windowkit/ui/ChildFrame.h"
 #include "windowkit/ui/CommandIDs.h"
 #include "windowkit/ui/HerdWindowServices.h"
 #include "windowkit/ui/ViewTagReader.h"
+
+#include <QMdiSubWindow>
 
 namespace {
 IViewTagReader* g_tagReader = nullptr;
@@ -123,4 +126,13 @@ bool CBaseView::event(QEvent* event) {
         }
     }
     return QWidget::event(event);
+}
+
+void CBaseView::SetFrameTitle(const std::string& title) {
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+        frame->SetFrameTitle(title);
+    else if (QMdiSubWindow* other = GetParentFrame())
+        other->setWindowTitle(QString::fromStdString(title));
+    else
+        setWindowTitle(QString::fromStdString(title));
 }

@@ -42,6 +42,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // The fixed title of the view's frame, which the automatic title (the herd's name with ":n")
+    // does not replace; the view's own title when it has no frame.
+    void SetFrameTitle(const std::string& title);
     // Offers the new-animal dialog with the tag, writes the animal, tells the other views and opens
     // the animal's details.
     void AddAnimalWithTag(const std::string& tag);

@@ -5,6 +5,7 @@
 
 #include "database/Messages.h"
 #include "platform/core/Profile.h"
+#include "reports/HtmlText.h"
 #include "windowkit/ui/ChildFrame.h"
 #include "windowkit/ui/ImageLists.h"
 
@@ -20,6 +21,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -136,6 +138,13 @@ CBrowserView::CBrowserView(QWidget* parent) : QWidget(parent) {
         m_web->setUrl(QUrl("https://" + QString::fromStdString(host) + "/VT"));
     });
 
+    connect(m_web->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        // A web page that cannot be reached says so instead of staying blank.
+        const QString scheme = info.url().scheme();
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+            (scheme == "http" || scheme == "https"))
+            ShowLoadFailure(info.url(), info.errorString());
+    });
     connect(m_web, &QWebEngineView::urlChanged, this, [this] { UpdateNavigationState(); });
     connect(m_web, &QWebEngineView::loadFinished, this, [this](bool ok) {
         UpdateNavigationState();
@@ -182,6 +191,18 @@ void CBrowserView::ShowFile(platform::TemporaryFile page) {
     const std::string path = page.Path();
     ShowFile(path);
     m_ownedPage = std::move(page);
+}
+
+void CBrowserView::ShowLoadFailure(const QUrl& url, const QString& reason) {
+    const std::string text = FormatTranslated(
+        "The page %s could not be loaded (%s). Check the connection to the internet and try again.",
+        url.toString().toStdString().c_str(), reason.toStdString().c_str());
+    const std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+                             std::string("Vantora") +
+                             "</title></head><body style=\"font-family: sans-serif; margin: 12px\"><p>" +
+                             EscapeHTML(text) + "</p></body></html>";
+    // Shown in place of the page, which keeps its address for Back and a later try.
+    m_web->page()->setHtml(QString::fromStdString(page), url);
 }
 
 void CBrowserView::SetJavaScriptEnabled(bool enabled) {

@@ -86,6 +86,8 @@ private:
     void SaveAsHtml();
     void UpdateNavigationState();
     void RemovePage();
+    // The page that stands for a web page that could not be loaded, with the reason.
+    void ShowLoadFailure(const QUrl& url, const QString& reason);
 
     QWebEngineView* m_web = nullptr;
     QToolBar* m_toolbar = nullptr;

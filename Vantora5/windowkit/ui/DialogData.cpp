@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -21,6 +22,11 @@ std::string TextOf(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
+// A whole number as every number a user types is read.
+std::optional<long long> TypedWhole(const QLineEdit* edit) {
+    return platform::ParseTypedWhole(TextOf(edit), platform::InterfaceNumberMarks());
+}
+
 } // namespace
 
 void FocusControl(QLineEdit* edit) {
@@ -30,8 +36,13 @@ void FocusControl(QLineEdit* edit) {
     edit->selectAll();
 }
 
+QString NumberText(double value, int decimals) {
+    return QString::fromStdString(
+        platform::FormatTypedNumber(value, decimals, platform::InterfaceNumberMarks()));
+}
+
 bool ReadWholeNumber(QLineEdit* edit, int& value) {
-    const auto number = platform::ParseInt(TextOf(edit));
+    const auto number = TypedWhole(edit);
     if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
         return Refuse(edit, "Please enter an integer.");
     value = static_cast<int>(*number);
@@ -49,7 +60,7 @@ bool ReadWholeNumber(QLineEdit* edit, int& value, int minimum, int maximum) {
 }
 
 bool ReadUnsignedNumber(QLineEdit* edit, unsigned& value) {
-    const auto number = platform::ParseInt(TextOf(edit));
+    const auto number = TypedWhole(edit);
     if (!number || *number < 0 || *number > std::numeric_limits<unsigned>::max())
         return Refuse(edit, "Please enter a positive integer.");
     value = static_cast<unsigned>(*number);
@@ -57,7 +68,7 @@ bool ReadUnsignedNumber(QLineEdit* edit, unsigned& value) {
 }
 
 bool ReadDecimalNumber(QLineEdit* edit, double& value) {
-    const auto number = platform::ParseTypedNumber(TextOf(edit), InterfaceNumberMarks());
+    const auto number = platform::ParseTypedNumber(TextOf(edit), platform::InterfaceNumberMarks());
     if (!number || !std::isfinite(*number))
         return Refuse(edit, "Please enter a number.");
     value = *number;
@@ -80,7 +91,7 @@ bool ReadOptionalNumber(QLineEdit* edit, double& value, double minimum, double m
 }
 
 bool ReadCurrencyAmount(QLineEdit* edit, platform::Currency& value) {
-    const auto amount = platform::Currency::ParseTyped(TextOf(edit), InterfaceNumberMarks());
+    const auto amount = platform::Currency::ParseTyped(TextOf(edit), platform::InterfaceNumberMarks());
     if (!amount)
         return Refuse(edit, "Please enter a currency.");
     value = amount->IsNull() ? platform::Currency() : *amount;

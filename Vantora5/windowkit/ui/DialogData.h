@@ -11,13 +11,19 @@ namespace platform {
 class Currency;
 }
 
+// Numbers are read with the marks of the interface language, as every number a user types is
+// ("1,500" in English, "1.500,5" in Spanish); a number shown in an edit for typing is written with
+// them too (NumberText; decimals below 0: as few as show the value exactly), so the readers take it
+// back.
+QString NumberText(double value, int decimals);
+
 // A whole number: "Please enter an integer."; with limits, "Please enter an integer between %d and
 // %d." for a number outside them.
 bool ReadWholeNumber(QLineEdit* edit, int& value);
 bool ReadWholeNumber(QLineEdit* edit, int& value, int minimum, int maximum);
 // A whole number not below zero: "Please enter a positive integer.".
 bool ReadUnsignedNumber(QLineEdit* edit, unsigned& value);
-// A number with "." or, in a language that writes one, the decimal comma: "Please enter a number.".
+// A number: "Please enter a number.".
 bool ReadDecimalNumber(QLineEdit* edit, double& value);
 // A number that may be left out: an empty edit reads as -1; otherwise a number from minimum to
 // maximum ("Please enter a number between %d and %d.").

@@ -92,12 +92,19 @@ void CHelpButton::OnClicked() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_window = new CHelpDlg(nullptr);
+    // A window of the dialog's own: a modal dialog leaves it usable beside itself, it stays in front
+    // of the dialog, and it goes when the dialog does.
+    m_window = new CHelpDlg(dialog);
     QApplication::restoreOverrideCursor();
     if (dialog) {
         const QScreen* screen = dialog->screen() ? dialog->screen() : QApplication::primaryScreen();
-        if (screen)
-            m_window->setGeometry(PlaceBeside(dialog->frameGeometry(), screen->availableGeometry()));
+        if (screen) {
+            // Its frame, like the dialog's, lies inside the work area.
+            const QRect frame = dialog->frameGeometry(), inner = dialog->geometry();
+            const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
+            m_window->setGeometry(PlaceBeside(frame, screen->availableGeometry()).marginsRemoved(margins));
+        }
     }
     m_window->setWindowTitle(QString::fromStdString(FormatTranslated("Help on %s", title.c_str())));
     const std::string page = FindHelpPage(m_topic, GetInterfaceLanguage());

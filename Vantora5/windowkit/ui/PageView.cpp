@@ -37,15 +37,6 @@ CPageView::~CPageView() {
     m_web = nullptr;
 }
 
-void CPageView::SetFrameTitle(const std::string& title) {
-    if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
-        frame->SetFrameTitle(title);
-    else if (QMdiSubWindow* other = GetParentFrame())
-        other->setWindowTitle(QString::fromStdString(title));
-    else
-        setWindowTitle(QString::fromStdString(title));
-}
-
 void CPageView::ShowPage(platform::TemporaryFile page) {
     m_page = std::move(page);
     if (m_page.IsValid())

@@ -29,8 +29,6 @@ public:
     QToolBar* GetToolBar() const { return m_toolbar; }
 
 protected:
-    // The fixed title of the view's frame.
-    void SetFrameTitle(const std::string& title);
     // Shows the page and owns it from now on; the page shown before goes.
     void ShowPage(platform::TemporaryFile page);
     void UpdateToolBar();

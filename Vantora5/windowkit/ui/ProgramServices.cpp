@@ -1,6 +1,6 @@
 #include "windowkit/ui/ProgramServices.h"
 
-#include "database/HerdInUse.h"
+#include "platform/core/HerdInUse.h"
 
 namespace {
 IProgramServices* g_services = nullptr;
@@ -17,5 +17,5 @@ IProgramServices* GetProgramServices() {
 bool IsHerdOpen(const std::string& path) {
     // A herd of this program may have let go of its file for a while (multi-user mode, a backup);
     // another copy of the program is seen by the mark its connection holds on the file.
-    return (g_services && g_services->HasHerdOpen(path)) || IsHerdFileInUse(path);
+    return (g_services && g_services->HasHerdOpen(path)) || platform::IsHerdFileInUse(path);
 }

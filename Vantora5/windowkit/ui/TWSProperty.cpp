@@ -132,6 +132,9 @@ void CTWSProperty::SetRelationship(long row, short relationship) {
 QVariant CTWSProperty::GetValue(long row) const {
     return Control().GetValue(row);
 }
+QString CTWSProperty::GetTypedText(long row) const {
+    return Control().GetTypedText(row);
+}
 void CTWSProperty::SetValue(long row, const QVariant& value) {
     Control().SetValue(row, value);
 }

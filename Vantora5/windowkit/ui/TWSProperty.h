@@ -52,6 +52,8 @@ public:
     // value; callers treat it as empty.
     QVariant GetValue(long row) const;
     void SetValue(long row, const QVariant& value);
+    // What was typed into a whole-number row that is no whole number; empty otherwise.
+    QString GetTypedText(long row) const;
     long GetType(long row) const;
     std::int32_t GetItemData(long row) const;
     void SetItemData(long row, std::int32_t data);

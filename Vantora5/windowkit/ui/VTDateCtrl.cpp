@@ -1,5 +1,9 @@
 #include "windowkit/ui/VTDateCtrl.h"
 
+#include "database/Messages.h"
+#include "platform/core/TypedDate.h"
+#include "platform/ui/TypedDateEntry.h"
+
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -13,6 +17,7 @@ CVTDateCtrl::CVTDateCtrl(QWidget* parent, bool allowEmpty) : QWidget(parent) {
     m_check = new QCheckBox(this);
     m_check->setObjectName("empty");
     m_picker = new QDateTimeEdit(QDate::currentDate(), this);
+    m_picker->setDisplayFormat(platform::ShortDateFormat());
     m_picker->setCalendarPopup(true);
     m_picker->setMinimumDate(QDate(1601, 1, 1));
     m_picker->setMaximumDate(QDate(9999, 12, 31));
@@ -28,6 +33,12 @@ CVTDateCtrl::CVTDateCtrl(QWidget* parent, bool allowEmpty) : QWidget(parent) {
         Notify();
     });
     m_picker->installEventFilter(this);
+    m_typed = new platform::TypedDateEntry(m_picker);
+    connect(m_typed, &platform::TypedDateEntry::refused, this, [this] {
+        const QString example = m_picker->locale().toString(QDate::currentDate(), m_picker->displayFormat());
+        ShowMessageText(FormatTranslated("Please enter a date such as %s.", example.toStdString().c_str()),
+                        platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    });
     if (QCalendarWidget* calendar = m_picker->calendarWidget())
         calendar->window()->installEventFilter(this);
 }

@@ -4,13 +4,18 @@
 // signals dateChanged whenever its date may have changed: the date changed, the empty check box
 // was toggled, the calendar closed, or a key other than the four arrows was pressed (before the
 // picker handles the key). Its owner reads the date again at each signal. Setting the date from
-// code does not signal.
+// code does not signal. A date typed whole in the short form of the interface language ("1/15/2023",
+// "15/01/23") becomes that date as the user leaves the field; text that is no date is refused with a
+// message and stays in the field until mended.
 #include "platform/core/DateTime.h"
 
 #include <QWidget>
 
 class QCheckBox;
 class QDateTimeEdit;
+namespace platform {
+class TypedDateEntry;
+}
 
 class CVTDateCtrl : public QWidget {
     Q_OBJECT
@@ -30,6 +35,7 @@ public:
 
     QDateTimeEdit* GetPicker() const { return m_picker; }
     QCheckBox* GetCheckBox() const { return m_check; }
+    platform::TypedDateEntry* GetTypedEntry() const { return m_typed; }
 
 signals:
     void dateChanged();
@@ -42,6 +48,7 @@ private:
 
     QCheckBox* m_check;
     QDateTimeEdit* m_picker;
+    platform::TypedDateEntry* m_typed;
     bool m_allowEmpty = false;
     bool m_settingFromCode = false;
 };

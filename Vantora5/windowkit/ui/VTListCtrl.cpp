@@ -345,7 +345,10 @@ void CVTListCtrl::SortByColumn(int column, bool descending) {
     rows.reserve(static_cast<size_t>(topLevelItemCount()));
     for (int r = 0; r < topLevelItemCount(); ++r)
         rows.push_back({topLevelItem(r)->text(column).toStdString(), topLevelItem(r)});
+    // Rows without a value (an empty cell) come last whichever way the column is sorted.
     std::stable_sort(rows.begin(), rows.end(), [&](const Entry& a, const Entry& b) {
+        if (type != kNoOrder && a.text.empty() != b.text.empty())
+            return b.text.empty();
         const int c = CompareCells(a.text, b.text, type);
         return descending ? c > 0 : c < 0;
     });

@@ -64,7 +64,8 @@ public:
     bool IsSubItemLink(int row, int column) const;
 
     // Sorts the rows by the column's type; every cell's text, colour, link and data and the row's
-    // own data move with their row. Rows that compare equal keep their order.
+    // own data move with their row. Rows that compare equal keep their order; rows whose cell is
+    // empty (no value) come last in both directions.
     void SortByColumn(int column, bool descending);
     int GetSortColumn() const { return m_sortColumn; }
     bool IsSortDescending() const { return m_descending; }

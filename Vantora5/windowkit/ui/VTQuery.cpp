@@ -77,6 +77,9 @@ long CVTQuery::AddField(long fieldDefID, short op, const QVariant& value, bool s
 QVariant CVTQuery::GetFieldValue(long fieldIndex) {
     return Automation().GetFieldValue(fieldIndex);
 }
+QString CVTQuery::GetFieldTypedText(long fieldIndex) {
+    return Automation().GetFieldTypedText(fieldIndex);
+}
 
 long CVTQuery::SetField(long fieldIndex, long fieldDefID, short op, const QVariant& value, bool show) {
     return Automation().SetField(fieldIndex, fieldDefID, op, value, show);

@@ -31,6 +31,7 @@ public:
     long DeleteField(long fieldIndex);
     long AddField(long fieldDefID, short op, const QVariant& value, bool show);
     QVariant GetFieldValue(long fieldIndex);
+    QString GetFieldTypedText(long fieldIndex);
     long SetField(long fieldIndex, long fieldDefID, short op, const QVariant& value, bool show);
     long InsertFieldDef(const std::string& fieldName, long index, short fieldType,
                         const std::string& unitsOrEnumString);

@@ -2,6 +2,7 @@
 
 #include "database/Messages.h"
 #include "windowkit/ui/BasePropertyPage.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@ CWizardSheet::CWizardSheet(const std::string& caption, QWidget* parent) : CBaseD
     setWindowTitle(QString::fromStdString(caption));
     m_stack = new QStackedWidget(this);
     m_banner = new QLabel(this);
+    m_banner->setObjectName("banner");
     m_banner->hide();
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -29,7 +31,10 @@ CWizardSheet::CWizardSheet(const std::string& caption, QWidget* parent) : CBaseD
     m_finish->setObjectName(QString::number(ID_WIZFINISH));
     m_cancel = new QPushButton("Cancel", this);
     m_cancel->setObjectName("2");
+    m_help = new CHelpButton(this);
+    m_help->hide();
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_help);
     buttons->addStretch();
     buttons->addWidget(m_back);
     buttons->addWidget(m_next);
@@ -101,6 +106,11 @@ void CWizardSheet::SetActivePage(int index) {
 
 void CWizardSheet::ShowCancelButton(bool show) {
     m_cancel->setVisible(show);
+}
+
+void CWizardSheet::SetHelpTopic(const std::string& topic) {
+    m_help->SetHelpTopic(topic);
+    m_help->setVisible(!topic.empty());
 }
 
 bool CWizardSheet::OnInitDialog() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CBasePropertyPage;
+class CHelpButton;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -40,6 +41,9 @@ public:
     // Makes a page current without the checks of the page in front (a wizard that skips pages).
     void SetActivePage(int index);
     void ShowCancelButton(bool show);
+    // The help button below the pages, on the wizard's topic; a wizard without one shows none.
+    void SetHelpTopic(const std::string& topic);
+    CHelpButton* GetHelpButton() const { return m_help; }
 
     // The sheet a page is shown in, or none.
     static CWizardSheet* Of(QWidget* page);
@@ -61,4 +65,5 @@ private:
     QPushButton* m_next = nullptr;
     QPushButton* m_finish = nullptr;
     QPushButton* m_cancel = nullptr;
+    CHelpButton* m_help = nullptr;
 };

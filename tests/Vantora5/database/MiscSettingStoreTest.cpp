@@ -49,7 +49,7 @@ TEST(MiscSettingStore, FailuresAreReportedAndLoseNothing) {
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[0].text, "Unable to set setting SortRightCount:\ndatabase is locked");
     EXPECT_EQ(messages.messages[1].text, "Unable to get setting SortRightCount:\ndatabase is locked");
-    EXPECT_EQ(messages.messages[0].caption, "Vantora5");
+    EXPECT_EQ(messages.messages[0].caption, "Vantora");
     EXPECT_EQ(store.GetInt("SortRightCount", -1), 9);
     EXPECT_FALSE(db.IsInTransaction());
 }

@@ -15,6 +15,8 @@
 #include "reports/Report2.h"
 #include "reports/StandardChart.h"
 
+#include "support/OtherCopies.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -427,6 +429,46 @@ TEST_F(DocumentServicesTest, NewDocumentRunsTheWizardAndRemembersTheFirstHerd) {
     host.wizardAnswer = false;
     CVantoraDoc cancelled(&host);
     EXPECT_FALSE(cancelled.OnNewDocument());
+}
+
+// File > New over a herd left by a crash: the journal of the old herd never reaches the new one,
+// which opens whole with only the template's rows. Over a herd another copy of the program holds
+// open, nothing is written.
+TEST_F(DocumentServicesTest, NewHerdOverAHerdLeftByACrash) {
+    const std::string path = MakeHerdFile(folder, "Cows.hrdx",
+                                          "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed) "
+                                          "VALUES (1, 'Old Daisy', 4, 'F', 0);");
+    const std::string fresh = folder.Path("fresh.src");
+    ASSERT_TRUE(CreateHerdFileFromTemplate(fresh, 1, kEnglish, false));
+    const std::string templateAnimals = ReadValue(fresh, "SELECT COUNT(*) FROM Animal");
+    host.newHerd.folder = folder.Path("");
+    host.newHerd.herdFilePath = path;
+    host.newHerd.species = 1;
+    host.newHerd.dataChoice = 3;
+    {
+        const std::string before = FileBytes(path);
+        HerdHeldByAnotherCopy other(path);
+        ASSERT_TRUE(other.IsHolding());
+        CVantoraDoc d(&host);
+        EXPECT_FALSE(d.OnNewDocument());
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Cannot create new herd file " + path +
+                                                             ": The herd database " + path +
+                                                             " is open in another copy of Vantora.  Close it "
+                                                             "there and try again."});
+        EXPECT_EQ(FileBytes(path), before);
+    }
+    messages.messages.clear();
+    LeaveCrashedWrite(path);
+    ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+    {
+        CVantoraDoc d(&host);
+        ASSERT_TRUE(d.OnNewDocument());
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_EQ(d.GetObjectList().FindByID<CAnimal>(1), nullptr);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    EXPECT_EQ(ReadValue(path, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(ReadValue(path, "SELECT COUNT(*) FROM Animal"), templateAnimals);
 }
 
 // --- Closing and the backup reminder ---------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 
+#include "database/TranslationMap.h"
 #include "database/VTDatabase.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Protect.h"
@@ -41,6 +42,7 @@ public:
     void SetHerdFolder(const std::string& f) override { herdFolder = f; }
     void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
     void PostQuit() override { quitPosted = true; }
+    void BringMainWindowForward() override { ++broughtForward; }
     bool RunNewHerdWizard(int preset, NewHerdRequest& request) override {
         presetDataChoice = preset;
         if (!wizardAnswer)
@@ -75,6 +77,7 @@ public:
     std::string herdFolder;
     std::vector<std::string> statusTexts;
     bool quitPosted = false;
+    int broughtForward = 0;
     bool wizardAnswer = true;
     int presetDataChoice = -1;
     NewHerdRequest newHerd;
@@ -95,6 +98,28 @@ protected:
     TempFolder settingsFolder;
     MessageRecorder messages;
     ScriptedDocHost host;
+};
+
+// A document test under the program's translation database, in a language of the test's choice;
+// English again when the test ends.
+class LanguageTestBase : public DocumentTestBase {
+protected:
+    void SetUp() override {
+        const std::string translations = folder.Path("TranslationDB.langdb");
+        WriteResourceFile(387, "DB", translations);
+        ASSERT_TRUE(map.Open(translations, nullptr));
+        SetTranslationMap(&map);
+    }
+    void TearDown() override {
+        SetInterfaceLanguage(kEnglish);
+        SetTranslationMap(nullptr);
+    }
+    // The interface language from now on, with no translation of another language kept.
+    void UseLanguage(int language) {
+        SetInterfaceLanguage(language);
+        map.RemoveAll();
+    }
+    CTranslationMap map;
 };
 
 } // namespace vttest

@@ -148,6 +148,32 @@ TEST_F(Recording, ChecksRefuseWithTheirMessageAndWriteNothing) {
              r.Arguments = {{2, "two"}};
          },
          "Please enter an integer value for 'Number of Live Young'.", EventField::Argument, 0},
+        {"whole number not a number on a reminder",
+         [](auto& r) {
+             r.EventTypeID = kCalving;
+             r.Reminder = true;
+             r.Arguments = {{2, "2x"}};
+         },
+         "Please enter an integer value for 'Number of Live Young'.", EventField::Argument, 0},
+        {"decimal sign alone",
+         [](auto& r) {
+             r.EventTypeID = kBSTInjection;
+             r.Arguments = {{53, "-"}};
+         },
+         "Please enter a floating point value for 'Dosage'.", EventField::Argument, 0},
+        {"decimal comma in English",
+         [](auto& r) {
+             r.EventTypeID = kBSTInjection;
+             r.Arguments = {{53, "2,5"}};
+         },
+         "Please enter a floating point value for 'Dosage'.", EventField::Argument, 0},
+        {"decimal that reads two ways in Spanish",
+         [](auto& r) {
+             r.EventTypeID = kBSTInjection;
+             r.Marks = platform::kCommaDecimal;
+             r.Arguments = {{53, "1.000"}};
+         },
+         "Please enter a floating point value for 'Dosage'.", EventField::Argument, 0},
         {"whole number out of range",
          [](auto& r) {
              r.EventTypeID = kCalving;
@@ -223,10 +249,10 @@ TEST_F(Recording, ChecksRefuseWithTheirMessageAndWriteNothing) {
 }
 
 TEST_F(Recording, ValuesThatPassTheChecksAreStoredAsTheirTypeGivesThem) {
-    // A reminder enforces no required argument; a whole number that is not one is stored empty.
+    // A reminder enforces no required argument.
     CEventRecordRequest reminder = Request(kCalving, {kAnn});
     reminder.Reminder = true;
-    reminder.Arguments = {{2, "two"}};
+    reminder.Arguments = {{2, ""}};
     reminder.OperatorID = 2000001;
     reminder.Notes = std::string(60, 'n');
     ASSERT_TRUE(Save(reminder).Saved);
@@ -240,17 +266,25 @@ TEST_F(Recording, ValuesThatPassTheChecksAreStoredAsTheirTypeGivesThem) {
     EXPECT_EQ(Value("SELECT GroupID FROM GroupMembership WHERE ObjectID = 1"), "58");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Event"), "11");
 
-    for (const char* dosage : {"-1.5", "5.", "10"}) {
-        SCOPED_TRACE(dosage);
+    // Numbers are stored with "." as decimal point, as the user's language wrote them.
+    struct Dosage {
+        const char* typed;
+        platform::NumberMarks marks;
+    };
+    for (const Dosage& dosage :
+         {Dosage{"-1.5", platform::kPointDecimal}, Dosage{"5.", platform::kPointDecimal},
+          Dosage{"10", platform::kPointDecimal}, Dosage{"2,25", platform::kCommaDecimal},
+          Dosage{"0.5", platform::kCommaDecimal}}) {
+        SCOPED_TRACE(dosage.typed);
         CEventRecordRequest r = Request(kBSTInjection, {kBea});
-        r.Arguments = {{53, dosage}};
-        r.Arguments[53] = dosage;
-        if (std::string(dosage) == "-1.5")
+        r.Marks = dosage.marks;
+        r.Arguments = {{53, dosage.typed}};
+        if (std::string(dosage.typed) == "-1.5")
             Type(kBSTInjection)->GetArg(0)->MinValFloat = -2;
         ASSERT_TRUE(Save(r).Saved);
     }
     EXPECT_EQ(Read("SELECT ArgValue FROM EventArg WHERE EventTypeArgID = 53 ORDER BY EventID"),
-              (Rows{{"-1.5"}, {"5."}, {"10"}}));
+              (Rows{{"-1.5"}, {"5"}, {"10"}, {"2.25"}, {"0.5"}}));
 }
 
 TEST_F(Recording, SettlementByDeleteRemindersWithinAtItsBoundary) {
@@ -540,7 +574,7 @@ TEST_F(Recording, ConvertingRemindersTurnsTheRowsIntoEvents) {
     r.Date = kDay;
     r.OperatorID = 2000001;
     r.Cost = "12,50";
-    r.CostMarks = platform::kCommaDecimal; // typed in a language that writes the decimal comma
+    r.Marks = platform::kCommaDecimal; // typed in a language that writes the decimal comma
     r.Arguments = {{67, "Yes"}};
     r.Reminders = {{"Post-Partum Check", kDay.AddDays(5)}};
     const CEventRecordResult result = Save(r);
@@ -731,6 +765,23 @@ TEST_F(Recording, TheWindowsAnswerThroughMessageBoxesUnlessTheyShowDialogs) {
     EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Question);
     EXPECT_EQ(boxes.messages[1].buttons, platform::MsgButtons::YesNoCancel);
     EXPECT_EQ(boxes.messages[2].text, "Please select an event type.");
-    EXPECT_EQ(boxes.messages[2].caption, "Vantora5");
+    EXPECT_EQ(boxes.messages[2].caption, "Vantora");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Event"), "10");
+}
+
+// Answers that record every refused animal anyway (an import's, a download's) are asked nothing:
+// Eve, not to be bred, is recorded without a question. Answers decided per animal are asked as
+// before: bred now, she is asked about again.
+TEST_F(Recording, AnswersThatRecordEveryAnimalAreAskedNothing) {
+    ASSERT_TRUE(answers.RecordsEveryAnimal());
+    ASSERT_TRUE(Save(Request(kBreeding, {kEve})).Saved);
+    EXPECT_TRUE(answers.questions.empty());
+    EXPECT_EQ("1", Value("SELECT COUNT(*) FROM Event WHERE AnimalID = 5 AND EventTypeID = 3000002"));
+    answers.eligibilityAnswers = {platform::IDYES};
+    EXPECT_FALSE(answers.RecordsEveryAnimal());
+    ASSERT_TRUE(Save(Request(kBreeding, {kEve})).Saved);
+    EXPECT_EQ((std::vector<std::string>{"Eve:\nThis animal is already bred.\nDo you want to add this event "
+                                        "anyway?"}),
+              answers.questions);
+    EXPECT_EQ("2", Value("SELECT COUNT(*) FROM Event WHERE AnimalID = 5 AND EventTypeID = 3000002"));
 }

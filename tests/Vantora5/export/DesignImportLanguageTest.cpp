@@ -22,23 +22,8 @@ const char* kHerd =
     " (1000050, 1, 'Lactation Status', 1, 'Fresca', 1, 0, 0),"
     " (1000050, 2, 'Última fecha de Calving', 6, 'D-30', 1, 0, -1);\n";
 
-class DesignImportLanguage : public DocumentTestBase {
+class DesignImportLanguage : public LanguageTestBase {
 protected:
-    void SetUp() override {
-        const std::string translations = folder.Path("TranslationDB.langdb");
-        WriteResourceFile(387, "DB", translations);
-        ASSERT_TRUE(map.Open(translations, nullptr));
-        SetTranslationMap(&map);
-    }
-    void TearDown() override {
-        SetInterfaceLanguage(kEnglish);
-        SetTranslationMap(nullptr);
-    }
-    void UseLanguage(int language) {
-        SetInterfaceLanguage(language);
-        map.RemoveAll();
-    }
-    CTranslationMap map;
     std::string designFile = folder.Path("designs.vtd");
 };
 

@@ -180,8 +180,10 @@ TEST_F(ExportDataTest, Failures) {
 
     const std::string blocked = folder.Path("missing/VT2PS.csv");
     EXPECT_FALSE(exporter.Export(blocked, CExportData::kParlourServerFile));
-    EXPECT_EQ(exporter.GetErrorText(), "The file " + blocked + " could not be created.");
-    EXPECT_EQ(exporter.log.back(), "2 The file " + blocked + " could not be created.");
+    EXPECT_EQ(exporter.GetErrorText(),
+              "The file " + blocked + " could not be created.\nNo such file or directory");
+    EXPECT_EQ(exporter.log.back(),
+              "2 The file " + blocked + " could not be created.\nNo such file or directory");
 
     // A sort list that is gone is simply not used.
     exporter.m_nSortRightCheckListID = 4242;

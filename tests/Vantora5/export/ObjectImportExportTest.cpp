@@ -7,6 +7,7 @@
 #include "database/VTRecordSet.h"
 #include "events/ProtocolType.h"
 #include "model/EventType.h"
+#include "platform/core/MessageSink.h"
 #include "platform/core/PrivateProfile.h"
 #include "reports/Query.h"
 #include "reports/Report2.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace vttest;
@@ -307,13 +309,93 @@ TEST_F(DesignExchangeTest, AFailingDesignLeavesNoRowsAndTheRunGoesOn) {
     CObjectImportExport importer(designFile, b.get());
     importer.SetTargetGroupsFromDocument();
     std::vector<std::pair<Kind, std::string>> failed;
+    // The chart's own message waits until the run's transaction has ended: none is shown while the
+    // herd file is held.
+    std::vector<std::pair<std::string, bool>> shown;
+    platform::MessageSink previous = platform::SetMessageSink([&](const platform::MessageRequest& request) {
+        shown.emplace_back(request.text, b->GetDatabase()->IsInTransaction());
+        return int(platform::IDOK);
+    });
     EXPECT_EQ(importer.RunImport(AllDesigns(), failed), 5);
+    platform::SetMessageSink(std::move(previous));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first.rfind("Unable to save standard chart:\n", 0), 0u) << shown[0].first;
+    EXPECT_FALSE(shown[0].second);
     EXPECT_EQ(failed, (std::vector<std::pair<Kind, std::string>>{{Kind::kChartKind, "Trim Chart"}}));
     EXPECT_EQ(Rows(*b, "SELECT COUNT(*) AS r FROM StandardChart"), std::vector<std::string>{"0"});
     EXPECT_EQ(Rows(*b, "SELECT COUNT(*) AS r FROM StandardChartLine"), std::vector<std::string>{"0"});
     EXPECT_EQ(b->GetObjectList().FindByProperty<CStandardChart>("Chart Name", "Trim Chart", GetToday()),
               nullptr);
     EXPECT_NE(b->GetObjectList().FindByProperty<CReport2>("Report Name", "Trim Report", GetToday()), nullptr);
+}
+
+// A section cut right after a key its writer always follows with others (the file ends there) is
+// damaged however few of its counts it still holds: the herd's design of that name stays as it was
+// (the built-in Calving stays undeletable), nothing the design depends on is brought in, and the
+// design is named once.
+TEST_F(DesignExchangeTest, ASectionCutAfterAnyOfItsKeysNeverReplacesTheHerdsDesign) {
+    auto a = Open("a.hrdx", kHerdA);
+    {
+        CObjectImportExport exporter(designFile, a.get());
+        for (int id : {7000050, 6000050, 10000050, 1000050, 3000100})
+            ASSERT_TRUE(exporter.ExportObject(a->GetObjectList().FindByID(id)));
+        exporter.ExportEventType(a->GetObjectList().FindByID<CEventType>(3000006), true);
+        std::string error;
+        ASSERT_TRUE(exporter.SaveFile(error)) << error;
+    }
+    const std::string whole = FileBytes(designFile);
+    const char* const tables =
+        "SELECT (SELECT group_concat(EventTypeID || EventName || CanDelete || DeleteRemindersWithin, ';') "
+        "FROM "
+        "EventType) || '/' || (SELECT COUNT(*) FROM EventTypeArg) || '/' || (SELECT group_concat(QueryID || "
+        "Description, ';') FROM Query) || '/' || (SELECT group_concat(FieldName || ':' || IFNULL(Value, ''), "
+        "';') FROM QueryField) || '/' || (SELECT group_concat(ChartName || XAxisProperty || YAxisMaxValue, "
+        "';') "
+        "FROM StandardChart) || '/' || (SELECT COUNT(*) FROM StandardChartLine) || '/' || (SELECT COUNT(*) "
+        "FROM "
+        "StandardChartData) || '/' || (SELECT COUNT(*) FROM GroupMembership) AS r";
+    struct Case {
+        Kind kind;
+        const char* design;
+        const char* section;
+        const char* cutAfter;
+    };
+    for (const Case& c : {Case{Kind::kListKind, "Lame Cows", "ListName=Lame Cows", "OverwriteExisting="},
+                          Case{Kind::kChartKind, "Trim Chart", "[Chart1]", "ChartName="},
+                          Case{Kind::kEventTypeKind, "Calving", "EventName=Calving", "EventName="}}) {
+        SCOPED_TRACE(c.design);
+        const size_t section = whole.find(c.section);
+        ASSERT_NE(section, std::string::npos);
+        const size_t line = whole.find(c.cutAfter, section);
+        ASSERT_NE(line, std::string::npos);
+        {
+            std::ofstream out(designFile, std::ios::binary | std::ios::trunc);
+            out << whole.substr(0, whole.find("\r\n", line) + 2);
+        }
+        auto b =
+            Open("b.hrdx",
+                 std::string(kHerdB) +
+                     "INSERT INTO Query (QueryID, Description, AutoRefresh) VALUES (1000060, 'Lame Cows', 1);"
+                     "INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, ORInd,"
+                     " SortCode) VALUES (1000060, 0, 'Barn Name', 1, 'Bess', 1, 0, 0);"
+                     "INSERT INTO StandardChart VALUES (7000060, 'Trim Chart', 'Age', 'Months', 0, 24,"
+                     " 'Weight', 'Kg', 0, 650, -1, 0);"
+                     "INSERT INTO StandardChartLine VALUES (7000060, 0, 'Mine', 255);"
+                     "INSERT INTO StandardChartData VALUES (7000060, 0, 0, 2, 60);");
+        const std::vector<std::string> before = Rows(*b, tables);
+        CObjectImportExport importer(designFile, b.get());
+        importer.SetTargetGroupsFromDocument();
+        ASSERT_GE(importer.Find(c.kind, c.design), 0);
+        EXPECT_TRUE(importer.IsDamaged(c.kind, importer.Find(c.kind, c.design)));
+        std::vector<std::pair<Kind, std::string>> failed;
+        EXPECT_EQ(importer.RunImport({{c.kind, c.design}}, failed), 0);
+        EXPECT_TRUE(failed.empty());
+        EXPECT_EQ(importer.GetDamaged(), (std::vector<std::pair<Kind, std::string>>{{c.kind, c.design}}));
+        EXPECT_EQ(Rows(*b, tables), before);
+        EXPECT_EQ(b->GetObjectList().FindByID<CEventType>(3000006)->CanDelete, 0);
+        b.reset();
+        std::filesystem::remove(folder.Path("b.hrdx"));
+    }
 }
 
 TEST_F(DesignExchangeTest, ACycleOfExpectedEventsExportsFromEitherEnd) {

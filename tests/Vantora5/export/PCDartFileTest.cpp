@@ -236,7 +236,7 @@ TEST_F(PCDartFileTest, AStopOrAFailureLeavesThePreviousFile) {
     std::string error;
     const std::string blocked = folder.Path("missing/PCD-DAT.001");
     EXPECT_EQ(failed.Write(blocked, error), CPCDartFile::Result::Failed);
-    EXPECT_EQ(error, "Vantora is unable to create the file " + blocked);
+    EXPECT_EQ(error, "Vantora is unable to create the file " + blocked + "\nNo such file or directory");
 }
 
 // A file that cannot be written stores no computer number: Heidi, identified to PC-DART in the run,

@@ -113,7 +113,7 @@ TEST_F(StandardSendFileTest, AStopOrAFailureLeavesThePreviousFile) {
     std::string error;
     const std::string blocked = folder.Path("missing/x.ssf");
     EXPECT_EQ(writer.Write(blocked, error), CStandardSendFile::Result::Failed);
-    EXPECT_EQ(error, "Vantora is unable to create the file " + blocked);
+    EXPECT_EQ(error, "Vantora is unable to create the file " + blocked + "\nNo such file or directory");
 }
 
 TEST_F(StandardSendFileTest, AFullDiskFailsTheRunAndKeepsThePreviousFile) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -409,12 +410,27 @@ TEST_F(Importing, PedigreeAndExitFollowTheFile) {
                          r.CullDate.Set(DateTime(2024, 5, 1));
                          r.CullReason.Set(3);
                          r.CullNotes.Set("Lame");
+                     }),
+                     // New animals that left: placed among the animals that left, whose exit the
+                     // file's then overwrites as far as it goes.
+                     Record([](auto& r) {
+                         r.ComputerNumber.Set(70);
+                         r.CullDate.Set(DateTime(2024, 5, 2));
+                     }),
+                     Record([](auto& r) {
+                         r.ComputerNumber.Set(71);
+                         r.CullDate.Set(DateTime(2024, 5, 3));
+                         r.CullReason.Set(7);
+                         r.CullNotes.Set("Sold");
                      })}));
-    EXPECT_EQ(
-        (Rows{{"1", "NULL", "NULL", "58"},
-              {"2", "20240501000000", "Lame", std::to_string(doc->GetNotInHerdGroupID())}}),
-        Read("SELECT AnimalID, ExitDate, ExitNotes, GroupID FROM Animal JOIN GroupMembership ON ObjectID = "
-             "AnimalID WHERE AnimalID <= 2 ORDER BY AnimalID"));
+    const std::string left = std::to_string(doc->GetNotInHerdGroupID());
+    EXPECT_EQ((Rows{{"10", "NULL", "NULL", "NULL", "58"},
+                    {"20", "20240501000000", "3", "Lame", left},
+                    {"70", "20240502000000", "-1", "Moved to inactive group", left},
+                    {"71", "20240503000000", "7", "Sold", left}}),
+              Read("SELECT ComputerNumber, ExitDate, ExitReason, ExitNotes, GroupID FROM Animal JOIN "
+                   "GroupMembership ON ObjectID = AnimalID WHERE ComputerNumber IN (10, 20, 70, 71) ORDER BY "
+                   "ComputerNumber"));
 }
 
 // String and group numbers place animals in groups directly below the animal root: a new animal's
@@ -638,33 +654,54 @@ TEST_F(Importing, AFileThatIsNotTextIsRefusedNamingTheFormat) {
         for (const auto& [name, bytes] : {std::pair{"random.dat", random}, std::pair{"utf16.txt", utf16}}) {
             std::ofstream(folder.Path(name), std::ios::binary) << bytes;
             EXPECT_FALSE(engine->ImportFiles({folder.Path(name)}, code)) << format << " " << name;
-            EXPECT_EQ(std::string("The file ") + name + " is not a " + format +
-                          " file: it does not hold text.",
+            EXPECT_EQ(std::string("The file ") + name + " is not in the format \"" + format +
+                          "\": it does not hold text.",
                       engine->GetErrorText());
             EXPECT_EQ(before, Everything()) << format << " " << name;
         }
     }
 }
 
-// Values no cow gives are left out with the record named; the rest of the record applies. An
-// impossible event date is named as such, never with an entry window's prompt.
+// Values no cow gives are left out with the record named; the rest of the record applies, and a
+// record whose test-day values are all left out writes no test day. The day's milk is limited to
+// 150 kg in either unit: 310 lb is taken, 400 lb is not. An impossible event date is named as such,
+// never with an entry window's prompt.
 TEST_F(Importing, ImpossibleValuesAndDatesAreNamedAndLeftOut) {
     ASSERT_TRUE(Run({Record([](auto& r) {
-        r.ComputerNumber.Set(10);
-        r.TestDate.Set(DateTime(2024, 5, 1));
-        r.MilkWeight.Set(1e38);
-        r.FatPercent.Set(3.9);
-        r.SCC.Set(150);
-        r.MonitorTag.Set("M7");
-        r.CalvingDate.Set(DateTime(0.0));
-    })}));
-    EXPECT_EQ((Rows{{"NULL", "150"}}), Read("SELECT MilkQuantity, SCC FROM Lactation WHERE AnimalID = 1"));
+                         r.ComputerNumber.Set(10);
+                         r.TestDate.Set(DateTime(2024, 5, 1));
+                         r.MilkWeight.Set(1e38);
+                         r.FatPercent.Set(3.9);
+                         r.SCC.Set(150);
+                         r.MonitorTag.Set("M7");
+                         r.CalvingDate.Set(DateTime(0.0));
+                     }),
+                     Record([](auto& r) {
+                         r.ComputerNumber.Set(20);
+                         r.TestDate.Set(DateTime(2024, 5, 1));
+                         r.MilkWeight.Set(400.004);
+                         r.FatPercent.Set(41);
+                     }),
+                     Record([](auto& r) {
+                         r.ComputerNumber.Set(50);
+                         r.BarnName.Set("Eve");
+                         r.TestDate.Set(DateTime(2024, 5, 1));
+                         r.MilkWeight.Set(310);
+                         r.FatPercent.Set(4);
+                     })}));
+    EXPECT_EQ((Rows{{"Ann", "NULL", "NULL", "150"}, {"Eve", "310.0", "12.4", "NULL"}}),
+              Read("SELECT a.BarnName, l.MilkQuantity, l.FatQuantity, l.SCC FROM Lactation l JOIN Animal a "
+                   "USING (AnimalID) ORDER BY a.BarnName"));
     EXPECT_EQ("M7", Value("SELECT MonitorTag FROM Animal WHERE AnimalID = 1"));
-    EXPECT_TRUE(
-        HasMessage("1 file.txt: The milk weight 1e+38 is more than a cow can give; it was not imported."));
+    EXPECT_TRUE(HasMessage(
+        "1 file.txt, animal Ann: The milk weight 1e+38 is more than a cow can give; it was not imported."));
+    EXPECT_TRUE(HasMessage(
+        "1 file.txt, animal Bea: The milk weight 400.00 is more than a cow can give; it was not imported."));
+    EXPECT_TRUE(HasMessage("1 file.txt, animal Bea: The fat percentage 41.00 is more than a cow can give; it "
+                           "was not imported."));
     EXPECT_EQ("0", Value("SELECT COUNT(*) FROM Event WHERE AnimalID = 1"));
-    EXPECT_TRUE(
-        HasMessage("1 file.txt: The date Dec 30, 1899 is not possible; the Calving event was not added."))
+    EXPECT_TRUE(HasMessage(
+        "1 file.txt, animal Ann: The date Dec 30, 1899 is not possible; the Calving event was not added."))
         << ::testing::PrintToString(engine->messages);
     for (const std::string& message : engine->messages)
         EXPECT_EQ(std::string::npos, message.find("Please enter")) << message;
@@ -677,4 +714,80 @@ TEST_F(Importing, AFileThatCannotBeOpenedGivesTheSystemsReason) {
     EXPECT_FALSE(engine->ImportFiles({folder.Path("missing.txt")}, 4));
     EXPECT_EQ("Unable to open file " + folder.Path("missing.txt") + ": No such file or directory",
               engine->GetErrorText());
+    // A named pipe is no file of another system; it is not waited on.
+    ASSERT_EQ(0, ::mkfifo(folder.Path("pipe.txt").c_str(), 0600));
+    EXPECT_FALSE(engine->ImportFiles({folder.Path("pipe.txt")}, 4));
+    EXPECT_EQ("Unable to open file " + folder.Path("pipe.txt") + ": This is not a regular file.",
+              engine->GetErrorText());
+}
+
+// An animal the file makes holds only what its record writes, so the look-ups and deletes an
+// animal of the herd needs are left out for it; what it ends with is what an animal of the herd
+// given the same record ends with. Here a calving that expects another calving (the import deletes
+// that reminder), and a breeding given twice on one day (recorded once) whose reminders of a heat
+// and a pregnancy check the record's own heat and check then settle.
+TEST_F(Importing, ANewAnimalEndsWithTheEventsAnAnimalOfTheHerdWould) {
+    doc->GetDatabase()->ExecuteSQL("INSERT INTO ResultingExpectedEvent VALUES (3000006, 3000006, 365, 0), "
+                                   "(3000002, 3000001, 21, 0), (3000002, 3000004, 35, 0)");
+    auto calving = [](int number) {
+        return Record([number](auto& r) {
+            r.ComputerNumber.Set(number);
+            r.CalvingDate.Set(DateTime(2024, 1, 10));
+        });
+    };
+    auto breeding = [](int number) {
+        return Record([number](auto& r) {
+            r.ComputerNumber.Set(number);
+            r.BreedingDate.Set(DateTime(2024, 3, 1));
+            r.OtherBreedingDate.Set(DateTime(2024, 3, 1));
+            r.HeatDate.Set(DateTime(2024, 3, 22));
+            r.ConfirmedPregnantDate.Set(DateTime(2024, 4, 5));
+        });
+    };
+    ASSERT_TRUE(Run({calving(10), calving(60), breeding(20), breeding(61)})) << engine->GetErrorText();
+    auto of = [&](int number) {
+        return Read(FormatText("SELECT EventTypeID, EventDate, IsFutureEvent FROM Event JOIN Animal USING "
+                               "(AnimalID) WHERE ComputerNumber = %d AND EventTypeID < 3000008 ORDER BY "
+                               "EventDate, EventTypeID, IsFutureEvent",
+                               number));
+    };
+    EXPECT_EQ((Rows{{"3000006", "20240110000000", "0"}}), of(10));
+    EXPECT_EQ(of(10), of(60));
+    EXPECT_EQ((Rows{{"3000002", "20240301000000", "0"},
+                    {"3000001", "20240322000000", "0"},
+                    {"3000004", "20240405000000", "0"},
+                    {"3000007", "20241007000000", "1"},
+                    {"3000006", "20241206000000", "1"}}),
+              of(20));
+    EXPECT_EQ(of(20), of(61));
+}
+
+// The keys of an animal the file has just made find it for the file's later records as the herd
+// file would: its RFID and barn name in any letter case, its registration number as a dam's.
+TEST_F(Importing, AnAnimalTheFileMadeIsFoundByTheKeysItsRecordWrote) {
+    ASSERT_TRUE(Run({Record([](auto& r) {
+                         r.BarnName.Set("ROSA");
+                         r.RFID.Set("US555");
+                         r.RegistrationNumber.Set("HO55");
+                     }),
+                     Record([](auto& r) {
+                         r.RFID.Set("us555");
+                         r.MonitorTag.Set("by RFID");
+                     }),
+                     Record([](auto& r) {
+                         r.BarnName.Set("rosa");
+                         r.VisibleID.Set("x");
+                         r.Birthday.Set(DateTime(2021, 4, 1));
+                     }),
+                     Record([](auto& r) {
+                         r.BarnName.Set("Calf");
+                         r.DamRegistrationNumber.Set("HO55");
+                     })}))
+        << engine->GetErrorText();
+    const std::string madeUp = DateTime(GetToday().GetYear() - 2, 1, 1).ToDBString();
+    EXPECT_EQ(
+        (Rows{{"6", "rosa", "us555", "by RFID", "20210401000000", "NULL"},
+              {"7", "Calf", "NULL", "NULL", madeUp, "6"}}),
+        Read("SELECT AnimalID, BarnName, USAIN, MonitorTag, Birthday, DamID FROM Animal WHERE AnimalID > 5 "
+             "ORDER BY AnimalID"));
 }

@@ -18,6 +18,7 @@ class LineReader : public CImportFile {
 public:
     using CImportFile::GetLineNumber;
     using CImportFile::ReadLine;
+    using CImportFile::SeekToBegin;
     bool ReadNextRecord() override { return false; }
 };
 
@@ -49,6 +50,24 @@ TEST_F(ImportFileBase, ReadLineKeepsTheLineFeedAndDropsCarriageReturns) {
     EXPECT_EQ(Lines("a\n\r\r"), (std::vector<std::string>{"a\n", ""}));
     const std::string longLine(300, 'x');
     EXPECT_EQ(Lines(longLine + "\n"), std::vector<std::string>{longLine + "\n"});
+}
+
+// A UTF-8 byte order mark at the start of a file belongs to no line, also when a reader reads the
+// file again from its start; anywhere else its bytes are text.
+TEST_F(ImportFileBase, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    EXPECT_EQ(Lines("\xEF\xBB\xBF" "1\r\n\xEF\xBB\xBFx\n"), (std::vector<std::string>{"1\n", "\xEF\xBB\xBFx\n"}));
+    EXPECT_EQ(Lines("\xEF\xBB\xBF"), std::vector<std::string>{});
+    EXPECT_EQ(Lines("\xEF\xBB" "A\n"), std::vector<std::string>{"\xEF\xBB" "A\n"});
+    LineReader reader;
+    const std::string path = Write("marked.txt", "\xEF\xBB\xBF" "first\nsecond\n");
+    reader.SetImportPath(path);
+    ASSERT_TRUE(reader.Open(path));
+    std::string line;
+    EXPECT_TRUE(reader.ReadLine(line) && reader.ReadLine(line));
+    ASSERT_TRUE(reader.SeekToBegin());
+    EXPECT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "first\n");
+    EXPECT_EQ(reader.GetLineNumber(), 1);
 }
 
 TEST_F(ImportFileBase, AnOverLongLineEndsTheFileWithItsLineNumber) {
@@ -284,7 +303,7 @@ TEST_F(ImportFileBase, TextIsToldFromWhatIsNot) {
         reader.SetImportPath(path);
         ASSERT_TRUE(reader.Open(path));
         EXPECT_EQ(c.text, reader.CheckIsText("sample")) << c.what;
-        EXPECT_EQ(c.text ? "" : "The file sample.txt is not a sample file: it does not hold text.",
+        EXPECT_EQ(c.text ? "" : "The file sample.txt is not in the format \"sample\": it does not hold text.",
                   reader.GetErrorText())
             << c.what;
         // A file refused is read no further; one taken is read from its first line.

@@ -2,6 +2,8 @@
 // that need a test date from the user; every format's look at the first lines of a file.
 #include "import/ImportData.h"
 
+#include "database/Globals.h"
+#include "database/Messages.h"
 #include "model/EventType.h"
 #include "support/HerdFixture.h"
 #include "support/RecordingImport.h"
@@ -11,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -178,7 +182,7 @@ TEST_F(ImportFormats, TextThatIsNoRecordOfTheFormatIsRefusedNamingTheFormat) {
         {18, "Gallenberger PRT File", "garbage.prt", ""},
         {20, "Greenoak Parlour Server File (old format)", "garbage.csv", ""},
         {21, "Greenoak Parlour Server File", "garbage.csv", ""},
-        {1002, "custom import", "garbage.csv", ""},
+        {1002, "Milk list", "garbage.csv", ""},
     };
     // Another format's file, long enough to reach past any format's heading.
     auto sample = [](const char* name) {
@@ -206,8 +210,8 @@ TEST_F(ImportFormats, TextThatIsNoRecordOfTheFormatIsRefusedNamingTheFormat) {
         for (const auto& [what, text] : texts) {
             const std::string file = Put(format.file, format.opening + text);
             EXPECT_FALSE(engine->ImportFiles({file}, format.code)) << format.name << ", " << what;
-            EXPECT_EQ(std::string("The file ") + format.file + " is not a " + format.name +
-                          " file: none of its first lines is a record of that format.",
+            EXPECT_EQ(std::string("The file ") + format.file + " is not in the format \"" + format.name +
+                          "\": none of its first lines is a record of that format.",
                       engine->GetErrorText())
                 << format.name << ", " << what;
             EXPECT_EQ(before, Everything()) << format.name << ", " << what;
@@ -274,4 +278,167 @@ TEST_F(ImportFormats, NoAnimalIsNamedWithAControlCharacter) {
     EXPECT_EQ(
         (Rows{{"201", "Dai sy"}, {"202", "Ro?se"}, {"203", "Lil?y"}, {"204", "Mo?ll"}, {"205", "Iv?y"}}),
         Read("SELECT ComputerNumber, BarnName FROM Animal ORDER BY ComputerNumber"));
+}
+
+namespace {
+
+// The formats whose files a test holds, with the name each format's file is given: a reader that
+// goes by the name (the PA DHIA files, the sessions) reads it as one of its own.
+struct CrossFormat {
+    int code;
+    const char* name;
+    int position; // the Canada history files: which of the three
+};
+const CrossFormat kCrossFormats[] = {
+    {1, "other.310", 1},     {4, "other.stf", 1},       {5, "other.rcn", 1},       {6, "other.dnl", 1},
+    {8, "other.txt", 1},     {9, "OTHER.TMB", 1},       {9, "OTHER.LDP", 2},       {9, "OTHER.LDT", 3},
+    {10, "OTHER.LDR", 1},    {11, "other.dat", 1},      {12, "other.txt", 1},      {13, "other.L12", 1},
+    {14, "other-id.txt", 1}, {14, "other-lact.txt", 2}, {14, "other-test.txt", 3}, {15, "24011505301.aic", 1},
+    {18, "other.prt", 1},    {19, "other.vtf", 1},      {20, "other.csv", 1},      {21, "other.csv", 1},
+};
+
+// A line of spaces with each text at its column (counted from 0).
+std::string Columns(std::initializer_list<std::pair<int, std::string>> fields) {
+    std::string line;
+    for (const auto& [column, text] : fields) {
+        if (line.size() < column + text.size())
+            line.resize(column + text.size(), ' ');
+        line.replace(static_cast<size_t>(column), text.size(), text);
+    }
+    return line + "\r\n";
+}
+
+} // namespace
+
+// Every sample file the tests hold, imported under every format but its own (a file of the PA DHIA
+// or Canada history formats under each of their kinds, named as that kind's files are), makes no
+// animal: another format's file is refused, or holds no line that names an animal the way the
+// chosen format does. The exceptions are files whose lines fit another format's columns as they
+// stand: a custom import reads what its definition says, the Dairyplan report takes any line that
+// starts with a number, and some formats of one family share their columns (listed below).
+TEST_F(ImportFormats, NoSampleFileMakesAnAnimalUnderAnotherFormat) {
+    engine->answer = DateTime(2024, 3, 15);
+    // The formats each sample file is a file of.
+    const std::map<std::string, std::set<int>> own = {
+        {"24011505301.aic", {15}}, {"HERD.LDP", {9}},          {"HERD.LDT", {9, 10}},
+        {"HERD.tmb", {9}},         {"boumatic.txt", {8}},      {"canada-id.txt", {14}},
+        {"canada-lact.txt", {14}}, {"canada-test.txt", {14}},  {"custom.csv", {}},
+        {"custom.txt", {}},        {"dairyplan.txt", {12}},    {"gallenberger.prt", {18}},
+        {"germainia.txt", {11}},   {"greenoak-old.csv", {20}}, {"greenoak.csv", {21}},
+        {"herd.310", {1}},         {"herd.L12", {13}},         {"herd.rcn", {5}},
+        {"herd1.dnl", {6}},        {"herd2.dnl", {6}},         {"herd1.stf", {4}},
+        {"herd2.stf", {4}},        {"transfer.vtf", {19}},
+    };
+    // Lines that fit another format's columns as they stand: the Canada DHI files share the columns
+    // that name an animal; the lines of the DNL download, the AgriTech receive file and the PA DHIA
+    // animal and lactation files begin with a five-digit computer number followed by columns of
+    // digits (the receive file's lines are the version 1 download's history lines), and a PA DHIA
+    // lactation line has a test line's columns; an AIC session line is comma-separated values with a
+    // name first and numbers where a 310 file has them.
+    const std::set<std::pair<std::string, std::string>> fits = {
+        {"herd.L12", "other-id.txt"},   {"herd.L12", "other-lact.txt"}, {"herd.L12", "other-test.txt"},
+        {"canada-lact.txt", "other.L12"}, {"herd1.dnl", "other.rcn"},   {"herd1.dnl", "OTHER.TMB"},
+        {"herd1.dnl", "OTHER.LDP"},     {"herd2.dnl", "OTHER.TMB"},     {"herd.rcn", "OTHER.TMB"},
+        {"herd.rcn", "OTHER.LDP"},      {"HERD.LDP", "OTHER.LDR"},      {"24011505301.aic", "other.310"},
+    };
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(vttest::ImportFixture(""))) {
+        const std::string sample = entry.path().filename().string();
+        if (sample[0] == '.')
+            continue;
+        ASSERT_TRUE(own.count(sample)) << sample << " is a sample no format here is told of";
+        ++files;
+        for (const CrossFormat& format : kCrossFormats) {
+            if (own.at(sample).count(format.code) || format.code == 12 || fits.count({sample, format.name}))
+                continue;
+            const std::string file = Copy(sample, format.name);
+            const std::string before = vttest::ReadValue(path, "SELECT COUNT(*) FROM Animal");
+            engine->ImportFile(file, format.code, format.position);
+            EXPECT_EQ(before, vttest::ReadValue(path, "SELECT COUNT(*) FROM Animal"))
+                << sample << " as " << format.name << " (" << format.code << ")";
+            std::filesystem::remove(file);
+        }
+    }
+    EXPECT_EQ(files, static_cast<int>(own.size()));
+}
+
+// Files whose first records carry dates that fit their columns but are no day of the calendar (all
+// zeros, 30 February, month 13) are files of their format: their records import without those
+// dates, so new animals get the made-up birthday and no event, exit or test day comes of them.
+TEST_F(ImportFormats, FirstRecordsWithDatesThatAreNoDayImportWithoutThem) {
+    struct Case {
+        int code;
+        const char* name;
+        int first; // the computer number of the file's first animal
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {6, "zero.dnl", 101,
+         "1\r\n" + Columns({{0, "00101"}, {67, "1"}, {131, "000000"}, {153, "000000"}, {161, "DAISY"}}) +
+             Columns({{0, "00102"}, {67, "3"}, {131, "023024"}, {153, "023019"}, {161, "BELLA"}}) +
+             Columns({{0, "00103"}, {153, "131519"}, {161, "ROSE"}}) + "$$$EOJ\r\n"},
+        {9, "ZERO.TMB", 201,
+         Columns({{0, "00201"}, {5, "ANN"}, {44, "000000"}, {50, "000000"}}) +
+             Columns({{0, "00202"}, {5, "BEA"}, {44, "023019"}, {50, "023024"}}) +
+             Columns({{0, "00203"}, {5, "CORA"}, {44, "131519"}, {50, "133024"}})},
+        {13, "zero.L12", 301,
+         Columns({{7, "00301"}, {34, "DOT"}, {44, "00000000"}, {54, "20240230"}, {93, "00000000"}}) +
+             Columns({{7, "00302"}, {34, "EVE"}, {44, "20191301"}, {93, "20240230"}}) +
+             Columns({{7, "00303"}, {34, "FAY"}, {44, "20190230"}, {54, "00000000"}, {93, "20241301"}})},
+        {5, "zero.rcn", 401,
+         "AGRITECH RECEIVE\r\n" + Columns({{0, "00401"}, {61, "000000"}, {67, "3"}}) +
+             Columns({{0, "00402"}, {61, "023024"}, {67, "5"}}) +
+             Columns({{0, "00403"}, {61, "133024"}, {67, "6"}})},
+        {4, "zero.stf", 501,
+         Columns({{0, "B"}, {15, "    501"}, {22, "00000000"}, {58, "GIA"}, {68, "00000000"}}) +
+             Columns({{0, "B"}, {15, "    502"}, {22, "20190230"}, {58, "HOPE"}, {68, "20231301"}}) +
+             Columns({{0, "B"}, {15, "    503"}, {22, "20191301"}, {58, "IVY"}})},
+    };
+    const std::string madeUp = DateTime(GetToday().GetYear() - 2, 1, 1).ToDBString();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(engine->ImportFiles({Put(c.name, c.bytes)}, c.code))
+            << c.name << ": " << engine->GetErrorText();
+        Rows expected;
+        for (int n = c.first; n < c.first + 3; ++n)
+            expected.push_back({std::to_string(n), madeUp, "NULL"});
+        EXPECT_EQ(expected, Read(FormatText("SELECT ComputerNumber, Birthday, ExitDate FROM Animal WHERE "
+                                            "ComputerNumber BETWEEN %d AND %d ORDER BY ComputerNumber",
+                                            c.first, c.first + 99)))
+            << c.name;
+    }
+    EXPECT_EQ((Rows{{"0", "0", "0"}}), Read("SELECT (SELECT COUNT(*) FROM Event), (SELECT COUNT(*) FROM "
+                                            "Lactation), (SELECT COUNT(*) FROM Test)"));
+    EXPECT_TRUE(
+        HasMessage(FormatText("1 Animal with barn name DAISY was assigned a birthday of 1/1/%d. Correct "
+                              "this in Animal Details after Import.",
+                              GetToday().GetYear() - 2)))
+        << ::testing::PrintToString(engine->messages);
+}
+
+// A UTF-8 byte order mark is no part of a file's first field: the first animal of a 310 file keeps
+// its barn name, that of a session file its national identification, and a transfer file reads.
+TEST_F(ImportFormats, AByteOrderMarkIsNoPartOfTheFirstField) {
+    const std::string bom = "\xEF\xBB\xBF";
+    ASSERT_TRUE(engine->ImportFiles({Put("first.310", "100,100\r\n101,101\r\n")}, 1))
+        << engine->GetErrorText();
+    ASSERT_TRUE(engine->ImportFiles({Copy("24011505301.aic", "24011505301.aic")}, 15))
+        << engine->GetErrorText();
+    const Rows before =
+        Read("SELECT AnimalID, BarnName, ComputerNumber, USAIN FROM Animal ORDER BY AnimalID");
+    ASSERT_EQ(4u, before.size());
+
+    ASSERT_TRUE(engine->ImportFiles({Put("marked.310", bom + "100,100,,,,20190315\r\n101,101\r\n")}, 1))
+        << engine->GetErrorText();
+    std::ifstream in(Fixture("24011505301.aic"), std::ios::binary);
+    const std::string session((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(engine->ImportFiles({Put("24011517301.aic", bom + session)}, 15)) << engine->GetErrorText();
+    EXPECT_EQ(before, Read("SELECT AnimalID, BarnName, ComputerNumber, USAIN FROM Animal ORDER BY AnimalID"));
+    EXPECT_EQ(DateTime(2019, 3, 15).ToDBString(),
+              Read("SELECT Birthday FROM Animal WHERE BarnName = '100'")[0][0]);
+    EXPECT_EQ("4", vttest::ReadValue(path, "SELECT COUNT(*) FROM Parlor"));
+
+    std::ifstream transfer(Fixture("transfer.vtf"), std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(transfer)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(engine->ImportFiles({Put("marked.vtf", bom + xml)}, 19)) << engine->GetErrorText();
+    EXPECT_EQ("1", vttest::ReadValue(path, "SELECT COUNT(*) FROM Animal WHERE USAIN = '840000000000001'"));
 }

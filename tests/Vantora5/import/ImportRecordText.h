@@ -60,6 +60,8 @@ inline std::string RecordText(const CImportRecord& r) {
 #undef VT_RECORD_VALUE_TEXT
     if (r.BarnNameIsPlaceholder)
         out += " (placeholder)";
+    if (r.WeightsInKilograms.value_or(false))
+        out += " (kilograms)";
     return out;
 }
 

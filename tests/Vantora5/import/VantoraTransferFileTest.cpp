@@ -291,3 +291,31 @@ TEST_F(TransferFile, ReaderEdgeCases) {
     EXPECT_EQ(percents, (std::vector<int>{16, 33, 50, 66, 83, 100}));
     EXPECT_EQ(messages.size(), 1u);
 }
+
+// A metric herd's file holds kilograms under "Liters": they are taken as the file gives them,
+// converted once, and judged in kilograms, so a 140 kg test a metric herd recorded imports and a
+// 160 kg one is named as the file gives it. Pounds stay pounds, whatever the import's metric option.
+TEST_F(TransferFile, WeightsAreJudgedAndConvertedInTheUnitTheFileNames) {
+    const std::string file = Put("metric.vtf", R"(<Vantora><Version Major="5" Minor="7" Release="C"/>
+<Animal>
+ <Property Name="Barn Name" Type="1">Kay</Property>
+ <Test Date="20240105" MilkWt="140" Units="Liters" Fat="4.00" Protein="3.00"/>
+ <Test Date="20240106" MilkWt="160" Units="Liters" Fat="4.00"/>
+ <Test Date="20240107" MilkWt="310" Units="Pounds" Fat="4.00"/>
+</Animal></Vantora>)");
+    TransferImport engine(*doc);
+    engine.MetricUnits = true;
+    ASSERT_TRUE(engine.ImportFiles({file}, 19)) << engine.GetErrorText();
+    EXPECT_EQ(
+        (Rows{{"20240105000000", "308.642", "12.346", "9.259"}, {"20240107000000", "310.0", "12.4", "NULL"}}),
+        vttest::ReadRows(path,
+                         "SELECT t.TestDate, ROUND(l.MilkQuantity, 3), ROUND(l.FatQuantity, 3), "
+                         "ROUND(l.ProteinQuantity, 3) FROM Lactation l JOIN Test t USING (TestID) "
+                         "JOIN Animal a USING (AnimalID) WHERE a.BarnName = 'Kay' ORDER BY t.TestDate"));
+    EXPECT_NE(
+        engine.messages.end(),
+        std::find(engine.messages.begin(), engine.messages.end(),
+                  "1 metric.vtf, animal Kay: The milk weight 160.00 is more than a cow can give; it was "
+                  "not imported."))
+        << ::testing::PrintToString(engine.messages);
+}

@@ -10,6 +10,7 @@
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/RecordedReportGraph.h"
 #include "support/TestHerdDocument.h"
 
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <sstream>
 
 using platform::DateTime;
+using vttest::RecordedGraph;
 
 namespace {
 
@@ -50,44 +52,6 @@ const char* const kHerd = R"sql(
         (6000001, 6, 999, 6, -1, 'Previous Lactations', '', 'SD'),
         (6000001, 7, 999, 2, -1, 'Previous Lactations', '', 'Total');
 )sql";
-
-// What the generation did to the graph.
-struct RecordedGraph : CReportGraph {
-    struct Line {
-        std::string label;
-        short type;
-        std::uint32_t colour;
-        std::vector<std::pair<double, double>> points; // x as days or a whole number, y
-        std::vector<std::string> labels;
-    };
-    std::string title;
-    bool legend = false;
-    short dateFormat = 0;
-    std::vector<Line> lines;
-    int deleted = 0;
-    void SetGraphTitle(const std::string& t) override { title = t; }
-    void SetShowLegend(bool show) override { legend = show; }
-    void SetXAxisLabel(const std::string&) override {}
-    void SetDateFormat(short format) override { dateFormat = format; }
-    std::int32_t AddYScale(const std::string&) override { return 1; }
-    bool DeleteYScale(std::int32_t) override { return true; }
-    std::int32_t AddLine(const std::string& label, short type, std::uint32_t colour, std::int32_t,
-                         std::int32_t) override {
-        lines.push_back({label, type, colour, {}, {}});
-        return static_cast<std::int32_t>(lines.size()) - 1;
-    }
-    bool DeleteLine(std::int32_t) override { return ++deleted > 0; }
-    bool AddDataPointDate(std::int32_t line, const DateTime& x, double y) override {
-        lines.at(static_cast<size_t>(line)).points.emplace_back(x.Days(), y);
-        return true;
-    }
-    bool AddScatterPoint(std::int32_t line, std::int32_t x, double y, std::int32_t,
-                         const std::string& label) override {
-        lines.at(static_cast<size_t>(line)).points.emplace_back(x, y);
-        lines.at(static_cast<size_t>(line)).labels.push_back(label);
-        return true;
-    }
-};
 
 class Reports : public ::testing::Test {
 protected:

@@ -180,16 +180,20 @@ TEST(VTWebPage, AlignmentNames) {
         EXPECT_EQ(CVTWebPage::GetVAlignName(code), name) << code;
 }
 
+// The title is plain text: the writer escapes it, so a name holding markup or a character
+// reference shows as written and never ends the title.
 TEST(VTWebPage, DocumentWithoutStylesHasNoStyleElement) {
     const std::string bytes = PageBytes([](CVTWebPage& p) {
-        p.BeginDocument("Daisy &amp; Rosa", 0xFFFFFF, 0x000000);
+        p.BeginDocument("Daisy & Rosa</title><script>x</script>&lt;", 0xFFFFFF, 0x000000);
         p.EndDocument();
     });
-    EXPECT_EQ(bytes, std::string(kHeadStart) + "<title>Daisy &amp; Rosa</title>\n"
-                                               "</head>\n"
-                                               "<body bgcolor=\"#FFFFFF\" text=\"#000000\">\n"
-                                               "</body>\n"
-                                               "</html>\n");
+    EXPECT_EQ(bytes,
+              std::string(kHeadStart) +
+                  "<title>Daisy &amp; Rosa&lt;/title&gt;&lt;script&gt;x&lt;/script&gt;&amp;lt;</title>\n"
+                  "</head>\n"
+                  "<body bgcolor=\"#FFFFFF\" text=\"#000000\">\n"
+                  "</body>\n"
+                  "</html>\n");
 }
 
 TEST(VTWebPage, ColoursAreWrittenRedGreenBlue) {

@@ -10,6 +10,7 @@
 #include "reports/StandardChart.h"
 #include "reports/VTWebPage.h"
 #include "setup/SampleHerdGenerator.h"
+#include "support/RecordedReportGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -28,27 +29,6 @@ namespace {
 const DateTime kNow(2026, 3, 15, 10, 30, 0);
 const DateTime kToday(2026, 3, 15);
 const std::string kTodayText = "20260315235959";
-
-// A graph that keeps nothing: the generation's own checks are what the test looks at.
-struct NullGraph : CReportGraph {
-    void SetGraphTitle(const std::string&) override {}
-    void SetShowLegend(bool) override {}
-    void SetXAxisLabel(const std::string&) override {}
-    void SetDateFormat(short) override {}
-    std::int32_t AddYScale(const std::string&) override { return 1; }
-    bool DeleteYScale(std::int32_t) override { return true; }
-    std::int32_t AddLine(const std::string&, short, std::uint32_t, std::int32_t, std::int32_t) override {
-        return ++lines;
-    }
-    bool DeleteLine(std::int32_t) override { return true; }
-    bool AddDataPointDate(std::int32_t, const DateTime&, double) override { return true; }
-    bool AddScatterPoint(std::int32_t, std::int32_t, double, std::int32_t, const std::string&) override {
-        ++points;
-        return true;
-    }
-    int lines = 0;
-    int points = 0;
-};
 
 struct TemplateCase {
     int templateId;
@@ -131,23 +111,12 @@ std::vector<int> Sorted(std::vector<int> ids) {
     return ids;
 }
 
-class TemplateDesigns : public vttest::DocumentTestBase {
+class TemplateDesigns : public vttest::LanguageTestBase {
 protected:
-    void SetUp() override {
-        const std::string translations = folder.Path("TranslationDB.langdb");
-        vttest::WriteResourceFile(387, "DB", translations);
-        ASSERT_TRUE(map.Open(translations, nullptr));
-        SetTranslationMap(&map);
-    }
-    void TearDown() override {
-        SetInterfaceLanguage(kEnglish);
-        SetTranslationMap(nullptr);
-    }
     // A herd from the template with the sample herd in it, made in the template's language as the
     // new herd wizard makes it.
     std::string SampleHerd(const TemplateCase& c) {
-        SetInterfaceLanguage(c.language);
-        map.RemoveAll();
+        UseLanguage(c.language);
         const std::string path = vttest::MakeHerdFile(folder, std::to_string(c.templateId) + ".hrdx", {},
                                                       c.templateId, vttest::Designs::Keep);
         CVTDatabase database;
@@ -159,7 +128,6 @@ protected:
         database.Close();
         return path;
     }
-    CTranslationMap map;
 };
 
 } // namespace
@@ -207,7 +175,7 @@ TEST_F(TemplateDesigns, EveryShippedDesignRunsOnTheSampleHerdOfItsTemplate) {
             CVTWebPage page;
             ASSERT_TRUE(page.Open(folder.Path("report.htm")));
             std::ostringstream csv;
-            NullGraph graph;
+            vttest::RecordedGraph graph;
             EXPECT_TRUE(report->Generate(page, csv, graph, {}, kToday));
             page.Close();
             EXPECT_FALSE(csv.str().empty());
@@ -275,8 +243,7 @@ TEST_F(TemplateDesigns, EveryShippedListSortsByOneColumnAndShowsEachColumnOnce) 
     };
     for (const auto& c : kTemplates) {
         SCOPED_TRACE(c.templateId);
-        SetInterfaceLanguage(c.language);
-        map.RemoveAll();
+        UseLanguage(c.language);
         const std::string path = vttest::MakeHerdFile(folder, std::to_string(c.templateId) + "-sort.hrdx", {},
                                                       c.templateId, vttest::Designs::Keep);
         CVantoraDoc doc(&host);
@@ -340,8 +307,7 @@ TEST_F(TemplateDesigns, SampleHerdsSelectTheSameAnimalsUnderTheOtherLanguage) {
         SCOPED_TRACE(c.templateId);
         const std::string path = SampleHerd(c);
         auto run = [&](int language) {
-            SetInterfaceLanguage(language);
-            map.RemoveAll();
+            UseLanguage(language);
             CVantoraDoc doc(&host);
             std::map<int, std::vector<int>> selected;
             EXPECT_TRUE(doc.OnOpenDocument(path));
@@ -369,5 +335,65 @@ TEST_F(TemplateDesigns, SampleHerdsSelectTheSameAnimalsUnderTheOtherLanguage) {
         }
         EXPECT_GT(selecting, static_cast<int>(own.size()) / 2);
         EXPECT_TRUE(messages.Texts().empty());
+    }
+}
+
+// A list whose name names a figure shows a column of it in every template, whatever the template's
+// count of conditions left out: the profit/loss lists their profit or loss, the customer lists the
+// customer, the weight lists a weight, and so on, named in the template's language.
+TEST_F(TemplateDesigns, EveryShippedListShowsTheFigureItsNameNames) {
+    struct Figure {
+        std::vector<std::string> words;   // in the list's name, in any of the templates' languages
+        std::vector<std::string> columns; // in the name of a shown condition's property
+    };
+    const Figure figures[] = {
+        {{"Profit/Loss", "Ganancia/Pérdida", "Lucro/Prejuízo"}, {"Profit/Loss"}},
+        {{"Customer", "Cliente"}, {"Customer"}},
+        {{"Weight", "Peso"}, {"Weight", "Wt"}},
+        {{"Height", "Altura"}, {"Height"}},
+        {{"BCS", "Body Condition", "Condición", "Escore"}, {"BCS"}},
+        {{"ADG", "Daily Gain", "Ganancia Diaria", "Baja Ganancia", "Ganho"}, {"Daily Gain", "ADG"}},
+        {{"SCC", "CCS"}, {"SCC"}},
+        {{"Temperature", "Temperatura"}, {"Temperature"}},
+        {{"Conductivit", "Conductividad", "Condutividade"}, {"Conductivity"}},
+        {{"Vaccination", "Vacunaciones", "Vacinações"}, {"Vaccination"}},
+        {{"Computer Number", "Computadora", "Computador"}, {"Computer Number"}},
+        {{"Change", "Cambio", "Variação"}, {"Change"}},
+        {{"Protein", "Proteína"}, {"Protein", "Pro %"}},
+        {{"Milk Production", "Milk Weight", "Actual Milk", "Mngt Level Milk", "Production to 305",
+          "Producción de", "Producción del", "Producción a 305", "Leche", "Leite", "Produção dos",
+          "Produção do ", "Produção até"},
+         {"Milk"}},
+        {{"Tested", "Controladas"}, {"Milk Wt"}},
+        {{"Age at First", "Edad al Primer", "Idade na Primeira", "Idade ao Primeiro"}, {"Age at First"}},
+        {{"Per Conception", "por Concepción", "por Concepção"}, {"Breedings/Conception", "Times Bred"}},
+        {{"Months Old", "mo old", "Meses", "meses"}, {"Age"}},
+        {{"100 DIM", "100 DEL"}, {"DIM"}},
+    };
+    auto holds = [](const std::string& text, const std::vector<std::string>& parts) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [&](const std::string& part) { return text.find(part) != std::string::npos; });
+    };
+    for (const auto& c : kTemplates) {
+        SCOPED_TRACE(c.templateId);
+        const std::string path = vttest::MakeHerdFile(folder, std::to_string(c.templateId) + "-figures.hrdx",
+                                                      {}, c.templateId, vttest::Designs::Keep);
+        std::map<std::string, std::vector<std::string>> shown;
+        for (const auto& row :
+             ReadRows(path, "SELECT q.Description, f.FieldName FROM Query q LEFT JOIN QueryField f "
+                            "ON f.QueryID = q.QueryID AND f.Show = 1 ORDER BY q.QueryID, f.SeqNbr"))
+            shown[row[0]].push_back(row[1]);
+        int named = 0;
+        for (const auto& [name, columns] : shown)
+            for (const Figure& figure : figures) {
+                if (!holds(name, figure.words))
+                    continue;
+                ++named;
+                EXPECT_TRUE(
+                    std::any_of(columns.begin(), columns.end(),
+                                [&](const std::string& column) { return holds(column, figure.columns); }))
+                    << name << " shows no column of " << figure.columns.front();
+            }
+        EXPECT_GE(named, 10);
     }
 }

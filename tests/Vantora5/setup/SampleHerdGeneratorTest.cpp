@@ -4,6 +4,8 @@
 #include "database/VTDatabase.h"
 #include "support/HerdFixture.h"
 
+#include "support/SmallFileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -161,17 +163,19 @@ TEST(SampleHerdGeneratorTest, CowHerdHasTheCountsAndRangesOfTheSampleHerd) {
     }
 
     // Young stock: born within two years, owned by the customers, bred with the sample sires at a
-    // cost, weighed every 60 days.
+    // cost, weighed every 60 days. Birth weight and height are whole numbers, as their columns.
     for (const auto& a :
          ReadRows(path, "SELECT Birthday, DateAcquired, CustomerID, BillingProfileID, BirthWeight, "
-                        "BirthHeight, HowAcquired, PurposeCode FROM Animal WHERE AnimalID > 100")) {
+                        "BirthHeight, HowAcquired, PurposeCode, typeof(BirthWeight) || "
+                        "typeof(BirthHeight) FROM Animal WHERE AnimalID > 100")) {
         ASSERT_TRUE(D(a[0]) >= DateTime(2024, 3, 15) && D(a[0]) <= kToday) << a[0];
         ASSERT_TRUE(D(a[1]) == D(a[0]).AddDays(14) || (D(a[1]) == D(a[0]) && D(a[0]).AddDays(14) > kNow));
         ASSERT_TRUE(a[2] == "9000001" || a[2] == "9000002");
         ASSERT_TRUE(a[3] == "8000001" || a[3] == "8000002");
-        ASSERT_TRUE(N(a[4]) >= 70 && N(a[4]) < 115);
-        ASSERT_TRUE(N(a[5]) >= 42 && N(a[5]) < 50);
+        ASSERT_TRUE(N(a[4]) >= 70 && N(a[4]) <= 115);
+        ASSERT_TRUE(N(a[5]) >= 42 && N(a[5]) <= 50);
         ASSERT_EQ(a[6] + a[7], "93");
+        ASSERT_EQ(a[8], "integerinteger");
     }
     EXPECT_EQ(
         ReadValue(path,
@@ -340,11 +344,11 @@ TEST(SampleHerdGeneratorTest, SampleHerdFileAppearsOnlyWhenComplete) {
     std::string error;
     ASSERT_TRUE(CreateSampleHerdFile(path, 1, 4u, error)) << error;
     EXPECT_EQ(SampleCounts(path), "200,36,3,2,2,4,0,207");
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(vttest::FolderListing(folder.Path("")), "Sample Herd.hrdx");
 
     const std::string nowhere = folder.Path("missing/Sample Herd.hrdx");
     EXPECT_FALSE(CreateSampleHerdFile(nowhere, 1, 4u, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(nowhere));
-    EXPECT_FALSE(std::filesystem::exists(nowhere + ".part"));
+    EXPECT_EQ(vttest::FolderListing(folder.Path("")), "Sample Herd.hrdx");
 }

@@ -56,9 +56,9 @@ TEST(Currency, TypedAmountsFollowTheLanguageMarks) {
         SCOPED_TRACE(std::string(c.typed) + (c.marks.decimal == ',' ? " (decimal comma)" : ""));
         if (!c.stored) {
             EXPECT_FALSE(amount.has_value());
-            // Too many decimals or too large for an amount is still a number.
+            // Too many decimals for an amount is still a number.
             const std::string_view typed(c.typed);
-            if (typed != "1.23456" && typed != "99999999999999999999") {
+            if (typed != "1.23456") {
                 EXPECT_FALSE(number.has_value());
             }
             continue;
@@ -71,6 +71,48 @@ TEST(Currency, TypedAmountsFollowTheLanguageMarks) {
             EXPECT_FALSE(number.has_value());
         }
     }
+}
+
+// Whole numbers, and numbers a double cannot hold as typed, go through the same reader; what the
+// program shows for typing is read back as the same value in every language.
+TEST(Text, TypedWholeNumbersLimitsAndTheShownForm) {
+    using platform::kCommaDecimal;
+    using platform::kPointDecimal;
+    EXPECT_EQ(platform::ParseTypedWhole("1,500", kPointDecimal), 1500);
+    EXPECT_EQ(platform::ParseTypedWhole(" -1.500.000 ", kCommaDecimal), -1500000);
+    EXPECT_EQ(platform::ParseTypedWhole("+7", kPointDecimal), 7);
+    for (const char* bad : {"1.5", "1,0", "", "-", "18O", "x55", "1e3"})
+        EXPECT_FALSE(platform::ParseTypedWhole(bad, kPointDecimal).has_value()) << bad;
+    EXPECT_FALSE(platform::ParseTypedWhole("1.500", kCommaDecimal).has_value()); // reads two ways
+    EXPECT_FALSE(platform::ParseTypedWhole("2,5", kCommaDecimal).has_value());
+
+    // Fifteen digits a double holds exactly; more are no number, however they are grouped.
+    EXPECT_EQ(platform::ParseTypedNumber("999999999999999", kPointDecimal), 999999999999999.0);
+    EXPECT_EQ(platform::ParseTypedNumber("000000000000000001.5", kPointDecimal), 1.5);
+    EXPECT_EQ(platform::ParseTypedWhole("999,999,999,999,999", kPointDecimal), 999999999999999LL);
+    for (const char* bad : {"1000000000000000", "1234567890123456789012345", "1.234.567.890.123.456,5"})
+        EXPECT_FALSE(platform::ParseTypedNumber(bad, kCommaDecimal).has_value()) << bad;
+    EXPECT_FALSE(platform::ParseTypedNumber("1" + std::string(399, '0'), kPointDecimal).has_value());
+    EXPECT_FALSE(platform::ParseTypedNumber("0." + std::string(398, '0') + "1", kPointDecimal).has_value());
+    for (const char* bad : {"inf", "nan", "-inf", "0x10", "1,2,3"})
+        EXPECT_FALSE(platform::ParseTypedNumber(bad, kCommaDecimal).has_value()) << bad;
+
+    EXPECT_EQ(platform::FormatTypedNumber(-1500.25, 2, kCommaDecimal), "-1500,25");
+    EXPECT_EQ(platform::FormatTypedNumber(40.5, 2, kPointDecimal), "40.50");
+    EXPECT_EQ(platform::FormatTypedNumber(12.345, -1, kCommaDecimal), "12,345");
+    EXPECT_EQ(platform::FormatTypedNumber(3.0, -1, kCommaDecimal), "3");
+    EXPECT_EQ(platform::FormatTypedNumber(-0.0, -1, kPointDecimal), "0");
+    EXPECT_EQ(platform::StoredToTypedNumber("12.345", kCommaDecimal), "12,345");
+    EXPECT_EQ(platform::StoredToTypedNumber("12.345", kPointDecimal), "12.345");
+    EXPECT_EQ(platform::StoredToTypedNumber("abc", kCommaDecimal), "abc");
+    for (double value : {12.345, 1500.25, -0.5, 0.1, 1234567.125, 100.0})
+        for (platform::NumberMarks marks : {kPointDecimal, kCommaDecimal}) {
+            SCOPED_TRACE(value);
+            EXPECT_EQ(platform::ParseTypedNumber(platform::FormatTypedNumber(value, -1, marks), marks),
+                      value);
+            EXPECT_EQ(platform::ParseTypedNumber(platform::FormatTypedNumber(value, 2, marks), marks),
+                      platform::ParseDouble(platform::FormatFixed(value, 2)));
+        }
 }
 
 TEST(Text, Windows1252FallbackAndEightBitForm) {

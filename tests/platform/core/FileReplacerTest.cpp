@@ -1,13 +1,18 @@
 #include "platform/core/FileReplacer.h"
 
+#include "platform/core/FileAccess.h"
+#include "platform/core/HerdInUse.h"
 #include "support/BackupFixtures.h"
 #include "support/DatabaseFiles.h"
+#include "support/HerdFixture.h"
+#include "support/OtherCopies.h"
 #include "support/SmallFileSystem.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,18 +215,207 @@ TEST(FileReplacer, LeftoversOfKilledRunsAreFoundAndRemoved) {
     EXPECT_FALSE(platform::IsReplacementTemporaryName("notes.vtpart"));
     EXPECT_FALSE(platform::IsReplacementTemporaryName(".herd.hrdx.1-short.vtpart"));
 
-    // This process's replacement under way is not a leftover.
-    FileReplacer live(folder.Path("herd.hrdx"));
-    ASSERT_TRUE(live.Open());
-
     const std::vector<std::string> found = platform::FindLeftoverTemporaries(folder.Path(""));
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(fs::path(found[0]).filename(), dead);
     EXPECT_EQ(fs::path(found[1]).filename(), deadJournal);
-    EXPECT_EQ(platform::RemoveLeftoverTemporaries(folder.Path("")), 2);
+
+    // The next write into the folder removes them; a replacement of this process under way, and one
+    // of a process that still runs, are no leftovers.
+    FileReplacer live(folder.Path("herd.hrdx"));
+    ASSERT_TRUE(live.Open());
     EXPECT_FALSE(fs::exists(folder.Path(dead)));
+    EXPECT_FALSE(fs::exists(folder.Path(deadJournal)));
     EXPECT_TRUE(fs::exists(folder.Path(running)));
+    EXPECT_TRUE(fs::exists(folder.Path("notes.vtpart")));
+    EXPECT_TRUE(platform::FindLeftoverTemporaries(folder.Path("")).empty());
+    WriteFileBytes(folder.Path(dead), "x");
+    EXPECT_EQ(platform::RemoveLeftoverTemporaries(folder.Path("")), 1);
     EXPECT_TRUE(fs::exists(live.TemporaryPath()));
     live.Abandon();
     EXPECT_TRUE(platform::FindLeftoverTemporaries(folder.Path("")).empty());
+}
+
+// Targets the replacer never writes over: each refused before anything is written, with its reason,
+// and left as it was.
+TEST(FileReplacer, RefusesTargetsThatAreNoFileOfTheUsers) {
+    vttest::TempFolder folder;
+    fs::create_directory(folder.Path("Herds"));
+    ASSERT_EQ(::mkfifo(folder.Path("pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", folder.Path("device"));
+    struct Case {
+        const char* name;
+        std::string reason;
+    };
+    for (const Case& c :
+         {Case{"Herds", std::generic_category().message(EISDIR)}, Case{"pipe", "This is not a regular file."},
+          Case{"device", "This is not a regular file."}}) {
+        FileReplacer file(folder.Path(c.name));
+        EXPECT_FALSE(file.Open()) << c.name;
+        EXPECT_TRUE(file.WasRefused()) << c.name;
+        EXPECT_EQ(file.ErrorString(), c.reason) << c.name;
+    }
+    EXPECT_TRUE(fs::is_fifo(folder.Path("pipe")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(FolderListing(folder.Path("")), "Herds device pipe");
+
+    // The superuser may write anything: a file the user may not write is refused through the seam.
+    WriteFileBytes(folder.Path("locked.csv"), "old");
+    platform::testing::ScopedWriteFailure locked(folder.Path("locked.csv"), EACCES);
+    std::string error;
+    EXPECT_FALSE(platform::ReplaceFileContents(folder.Path("locked.csv"), "new", &error));
+    EXPECT_EQ(error, "Permission denied");
+    EXPECT_EQ(ReadFileBytes(folder.Path("locked.csv")), "old");
+}
+
+// As a user without the right to write: neither a read-only file of the user's own nor another
+// user's file in a folder open to all is replaced, although the folder would let the rename through.
+TEST(FileReplacer, AnUnprivilegedUserReplacesOnlyWhatTheyMayWrite) {
+    vttest::TempFolder folder;
+    const std::string open = folder.Path("open");
+    fs::create_directory(open);
+    ::chmod(folder.Path("").c_str(), 0755);
+    ::chmod(open.c_str(), 0777); // writable by all, without the sticky bit
+    const std::string own = open + "/own.csv", root = open + "/root.hrdx", mine = open + "/mine.csv";
+    WriteFileBytes(own, "read-only");
+    WriteFileBytes(root, "the superuser's herd");
+    WriteFileBytes(mine, "writable");
+    ::chown(own.c_str(), vttest::kNobody, vttest::kNobody);
+    ::chmod(own.c_str(), 0444);
+    ::chmod(root.c_str(), 0644);
+    ::chown(mine.c_str(), vttest::kNobody, vttest::kNobody);
+    ::chmod(mine.c_str(), 0640);
+    const std::string answers = vttest::RunAsNobody([&] {
+        std::string out;
+        for (const std::string& target : {own, root, mine}) {
+            std::string error;
+            out += platform::ReplaceFileContents(target, "replaced", &error) ? "done" : error;
+            out += "|";
+        }
+        return out;
+    });
+    if (answers == "<failed>")
+        GTEST_SKIP() << "cannot run as the user nobody here";
+    EXPECT_EQ(answers, "Permission denied|Permission denied|done|");
+    EXPECT_EQ(ReadFileBytes(own), "read-only");
+    EXPECT_EQ(ReadFileBytes(root), "the superuser's herd");
+    struct stat info {};
+    ASSERT_EQ(::stat(root.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(ReadFileBytes(mine), "replaced");
+    ASSERT_EQ(::stat(mine.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, vttest::kNobody);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(FolderListing(open), "mine.csv own.csv root.hrdx");
+
+    // Replaced by the superuser, another user's file stays that user's.
+    std::string error;
+    ASSERT_TRUE(platform::ReplaceFileContents(mine, "by root", &error)) << error;
+    ASSERT_EQ(::stat(mine.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, vttest::kNobody);
+}
+
+// A herd that this copy or another copy of the program has open is never replaced, nor one another
+// copy opens while the new file is being written.
+TEST(FileReplacer, AHerdOpenInACopyOfTheProgramIsNotReplaced) {
+    vttest::TempFolder folder;
+    const std::string herd = vttest::MakeHerdFile(folder, "inuse.hrdx");
+    const std::string bytes = ReadFileBytes(herd);
+    std::string error;
+    {
+        vttest::HerdHeldByAnotherCopy other(herd);
+        ASSERT_TRUE(other.IsHolding());
+        EXPECT_FALSE(platform::ReplaceFileContents(herd, "an export", &error));
+        EXPECT_EQ(error, "The herd database " + herd +
+                             " is open in another copy of Vantora.  Close it there and try again.");
+    }
+    {
+        platform::HerdInUseMark here(herd);
+        EXPECT_FALSE(platform::ReplaceFileContents(herd, "an export", &error));
+        EXPECT_EQ(error, "The herd database " + herd + " is open.  Close it and try again.");
+    }
+    EXPECT_EQ(ReadFileBytes(herd), bytes);
+
+    std::unique_ptr<vttest::HerdHeldByAnotherCopy> meanwhile;
+    platform::testing::ScopedBeforeRename opened([&](const std::string& target) {
+        meanwhile = std::make_unique<vttest::HerdHeldByAnotherCopy>(target);
+    });
+    FileReplacer file(herd);
+    ASSERT_TRUE(file.Open()) << file.ErrorString();
+    ASSERT_TRUE(file.Write("an export"));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_TRUE(file.WasRefused());
+    ASSERT_TRUE(meanwhile && meanwhile->IsHolding());
+    EXPECT_EQ(ReadFileBytes(herd), bytes);
+    EXPECT_EQ(FolderListing(folder.Path("")), "inuse.hrdx");
+}
+
+// A herd left by a crash with a hot journal: the file that takes its place opens with its own rows
+// only and passes the integrity check. The journal is rolled back into the old file first, so a
+// replacement that fails after that still leaves the old herd whole.
+TEST(FileReplacer, AJournalLeftByACrashNeverMeetsTheNewFile) {
+    vttest::TempFolder folder;
+    const std::string fresh = vttest::MakeHerdFile(folder, "fresh.src");
+    const std::string freshBytes = ReadFileBytes(fresh);
+    const std::string crashed = vttest::MakeHerdFile(folder, "crashed.hrdx");
+    const std::string before = vttest::ReadValue(crashed, "SELECT count(*) FROM Animal");
+    vttest::LeaveCrashedWrite(crashed);
+    ASSERT_TRUE(fs::exists(crashed + "-journal"));
+
+    // The rename fails: the old herd has had its crash rolled back, and nothing else changed.
+    std::string error;
+    {
+        ScopedFileFault fault(FileStep::Rename, EIO);
+        EXPECT_FALSE(platform::ReplaceFileByCopy(crashed, fresh, {}, &error));
+    }
+    EXPECT_FALSE(fs::exists(crashed + "-journal"));
+    EXPECT_EQ(vttest::ReadValue(crashed, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(vttest::ReadValue(crashed, "SELECT count(*) FROM Animal"), before);
+
+    vttest::LeaveCrashedWrite(crashed);
+    ASSERT_TRUE(platform::ReplaceFileByCopy(crashed, fresh, {}, &error)) << error;
+    EXPECT_EQ(FolderListing(folder.Path("")), "crashed.hrdx fresh.src");
+    EXPECT_EQ(ReadFileBytes(crashed), freshBytes);
+    EXPECT_EQ(vttest::ReadValue(crashed, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(vttest::ReadValue(crashed, "SELECT count(*) FROM Animal WHERE BarnName LIKE 'Stranger%'"), "0");
+
+    // Side files beside a path that holds no herd belong to nothing and go.
+    WriteFileBytes(folder.Path("gone.hrdx-journal"), ReadFileBytes(fresh));
+    ASSERT_TRUE(platform::ReplaceFileByCopy(folder.Path("gone.hrdx"), fresh, {}, &error)) << error;
+    EXPECT_FALSE(fs::exists(folder.Path("gone.hrdx-journal")));
+    EXPECT_EQ(vttest::ReadValue(folder.Path("gone.hrdx"), "PRAGMA integrity_check"), "ok");
+}
+
+// A journal that cannot be rolled back (here one the user cannot read) is never deleted: the
+// replacement is refused with the reason, and the herd with its journal stays recoverable.
+TEST(FileReplacer, AJournalThatCannotBeRolledBackIsKept) {
+    vttest::TempFolder folder;
+    const std::string open = folder.Path("open");
+    fs::create_directory(open);
+    ::chmod(folder.Path("").c_str(), 0755);
+    ::chmod(open.c_str(), 0777);
+    const std::string herd = vttest::MakeHerdFile(folder, "open/crashed.hrdx");
+    const std::string before = vttest::ReadValue(herd, "SELECT count(*) FROM Animal");
+    vttest::LeaveCrashedWrite(herd);
+    const std::string herdBytes = ReadFileBytes(herd), journalBytes = ReadFileBytes(herd + "-journal");
+    ::chown(herd.c_str(), vttest::kNobody, vttest::kNobody);
+    ::chmod((herd + "-journal").c_str(), 0600);
+    const std::string answer = vttest::RunAsNobody([&] {
+        std::string error;
+        return platform::ReplaceFileContents(herd, "new", &error) ? std::string("done") : error;
+    });
+    if (answer == "<failed>")
+        GTEST_SKIP() << "cannot run as the user nobody here";
+    EXPECT_EQ(
+        answer.rfind("The herd database " + herd + " has unfinished changes that cannot be rolled back: ", 0),
+        0u)
+        << answer;
+    EXPECT_EQ(ReadFileBytes(herd), herdBytes);
+    EXPECT_EQ(ReadFileBytes(herd + "-journal"), journalBytes);
+    EXPECT_EQ(FolderListing(open), "crashed.hrdx crashed.hrdx-journal");
+    // Recovered as before by whoever may write it, when it is opened for writing.
+    vttest::MakeDatabaseFile(herd, "SELECT count(*) FROM sqlite_master;");
+    EXPECT_FALSE(fs::exists(herd + "-journal"));
+    EXPECT_EQ(vttest::ReadValue(herd, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(vttest::ReadValue(herd, "SELECT count(*) FROM Animal"), before);
 }

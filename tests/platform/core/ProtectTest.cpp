@@ -55,3 +55,34 @@ TEST(ProtectForUser, NoKeyNoProtectedValue) {
     EXPECT_EQ(platform::UnprotectForUser(*stored), "secret");
     EXPECT_EQ(QFile(tmp.filePath("later/user.key")).size(), 32);
 }
+
+// A key file cut short by a crash between its making and its writing (empty, or part of a key) never
+// held a key anything was protected with: it is made again, and key changes go on working. A longer
+// file is no such leftover: it is left as it is, and nothing is protected with it.
+TEST(ProtectForUser, AKeyFileCutShortIsMadeAgain) {
+    for (int length : {0, 7, 31}) {
+        SCOPED_TRACE(length);
+        QTemporaryDir tmp;
+        platform::SetProtectionKeyFolderForTesting(tmp.path().toStdString());
+        QFile cut(tmp.filePath("user.key"));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(QByteArray(length, 'k'));
+        cut.close();
+        cut.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const auto stored = platform::ProtectForUser("secret");
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(platform::UnprotectForUser(*stored), "secret");
+        EXPECT_EQ(QFile(tmp.filePath("user.key")).size(), 32);
+        EXPECT_FALSE(QFile(tmp.filePath("user.key")).permissions() &
+                     (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+
+    QTemporaryDir tmp;
+    platform::SetProtectionKeyFolderForTesting(tmp.path().toStdString());
+    QFile longer(tmp.filePath("user.key"));
+    ASSERT_TRUE(longer.open(QIODevice::WriteOnly));
+    longer.write(QByteArray(40, 'k'));
+    longer.close();
+    EXPECT_FALSE(platform::ProtectForUser("secret").has_value());
+    EXPECT_EQ(QFile(tmp.filePath("user.key")).size(), 40);
+}

@@ -7,10 +7,14 @@
 #include "application/ui/VantoraApp.h"
 #include "database/AnimalRS.h"
 #include "database/Messages.h"
+#include "database/TranslationMap.h"
+#include "database/VTDatabase.h"
+#include "document/ExplorerOperations.h"
 #include "model/Animal.h"
 #include "model/GroupInfo.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/TypedDateEntry.h"
 #include "setup/ui/ReasonCodeDlg.h"
 #include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
@@ -20,20 +24,26 @@
 #include "windowkit/ui/VTDateCtrl.h"
 #include "windowkit/ui/VTListCtrl.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -83,6 +93,33 @@ class AnimalDetailsViewTest : public QObject {
                 QTest::keyClick(edit, ch.toLatin1());
             else
                 QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    // Another copy of the program, or another tool, changes the file behind the window.
+    void OtherConnection(const std::string& sql) {
+        CVTDatabase other;
+        other.Open(m_path, true);
+        other.ExecuteSQL(sql);
+        other.Close();
+    }
+    std::string Value(const std::string& sql) { return vttest::ReadValue(m_path, sql); }
+    // The explorer's reload timer fires, as it does every ten minutes.
+    static void Tick(CExplorerView& explorer) {
+        QTimer* timer = explorer.GetReloadTimer();
+        const int interval = timer->interval();
+        timer->start(1);
+        QTest::qWait(30);
+        timer->stop();
+        timer->setInterval(interval);
+    }
+    // A details window of the herd's own explorer, on an animal.
+    CAnimalDetailsView* OpenDetails(CHerdWindowDocument& herd, int animalID) {
+        if (herd.OpenAnimalDetails(animalID) != IHerdWindowServices::Result::Done)
+            return nullptr;
+        for (platform::View* view : herd.GetViews())
+            if (auto* details = dynamic_cast<CAnimalDetailsView*>(view);
+                details && details->GetObjectID() == animalID)
+                return details;
+        return nullptr;
     }
     AnimalDetailsRecord Row(int id) {
         AnimalDetailsRecord record;
@@ -137,6 +174,77 @@ private slots:
         QCOMPARE(m_doc->GetHerd().GetObjectList().FindByID(1)->GetPropertyValue("Barn Name",
                                                                                 platform::DateTime::Today()),
                  std::string("Bellona"));
+    }
+
+    // A birth date typed whole over the selected field is the date saved.
+    void birthDateTypedOverTheSelectedField() {
+        vttest::MessageRecorder messages;
+        SetInterfaceLanguage(kEnglish); // dates month first
+        Show(1);
+        m_view->GetSheet()->setCurrentIndex(1);
+        QApplication::setActiveWindow(m_view.get());
+        auto* birth = m_view->findChild<CVTDateCtrl*>("1013");
+        QVERIFY(birth->IsEmpty());
+        QTest::mouseClick(birth->GetCheckBox(), Qt::LeftButton); // Bella's birth date is known now
+        birth->GetPicker()->setFocus();
+        QWindow* window = m_view->window()->windowHandle();
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const char c : std::string("01/15/23"))
+            QTest::keyClick(window, c);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(birth->GetDate(), platform::DateTime(2023, 1, 15));
+        QVERIFY(m_view->SaveChanges(true));
+        QCOMPARE(Row(1).birthday, platform::DateTime(2023, 1, 15));
+        QVERIFY(messages.messages.empty());
+    }
+
+    // The General page shows the last breeding of a bred or confirmed pregnant cow and the due date
+    // of a confirmed pregnant one, as the explorer's columns read them; an open cow shows neither.
+    void breedingAndDueDatesFollowTheReproductionStatus() {
+        auto day = [](int offset) { return platform::DateTime::Today().AddDays(offset).ToDBString(); };
+        // All calved 200 days ago. Bred: bred 20 days ago. Pregnant: bred 100 days ago and
+        // confirmed 50 days ago. Open: bred 120 days ago and found not pregnant 80 days ago.
+        std::string sql =
+            "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed, Birthday) VALUES "
+            "(11, 'Bred', 4, 'F', 0, 20200101000000), (12, 'Pregnant', 4, 'F', 0, 20200101000000), "
+            "(13, 'Open', 4, 'F', 0, 20200101000000);\n"
+            "INSERT INTO GroupMembership VALUES (11, 58), (12, 58), (13, 58);\n"
+            "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES ";
+        sql += "(101, 11, " + day(-200) + ", 0, 3000006), (102, 12, " + day(-200) +
+               ", 0, 3000006), (103, 13, " + day(-200) + ", 0, 3000006), (104, 11, " + day(-20) +
+               ", 0, 3000002), (105, 12, " + day(-100) + ", 0, 3000002), (106, 12, " + day(-50) +
+               ", 0, 3000004), (107, 13, " + day(-120) + ", 0, 3000002), (108, 13, " + day(-80) +
+               ", 0, 3000005);\n";
+        m_doc.reset();
+        m_path = vttest::MakeHerdFile(*m_folder, "status.hrdx", sql);
+        m_doc = std::make_unique<CHerdWindowDocument>();
+        QVERIFY(m_doc->Open(m_path));
+        const struct {
+            int id;
+            unsigned status;
+            bool breeding, due;
+        } cows[] = {{11, kStatusBred, true, false},
+                    {12, kStatusConfirmedPG, true, true},
+                    {13, kStatusOpen, false, false}};
+        for (const auto& cow : cows) {
+            Show(cow.id);
+            CAnimal* animal = m_doc->GetHerd().GetObjectList().FindByID<CAnimal>(cow.id);
+            const platform::DateTime now = platform::DateTime::Today();
+            QCOMPARE(unsigned(animal->GetStatus(now)) & (kStatusBred | kStatusConfirmedPG | kStatusOpen),
+                     cow.status);
+            const std::string breeding = animal->GetPropertyValue("Breeding Date", now);
+            const std::string due = animal->GetPropertyValue("Due Date", now);
+            // The explorer's columns have the dates the page is to show.
+            if (cow.breeding)
+                QVERIFY(breeding != "zzz");
+            if (cow.due)
+                QVERIFY(due != "zzz");
+            const QString shownBreeding = m_view->findChild<QLabel*>("1358")->text();
+            const QString shownDue = m_view->findChild<QLabel*>("1360")->text();
+            QCOMPARE(shownBreeding, cow.breeding ? QString::fromStdString(breeding) : QString());
+            QCOMPARE(shownDue, cow.due ? QString::fromStdString(due) : QString());
+            m_view.reset();
+        }
     }
 
     // Refusals keep the user's edits on screen and write nothing; Cancel drops the edits.
@@ -553,6 +661,250 @@ private slots:
         QVERIFY(closeDetails->isEnabled());
         closeDetails->trigger();
         QTRY_VERIFY(!vttest::FindView<CAnimalDetailsView>(*herd));
+        QVERIFY(messages.Texts().empty());
+        app->ExitInstance();
+    }
+
+    // With the user typing only a note, the save writes the note alone: NULL columns stay NULL,
+    // and what another user or the explorer changed meanwhile stays, also where the page shows the
+    // value in its own form (a date without its time, an RFID number in capitals, a trimmed name).
+    void aNoteAloneKeepsWhatOthersChanged_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("meanwhile"); // SQL of another connection, or "explorer"
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("NULL columns stay NULL")
+            << "UPDATE Animal SET Sex = NULL, RegisteredName = NULL, Tag = NULL, Color = NULL, "
+               "PreviousLactations = NULL, ExitNotes = NULL, OtherSireID = NULL WHERE AnimalID = 1"
+            << ""
+            << "SELECT (Sex IS NULL) || (RegisteredName IS NULL) || (Tag IS NULL) || (Color IS NULL) || "
+               "(PreviousLactations IS NULL) || (ExitNotes IS NULL) || (OtherSireID IS NULL) FROM Animal "
+               "WHERE AnimalID = 1"
+            << "1111111";
+        QTest::newRow("another user's birthday correction")
+            << "UPDATE Animal SET Birthday = 20200101103000 WHERE AnimalID = 1"
+            << "UPDATE Animal SET Birthday = 20200105000000 WHERE AnimalID = 1"
+            << "SELECT Birthday FROM Animal WHERE AnimalID = 1"
+            << "20200105000000";
+        QTest::newRow("another user's new RFID number")
+            << "UPDATE Animal SET USAIN = 'abc1' WHERE AnimalID = 1"
+            << "UPDATE Animal SET USAIN = 'NEW1' WHERE AnimalID = 1"
+            << "SELECT USAIN FROM Animal WHERE AnimalID = 1"
+            << "NEW1";
+        QTest::newRow("a rename of a name with a trailing blank")
+            << "UPDATE Animal SET BarnName = 'Bess ' WHERE AnimalID = 1"
+            << "UPDATE Animal SET BarnName = 'Betty' WHERE AnimalID = 1"
+            << "SELECT BarnName FROM Animal WHERE AnimalID = 1"
+            << "Betty";
+        QTest::newRow("the explorer's move back into the herd")
+            << "UPDATE Animal SET ExitDate = 20240501143000, ExitReason = NULL WHERE AnimalID = 1; "
+               "DELETE FROM GroupMembership WHERE ObjectID = 1; "
+               "INSERT INTO GroupMembership VALUES (1, 49)"
+            << "explorer"
+            << "SELECT coalesce(ExitDate, 'none') || ' ' || (SELECT group_concat(GroupID) FROM "
+               "GroupMembership "
+               "WHERE ObjectID = 1) FROM Animal WHERE AnimalID = 1"
+            << "none 58";
+    }
+    void aNoteAloneKeepsWhatOthersChanged() {
+        QFETCH(QString, before);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        m_doc->GetHerd().GetDatabase()->ExecuteSQL(before.toStdString());
+        QVERIFY(m_doc->GetHerd().LoadObjects());
+        Show(1);
+        Type(1012, "quiet");
+        if (meanwhile == "explorer") {
+            CExplorerView explorer;
+            m_doc->AddView(&explorer);
+            explorer.resize(800, 500);
+            explorer.show();
+            explorer.OnInitialUpdate();
+            QVERIFY(explorer.SelectGroup(49));
+            QVERIFY(explorer.SelectRowOf(1));
+            explorer.DropOnGroup(58);
+            m_doc->RemoveView(&explorer);
+        } else if (!meanwhile.isEmpty()) {
+            OtherConnection(meanwhile.toStdString());
+        }
+        // The explorer's update has saved the note already, with the move kept.
+        QCOMPARE(m_view->IsModified(), meanwhile != "explorer");
+        QVERIFY(m_view->SaveChanges(true));
+        QCOMPARE(QString::fromStdString(Value(query.toStdString())), expected);
+        QCOMPARE(Value("SELECT Notes FROM Animal WHERE AnimalID = 1"), std::string("quiet"));
+        QVERIFY(messages.Texts().size() <= 1); // the explorer's question whether to move the animal
+    }
+
+    // Both users changed the note: the second is told, with both notes, and chooses.
+    void bothUsersChangedTheNote() {
+        const std::string question =
+            "These values were changed by another user or window after this window showed them:\n"
+            "Notes: 'theirs' (your value: 'mine')\n\n"
+            "Do you want to save your values over theirs? Yes saves your values, No keeps theirs and "
+            "saves your other changes, Cancel saves nothing.";
+        struct Case {
+            int answer;
+            bool saved;
+            std::string notes;
+        };
+        for (const Case& c : {Case{platform::IDCANCEL, false, "theirs"}, Case{platform::IDNO, true, "theirs"},
+                              Case{platform::IDYES, true, "mine"}}) {
+            OtherConnection("UPDATE Animal SET Notes = NULL, Tag = NULL WHERE AnimalID = 1");
+            vttest::MessageRecorder messages;
+            messages.answers = {c.answer};
+            Show(1);
+            Type(1012, "mine");
+            Type(1005, "T-1");
+            OtherConnection("UPDATE Animal SET Notes = 'theirs' WHERE AnimalID = 1");
+            QCOMPARE(m_view->SaveChanges(true), c.saved);
+            QCOMPARE(messages.Texts(), std::vector<std::string>{question});
+            QCOMPARE(Value("SELECT Notes FROM Animal WHERE AnimalID = 1"), c.notes);
+            QCOMPARE(Value("SELECT coalesce(Tag, 'none') FROM Animal WHERE AnimalID = 1"),
+                     std::string(c.saved ? "T-1" : "none"));
+            // Cancel leaves the user's edits on screen, unsaved.
+            QCOMPARE(Edit(1012)->text(), QString(c.answer == platform::IDNO ? "theirs" : "mine"));
+            QCOMPARE(m_view->IsModified(), !c.saved);
+        }
+    }
+
+    // The uniqueness check looks at the row that will be written: another window gave Bella's old
+    // name to Daisy and a new one to Bella, and Bella's note still saves.
+    void aNoteSavesWhenOthersTookTheOldName() {
+        vttest::MessageRecorder messages;
+        Show(1);
+        Type(1012, "calm");
+        OtherConnection("UPDATE Animal SET BarnName = 'Bella 2' WHERE AnimalID = 1; "
+                        "UPDATE Animal SET BarnName = 'Bella' WHERE AnimalID = 2");
+        QVERIFY(m_view->SaveChanges(true));
+        QCOMPARE(vttest::ReadRows(m_path, "SELECT BarnName, Notes FROM Animal WHERE AnimalID = 1"),
+                 (std::vector<std::vector<std::string>>{{"Bella 2", "calm"}}));
+        QVERIFY(messages.Texts().empty());
+    }
+
+    // The explorer deletes the animal a details window shows: the window goes without a word, and
+    // another window's step list forgets the animal.
+    void deletingTheShownAnimalSaysNothingElse() {
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        Show(2);
+        Type(1012, "not yet saved");
+        auto other = std::make_unique<CAnimalDetailsView>();
+        m_doc->AddView(other.get());
+        other->show();
+        other->OnInitialUpdate();
+        other->SetAnimalList({1, 2, 4});
+        QVERIFY(other->ShowAnimal(1));
+        CExplorerView explorer;
+        m_doc->AddView(&explorer);
+        explorer.resize(800, 500);
+        explorer.show();
+        explorer.OnInitialUpdate();
+        QVERIFY(explorer.SelectGroup(58));
+        QVERIFY(explorer.SelectRowOf(2));
+        explorer.ExecuteCommand(32851);
+        QCOMPARE(Value("SELECT count(*) FROM Animal WHERE AnimalID = 2"), std::string("0"));
+        QCOMPARE(messages.Texts().size(), size_t(1)); // the delete question only
+        QVERIFY(std::find(m_doc->GetViews().begin(), m_doc->GetViews().end(), m_view.get()) ==
+                m_doc->GetViews().end());
+        other->ExecuteCommand(32796);
+        QCOMPARE(other->GetObjectID(), 4);
+        other->ExecuteCommand(32797);
+        QCOMPARE(other->GetObjectID(), 1);
+        QCOMPARE(messages.Texts().size(), size_t(1));
+        m_doc->RemoveView(&explorer);
+    }
+
+    // Multi-user mode: another copy deletes the animals of two details windows that hold typed
+    // notes. The reload tick waits for them without a word; each window, and the program, closes,
+    // each telling once that its animal is gone.
+    void animalsDeletedByAnotherUser() {
+        vttest::MessageRecorder messages;
+        vttest::StartWithoutWelcome(m_settings.path() + "/multiuser");
+        platform::Profile::WriteInt("Settings", "BackupReminder", 0);
+        auto app = vttest::StartProgram();
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
+        QVERIFY(herd);
+        herd->SetMultiUserMode(true);
+        CAnimalDetailsView* elan = OpenDetails(*herd, 5);
+        CAnimalDetailsView* daisy = OpenDetails(*herd, 2);
+        QVERIFY(elan && daisy);
+        for (CAnimalDetailsView* view : {elan, daisy}) {
+            auto* notes = view->findChild<QLineEdit*>("1012");
+            notes->selectAll();
+            QTest::keyClicks(notes, "typed");
+        }
+        bool failed = false;
+        QCOMPARE(explorer::DeleteObjects(m_doc->GetHerd(), 1, {5, 2}, {}, failed), (std::vector<int>{5, 2}));
+        QVERIFY(!failed);
+
+        CExplorerView* explorer = vttest::FindView<CExplorerView>(*herd);
+        QVERIFY(explorer);
+        Tick(*explorer);
+        QVERIFY(messages.Texts().empty());
+        QCOMPARE(vttest::FindView<CAnimalDetailsView>(*herd) != nullptr, true);
+        QVERIFY(elan->IsModified() && daisy->IsModified());
+
+        QPointer<QMdiSubWindow> frame = elan->GetParentFrame();
+        QVERIFY(frame->close());
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{
+                     "The animal 'Élan' no longer exists in the herd. Your changes will be lost."});
+        QTRY_VERIFY(!frame);
+
+        QAction* exit = vttest::FindIn(app->GetMainFrame()->GetMenu("File"), 57665);
+        QVERIFY(exit);
+        exit->trigger();
+        QCOMPARE(messages.Texts().back(),
+                 std::string("The animal 'Daisy' no longer exists in the herd. Your changes will be lost."));
+        QCOMPARE(messages.Texts().size(), size_t(2));
+        QVERIFY(!app->GetMainFrame()->isVisible());
+        app->ExitInstance();
+    }
+
+    // A reload tick in multi-user mode leaves a typed note on screen, unsaved, and the window open;
+    // the reload happens once the note is saved.
+    void reloadTickLeavesATypedNote() {
+        vttest::MessageRecorder messages;
+        vttest::StartWithoutWelcome(m_settings.path() + "/tick");
+        platform::Profile::WriteInt("Settings", "BackupReminder", 0);
+        auto app = vttest::StartProgram();
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
+        QVERIFY(herd);
+        herd->SetMultiUserMode(true);
+        CAnimalDetailsView* view = OpenDetails(*herd, 1);
+        QVERIFY(view);
+        auto* notes = view->findChild<QLineEdit*>("1012");
+        QTest::keyClicks(notes, "4x");
+        CExplorerView* explorer = vttest::FindView<CExplorerView>(*herd);
+        Tick(*explorer);
+        QCOMPARE(vttest::FindView<CAnimalDetailsView>(*herd), view);
+        QCOMPARE(notes->text(), QString("4x"));
+        QVERIFY(view->IsModified());
+        QCOMPARE(Value("SELECT coalesce(Notes, 'none') FROM Animal WHERE AnimalID = 1"), std::string("none"));
+        QVERIFY(messages.Texts().empty());
+        QVERIFY(view->SaveChanges(true));
+        Tick(*explorer);
+        QTRY_VERIFY(!vttest::FindView<CAnimalDetailsView>(*herd));
+        QCOMPARE(Value("SELECT Notes FROM Animal WHERE AnimalID = 1"), std::string("4x"));
+        QVERIFY(messages.Texts().empty());
+        app->ExitInstance();
+    }
+
+    // The details window keeps its own title when another window of the herd opens.
+    void titleStaysWhenAnotherWindowOpens() {
+        vttest::MessageRecorder messages;
+        vttest::StartWithoutWelcome(m_settings.path() + "/title");
+        auto app = vttest::StartProgram();
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
+        QVERIFY(herd);
+        CAnimalDetailsView* view = OpenDetails(*herd, 1);
+        QVERIFY(view);
+        QCOMPARE(view->GetParentFrame()->windowTitle(), QString("Animal Details - Bella"));
+        QVERIFY(OpenDetails(*herd, 2));
+        QCOMPARE(view->GetParentFrame()->windowTitle(), QString("Animal Details - Bella"));
         QVERIFY(messages.Texts().empty());
         app->ExitInstance();
     }

@@ -100,6 +100,8 @@ private slots:
                     QFile::link(library.absoluteFilePath(), controls.filePath(library.fileName()));
         platform::ControlFactory::SetSearchFolders({controls.path()});
         vttest::MessageRecorder messages;
+        // The user chose the growth graph on a machine that had the control.
+        platform::Profile::WriteInt("Animal Details", "Growth View", 1);
         auto* page = Show<CAnimalDetailsLactationPage>(1, 4);
         platform::ControlFactory::SetSearchFolders(folders);
         QVERIFY(page);
@@ -110,6 +112,16 @@ private slots:
         list->setCurrentItem(list->topLevelItem(1));
         QVERIFY(page->findChild<QPushButton*>("1173")->isEnabled());
         QCOMPARE(platform::Profile::GetInt("Animal Details", "Show Lactation Data As Table", 0), 0);
+
+        // The Growth page shows its table too, with its Delete, and offers no graph.
+        m_view->GetSheet()->setCurrentIndex(5);
+        auto* growth = qobject_cast<CAnimalDetailsGrowthPage*>(m_view->GetSheet()->currentWidget());
+        QVERIFY(growth && growth->GetList()->isVisible());
+        QVERIFY(growth->findChild<QRadioButton*>("1551")->isChecked());
+        QVERIFY(!growth->findChild<QRadioButton*>("1552")->isEnabled());
+        QVERIFY(!growth->findChild<QRadioButton*>("1725")->isEnabled());
+        QCOMPARE(platform::Profile::GetInt("Animal Details", "Growth View", 0), 1);
+        QVERIFY(messages.Texts().empty());
     }
 
     // The table shows the test days with milk in kilograms; the graph is shown instead unless the

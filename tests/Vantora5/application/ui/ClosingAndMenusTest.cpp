@@ -172,6 +172,34 @@ private slots:
         QCOMPARE(platform::Profile::GetString("Startup", "LastHerdFile", ""), path);
     }
 
+    // When the herd's last window closes, the tool bar and the menus stop offering its commands at
+    // once, before any menu is opened.
+    void closingTheLastWindowDisablesTheHerdsCommands() {
+        vttest::MessageRecorder messages;
+        CVantoraApp& app = StartApp();
+        platform::Document* herd = app.OpenDocumentFile(Herd("fresh.hrdx", kFreshBackup));
+        QVERIFY(herd);
+        platform::CommandRouter& router = app.GetMainFrame()->GetRouter();
+        // Calendar, Enter Test Day Data, Import Data, Backup, Enroll; Delete and Add Event once an
+        // animal is chosen.
+        const int herdCommands[] = {33002, 32835, 32882, 32897, 32911};
+        for (int id : herdCommands)
+            QVERIFY2(router.Action(id) && router.Action(id)->isEnabled(), qPrintable(QString::number(id)));
+        QVERIFY(FrameOf(herd)->close());
+        QTRY_VERIFY(app.GetDocuments().empty());
+        QTRY_VERIFY(!router.Action(33002)->isEnabled());
+        for (int id : herdCommands)
+            QVERIFY2(!router.Action(id)->isEnabled(), qPrintable(QString::number(id)));
+        QVERIFY(!router.Action(32851)->isEnabled() && !router.Action(32819)->isEnabled());
+        // Every command shows what its targets decide now; the program's own stay on.
+        for (int id = 32768; id < 60000; ++id)
+            if (QAction* action = router.Action(id))
+                QVERIFY2(action->isEnabled() == router.QueryCommand(id).enabled,
+                         qPrintable(QString::number(id)));
+        QVERIFY(router.Action(57601)->isEnabled());
+        QVERIFY(messages.messages.empty());
+    }
+
     void exitOffersTheBackupOnceForEachOldHerd() {
         vttest::MessageRecorder messages;
         CVantoraApp& app = StartApp();

@@ -8,7 +8,12 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
 #include <filesystem>
@@ -150,6 +155,63 @@ private slots:
         missing.click();
         QCOMPARE(messages.Texts().back(), std::string("No help file was found for this topic."));
         SetInterfaceLanguage(kEnglish);
+    }
+
+    // The help of a dialog that runs modally can be used while the dialog is open: it lies beside
+    // the dialog inside the screen, takes clicks and keys, and scrolls.
+    void helpOfAModalDialogIsUsableBesideIt() {
+        QTemporaryDir help;
+        std::string page = "<h1>Topic</h1>";
+        for (int i = 0; i < 200; ++i)
+            page += "<p>Line " + std::to_string(i) + " of the help.</p>";
+        Write(help.filePath("English/Topic.htm"), page);
+        platform::Profile::WriteString("Settings", "HelpFolder", help.path().toStdString());
+        vttest::MessageRecorder messages;
+        QDialog dialog;
+        dialog.setWindowTitle("Semen Inventory");
+        dialog.setGeometry(80, 80, 360, 240);
+        auto* button = new CHelpButton(&dialog);
+        button->SetHelpTopic("Topic");
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QVERIFY(QApplication::activeModalWidget() == &dialog);
+            QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {},
+                              button->mapTo(&dialog, button->rect().center()));
+            CHelpDlg* window = button->GetHelpWindow();
+            QVERIFY(window && window->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            const QRect screen = dialog.screen()->availableGeometry();
+            QVERIFY(screen.contains(window->frameGeometry()));
+            QVERIFY(!window->frameGeometry().intersects(dialog.frameGeometry()));
+            QSignalSpy loaded(window->GetBrowser(), &CBrowserView::loadFinished);
+            QVERIFY(loaded.wait(20000));
+            // Keys reach the page: it scrolls to its end.
+            QWebEnginePage* web = window->GetBrowser()->GetWebView()->page();
+            window->activateWindow();
+            window->GetBrowser()->GetWebView()->setFocus();
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == window, 5000);
+            for (int i = 0; i < 5 && web->scrollPosition().y() <= 0; ++i) {
+                QTest::keyClick(window->windowHandle(), Qt::Key_End);
+                QTest::qWait(300);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(web->scrollPosition().y() > 0, 10000);
+            // A click on its Close button closes it; the dialog is still open.
+            QToolBar* bar = window->GetBrowser()->GetToolBar();
+            QWidget* close = nullptr;
+            for (QAction* action : bar->actions())
+                if (action->data().toInt() == ID_BROWSER_CLOSE)
+                    close = bar->widgetForAction(action);
+            QVERIFY(close);
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              close->mapTo(window, close->rect().center()));
+            QVERIFY(!window->isVisible());
+            QVERIFY(dialog.isVisible());
+            checked = true;
+            dialog.reject();
+        });
+        dialog.exec();
+        QVERIFY(checked);
+        QVERIFY(messages.messages.empty());
     }
 
     void helpWindowGoesBesideItsDialog() {

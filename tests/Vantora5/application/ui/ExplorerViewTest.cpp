@@ -528,7 +528,8 @@ private slots:
         CHerdWindowDocument::SetFileChooser([&](const FileRequest&) { return missing; });
         messages.messages.clear();
         m_view->ExecuteCommand(33030);
-        QCOMPARE(messages.Texts(), std::vector<std::string>{"Cannot create file " + missing});
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{"Cannot create file " + missing + "\nNo such file or directory"});
         QCOMPARE(messages.messages.front().icon, platform::MsgIcon::Error);
     }
 
@@ -538,7 +539,8 @@ private slots:
         CHerdWindowDocument::SetFileChooser([&](const FileRequest&) { return path; });
         vttest::MessageRecorder messages;
         m_doc->ExecuteCommand(33017);
-        QCOMPARE(messages.Texts(), std::vector<std::string>{"Unable to create tag file " + path});
+        QCOMPARE(messages.Texts(), std::vector<std::string>{"Unable to create tag file " + path +
+                                                            "\nNo such file or directory"});
         QCOMPARE(messages.messages.front().icon, platform::MsgIcon::Error);
     }
 

@@ -1,6 +1,10 @@
+#include "application/ui/VantoraApp.h"
+#include "platform/core/Profile.h"
+#include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
 #include "platform/core/Version.h"
 #include "support/HerdFixture.h"
+#include "support/ProgramRun.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -14,74 +18,6 @@
 #include <fstream>
 #include <memory>
 
-namespace {
-
-// The real program in a private home, with its messages written to a file instead of shown.
-struct ProgramRun {
-    QTemporaryDir home;
-    QProcess process;
-
-    ProgramRun() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        environment.insert("XDG_DATA_HOME", home.path() + "/data");
-        environment.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
-        QDir().mkpath(home.path() + "/runtime");
-        QFile::setPermissions(home.path() + "/runtime",
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        environment.insert("LANG", "C.UTF-8");
-        environment.insert("LC_ALL", "C.UTF-8");
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        environment.insert("VANTORA_MESSAGE_LOG", MessageLog());
-        process.setProcessEnvironment(environment);
-    }
-    ~ProgramRun() { Stop(); }
-    static QString Program() { return QCoreApplication::applicationDirPath() + "/Vantora5"; }
-    QString MessageLog() const { return home.path() + "/messages.txt"; }
-    QString Messages() const {
-        QFile file(MessageLog());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    void SetProfile(const QString& key, const QVariant& value) {
-        QSettings settings(home.path() + "/config/Tarnwell Software/Vantora5.ini", QSettings::IniFormat);
-        settings.setValue(key, value);
-    }
-    QString Settings() const {
-        QFile file(home.path() + "/config/Tarnwell Software/Vantora5.ini");
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    void Start(const QStringList& arguments) {
-        process.setProgram(Program());
-        process.setArguments(arguments);
-        process.start();
-    }
-    // Another start of the program in the same home.
-    int StartAnother(const QStringList& arguments) {
-        QProcess other;
-        other.setProcessEnvironment(process.processEnvironment());
-        other.start(Program(), arguments);
-        if (!other.waitForFinished(60000)) {
-            other.kill();
-            other.waitForFinished(5000);
-            return -1;
-        }
-        return other.exitCode();
-    }
-    void Stop() {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        if (!process.waitForFinished(10000)) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-};
-
-} // namespace
-
 // Starts the real program on a herd in a private home and checks that it keeps running with the
 // herd open.
 class ProgramStartTest : public QObject {
@@ -90,7 +26,7 @@ class ProgramStartTest : public QObject {
     // Starts the program on the herd with a private home, waits until it has opened the herd and
     // checks that it keeps running without a message.
     static void StartAndCheck(const std::string& herd) {
-        ProgramRun run;
+        vttest::ProgramRun run;
         run.Start({QString::fromStdString(herd)});
         QVERIFY(run.process.waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(run.Settings().contains("StartupLastFileOK=1"), 20000);
@@ -101,7 +37,7 @@ class ProgramStartTest : public QObject {
 
 private slots:
     void opensTheHerdGivenOnItsCommandLine() {
-        if (!QFileInfo::exists(ProgramRun::Program()))
+        if (!QFileInfo::exists(vttest::ProgramRun::Program()))
             QSKIP("the program is not built");
         vttest::TempFolder folder;
         const std::string herd = vttest::MakeHerdFile(
@@ -115,7 +51,7 @@ private slots:
     // What scripts/run does on a fresh clone: the sample herd is made once, kept, and opened.
     void opensTheSampleHerdThatScriptsRunMakes() {
         const QString maker = QCoreApplication::applicationDirPath() + "/MakeSampleHerd";
-        if (!QFileInfo::exists(ProgramRun::Program()) || !QFileInfo::exists(maker))
+        if (!QFileInfo::exists(vttest::ProgramRun::Program()) || !QFileInfo::exists(maker))
             QSKIP("the program is not built");
         vttest::TempFolder folder;
         const std::string sample = folder.Path("Sample Herd.hrdx");
@@ -140,6 +76,43 @@ private slots:
         StartAndCheck(sample);
     }
 
+    // On a fresh account (an empty home), scripts/run asks for the program's herd folder, which is
+    // made, and makes the sample herd there: the folder the program's Open dialog starts in.
+    void theSampleHerdLiesWhereTheOpenDialogStarts() {
+        const QString maker = QCoreApplication::applicationDirPath() + "/MakeSampleHerd";
+        if (!QFileInfo::exists(maker))
+            QSKIP("the sample herd maker is not built");
+        vttest::ProgramRun run;
+        QProcess folderOf;
+        folderOf.setProcessEnvironment(run.process.processEnvironment());
+        folderOf.start(maker, {"--herd-folder"});
+        QVERIFY(folderOf.waitForFinished(30000));
+        QCOMPARE(folderOf.exitCode(), 0);
+        const QString folder = QString::fromUtf8(folderOf.readAllStandardOutput()).trimmed();
+        QCOMPARE(folder, run.home.path() + "/Documents/Herds");
+        QVERIFY(QFileInfo(folder).isDir());
+        QProcess make;
+        make.setProcessEnvironment(run.process.processEnvironment());
+        make.start(maker, {folder + "/Sample Herd.hrdx"});
+        QVERIFY(make.waitForFinished(60000));
+        QCOMPARE(make.exitCode(), 0);
+
+        // The program in that home: its herd folder, where Open starts, holds the sample herd.
+        const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", run.home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (run.home.path() + "/config").toUtf8());
+        platform::Profile::SetFolderForTesting((run.home.path() + "/config").toStdString());
+        {
+            CVantoraApp app({"vantora"}, vttest::QuietStart());
+            QVERIFY(app.InitInstance());
+            QCOMPARE(QString::fromStdString(app.GetHerdFolder()), folder);
+            QVERIFY(QFileInfo::exists(QString::fromStdString(app.GetHerdFolder()) + "/Sample Herd.hrdx"));
+            app.ExitInstance();
+        }
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+    }
+
     void aHerdOnTheCommandLineThatCannotBeOpenedEndsTheProgram_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("a named pipe") << "pipe";
@@ -147,10 +120,10 @@ private slots:
     }
     void aHerdOnTheCommandLineThatCannotBeOpenedEndsTheProgram() {
         QFETCH(QString, kind);
-        if (!QFileInfo::exists(ProgramRun::Program()))
+        if (!QFileInfo::exists(vttest::ProgramRun::Program()))
             QSKIP("the program is not built");
         vttest::TempFolder folder;
-        ProgramRun run;
+        vttest::ProgramRun run;
         // A last herd that the program would open when nothing else is asked for.
         const std::string last = vttest::MakeHerdFile(folder, "Last.hrdx");
         run.SetProfile("Settings/Startup", 1);
@@ -180,10 +153,10 @@ private slots:
     }
 
     void relativeAndNonUtf8NamesOpenTheFileInTheStartFolder() {
-        if (!QFileInfo::exists(ProgramRun::Program()))
+        if (!QFileInfo::exists(vttest::ProgramRun::Program()))
             QSKIP("the program is not built");
         vttest::TempFolder folder;
-        ProgramRun run;
+        vttest::ProgramRun run;
         // The same name in the herd folder holds no herd: opening it there would be refused.
         const std::string name = "Granja\xe9.hrdx"; // é in Latin-1: not UTF-8
         std::filesystem::create_directories(folder.Path("start"));
@@ -195,7 +168,7 @@ private slots:
         run.process.setWorkingDirectory(QString::fromStdString(folder.Path("start")));
         run.process.setProgram("/bin/sh");
         run.process.setArguments(
-            {"-c", R"sh(exec "$0" "$(printf 'Granja\351.hrdx')")sh", ProgramRun::Program()});
+            {"-c", R"sh(exec "$0" "$(printf 'Granja\351.hrdx')")sh", vttest::ProgramRun::Program()});
         run.process.start();
         QTRY_VERIFY_WITH_TIMEOUT(run.Settings().contains("StartupLastFileOK=1"), 30000);
         QCOMPARE(run.process.state(), QProcess::Running);
@@ -207,10 +180,10 @@ private slots:
     }
 
     void aRunningCopyHandedAPipeKeepsWorking() {
-        if (!QFileInfo::exists(ProgramRun::Program()))
+        if (!QFileInfo::exists(vttest::ProgramRun::Program()))
             QSKIP("the program is not built");
         vttest::TempFolder folder;
-        ProgramRun run;
+        vttest::ProgramRun run;
         const std::string herd = vttest::MakeHerdFile(folder, "Dairy.hrdx");
         const std::string other = vttest::MakeHerdFile(folder, "Other.hrdx");
         run.Start({QString::fromStdString(herd)});

@@ -1,14 +1,16 @@
+#include "application/ui/VantoraApp.h"
 #include "application/ui/HerdWindowDocument.h"
 #include "application/ui/MainFrame.h"
-#include "application/ui/VantoraApp.h"
 #include "application/ui/WelcomeView.h"
 #include "database/Messages.h"
 #include "database/ui/ConvertDatabaseDlg.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
+#include "setup/HerdFolder.h"
 #include "support/ApplicationWindows.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/OtherCopies.h"
 
 #include <QDropEvent>
 #include <QFileDialog>
@@ -126,8 +128,8 @@ private slots:
     }
 
     void herdFolderAndSettingsOfStartUp() {
-        QCOMPARE(CVantoraApp::DefaultHerdFolder(3, "/home/a/Documents"), std::string("/home/a/Documents/Sürüler"));
-        QCOMPARE(CVantoraApp::DefaultHerdFolder(1, "/d"), std::string("/d/Herds"));
+        QCOMPARE(DefaultHerdFolder(3, "/home/a/Documents"), std::string("/home/a/Documents/Sürüler"));
+        QCOMPARE(DefaultHerdFolder(1, "/d"), std::string("/d/Herds"));
         QCOMPARE(CVantoraApp::CommandLineFile({"vantora", "/SPANISH", "farm.hrdx"}), std::string("farm.hrdx"));
         // A path that does not exist is still the file asked for, never taken for a switch.
         QCOMPARE(CVantoraApp::CommandLineFile({"vantora", "/english", "-style", "/gone/farm.hrdx"}),
@@ -384,6 +386,73 @@ private slots:
                  std::vector<std::string>{"The converted herd database must be saved under another "
                                           "name than the herd database that is converted."});
         dialog.reject();
+        app.ExitInstance();
+    }
+
+    // The new herd file of a conversion is another copy's open herd: refused before anything runs,
+    // and the herd stays byte for byte. A herd left there by a crash is replaced without its
+    // journal ever reaching the converted file, which opens whole with only the converted rows.
+    void aConversionNeverMeetsAHerdInUseOrItsCrashJournal() {
+        vttest::TempFolder folder;
+        const std::string herd = vttest::MakeHerdFile(folder, "Farm.hrdx");
+        const std::string converted =
+            vttest::MakeHerdFile(folder, "converted.src",
+                                 "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed) VALUES "
+                                 "(1, 'Converted', 4, 'F', 0);");
+        const std::string old = folder.Path("Farm.hrd");
+        const std::string converter = folder.Path("ConvertVTDB");
+        std::ofstream(converter) << "#!/bin/sh\ncp '" << converted << "' \"$2\"\n";
+        std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+        WriteOldHerd(old, "ok");
+        CVantoraApp app({"vantora"}, vttest::QuietStart());
+        UseRealHerds(app);
+        app.SetConverterPathForTesting(converter);
+        QVERIFY(app.InitInstance());
+        vttest::MessageRecorder messages;
+        {
+            const std::string herdBytes = Bytes(herd);
+            vttest::HerdHeldByAnotherCopy other(herd);
+            QVERIFY(other.IsHolding());
+            QVERIFY(!app.RunConverter(old, herd));
+            QCOMPARE(messages.Texts(),
+                     std::vector<std::string>{"The herd database " + herd +
+                                              " is open.  Please close it before converting a herd "
+                                              "into this file."});
+            QCOMPARE(Bytes(herd), herdBytes);
+        }
+
+        vttest::LeaveCrashedWrite(herd);
+        messages.messages.clear();
+        messages.answers = {platform::IDYES, platform::IDYES};
+        QVERIFY(app.OpenDocumentFile(old));
+        QCOMPARE(FilesIn(folder.Path("")),
+                 (std::vector<std::string>{"ConvertVTDB", "Farm.hrd", "Farm.hrdx", "converted.src"}));
+        QCOMPARE(vttest::ReadValue(herd, "PRAGMA integrity_check"), std::string("ok"));
+        QCOMPARE(vttest::ReadValue(herd, "SELECT group_concat(BarnName) FROM Animal"),
+                 std::string("Converted"));
+        app.ExitInstance();
+    }
+
+    // An old herd the document converts as it opens it: the recent list names the converted herd,
+    // never the old file.
+    void theRecentListNamesTheConvertedHerd() {
+        vttest::TempFolder folder;
+        const std::string converted = vttest::MakeHerdFile(folder, "converted.src");
+        const std::string old = folder.Path("Barn");
+        WriteOldHerd(old, "ok");
+        const std::string converter = folder.Path("ConvertVTDB");
+        std::ofstream(converter) << "#!/bin/sh\ncp '" << converted << "' \"$2\"\n";
+        std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+        CVantoraApp app({"vantora"}, vttest::QuietStart());
+        UseRealHerds(app);
+        app.SetConverterPathForTesting(converter);
+        QVERIFY(app.InitInstance());
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES};
+        QVERIFY(app.OpenDocumentFile(old));
+        QCOMPARE(messages.Texts().back(),
+                 std::string("Vantora has successfully converted your herd database!"));
+        QCOMPARE(CVantoraApp::GetRecentFiles(), std::vector<std::string>{folder.Path("Barn.hrdx")});
         app.ExitInstance();
     }
 

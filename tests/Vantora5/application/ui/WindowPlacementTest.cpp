@@ -28,7 +28,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QtTest>
 #include <fstream>
 
@@ -80,8 +83,10 @@ class WindowPlacementTest : public QObject {
     QMdiArea* Area() { return m_app->GetMainFrame()->GetMdiArea(); }
     CExplorerView* Explorer() { return vttest::FindView<CExplorerView>(*m_herd); }
 
-    void StartWithHerd() {
+    void StartWithHerd(const std::function<void()>& settings = {}) {
         vttest::StartWithoutWelcome(m_settings.path() + "/app");
+        if (settings)
+            settings();
         m_app = vttest::StartProgram();
         m_folder = std::make_unique<vttest::TempFolder>();
         const std::string path =
@@ -101,17 +106,18 @@ class WindowPlacementTest : public QObject {
         const QList<QMdiSubWindow*> frames = Area()->subWindowList(QMdiArea::CreationOrder);
         return frames.isEmpty() ? nullptr : frames.back();
     }
-    // Every shown frame lies inside the workspace and shows at least its contents' minimum.
+    // The frame lies inside the workspace and shows at least its contents' minimum.
+    void CheckFrame(QMdiSubWindow* frame) {
+        QVERIFY2(Area()->viewport()->rect().contains(frame->geometry()), qPrintable(Describe(frame)));
+        QVERIFY2(frame->width() >= frame->minimumSizeHint().width() &&
+                     frame->height() >= frame->minimumSizeHint().height(),
+                 qPrintable(Describe(frame)));
+    }
+    // So does every shown frame.
     void CheckEveryFrame() {
-        const QRect workspace = Area()->viewport()->rect();
-        for (QMdiSubWindow* frame : Area()->subWindowList()) {
-            if (!frame->isVisible())
-                continue;
-            QVERIFY2(workspace.contains(frame->geometry()), qPrintable(Describe(frame)));
-            QVERIFY2(frame->width() >= frame->minimumSizeHint().width() &&
-                         frame->height() >= frame->minimumSizeHint().height(),
-                     qPrintable(Describe(frame)));
-        }
+        for (QMdiSubWindow* frame : Area()->subWindowList())
+            if (frame->isVisible())
+                CheckFrame(frame);
     }
 
 private slots:
@@ -176,6 +182,41 @@ private slots:
         CheckEveryFrame();
     }
 
+    // The explorer's first size shows every category name whole, on this screen and on a small
+    // one; every herd window carries the program's picture, not the toolkit's.
+    void explorerShowsItsCategoriesWholeAndWindowsTheProgramsPicture() {
+        vttest::MessageRecorder messages;
+        for (const QSize size : {QSize(1400, 900), QSize(1024, 768)}) {
+            vttest::StartWithoutWelcome(m_settings.path() + QString("/first%1").arg(size.width()));
+            m_app = vttest::StartProgram();
+            m_app->GetMainFrame()->showNormal();
+            m_app->GetMainFrame()->resize(size);
+            QCoreApplication::processEvents();
+            // An explorer of half the workspace, as a first start may open it.
+            platform::Profile::WriteInt("Startup", "ExplorerWidth", Area()->viewport()->width() / 2);
+            m_folder = std::make_unique<vttest::TempFolder>();
+            const std::string path =
+                vttest::MakeHerdFile(*m_folder, "herd.hrdx", kAnimals, 388, vttest::Designs::Keep);
+            m_herd = dynamic_cast<CHerdWindowDocument*>(m_app->OpenDocumentFile(path));
+            QVERIFY(m_herd && Explorer());
+            QCoreApplication::processEvents();
+            // Every category's name lies whole inside the tree.
+            QTreeWidget* tree = Explorer()->GetTree();
+            const QFontMetrics metrics(tree->font());
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                const QRect shown = tree->visualItemRect(tree->topLevelItem(i));
+                const QString name = tree->topLevelItem(i)->text(0);
+                const int right = shown.left() + tree->iconSize().width() + metrics.horizontalAdvance(name);
+                QVERIFY2(right <= tree->viewport()->width(),
+                         qPrintable(QString("%1 in %2 pixels").arg(name).arg(tree->viewport()->width())));
+            }
+            QVERIFY(!QApplication::windowIcon().isNull());
+            for (QMdiSubWindow* frame : Area()->subWindowList())
+                QCOMPARE(frame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+            cleanup();
+        }
+    }
+
     // After a maximised window the next opens maximised too.
     void windowsFollowAMaximisedOne() {
         vttest::MessageRecorder messages;
@@ -188,6 +229,68 @@ private slots:
         Newest()->showNormal();
         QCoreApplication::processEvents();
         CheckEveryFrame();
+    }
+
+    // On a low screen whose desktop panel takes part of it, the main window's first start leaves a
+    // workspace lower than the details pages: the details window still opens inside it, with its
+    // navigation and Close bar in view; and so on a workspace of 800x480.
+    void detailsWindowFitsALowWorkspace_data() {
+        QTest::addColumn<QSize>("available"); // the screen's available area, or the workspace itself
+        QTest::addColumn<bool>("workspace");
+        QTest::newRow("1024x728 available") << QSize(1024, 728) << false;
+        QTest::newRow("1366x728 available") << QSize(1366, 728) << false;
+        QTest::newRow("1280x720 available") << QSize(1280, 720) << false;
+        QTest::newRow("an 800x480 workspace") << QSize(800, 480) << true;
+    }
+    void detailsWindowFitsALowWorkspace() {
+        QFETCH(QSize, available);
+        QFETCH(bool, workspace);
+        vttest::MessageRecorder messages;
+        StartWithHerd();
+        CMainFrame* frame = m_app->GetMainFrame();
+        if (workspace)
+            frame->resize(frame->size() + available - Area()->viewport()->size());
+        else
+            frame->setGeometry(CMainFrame::FirstStartGeometry(QRect(QPoint(0, 0), available)));
+        QCoreApplication::processEvents();
+        if (workspace)
+            QCOMPARE(Area()->viewport()->size(), available);
+        SelectAnimal("Ann");
+        QVERIFY(Explorer()->ExecuteCommand(32842));
+        CAnimalDetailsView* details = vttest::FindView<CAnimalDetailsView>(*m_herd);
+        QVERIFY(details);
+        QCoreApplication::processEvents();
+        // The explorer opened on the larger workspace before and stays where it is.
+        CheckFrame(details->GetParentFrame());
+        QToolBar* bar = details->GetToolBar();
+        QAction* close = nullptr;
+        for (QAction* action : bar->actions())
+            if (action->data().toInt() == 32889)
+                close = action;
+        QVERIFY(close && bar->isVisible());
+        QWidget* button = bar->widgetForAction(close);
+        QVERIFY(button && button->isVisible());
+        const QRect shown(button->mapTo(Area()->viewport(), QPoint(0, 0)), button->size());
+        QVERIFY2(Area()->viewport()->rect().contains(shown) &&
+                     details->GetParentFrame()->geometry().contains(shown),
+                 qPrintable(Describe(details->GetParentFrame())));
+        QVERIFY(messages.Texts().empty());
+    }
+
+    // A divider remembered from a wider explorer is a place in pixels: the explorer kept inside a
+    // smaller workspace shows its tree that wide, not a share of the old width.
+    void explorerDividerOnASmallerWorkspace() {
+        vttest::MessageRecorder messages;
+        StartWithHerd([] {
+            platform::Profile::WriteInt("Startup", "ExplorerWidth", 2400);
+            platform::Profile::WriteInt("Startup", "ExplorerHeight", 700);
+            platform::Profile::WriteInt("Startup", "Divider", 300);
+        });
+        QCoreApplication::processEvents();
+        QMdiSubWindow* explorer = Explorer()->GetParentFrame();
+        QVERIFY(explorer->width() <= Area()->viewport()->width());
+        const int tree = Explorer()->GetSplitter()->sizes().front();
+        QVERIFY2(std::abs(tree - 300) <= 20, qPrintable(QString::number(tree)));
     }
 
     // The main window's first start fills most of the screen; later starts restore the stored

@@ -10,6 +10,7 @@
 #include "backup/TWSBackup.h"
 #include "backup/ui/BackupUi.h"
 #include "database/VTDatabase.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
 #include "support/ApplicationWindows.h"
@@ -17,8 +18,11 @@
 #include "support/FakeBackupService.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/OtherCopies.h"
+#include "support/SmallFileSystem.h"
 #include "support/WizardDriver.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +32,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -170,19 +175,93 @@ private slots:
         std::string error;
         QVERIFY(CopyHerdFileToBackup(m_herd, backup, error));
         const std::string target = vttest::MakeHerdFile(*m_folder, "Herds/Smith.hrdx");
-        const std::string before = vttest::DumpHerd(target);
-        CVTDatabase inUse;
-        inUse.Open(target, true);
+        const std::string before = vttest::ReadFileBytes(target);
+        {
+            vttest::HerdHeldByAnotherCopy inUse(target);
+            QVERIFY(inUse.IsHolding());
+            auto wizard = FromFile(backup, target);
+            vttest::MessageRecorder messages;
+            messages.answers = {platform::IDYES};
+            wizard->next();
+            QCOMPARE(messages.Texts().back(),
+                     "The herd database " + target +
+                         " is open in another copy of Vantora.  Close it there and try again.");
+            QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageFile));
+        }
+        QVERIFY(vttest::ReadFileBytes(target) == before);
+    }
+
+    // A herd left by a crash in a read-only file: the restore asks, then is cancelled during its
+    // copy. The herd and the journal that recovers it are left as they were, so the herd opens as
+    // recovered as it would have before the restore was tried.
+    void aCancelledRestoreLeavesACrashedHerdRecoverable() {
+        const std::string backup = m_folder->Path("Big.hbkx");
+        vttest::MakeDatabaseFile(backup,
+                                 "CREATE TABLE t (x); INSERT INTO t WITH RECURSIVE c(i) AS (SELECT 1 UNION "
+                                 "ALL SELECT i + 1 FROM c WHERE i < 8000) SELECT randomblob(1000) FROM c;");
+        const std::string target = vttest::MakeHerdFile(*m_folder, "Herds/Smith.hrdx", kHerd);
+        const std::string rows = vttest::DumpHerd(target);
+        vttest::LeaveCrashedWrite(target);
+        ::chmod(target.c_str(), 0444);
+        const std::string herdBytes = vttest::ReadFileBytes(target);
+        const std::string journalBytes = vttest::ReadFileBytes(target + "-journal");
         auto wizard = FromFile(backup, target);
         vttest::MessageRecorder messages;
-        messages.answers = {platform::IDYES};
+        messages.answers = {platform::IDYES, platform::IDYES};
+        QTimer::singleShot(0, wizard.get(), [&] { wizard->button(QWizard::CancelButton)->click(); });
         wizard->next();
-        QCOMPARE(messages.Texts().back(),
-                 "The herd database " + target +
-                     " is open in another copy of Vantora.  Close it there and try again.");
-        QCOMPARE(wizard->currentId(), int(CRestoreWizard::pageFile));
-        inUse.Close();
-        QCOMPARE(vttest::DumpHerd(target), before);
+        QCOMPARE(FinalText(*wizard), QString("Restore operation cancelled."));
+        QVERIFY(vttest::ReadFileBytes(target) == herdBytes);
+        QVERIFY(vttest::ReadFileBytes(target + "-journal") == journalBytes);
+        QCOMPARE(vttest::FolderListing(m_herdFolder), std::string("Smith.hrdx Smith.hrdx-journal"));
+        // Opened for writing, as the program opens it, the crashed change is rolled back.
+        ::chmod(target.c_str(), 0644);
+        vttest::MakeDatabaseFile(target, "SELECT count(*) FROM sqlite_master;");
+        QVERIFY(!std::filesystem::exists(target + "-journal"));
+        QCOMPARE(vttest::ReadValue(target, "PRAGMA integrity_check"), std::string("ok"));
+        QCOMPARE(vttest::DumpHerd(target), rows);
+    }
+
+    // A close asked for (the frame's button, Escape) while a large restored herd is being put in
+    // place does not end the wizard as cancelled after the swap: it finishes, and the restored herd
+    // is opened, as Close on the final page does.
+    void aCloseDuringTheRenameFinishesAndOpensTheHerd() {
+        const std::string source = vttest::MakeHerdFile(*m_folder, "Large.src", kHerd);
+        vttest::MakeDatabaseFile(source,
+                                 "CREATE TABLE Padding (x); INSERT INTO Padding WITH RECURSIVE c(i) AS "
+                                 "(SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 8000) "
+                                 "SELECT randomblob(1000) FROM c;");
+        const std::string backup = m_folder->Path("Large.hbkx");
+        std::string error;
+        QVERIFY(CopyHerdFileToBackup(source, backup, error));
+        const std::string target = vttest::MakeHerdFile(*m_folder, "Herds/Smith.hrdx");
+        vttest::MessageRecorder messages;
+        for (bool escape : {false, true}) {
+            messages.answers = {platform::IDYES};
+            platform::testing::ScopedBeforeRename duringTheRename([escape](const std::string&) {
+                QWidget* wizard = QApplication::activeModalWidget();
+                QVERIFY(wizard);
+                if (escape)
+                    QCoreApplication::postEvent(wizard, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+                else
+                    QCoreApplication::postEvent(wizard, new QCloseEvent);
+            });
+            vttest::WhenModal<CRestoreWizard>([&](CRestoreWizard& wizard) {
+                Child<QRadioButton>(wizard, "1934")->setChecked(true);
+                wizard.next();
+                Child<QLineEdit>(wizard, "1957")->setText(QString::fromStdString(backup));
+                Child<QLineEdit>(*wizard.currentPage(), "1958")->setText(QString::fromStdString(target));
+                wizard.next();
+                // No Close: the request posted during the rename ends the wizard.
+            });
+            std::string opened;
+            RunRestoreWizard(false, [&](const std::string& path) {
+                opened = path;
+                return true;
+            });
+            QCOMPARE(opened, target);
+            QVERIFY(vttest::ReadFileBytes(target) == vttest::ReadFileBytes(backup));
+        }
     }
 
     // On-line: the list of the account, the chosen backup downloaded, checked and put in place. A

@@ -1,9 +1,9 @@
 // The invoices dialog: invoices made for chosen customers, shown as pages, printed to PDF and
 // deleted; the invoice header set up; the menu commands that open it and the cost profile.
+#include "billing/ui/InvoicesDlg.h"
 #include "application/ui/HerdWindowDocument.h"
 #include "billing/ui/CostProfileSetupDlg.h"
 #include "billing/ui/InvoiceSetupDlg.h"
-#include "billing/ui/InvoicesDlg.h"
 #include "billing/ui/NewInvoicesDlg.h"
 #include "platform/core/Profile.h"
 #include "support/ApplicationWindows.h"
@@ -174,9 +174,10 @@ private slots:
             invoices.reject();
         });
         Click(dialog, "1348");
-        QCOMPARE(messages.Texts(), (std::vector<std::string>{
-                                       "The invoice of Anders & Sons dated Mar 31, 2024 already bills the days before "
-                                       "it.  A new invoice for this customer must be dated after it."}));
+        QCOMPARE(messages.Texts(),
+                 (std::vector<std::string>{
+                     "The invoice of Anders & Sons dated Mar 31, 2024 already bills the days before "
+                     "it.  A new invoice for this customer must be dated after it."}));
         QCOMPARE(vttest::ReadRows(m_path, "SELECT * FROM Invoice ORDER BY InvoiceID"), before);
 
         // The list is newest first: row 1 is 31 January.
@@ -185,12 +186,65 @@ private slots:
         list->topLevelItem(1)->setSelected(true);
         Click(dialog, "1173");
         QCOMPARE(messages.Texts().back(),
-                 std::string("The invoice of Anders & Sons dated Jan 31, 2024 cannot be deleted: the invoice dated "
-                             "Mar 31, 2024, which has been worked out, would then bill its days again.  Delete that "
-                             "invoice with it, or first."));
+                 std::string(
+                     "The invoice of Anders & Sons dated Jan 31, 2024 cannot be deleted: the invoice dated "
+                     "Mar 31, 2024, which has been worked out, would then bill its days again.  Delete that "
+                     "invoice with it, or first."));
         QCOMPARE(list->GetItemCount(), 2);
         // Shown on selection, 31 January worked out again to the same 31 days of board.
         QCOMPARE(vttest::ReadRows(m_path, "SELECT * FROM Invoice ORDER BY InvoiceID"), before);
+    }
+
+    // One customer's worked-out invoice refuses only that customer: the others chosen get theirs.
+    // Made again on its own day (stored here with a time of day), that invoice keeps its total and
+    // so goes on guarding its days.
+    void aCustomerIsRefusedAloneAndAnInvoiceMadeAgainKeepsItsDays() {
+        vttest::MakeDatabaseFile(m_path, "INSERT INTO Invoice VALUES (0, 20240331103000, 9000001, 227.5);");
+        vttest::MessageRecorder messages;
+        CInvoicesDlg dialog(&m_doc->GetHerd());
+        dialog.show();
+        auto makeOn = [&](const platform::DateTime& date, bool brookToo, bool staysOpen) {
+            vttest::WhenModal<CNewInvoicesDlg>([&](CNewInvoicesDlg& invoices) {
+                CMyCheckListBox* customers = invoices.GetCustomerList();
+                QVERIFY(customers->GetCheck(0) && customers->GetCheck(1));
+                customers->SetCheck(1, brookToo ? 1 : 0);
+                invoices.GetDateCtrl()->SetDate(date);
+                Click(invoices, "1");
+                QCOMPARE(invoices.isVisible(), staysOpen);
+                if (staysOpen) {
+                    QVERIFY(!customers->GetCheck(0)); // the refused customer is no longer chosen
+                    invoices.reject();
+                }
+            });
+            Click(dialog, "1348");
+        };
+        const std::string refused = "The invoice of Anders & Sons dated Mar 31, 2024 already bills the days "
+                                    "before it.  A new invoice for this customer must be dated after it.";
+
+        makeOn(platform::DateTime(2024, 2, 29, 0, 0, 0), true, false);
+        QCOMPARE(messages.Texts(), std::vector<std::string>{refused});
+        QCOMPARE(vttest::ReadRows(m_path, "SELECT InvoiceID, InvoiceDate, CustomerID, Total FROM Invoice "
+                                          "ORDER BY InvoiceID"),
+                 (std::vector<std::vector<std::string>>{{"0", "20240331103000", "9000001", "227.5"},
+                                                        {"1", "20240229000000", "9000002", "NULL"}}));
+        QCOMPARE(dialog.GetInvoiceList()->GetItemCount(), 2);
+
+        // The same day as the stored one: made again, not refused as dated after it.
+        messages.messages.clear();
+        makeOn(platform::DateTime(2024, 3, 31, 0, 0, 0), false, false);
+        QVERIFY(messages.Texts().empty());
+        QCOMPARE(
+            vttest::ReadRows(m_path, "SELECT InvoiceDate, Total FROM Invoice WHERE CustomerID = 9000001"),
+            (std::vector<std::vector<std::string>>{{"20240331103000", "227.5"}}));
+        // ... and still guarding February.
+        makeOn(platform::DateTime(2024, 2, 29, 0, 0, 0), false, true);
+        QCOMPARE(messages.Texts(), std::vector<std::string>{refused});
+        QCOMPARE(vttest::ReadValue(m_path, "SELECT COUNT(*) FROM Invoice"), std::string("2"));
+
+        // Shown, the invoice of 31 March bills its whole last day: 91 days of board.
+        dialog.GetInvoiceList()->topLevelItem(0)->setSelected(true);
+        QCOMPARE(vttest::ReadValue(m_path, "SELECT Total FROM Invoice WHERE InvoiceID = 0"),
+                 std::string("227.5"));
     }
 
     void setupHeaderIsUsedUntilEmptied() {

@@ -12,6 +12,7 @@
 #include "events/ui/AddBreedingEvent.h"
 #include "events/ui/NewBornAnimalDlg.h"
 #include "model/Animal.h"
+#include "model/EventType.h"
 #include "platform/core/Profile.h"
 #include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
@@ -186,6 +187,36 @@ private slots:
         QCOMPARE(vttest::ReadValue(m_path, "SELECT StrawsAvailable FROM Semen"), std::string("3"));
     }
 
+    // A date typed whole into the Event Date, entered by Tab from the field before it, is the date
+    // the event gets; Enter saves it as OK does.
+    void eventDateTypedAfterTab() {
+        vttest::MessageRecorder messages;
+        SetInterfaceLanguage(kEnglish); // dates month first
+        CAddEditEventDlg dialog(false, -1, {kDot}, Herd());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        Choose(vttest::Child<QComboBox>(dialog, "1097"), "Heat");
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* date = vttest::Child<CVTDateCtrl>(dialog, "1095");
+        // The control Tab leaves to come to the date.
+        QWidget* before = date->GetPicker()->previousInFocusChain();
+        while (before &&
+               (date->isAncestorOf(before) || before == date || !(before->focusPolicy() & Qt::TabFocus) ||
+                !before->isVisible() || !before->isEnabled()))
+            before = before->previousInFocusChain();
+        QVERIFY(before);
+        before->setFocus();
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), date->GetPicker());
+        for (const char c : std::string("01/15/23"))
+            QTest::keyClick(dialog.windowHandle(), c);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(Read("SELECT EventDate FROM Event WHERE EventID > 11 AND EventTypeID = 3000001"),
+                 (Rows{{"20230115000000"}}));
+    }
+
     // The details window adds a reminder for the animal it shows.
     void detailsWindowAddsForItsAnimal() {
         vttest::MessageRecorder messages;
@@ -319,6 +350,104 @@ private slots:
                  (Rows{{"4", "3000001", Day(-3), "seen twice", "2000001"}}));
         QCOMPARE(Read("SELECT EventTypeArgID, ArgValue FROM EventArg WHERE EventID = 11 ORDER BY 1"),
                  (Rows{{"63", "Mucous"}, {"65", ""}}));
+    }
+
+    // A breeding whose sire is no longer among the choices (semen marked inactive, a sire that came
+    // with an import, a name stored with a trailing blank or in other letter case) shows that sire
+    // and keeps it when only the notes are edited.
+    void aSireThatIsNoChoiceAnyMoreIsKept() {
+        m_doc.reset();
+        m_doc = vttest::OpenFixtureHerd(
+            m_settings.path(), m_folder, m_path,
+            HerdSql() +
+                "INSERT INTO Semen (SemenID, BarnName, StrawsAvailable, Inactive) VALUES (5000002, 'Pablo', "
+                "0, 1);"
+                "INSERT INTO Semen (SemenID, BarnName, StrawsAvailable) VALUES (5000003, 'Nepo', 3);"
+                "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes) "
+                "VALUES "
+                "(20, 1, " +
+                Day(-30) + ", 0, 3000002, ''), (21, 2, " + Day(-30) + ", 0, 3000002, ''), (22, 3, " +
+                Day(-30) + ", 0, 3000002, ''), (23, 4, " + Day(-30) +
+                ", 0, 3000002, '');"
+                "INSERT INTO EventArg VALUES (20, 1, 'Pablo', 'Sire Barn Name'), (21, 1, 'Zorro', 'Sire Barn "
+                "Name'), "
+                "(22, 1, 'Nepo ', 'Sire Barn Name'), (23, 1, 'ATLAS', 'Sire Barn Name');");
+        QVERIFY(m_doc);
+        vttest::MessageRecorder messages;
+        const std::pair<int, const char*> breedings[] = {
+            {20, "Pablo"}, {21, "Zorro"}, {22, "Nepo "}, {23, "ATLAS"}};
+        for (const auto& [eventID, sire] : breedings) {
+            CAddEditEventDlg dialog(eventID, Herd());
+            dialog.show();
+            Controls c(dialog);
+            QCOMPARE(CTWSProperty::ValueText(c.arguments.GetValue(0)), std::string(sire));
+            QLineEdit* notes = vttest::Child<QLineEdit>(dialog, "1012");
+            notes->setFocus();
+            QTest::keyClicks(notes, "checked");
+            Click(dialog, "1");
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(
+                Read("SELECT EventNotes, ArgValue FROM Event JOIN EventArg USING (EventID) WHERE EventID = " +
+                     std::to_string(eventID) + " AND EventTypeArgID = 1"),
+                (Rows{{"checked", sire}}));
+        }
+        QVERIFY(messages.Texts().empty());
+
+        // The user can still pick another sire, among them the active ones.
+        CAddEditEventDlg dialog(20, Herd());
+        dialog.show();
+        Controls c(dialog);
+        c.arguments.SetValue(0, QString("Nepo"));
+        QCOMPARE(CTWSProperty::ValueText(c.arguments.GetValue(0)), std::string("Nepo"));
+        Click(dialog, "1");
+        QCOMPARE(Read("SELECT ArgValue FROM EventArg WHERE EventID = 20 AND EventTypeArgID = 1"),
+                 (Rows{{"Nepo"}}));
+    }
+
+    // Number arguments are shown and read with the interface language's marks: in Spanish a stored
+    // dosage shows with the decimal comma and OK keeps it as it was; a whole number typed wrong is
+    // refused on its row, although the item is not required, and nothing is written.
+    void numberArgumentsFollowTheInterfaceLanguage() {
+        // A BST injection for Bea two days ago, with the dosage stored as files hold numbers, and an
+        // item of the type that is a whole number not required.
+        Herd()->GetDatabase()->ExecuteSQL(
+            "INSERT INTO EventTypeArg VALUES (200, 3000016, 2, 'Doses Left', 2, NULL, 0, 100, 0, 100, 0, 1, "
+            "'Left'); INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID, EventNotes) "
+            "VALUES (12, 2, " +
+            Day(-2) +
+            ", 0, 3000016, ''); INSERT INTO EventArg VALUES (12, 53, '2.125', 'Dosage'), (12, 200, '7', 'Doses "
+            "Left')");
+        Herd()->GetObjectList().FindByID<CEventType>(3000016)->ResetArgs();
+        SetInterfaceLanguage(kSpanish);
+        auto restore = qScopeGuard([] { SetInterfaceLanguage(kEnglish); });
+        const Rows stored =
+            Read("SELECT EventTypeArgID, ArgValue FROM EventArg WHERE EventID = 12 ORDER BY 1");
+        QCOMPARE(stored, (Rows{{"53", "2.125"}, {"200", "7"}}));
+        vttest::MessageRecorder messages;
+        CAddEditEventDlg dialog(12, Herd());
+        dialog.show();
+        Controls c(dialog);
+        QCOMPARE(CTWSProperty::ValueText(c.arguments.GetValue(0)), std::string("2,125"));
+        QCOMPARE(c.arguments.GetValue(2), QVariant(7));
+        for (const QString& typed : {QString("18O"), QString("-"), QString("1.000")}) {
+            c.arguments.SetValue(2, QVariant());
+            c.TypeArgument(2, typed);
+            Click(dialog, "1");
+            QCOMPARE(messages.Texts(), std::vector<std::string>{FormatTranslated(
+                                           "Please enter an integer value for '%s'.", "Doses Left")});
+            messages.messages.clear();
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(c.arguments.GetActiveRow(), 2L);
+            QCOMPARE(Read("SELECT EventTypeArgID, ArgValue FROM EventArg WHERE EventID = 12 ORDER BY 1"),
+                     stored);
+        }
+        c.arguments.SetValue(2, QVariant());
+        c.TypeArgument(2, "5");
+        Click(dialog, "1");
+        QVERIFY(messages.Texts().empty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(Read("SELECT EventTypeArgID, ArgValue FROM EventArg WHERE EventID = 12 ORDER BY 1"),
+                 (Rows{{"53", "2.125"}, {"54", ""}, {"200", "5"}}));
     }
 
     // Converting a reminder: its date and notes are offered, the animal and type are fixed, and the

@@ -207,6 +207,62 @@ private slots:
         app->ExitInstance();
     }
 
+    // Deleting an event type from the explorer takes its step out of the open protocol's window and
+    // design, as out of the file: the design then saves.
+    void aDeletedEventTypeLeavesTheOpenProtocol() {
+        // "Hoof Trim", a type of the user's, is the protocol's step at day 10.
+        vttest::MakeDatabaseFile(
+            m_path, "INSERT INTO EventType VALUES (3000500, 'Hoof Trim', 1, -1, 0, -1, 'Hoof', -1);"
+                    "INSERT INTO GroupMembership SELECT 3000500, GroupID FROM [Group] "
+                    "WHERE GroupTypeID = 4 AND ParentGroupID = -1;"
+                    "INSERT INTO ProtocolTypeEventType VALUES (10000001, 3000500, 10);");
+        vttest::MessageRecorder messages;
+        vttest::StartWithoutWelcome(m_settings.path() + "/app");
+        auto app = vttest::StartProgram();
+        auto* herd = dynamic_cast<CHerdWindowDocument*>(app->OpenDocumentFile(m_path));
+        QVERIFY(herd);
+        CExplorerView* explorer = vttest::FindView<CExplorerView>(*herd);
+        QVERIFY(explorer);
+        auto topGroup = [&](int kind) {
+            for (const auto& group : herd->GetHerd().GetGroups())
+                if (group->GroupTypeID == kind && group->ParentGroupID == -1)
+                    return group->GroupID;
+            return -1;
+        };
+        auto selectOnly = [&](const char* name) {
+            CVTListCtrl* list = explorer->GetList();
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                list->topLevelItem(row)->setSelected(list->GetItemText(row, 0) == name);
+        };
+        QVERIFY(explorer->SelectGroup(topGroup(kGroupProtocols)));
+        selectOnly("Synch");
+        explorer->ExecuteCommand(32842);
+        auto* view = vttest::FindView<CProtocolView>(*herd);
+        QVERIFY(view);
+        QCOMPARE(view->GetList()->GetColumnCount(), 5);
+
+        herd->GetMdiArea()->setActiveSubWindow(explorer->GetParentFrame());
+        QVERIFY(explorer->SelectGroup(topGroup(kGroupEventTypes)));
+        selectOnly("Hoof Trim");
+        messages.answers = {platform::IDYES};
+        explorer->ExecuteCommand(32851);
+        QCOMPARE(vttest::ReadValue(m_path, "SELECT COUNT(*) FROM EventType WHERE EventTypeID = 3000500"),
+                 std::string("0"));
+
+        QStringList headings;
+        for (int c = 0; c < view->GetList()->GetColumnCount(); ++c)
+            headings << QString::fromStdString(view->GetList()->GetColumnHeading(c));
+        QCOMPARE(headings, (QStringList{"Barn Name/Number", "BST Injection", "No BST", "Heat"}));
+        CProtocolType* synch = herd->GetHerd().GetObjectList().FindByID<CProtocolType>(10000001);
+        QCOMPARE(synch->GetStepCount(), 3);
+        QVERIFY(synch->Save());
+        QCOMPARE(Read("SELECT EventTypeID, AtDay FROM ProtocolTypeEventType WHERE ProtocolTypeID = 10000001 "
+                      "ORDER BY AtDay"),
+                 (Rows{{"3000016", "0"}, {"3000017", "7"}, {"3000001", "14"}}));
+        QCOMPARE(messages.Texts().size(), size_t(1)); // the deletion's question only
+        app->ExitInstance();
+    }
+
     // One column per step; occurred steps show their date, open ones their due date as links; a
     // row without its initial event shows no due dates; the bar is remembered when the view closes.
     void scheduleAndRememberedBar() {
@@ -292,6 +348,19 @@ private slots:
             QTest::mouseClick(vttest::Child<QPushButton>(dialog, "1"), Qt::LeftButton);
             QCOMPARE(messages.Texts().back(),
                      std::string("The 'days later' value for the item must be at least 0."));
+            // Days typed wrong are refused on their cell, never taken for none or for their digits.
+            auto* days = grid.GetControl()->findChild<QLineEdit*>("2,1");
+            QVERIFY(days);
+            for (const QString& typed : {QString("3O"), QString("-"), QString("2.5")}) {
+                grid.SetCurSel(0);
+                days->selectAll();
+                QTest::keyClicks(days, typed);
+                QTest::mouseClick(vttest::Child<QPushButton>(dialog, "1"), Qt::LeftButton);
+                QCOMPARE(messages.Texts().back(), std::string("Please enter a number."));
+                QCOMPARE(grid.GetCurSel(), 2);
+                QCOMPARE(days->text(), typed);
+                QCOMPARE(grid.GetValue(2, 1), QVariant());
+            }
             grid.SetValue(2, 1, 3);
             // A name no event type has stops the rebuild; the design stays as it was.
             grid.SetValue(3, 0, "Gone");

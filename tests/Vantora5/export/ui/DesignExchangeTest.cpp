@@ -7,8 +7,11 @@
 #include "application/ui/ExplorerView.h"
 #include "application/ui/HerdWindowDocument.h"
 #include "database/VTRecordSet.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/FileReplacer.h"
+#include "platform/core/PrivateProfile.h"
 #include "platform/core/Profile.h"
+#include "reports/Query.h"
 #include "reports/ui/QueryView.h"
 #include "support/ApplicationWindows.h"
 #include "support/BackupFixtures.h"
@@ -16,11 +19,13 @@
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/OtherCopies.h"
 #include "support/SmallFileSystem.h"
 #include "windowkit/ui/MyCheckListBox.h"
 #include "windowkit/ui/VTListCtrl.h"
 #include "windowkit/ui/VTStatic.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -229,6 +234,48 @@ private slots:
         view.reset();
     }
 
+    // Export Designs never writes a design file over what it must not: a herd held open by another
+    // copy of the program ("New"), and for "Existing" a herd, a file that cannot be read whole (one
+    // the user may not read, one far too large for a design file). Each is refused before anything
+    // is written and stays byte for byte.
+    void exportDesignsRefusesFilesItMustNotReplace() {
+        auto a = OpenHerd("a.hrdx", kHerdA);
+        QVERIFY(a);
+        auto view = ShowExplorer(*a);
+        const std::string herd = vttest::MakeHerdFile(*m_folder, "other.hrdx");
+        m_chosen = m_folder->Path("designs.vtd");
+        ExportRow(*view, 85, false);
+        const std::string unreadable = m_chosen;
+        const std::string large = m_folder->Path("large.vtd");
+        vttest::WriteFileBytes(large, "[General]\r\nNumLists=1\r\n");
+        std::filesystem::resize_file(large, 65 * 1024 * 1024);
+        vttest::HerdHeldByAnotherCopy held(herd);
+        QVERIFY(held.IsHolding());
+        platform::testing::ScopedReadFailure writeOnly(unreadable, EACCES);
+        struct Case {
+            std::string file;
+            bool existing;
+            std::string reason;
+        };
+        for (const Case& c :
+             {Case{herd, false,
+                   "The herd database " + herd +
+                       " is open in another copy of Vantora.  Close it there and try again."},
+              Case{herd, true, "This is not a design file."}, Case{unreadable, true, "Permission denied"},
+              Case{large, true, "File too large"}}) {
+            const std::string before = vttest::ReadFileBytes(c.file);
+            m_chosen = c.file;
+            vttest::MessageRecorder messages;
+            ExportRow(*view, 82, c.existing);
+            QCOMPARE(messages.Texts(),
+                     std::vector<std::string>{"Unable to write to file " + c.file + ": " + c.reason});
+            QVERIFY(vttest::ReadFileBytes(c.file) == before);
+        }
+        QCOMPARE(vttest::FolderListing(m_folder->Path("")),
+                 std::string("a.hrdx designs.vtd large.vtd other.hrdx"));
+        view.reset();
+    }
+
     // Counts that promise thousands of sections the file lacks list nothing more, and a damaged
     // section is named in one message, never imported.
     void aDamagedFileGivesOneMessage() {
@@ -251,6 +298,62 @@ private slots:
             std::vector<std::string>{
                 "These designs are damaged in the design file and were not imported:\nLame Cows (List)"});
         QCOMPARE(Value(*b, kTables), tablesBefore);
+    }
+
+    // A list on a group renamed since names a group the herd no longer has: Export Designs writes
+    // that name as the herd stores it, the import keeps it, and the imported list's window names it
+    // instead of showing an empty list without a word.
+    void aListOnARenamedGroupKeepsItsOperandThroughADesignFile() {
+        auto a =
+            OpenHerd("a.hrdx", "INSERT INTO Query (QueryID, Description, AutoRefresh) VALUES"
+                               " (1000050, 'Pen Cows', 1);\n"
+                               "INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value,"
+                               " Show, ORInd, SortCode) VALUES (1000050, 0, 'Barn Name', 0, '', 1, 0, 0),"
+                               " (1000050, 1, 'Group', 1, 'Main Barn/Milking Pen', 0, 0, 0);\n"
+                               "INSERT INTO GroupMembership VALUES (1000050, 18);\n");
+        QVERIFY(a);
+        {
+            auto view = ShowExplorer(*a);
+            vttest::MessageRecorder messages;
+            ExportRow(*view, 18, false);
+            QCOMPARE(messages.Texts(), std::vector<std::string>{"1 object has been exported."});
+        }
+        QCOMPARE(platform::PrivateProfileFile(m_chosen).GetString("List1", "Field2Value", ""),
+                 std::string("Main Barn/Milking Pen"));
+
+        auto b = OpenHerd("b.hrdx", "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, DoNotBreed)"
+                                    " VALUES (1, 'Daisy', 4, 'F', 0);\n"
+                                    "INSERT INTO GroupMembership VALUES (1, 58);\n");
+        QVERIFY(b);
+        {
+            vttest::MessageRecorder messages;
+            QVERIFY(vttest::RunCommandDialog<CImportDesignsDlg>(*b, 32905, [](CImportDesignsDlg* dialog) {
+                QTest::mouseClick(dialog->GetImportButton(), Qt::LeftButton);
+            }));
+            QCOMPARE(messages.Texts().size(), size_t(1));
+        }
+        QCOMPARE(Value(*b, "SELECT f.Value AS r FROM QueryField f JOIN Query q ON q.QueryID = f.QueryID"
+                           " WHERE q.Description = 'Pen Cows' AND f.FieldName = 'Group'"),
+                 std::string("Main Barn/Milking Pen"));
+        auto* list = b->GetHerd().GetObjectList().FindByProperty<CQuery>("List Name", "Pen Cows",
+                                                                         platform::DateTime::Today());
+        QVERIFY(list);
+        vttest::MessageRecorder messages;
+        auto view = std::make_unique<CQueryView>();
+        b->AddView(view.get());
+        view->resize(800, 500);
+        view->show();
+        view->OnInitialUpdate();
+        view->SetQuery(list);
+        QVERIFY(view->LoadQuery());
+        view->GenerateList();
+        QCOMPARE(view->GetMainList()->GetItemCount(), 0);
+        QCOMPARE(
+            view->GetStatus()->text(),
+            QString("Animals (0 selected)\nThe value \"Main Barn/Milking Pen\" of the condition on Group is "
+                    "none of its choices: the condition selects no animal."));
+        QVERIFY(messages.Texts().empty());
+        b->RemoveView(view.get());
     }
 
     void importDesignsRefusesWhileACheckListIsOpen() {

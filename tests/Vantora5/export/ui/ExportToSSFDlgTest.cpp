@@ -3,6 +3,7 @@
 #include "export/ui/ExportToSSFDlg.h"
 
 #include "application/ui/HerdWindowDocument.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
 #include "support/BackupFixtures.h"
@@ -10,6 +11,8 @@
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/OtherCopies.h"
+#include "support/SmallFileSystem.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -127,6 +130,45 @@ private slots:
         QCOMPARE(vttest::ReadFileBytes(file), std::string("old file\r\n"));
         QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1), -1);
         QCOMPARE(platform::Profile::GetInt("Export", "LastFromDate", -1), -1);
+    }
+
+    // An export aimed at a herd file held open (by another copy of the program, or by this one), or
+    // at a file the user may not write, is refused with its reason; the file stays byte for byte and
+    // the range is not moved on.
+    void aFileThatMayNotBeReplacedIsRefused() {
+        const std::string other = vttest::MakeHerdFile(*m_folder, "inuse.hrdx");
+        const std::string own = m_folder->Path("herd.hrdx");
+        const std::string locked = m_folder->Path("locked.ssf");
+        vttest::WriteFileBytes(locked, "old file\r\n");
+        vttest::HerdHeldByAnotherCopy held(other);
+        QVERIFY(held.IsHolding());
+        platform::testing::ScopedWriteFailure readOnly(locked, EACCES);
+        struct Case {
+            std::string file;
+            std::string reason;
+        };
+        for (const Case& c :
+             {Case{other, "The herd database " + other +
+                              " is open in another copy of Vantora.  Close it there and try again."},
+              Case{own, "The herd database " + own + " is open.  Close it and try again."},
+              Case{locked, "Permission denied"}}) {
+            const std::string before = vttest::ReadFileBytes(c.file);
+            vttest::MessageRecorder messages;
+            Run([&](CExportToSSFDlg* dialog) {
+                dialog->FromBox()->setDate(QDate(2024, 3, 1));
+                dialog->ToBox()->setDate(QDate(2024, 5, 31));
+                vttest::TypeText(dialog->FileBox(), QString::fromStdString(c.file));
+                QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
+                const QString shown =
+                    dialog->Log()->toPlainText() + "\n" +
+                    QString::fromStdString(messages.Texts().empty() ? "" : messages.Texts().back());
+                QVERIFY2(shown.contains(QString::fromStdString(c.reason)), qPrintable(shown));
+                QVERIFY(!dialog->Log()->toPlainText().contains("Data exported to"));
+            });
+            QVERIFY(vttest::ReadFileBytes(c.file) == before);
+            QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1), -1);
+        }
+        QCOMPARE(vttest::FolderListing(m_folder->Path("")), std::string("herd.hrdx inuse.hrdx locked.ssf"));
     }
 
     void anEmptyNameIsRefused() {

@@ -1,5 +1,6 @@
 // The dialog that defines one additional information item of an event type.
 #include "model/ui/EventTypeArgDlg.h"
+#include "database/TranslationMap.h"
 #include "model/EventType.h"
 #include "support/MessageRecorder.h"
 
@@ -100,6 +101,12 @@ private slots:
         QTest::newRow("decimal not a number")
             << "1525" << QStringList{"1535", "abc"} << "Please enter a number."
             << "1535";
+        QTest::newRow("decimal longer than a double holds")
+            << "1525" << QStringList{"1219", "1234567890123456789012345"} << "Please enter a number."
+            << "1219";
+        QTest::newRow("whole grouped wrongly")
+            << "1494" << QStringList{"1217", "1,00"} << "Please enter an integer."
+            << "1217";
         QTest::newRow("no prompt") << "1494" << QStringList{"1524", ""}
                                    << "The Prompt must be from 1 to 50 characters long."
                                    << "1524";
@@ -123,6 +130,43 @@ private slots:
         QCOMPARE(messages.Texts(), std::vector<std::string>{message.toStdString()});
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.focusWidget()->objectName(), focus);
+    }
+
+    // Decimal limits are shown in the form the interface language reads back: OK keeps a limit the
+    // user did not touch, in every language, and a limit typed with the language's marks is read.
+    void untouchedDecimalLimitsAreKeptInEveryLanguage() {
+        auto restore = qScopeGuard([] { SetInterfaceLanguage(kEnglish); });
+        struct Case {
+            int language;
+            const char* shown;
+            const char* typed;
+        };
+        for (const Case& c : {Case{kEnglish, "12.345", "1,500.25"}, Case{kSpanish, "12,345", "1.500,25"},
+                              Case{kTurkish, "12,345", "1.500,25"}, Case{kPortuguese, "12,345", "1500,25"}}) {
+            SetInterfaceLanguage(c.language);
+            vttest::MessageRecorder messages;
+            CEventTypeArgDlg dialog(nullptr);
+            dialog.m_ArgType = kArgDecimal;
+            dialog.m_prompt = "Dose";
+            dialog.m_minValFloat = 12.345;
+            dialog.m_maxValFloat = 2000;
+            dialog.show();
+            QCOMPARE(Child<QLineEdit>(dialog, "1535")->text(), QString(c.shown));
+            QCOMPARE(Child<QLineEdit>(dialog, "1219")->text(), QString("2000"));
+            ClickOK(dialog);
+            QVERIFY2(messages.Texts().empty(), c.shown);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(dialog.m_minValFloat, 12.345);
+
+            CEventTypeArgDlg typed(nullptr);
+            typed.m_ArgType = kArgDecimal;
+            typed.m_prompt = "Dose";
+            typed.show();
+            Type(Child<QLineEdit>(typed, "1219"), c.typed);
+            ClickOK(typed);
+            QVERIFY2(messages.Texts().empty(), c.typed);
+            QCOMPARE(typed.m_maxValFloat, 1500.25);
+        }
     }
 
     void limitsOfEqualValuesAreAccepted() {

@@ -175,6 +175,30 @@ private slots:
         QVERIFY(dialog.isVisible());
     }
 
+    // No count of straws is below zero, and no cost longer than a number holds is taken for another
+    // one; each is refused on its field and the row stays as it was.
+    void negativeStrawsAndOverlongCostsAreRefused() {
+        const QString before = Row(5000001);
+        struct Case {
+            const char* field;
+            const char* typed;
+            const char* message;
+        };
+        for (const Case& c : {Case{"1265", "-5", "Please enter an integer between 0 and 2147483647."},
+                              Case{"1265", "-", "Please enter an integer."},
+                              Case{"1267", "1234567890123456789012345", "Please enter a number."}}) {
+            vttest::MessageRecorder messages;
+            CSemenInventoryDlg dialog(m_doc.get(), 5000001);
+            dialog.show();
+            Type(Child<QLineEdit>(dialog, c.field), c.typed);
+            Click(dialog, "1");
+            QCOMPARE(messages.Texts(), std::vector<std::string>{c.message});
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.focusWidget(), Child<QLineEdit>(dialog, c.field));
+            QCOMPARE(Row(5000001), before);
+        }
+    }
+
     void okWritesTheRowWithTodaysDate() {
         vttest::MessageRecorder messages;
         Semen()->GetPropertyValue("Notes", GetToday()); // cached before the change

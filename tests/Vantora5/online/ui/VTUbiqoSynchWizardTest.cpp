@@ -14,6 +14,7 @@
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/WizardDriver.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -252,6 +253,7 @@ private slots:
             QCOMPARE(name->maxLength(), 24);
             QCOMPARE(Child<QLabel>(dialog, "1843")->text(), QString("24 characters max"));
             QCOMPARE(Child<QLabel>(dialog, "1391")->text(), QString("zeta: cows to look at this week"));
+            QCOMPARE(Child<CHelpButton>(dialog, "3")->GetHelpTopic(), std::string("CompanionListSetupDlg"));
             auto* columns = Child<QListWidget>(dialog, "1647");
             QCOMPARE(columns->count(), 1);
             columns->item(0)->setCheckState(Qt::Unchecked);

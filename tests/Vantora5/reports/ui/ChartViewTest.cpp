@@ -275,8 +275,16 @@ private slots:
         dialog.show();
         QCOMPARE(dialog.Control<QComboBox>(1326)->currentText(), QString("Heifers"));
         QCOMPARE(dialog.Control<QComboBox>(1917)->currentText(), QString("Age"));
-        dialog.Control<QLineEdit>(1920)->setText("12.5");
+        // A range is a whole number as every whole number is typed; "12.5" is none, not 12.
         vttest::MessageRecorder messages;
+        for (const char* typed : {"12.5", "l2", "-"}) {
+            dialog.Control<QLineEdit>(1920)->setText(typed);
+            dialog.Control<QPushButton>(1)->click();
+            QCOMPARE(messages.Texts(), std::vector<std::string>{"Please enter an integer."});
+            QCOMPARE(dialog.focusWidget(), dialog.Control<QLineEdit>(1920));
+            messages.messages.clear();
+        }
+        dialog.Control<QLineEdit>(1920)->setText("12");
         dialog.Control<QPushButton>(1)->click();
         QVERIFY(messages.Texts().empty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

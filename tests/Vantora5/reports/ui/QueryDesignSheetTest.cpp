@@ -1,6 +1,7 @@
 #include "reports/ui/QueryDesignSheet.h"
 
 #include "application/ui/HerdWindowDocument.h"
+#include "database/TranslationMap.h"
 #include "platform/core/Profile.h"
 #include "reports/Query.h"
 #include "reports/ui/QueryView.h"
@@ -8,8 +9,10 @@
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/SystemLocale.h"
 #include "support/WizardDriver.h"
 #include "windowkit/ui/VTDateCtrl.h"
+#include "windowkit/ui/VTListCtrl.h"
 #include "windowkit/ui/VTQuery.h"
 
 #include <QCheckBox>
@@ -96,7 +99,13 @@ class QueryDesignSheetTest : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        // A run on another system's locale must really have it, or it proves nothing.
+        const QString problem = vttest::StartOnTheSystemLocale();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
     void init() {
+        SetInterfaceLanguage(kEnglish);
         vttest::UseNewSettingsFolder(m_settings.path());
         m_folder = std::make_unique<vttest::TempFolder>();
         const std::string path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd);
@@ -318,6 +327,101 @@ private slots:
         expected[1].sort = 0;
         expected[3].sort = 1;
         expected[4].sort = 0;
+        QCOMPARE(Describe(Conditions(*List())), Describe(expected));
+    }
+
+    // The first sorted condition is not shown as a column: the window sorts by the first shown
+    // sorted one, and the sheet shows that sort, not the hidden one; OK without a change keeps both
+    // stored sorts.
+    void aHiddenSortShowsAsTheWindowSorts() {
+        List()->GetField(1)->Show = false;
+        List()->GetField(4)->SortCode = 1;
+        m_stored = Conditions(*List());
+        m_view->GenerateList();
+        CVTListCtrl* rows = m_view->GetMainList();
+        QCOMPARE(QString::fromStdString(rows->GetColumnHeading(rows->GetSortColumn())),
+                 QString("Last Milk Wt (Lbs)"));
+        QVERIFY(!rows->IsSortDescending());
+
+        bool hiddenSorted = true, shownAscending = false;
+        vttest::WhenModal<CQueryDesignPropertySheet>([&](CQueryDesignPropertySheet& sheet) {
+            sheet.GetTabs()->setCurrentIndex(1);
+            CQueryDesignDataPage& data = *sheet.GetDataPage();
+            data.m_criteria->SetCurSel(1);
+            hiddenSorted = data.m_ascending->isChecked() || data.m_descending->isChecked();
+            data.m_criteria->SetCurSel(4);
+            shownAscending = data.m_ascending->isChecked() && !data.m_descending->isChecked();
+            sheet.accept();
+        });
+        m_view->ExecuteCommand(32893);
+        QVERIFY(!hiddenSorted);
+        QVERIFY(shownAscending);
+        QCOMPARE(Describe(Conditions(*List())), Describe(m_stored));
+    }
+
+    // A number condition typed so that it is no number in the interface language is refused on OK
+    // with its row made the selection, every stored condition unchanged; mended, it is stored.
+    void numberConditionsTypedWrongAreRefused_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("mended");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("English lone point") << int(kEnglish) << 4 << "."
+                                            << "1,012.5"
+                                            << "1012.50";
+        QTest::newRow("Spanish, a thousand or twelve") << int(kSpanish) << 4 << "12.500"
+                                                       << "12,5"
+                                                       << "12.50";
+        QTest::newRow("English lone sign") << int(kEnglish) << 1 << "-"
+                                           << "2"
+                                           << "2";
+        QTest::newRow("Spanish letter among digits") << int(kSpanish) << 1 << "1O"
+                                                     << "1.000.000"
+                                                     << "1000000";
+    }
+    void numberConditionsTypedWrongAreRefused() {
+        QFETCH(int, language);
+        QFETCH(int, condition);
+        QFETCH(QString, typed);
+        QFETCH(QString, mended);
+        QFETCH(QString, stored);
+        SetInterfaceLanguage(language);
+        Open(1);
+        QWidget* control = Criteria().Control();
+        // A click on the condition's value cell, right of its relationship, opens its edit.
+        Criteria().SetCurSel(condition);
+        const QRect relationship = control->findChild<QWidget*>("operatorList")->geometry();
+        QTest::mouseClick(control, Qt::LeftButton, {},
+                          QPoint(relationship.right() + 10, relationship.center().y()));
+        auto* edit = control->findChild<QLineEdit*>(condition == 4 ? "decimalEdit" : "wholeNumberEdit");
+        QVERIFY(edit && edit->isVisible());
+        QTRY_COMPARE(edit->selectedText(), edit->text());
+        QTest::keyClicks(edit, typed);
+        Criteria().SetCurSel(0); // another row, before OK
+
+        vttest::MessageRecorder messages;
+        m_sheet->GetTabs()->setCurrentIndex(0);
+        m_sheet->accept();
+        QCOMPARE(messages.Texts(), (std::vector<std::string>{"Please enter a number."}));
+        QCOMPARE(messages.messages.front().icon, platform::MsgIcon::Error);
+        QVERIFY(m_sheet->isVisible());
+        QCOMPARE(m_sheet->GetTabs()->currentIndex(), 1);
+        QCOMPARE(Criteria().GetCurSel(), long(condition));
+        QCOMPARE(Criteria().GetFieldTypedText(condition), typed);
+        QCOMPARE(Describe(Conditions(*List())), Describe(m_stored));
+
+        // The refused row's edit is open again with the text as typed.
+        QVERIFY(edit->isVisible());
+        QCOMPARE(edit->text(), typed);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, mended);
+        m_sheet->accept();
+        QCOMPARE(messages.Texts().size(), size_t(1));
+        QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
+        std::vector<Condition> expected = m_stored;
+        expected[static_cast<size_t>(condition)].value = stored.toStdString();
         QCOMPARE(Describe(Conditions(*List())), Describe(expected));
     }
 };

@@ -20,6 +20,7 @@
 #include "windowkit/ui/VTListCtrl.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -94,6 +95,14 @@ class QueryViewTest : public QObject {
         for (int row = 0; row < list->GetItemCount(); ++row)
             texts << QString::fromStdString(list->GetItemText(row, column));
         return texts;
+    }
+    // The herd's file with more rows in it, opened again.
+    void Reopen(const std::string& sql) {
+        m_view.reset();
+        m_doc.reset();
+        vttest::MakeDatabaseFile(m_path, sql);
+        m_doc = std::make_unique<CHerdWindowDocument>();
+        QVERIFY(m_doc->Open(m_path));
     }
     void SelectRow(int row) {
         m_view->GetMainList()->clearSelection();
@@ -231,6 +240,52 @@ private slots:
         List(1000014)->Unload();
         Show(1000014);
         QCOMPARE(m_view->GetStatus()->text(), QString("Animals (2 selected)"));
+    }
+
+    // A condition whose property went with its event type's old name is left out of the selection;
+    // the status line names it rather than show the wider list without a word.
+    void conditionSetAsideIsNamed() {
+        Reopen(
+            "INSERT INTO Query (QueryID, Description, AutoRefresh) VALUES (1000016, 'Recently Treated', 1);"
+            "INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, ORInd,"
+            " IncludeInHotSynch, SortCode) VALUES (1000016, 0, 'In Herd', 1, 'Yes', 0, 0, 0, 0),"
+            " (1000016, 1, 'Barn Name', 0, '', 1, 0, 0, 1),"
+            " (1000016, 2, 'Last General Medical Date', 6, 'D-14', 1, 0, 0, 0);"
+            "UPDATE EventType SET EventName = 'Treatment' WHERE EventTypeID = 3000011;");
+        vttest::MessageRecorder messages;
+        Show(1000016);
+        QCOMPARE(m_view->GetMainList()->GetItemCount(), 4);
+        QCOMPARE(
+            m_view->GetStatus()->text(),
+            QString("Animals (4 selected)\nThe condition on Last General Medical Date is left out: the herd "
+                    "has no property of that name."));
+        QVERIFY(messages.Texts().empty());
+    }
+
+    // Sorted by the latest vaccination first, the cows never vaccinated come after the others, as
+    // they do sorted the other way by a click on the heading.
+    void animalsWithoutAValueSortLast() {
+        Reopen(
+            "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) VALUES"
+            " (41, 1, 20240105000000, 0, 3000008), (42, 3, 20240301000000, 0, 3000008);"
+            "INSERT INTO Query (QueryID, Description, AutoRefresh) VALUES (1000017, 'Vaccination List', 1);"
+            "INSERT INTO QueryField (QueryID, SeqNbr, FieldName, OperatorCode, Value, Show, ORInd,"
+            " IncludeInHotSynch, SortCode) VALUES (1000017, 0, 'In Herd', 1, 'Yes', 0, 0, 0, 0),"
+            " (1000017, 1, 'Barn Name', 0, '', 1, 0, 0, 0),"
+            " (1000017, 2, 'Last General Vaccination Date', 0, '', 1, 0, 0, -1);");
+        Show(1000017);
+        CVTListCtrl* rows = m_view->GetMainList();
+        QCOMPARE(Column(rows, 0), (QStringList{"Bella", "Daisy", "Abby", "Clo, \"Big\" Ver"}));
+        QCOMPARE(Column(rows, 1).mid(2), (QStringList{"", ""}));
+        emit rows->header()->sectionClicked(1);
+        QVERIFY(!rows->IsSortDescending());
+        QCOMPARE(Column(rows, 0), (QStringList{"Daisy", "Bella", "Abby", "Clo, \"Big\" Ver"}));
+        // The printed list follows the window's order.
+        m_view->ExecuteCommand(57607);
+        QCOMPARE(m_pages.size(), size_t(1));
+        const std::string& page = m_pages.front();
+        QVERIFY(page.find("Daisy") < page.find("Bella"));
+        QVERIFY(page.find("Bella") < page.find("Abby"));
     }
 
     // The comma-separated export reads back as shown; No to the question adds to the file.

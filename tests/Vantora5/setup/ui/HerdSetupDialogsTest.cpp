@@ -198,6 +198,64 @@ private slots:
         QVERIFY(messages.messages.empty());
     }
 
+    // Two users change the same setting: the second to press OK is told, with both values, and
+    // chooses. A switch of units meets the other user's new price in the units the herd will have.
+    void sameSettingChangedByTwoUsers() {
+        m_path = vttest::MakeHerdFile(*m_folder, "herd.hrdx", kHerd);
+        CHerdWindowDocument first, second;
+        first.SetMultiUserMode(true);
+        second.SetMultiUserMode(true);
+        QVERIFY(first.Open(m_path));
+        QVERIFY(second.Open(m_path));
+        auto question = [](const std::string& line) {
+            return "These values were changed by another user or window after this window showed them:\n" +
+                   line +
+                   "\n\nDo you want to save your values over theirs? Yes saves your values, No keeps theirs "
+                   "and saves your other changes, Cancel saves nothing.";
+        };
+        auto settings = [this] {
+            return ReadRows(m_path,
+                            "SELECT MilkPrice, UseMetricMeasurements, GestationDuration FROM Settings "
+                            "WHERE SpeciesID = 1");
+        };
+        using Rows = std::vector<std::vector<std::string>>;
+        {
+            vttest::MessageRecorder messages;
+            messages.answers = {platform::IDCANCEL, platform::IDNO};
+            CHerdInfoPropertySheet sheet(&first.GetHerd());
+            sheet.show();
+            second.GetHerd().Settings().MilkPrice = 12.5;
+            QVERIFY(second.GetHerd().SaveSettings());
+            Child<QRadioButton>(sheet, "metric")->click();
+            QCOMPARE(Child<QLineEdit>(sheet, "1510")->text(), QString("22.05"));
+            // Cancel: nothing saved, the sheet stays open.
+            Ok(sheet);
+            QVERIFY(sheet.isVisible());
+            QCOMPARE(settings(), (Rows{{"12.5", "0", "280"}}));
+            // No: the other user's price, in the herd's new units.
+            Ok(sheet);
+            QCOMPARE(sheet.result(), int(QDialog::Accepted));
+            QCOMPARE(messages.Texts(),
+                     (std::vector<std::string>(2, question("Milk Price: 27.56 (your value: 22.05)"))));
+            QCOMPARE(settings(), (Rows{{"27.56", "1", "280"}}));
+        }
+        {
+            vttest::MessageRecorder messages;
+            messages.answers = {platform::IDYES};
+            CHerdInfoPropertySheet sheet(&second.GetHerd());
+            sheet.show();
+            first.GetHerd().Settings().GestationDuration = 283;
+            QVERIFY(first.GetHerd().SaveSettings());
+            Child<QLineEdit>(sheet, "1516")->setText("285");
+            Ok(sheet);
+            QCOMPARE(sheet.result(), int(QDialog::Accepted));
+            QCOMPARE(messages.Texts(),
+                     std::vector<std::string>{question("Gestation Time: 283 (your value: 285)")});
+            // Yes: this user's value; the price the other user saved stays.
+            QCOMPARE(settings(), (Rows{{"27.56", "1", "285"}}));
+        }
+    }
+
     void withoutAHerdThreePagesAndTheirChecks() {
         vttest::MessageRecorder messages;
         CHerdInfoPropertySheet sheet(nullptr);

@@ -1,3 +1,4 @@
+#include "setup/ui/NewHerdWizard.h"
 #include "application/ui/HerdWindowDocument.h"
 #include "application/ui/MainFrame.h"
 #include "application/ui/VantoraApp.h"
@@ -9,10 +10,12 @@
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/WindowMessageSink.h"
 #include "setup/HerdSetup.h"
-#include "setup/ui/NewHerdWizard.h"
 #include "support/ApplicationWindows.h"
 #include "support/DatabaseFiles.h"
+#include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/OtherCopies.h"
+#include "windowkit/ui/HelpButton.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -78,12 +81,24 @@ private slots:
         QPushButton* back = Button(wizard, ID_WIZBACK);
         QPushButton* next = Button(wizard, ID_WIZNEXT);
         QPushButton* finish = Button(wizard, ID_WIZFINISH);
-        // Species: Next only, cattle chosen.
+        // Species: Next only, cattle chosen; the picture shows the animals chosen, and "?" the
+        // wizard's help.
         QVERIFY(!back->isEnabled() && next->isEnabled() && finish->isHidden());
         QVERIFY(Radio(wizard, "cattle")->isChecked());
+        QVERIFY(wizard.GetHelpButton()->isVisible());
+        QCOMPARE(wizard.GetHelpButton()->GetHelpTopic(), std::string("NewHerdWizard"));
+        auto picture = [&] { return wizard.findChild<QLabel*>("banner")->pixmap().toImage(); };
+        const QImage cattle = picture();
+        QVERIFY(!cattle.isNull());
+        Radio(wizard, "goats")->click();
+        const QImage goats = picture();
+        QVERIFY(goats != cattle);
+        Radio(wizard, "cattle")->click();
+        QCOMPARE(picture(), cattle);
         Radio(wizard, "goats")->click();
         next->click();
         QCOMPARE(wizard.m_speciesPage.m_nSpecies, 1);
+        QCOMPARE(picture(), goats);
 
         // Name: Back and Next; the herd folder is made and shown as it is.
         QCOMPARE(wizard.GetActiveIndex(), 1);
@@ -118,8 +133,14 @@ private slots:
         QCOMPARE(wizard.GetActiveIndex(), 2);
         QVERIFY(std::filesystem::exists(existing));
 
-        // Contents: Finish only, with the caller's preset choice.
-        QVERIFY(!back->isEnabled() && next->isHidden() && finish->isVisible());
+        // Contents: Back and Finish, with the caller's preset choice; the goats still in the picture.
+        QVERIFY(back->isEnabled() && next->isHidden() && finish->isVisible());
+        QCOMPARE(picture(), goats);
+        back->click();
+        QCOMPARE(wizard.GetActiveIndex(), 1);
+        messages.answers = {platform::IDYES};
+        next->click();
+        QCOMPARE(wizard.GetActiveIndex(), 2);
         QCOMPARE(finish->text(), QString("Finish"));
         QVERIFY(Radio(wizard, "data0")->isChecked());
         Radio(wizard, "data2")->click();
@@ -351,6 +372,65 @@ private slots:
         auto* herd = dynamic_cast<CHerdWindowDocument*>(app.GetDocuments().front());
         herd->GetHerd().GetDatabase()->ExecuteSQL("UPDATE HerdInfo SET FarmName = 'Still open'");
         QCOMPARE(vttest::ReadValue(path, "SELECT FarmName FROM HerdInfo"), std::string("Still open"));
+        app.GetMainFrame()->GetMdiArea()->closeAllSubWindows();
+        QTRY_VERIFY(app.GetDocuments().empty());
+        app.ExitInstance();
+    }
+
+    // File > New over a herd that another copy of the program holds open is refused as over one open
+    // here; over a herd left by a crash it makes a whole new herd: the old herd's journal never
+    // reaches it.
+    void fileNewOverAHerdOfAnotherCopyOrLeftByACrash() {
+        QTemporaryDir dir;
+        vttest::TempFolder files;
+        const std::string path = dir.filePath("Crashed.hrdx").toStdString();
+        std::filesystem::copy_file(
+            vttest::MakeHerdFile(files, "old.src",
+                                 "INSERT INTO Animal (AnimalID, BarnName, BreedID, Sex, "
+                                 "DoNotBreed) VALUES (1, 'Old Daisy', 4, 'F', 0);"),
+            path);
+        CVantoraApp app({"vantora", "/english"}, vttest::QuietStart());
+        InstallHerdDocuments(app);
+        QVERIFY(app.InitInstance());
+        vttest::MessageRecorder messages;
+        auto newHerd = [&] {
+            bool stayed = false;
+            WhenShown<CNewHerdWizard>([&](CNewHerdWizard& wizard) {
+                Button(wizard, ID_WIZNEXT)->click();
+                wizard.findChild<QLineEdit*>("name")->setText("Crashed");
+                wizard.findChild<QLabel*>("folder")->setText(dir.path());
+                Button(wizard, ID_WIZNEXT)->click();
+                stayed = wizard.GetActiveIndex() == 1;
+                if (stayed) {
+                    Button(wizard, 2)->click();
+                    return;
+                }
+                Radio(wizard, "data3")->click();
+                Button(wizard, ID_WIZFINISH)->click();
+            });
+            app.GetMainFrame()->GetRouter().Execute(57600);
+            return stayed;
+        };
+        {
+            const std::string before = Contents(path);
+            vttest::HerdHeldByAnotherCopy other(path);
+            QVERIFY(other.IsHolding());
+            QVERIFY(newHerd());
+            QCOMPARE(messages.Texts(),
+                     std::vector<std::string>{"The herd database " + path +
+                                              " is open.  Please close it before creating a new herd in its "
+                                              "file."});
+            QVERIFY(Contents(path) == before);
+        }
+        vttest::LeaveCrashedWrite(path);
+        messages.messages.clear();
+        messages.answers = {platform::IDYES};
+        QVERIFY(!newHerd());
+        QCOMPARE(messages.Texts().size(), size_t(1)); // the overwrite question
+        QCOMPARE(app.GetDocuments().size(), size_t(1));
+        QVERIFY(!std::filesystem::exists(path + "-journal"));
+        QCOMPARE(vttest::ReadValue(path, "PRAGMA integrity_check"), std::string("ok"));
+        QCOMPARE(vttest::ReadValue(path, "SELECT COUNT(*) FROM Animal"), std::string("0"));
         app.GetMainFrame()->GetMdiArea()->closeAllSubWindows();
         QTRY_VERIFY(app.GetDocuments().empty());
         app.ExitInstance();

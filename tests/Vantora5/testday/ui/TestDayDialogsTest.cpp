@@ -1,10 +1,12 @@
 // The test dates dialogs, the single-animal test-day entry, and the milking and estimate questions.
 #include "database/Messages.h"
+#include "database/TranslationMap.h"
 #include "model/Animal.h"
 #include "model/Formatting.h"
 #include "platform/core/Profile.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/SystemLocale.h"
 #include "support/TestHerdDocument.h"
 #include "testday/ui/CombineTestDatesDlg.h"
 #include "testday/ui/ConfirmationSound.h"
@@ -97,6 +99,11 @@ class TestDayDialogsTest : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        // The number tests run again on other systems' locales (tests/CMakeLists.txt).
+        const QString problem = vttest::StartOnTheSystemLocale();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
     void init() {
         m_folder = std::make_unique<vttest::TempFolder>();
         platform::Profile::SetFolderForTesting(m_folder->Path("settings"));
@@ -109,6 +116,7 @@ private slots:
     }
     void cleanup() {
         SetConfirmationSoundPlayer({});
+        SetInterfaceLanguage(kEnglish);
         m_doc.reset();
     }
 
@@ -281,6 +289,68 @@ private slots:
         Click(&dialog, "2");
         QCOMPARE(platform::Profile::GetInt("Settings", "Play Sounds", 1), 0);
         QCOMPARE(platform::Profile::GetInt("Settings", "UsePercentForFatProtein", 1), 1);
+    }
+
+    // The single-animal dialog converts fat and protein between weights and percentages with the
+    // milk weight as Add reads it: "1,000" lb in English is a thousand, so 40 lb of fat are 4 %, and
+    // Add stores the same 40 lb. A milk weight that is no number is refused, the mode and the typed
+    // fat stay.
+    void singleAnimalSwitchReadsMilkAsAddDoes() {
+        vttest::MessageRecorder messages;
+        platform::Profile::WriteInt("Settings", "UsePercentForFatProtein", 0);
+        platform::Profile::WriteInt("Settings", "Close on Add", 0);
+        m_doc->GetDatabase()->ExecuteSQL("INSERT INTO Lactation (AnimalID, TestID, Lactation, MilkQuantity, "
+                                         "FatQuantity, SCC) VALUES (1, 1, 1, 35, 1.2, 300)");
+        CAnimal* cow = Animal(1);
+        CEnterSingleTestDataDlg dialog(m_doc.get(), cow);
+        dialog.show();
+        SelectDate(dialog, 1);
+        QCOMPARE(dialog.GetMilkEdit()->text(), QString("35.00"));
+        QCOMPARE(dialog.GetFatEdit()->text(), QString("1.20"));
+
+        for (const QString& bad : {QString("4O"), QString("1,00"), QString("-")}) {
+            dialog.GetMilkEdit()->setText(bad);
+            dialog.GetFatEdit()->setText("40");
+            dialog.GetPercentButton()->click();
+            QCOMPARE(messages.Texts(), std::vector<std::string>{"Please enter a number."});
+            messages.messages.clear();
+            QVERIFY(dialog.GetWeightButton()->isChecked());
+            QCOMPARE(dialog.findChild<QLabel*>("1338")->text(), QString("Fat Wt (lbs)"));
+            QCOMPARE(dialog.GetFatEdit()->text(), QString("40"));
+        }
+
+        dialog.GetMilkEdit()->setText("1,000");
+        dialog.GetFatEdit()->setText("40");
+        dialog.GetProteinEdit()->setText("x");
+        dialog.GetPercentButton()->click();
+        QVERIFY(messages.Texts().empty());
+        QCOMPARE(dialog.GetFatEdit()->text(), QString("4.00"));
+        QCOMPARE(dialog.GetProteinEdit()->text(), QString("x")); // for Add to refuse
+        dialog.GetProteinEdit()->clear();
+        messages.answers = {platform::IDYES};
+        dialog.findChild<QPushButton*>("1")->click();
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{"The milk weight you entered seems unusually large. "
+                                          "Are you sure you want to continue?"});
+        QCOMPARE(vttest::ReadValue(m_path, "SELECT MilkQuantity || '/' || FatQuantity FROM Lactation WHERE "
+                                           "AnimalID = 1 AND TestID = 1"),
+                 std::string("1000.0/40.0"));
+        dialog.reject();
+
+        // In Spanish the fields are shown and read with the decimal comma.
+        SetInterfaceLanguage(kSpanish);
+        CEnterSingleTestDataDlg spanish(m_doc.get(), cow);
+        spanish.show();
+        QCOMPARE(spanish.GetDateList()->currentData().toInt(), 1);
+        QCOMPARE(spanish.GetMilkEdit()->text(), QString("1000,00"));
+        QCOMPARE(spanish.GetFatEdit()->text(), QString("4,00"));
+        spanish.GetWeightButton()->click();
+        QCOMPARE(spanish.GetFatEdit()->text(), QString("40,00"));
+        spanish.GetMilkEdit()->setText("1.000");
+        spanish.GetPercentButton()->click();
+        QCOMPARE(messages.Texts().back(), std::string("Please enter a number."));
+        QVERIFY(spanish.GetWeightButton()->isChecked());
+        spanish.reject();
     }
 
     void milkingsAddUpAndTheChoiceIsOfferedAgain() {

@@ -1,5 +1,6 @@
 // The test-day entry grid and the entry dialog for many animals, driven as a user would.
 #include "application/ui/HerdWindowDocument.h"
+#include "database/TranslationMap.h"
 #include "database/Messages.h"
 #include "model/Animal.h"
 #include "model/NewAnimalRecord.h"
@@ -7,6 +8,7 @@
 #include "support/CsvReader.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/SystemLocale.h"
 #include "support/TestHerdDocument.h"
 #include "testday/ui/ConfirmationSound.h"
 #include "testday/ui/EnterTestDataDlg.h"
@@ -16,12 +18,14 @@
 #include "windowkit/ui/VTListCtrl.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -96,8 +100,9 @@ class TestDayEntryTest : public QObject {
             names << dialog.GetGrid().GetValue(row, 0).toString();
         return names;
     }
-    // Types into a cell's editor as a user does; an empty text clears the cell.
-    void TypeCell(CTestDayDataEntryDlg& dialog, int animalID, int column, const QString& text) {
+    // Types into a cell's editor as a user does, or pastes over what it holds; an empty text clears
+    // the cell.
+    void TypeCell(CTestDayDataEntryDlg& dialog, int animalID, int column, const QString& text, bool paste = false) {
         const int row = dialog.FindRow(animalID);
         QVERIFY(row >= 0);
         dialog.GetGrid().SetActiveCell(row, column);
@@ -110,16 +115,33 @@ class TestDayEntryTest : public QObject {
         auto* edit = qobject_cast<QLineEdit*>(editor);
         QVERIFY2(edit, "the cell has a text editor");
         edit->selectAll();
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             QTest::keyClick(edit, Qt::Key_Delete);
-        else
+        } else if (paste) {
+            QApplication::clipboard()->setText(text);
+            QTest::keySequence(edit, QKeySequence::Paste);
+        } else {
             QTest::keyClicks(edit, text);
+        }
+    }
+    // The test days and milkings of the herd file, in one line.
+    std::string Stored() {
+        return Value("SELECT (SELECT GROUP_CONCAT(r, ' ') FROM (SELECT AnimalID || '/' || TestID || ':' || "
+                     "MilkQuantity || ':' || IFNULL(FatQuantity, '-') || ':' || IFNULL(SCC, '-') AS r FROM "
+                     "Lactation ORDER BY AnimalID, TestID)) || ' | ' || (SELECT GROUP_CONCAT(r, ' ') FROM (SELECT "
+                     "AnimalID || '/' || Milking || ':' || MilkQuantity || ':' || IFNULL(MilkingTime, '-') || ':' "
+                     "|| IFNULL(Conductivity, '-') AS r FROM Parlor ORDER BY AnimalID, Milking))");
     }
     QString Cell(CTestDayDataEntryDlg& dialog, int animalID, int column) {
         return dialog.GetGrid().GetValue(dialog.FindRow(animalID), column).toString();
     }
 
 private slots:
+    void initTestCase() {
+        // The number tests run again on other systems' locales (tests/CMakeLists.txt).
+        const QString problem = vttest::StartOnTheSystemLocale();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
     void init() {
         m_folder = std::make_unique<vttest::TempFolder>();
         platform::Profile::SetFolderForTesting(m_folder->Path("settings"));
@@ -133,6 +155,7 @@ private slots:
     void cleanup() {
         SetConfirmationSoundPlayer({});
         CHerdWindowDocument::SetFileChooser({});
+        SetInterfaceLanguage(kEnglish);
         m_doc.reset();
     }
 
@@ -234,6 +257,112 @@ private slots:
             Value("SELECT GROUP_CONCAT(AnimalID || ':' || MilkQuantity || ':' || IFNULL(FatQuantity, '-') || "
                   "':' || IFNULL(SCC, '-'), ' ') FROM (SELECT * FROM Lactation ORDER BY AnimalID, TestID)"),
             before);
+    }
+
+    // A sign or a mark alone, a number beyond a double, letters among digits and pasted words, typed
+    // or pasted into the milk, cell count, milking time and conductivity cells of a row with milk only
+    // and of one with more: OK refuses each on its cell, which goes on showing the text, and no
+    // stored row changes (taken for an empty cell, the text would delete a row or clear a value).
+    void gridRefusesTextThatIsNoNumber() {
+        // On test 1 Daisy has milk only and Bel milk with a cell count; on test 2 Daisy's first
+        // milking has milk only and Bel's milk with its milking time and conductivity.
+        m_doc->GetDatabase()->ExecuteSQL(
+            "DELETE FROM Lactation; INSERT INTO Lactation (AnimalID, TestID, Lactation, MilkQuantity, FatQuantity, "
+            "SCC) VALUES (1, 1, 1, 40, NULL, NULL), (6, 1, 1, 35, 1.2, 300), (1, 2, 1, 20, NULL, NULL), (6, 2, 1, "
+            "18, NULL, NULL); INSERT INTO Parlor (AnimalID, TestID, Milking, MilkQuantity, MilkingTime, "
+            "Conductivity) VALUES (1, 2, 1, 20, NULL, NULL), (6, 2, 1, 18, 280, 60)");
+        const std::string before = Stored();
+        const QString huge = "1" + QString(399, '0');
+        struct Cell {
+            int milking; // -1: milkings combined
+            int column;
+        };
+        const Cell cells[] = {{-1, 1}, {-1, 4}, {1, 1}, {1, 4}, {1, 9}};
+        for (const QString& text :
+             {QString("-"), QString("."), huge, QString("18O"), QString("abc"), QString("x55")})
+            for (bool paste : {false, true})
+                for (const Cell& cell : cells)
+                    for (int cow : {1, 6}) {
+                        const QString where = QString("%1 %2 into column %3 of %4, milking %5")
+                                                  .arg(paste ? "pasted" : "typed", text.left(8))
+                                                  .arg(cell.column)
+                                                  .arg(cow)
+                                                  .arg(cell.milking);
+                        vttest::MessageRecorder messages;
+                        auto grid = Grid(cell.milking == -1 ? 1 : 2, cell.milking, false);
+                        TypeCell(*grid, cow, cell.column, text, paste);
+                        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                        QVERIFY2(edit, qPrintable(where));
+                        grid->accept();
+                        QVERIFY2(messages.Texts() == std::vector<std::string>{"Please enter a number."},
+                                 qPrintable(where));
+                        QVERIFY2(grid->isVisible(), qPrintable(where));
+                        int row = -1, column = -1;
+                        grid->GetGrid().GetActiveCell(&row, &column);
+                        QVERIFY2(row == grid->FindRow(cow) && column == cell.column, qPrintable(where));
+                        QVERIFY2(edit->text() == text, qPrintable(where));
+                        grid->reject();
+                    }
+        QCOMPARE(Stored(), before);
+    }
+
+    // Each interface language reads its own marks and shows the value back in them, whatever the
+    // system writes, and what it shows is read back as the same value; a text the language does not
+    // read as a number is refused.
+    void gridReadsTheLanguagesMarks() {
+        const char* const kLarge =
+            "The milk weight you entered seems unusually large. Are you sure you want to continue?";
+        struct Case {
+            int language;
+            QString milk;
+            QString shown;       // empty: not stored
+            std::string refusal; // the message when not stored
+        };
+        const Case cases[] = {
+            {kEnglish, "40.5", "40.50", ""},
+            {kEnglish, "1,0", "", "Please enter a number."},
+            {kEnglish, "1,000", "", kLarge}, // a thousand pounds; No
+            {kSpanish, "40,5", "40,50", ""},
+            {kSpanish, "40.5", "40,50", ""}, // the number pad's point
+            {kSpanish, "1.000", "", "Please enter a number."},
+            {kPortuguese, "40,25", "40,25", ""},
+            {kTurkish, "0,5", "0,50", ""},
+        };
+        for (const Case& c : cases) {
+            init();
+            SetInterfaceLanguage(c.language);
+            vttest::MessageRecorder messages;
+            messages.answers = {platform::IDNO};
+            const std::string before = Stored();
+            {
+                auto grid = Grid(1, -1, false);
+                TypeCell(*grid, 1, 1, c.milk);
+                grid->accept();
+                if (c.shown.isEmpty()) {
+                    QCOMPARE(messages.Texts(), std::vector<std::string>{c.refusal});
+                    QVERIFY(grid->isVisible());
+                    grid->reject();
+                    QCOMPARE(Stored(), before);
+                    cleanup();
+                    continue;
+                }
+                QVERIFY2(messages.Texts().empty(), qPrintable(c.milk));
+            }
+            const std::string stored = vttest::ReadValue(
+                m_path, "SELECT MilkQuantity FROM Lactation WHERE AnimalID = 1 AND TestID = 1");
+            auto again = Grid(1, -1, false);
+            const int row = again->FindRow(1);
+            auto* milk = again->GetGrid().GetControl()->findChild<QLineEdit*>(QString("%1,1").arg(row));
+            QVERIFY(milk);
+            QCOMPARE(milk->text(), c.shown);
+            TypeCell(*again, 1, 1, c.shown);
+            again->accept();
+            QVERIFY(messages.Texts().empty());
+            QCOMPARE(vttest::ReadValue(
+                         m_path, "SELECT MilkQuantity FROM Lactation WHERE AnimalID = 1 AND TestID = 1"),
+                     stored);
+            cleanup();
+        }
     }
 
     // Milkings through the grid: each milking's row, the day as their sums, a cleared milking gone;
@@ -339,6 +468,77 @@ private slots:
         dialog.findChild<QPushButton*>("1173")->click();
         QCOMPARE(Value("SELECT COUNT(*) FROM Lactation WHERE AnimalID = 1"), std::string("0"));
         QCOMPARE(dialog.GetEntries()->GetItemCount(), 3);
+        dialog.reject();
+    }
+
+    // Enter in any entry field adds the row as Add does: it is listed and in the file, and the
+    // fields are cleared for the next cow. The fat and protein columns name what they hold: shares
+    // of the milk while "%" is chosen, weights otherwise.
+    void manyAnimalsEnterAddsTheRow() {
+        vttest::MessageRecorder messages;
+        messages.answers = {platform::IDYES, platform::IDYES}; // 9 and 10 have rows already
+        CEnterTestDataDlg dialog(m_doc.get(), m_services.get());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QComboBox* dates = dialog.GetDateList();
+        dates->setCurrentIndex(dates->findData(1));
+        emit dates->activated(dates->currentIndex());
+        dialog.GetPercentButton()->click();
+        CVTListCtrl* list = dialog.GetEntries();
+        QCOMPARE(list->GetColumnHeading(2), std::string("Fat %"));
+        QCOMPARE(list->GetColumnHeading(3), std::string("Pro %"));
+        auto* protein = dialog.findChild<QLineEdit*>("1170");
+        auto* scc = dialog.findChild<QLineEdit*>("1171");
+        QWindow* window = dialog.windowHandle();
+        auto type = [&](QWidget* field, const QString& text) {
+            field->setFocus();
+            for (const QChar c : text)
+                QTest::keyClick(window, c.toLatin1());
+        };
+        const struct {
+            const char* cow;
+            int animalID;
+            QWidget* enterIn;
+        } rows[] = {{"Daisy", 1, dialog.GetBarnNames()},
+                    {"Dry", 2, dialog.GetMilkEdit()},
+                    {"Bel, \"B\"", 6, dialog.GetFatEdit()},
+                    {"9", 3, protein},
+                    {"10", 4, scc}};
+        for (const auto& row : rows) {
+            dialog.GetBarnNames()->setEditText(row.cow);
+            type(dialog.GetMilkEdit(), "40");
+            type(dialog.GetFatEdit(), "3.5");
+            type(protein, "3");
+            type(scc, "150");
+            row.enterIn->setFocus();
+            QTest::keyClick(window, Qt::Key_Return);
+            QVERIFY2(dialog.isVisible(), row.cow);
+            QCOMPARE(
+                Read("SELECT MilkQuantity, FatQuantity, ProteinQuantity, SCC FROM Lactation WHERE TestID = 1 "
+                     "AND AnimalID = " +
+                     std::to_string(row.animalID)),
+                (Rows{{"40.0", "1.4", "1.2", "150"}}));
+            QVERIFY2(dialog.GetMilkEdit()->text().isEmpty() && dialog.GetBarnNames()->currentText().isEmpty(),
+                     row.cow);
+            int listed = -1;
+            for (int i = 0; i < list->GetItemCount(); ++i)
+                if (list->GetItemText(i, 0) == row.cow)
+                    listed = i;
+            QVERIFY2(listed >= 0, row.cow);
+            QCOMPARE(list->GetItemText(listed, 1), std::string("40.00"));
+            QCOMPARE(list->GetItemText(listed, 2), std::string(" 3.50"));
+            QCOMPARE(list->GetItemText(listed, 3), std::string(" 3.00"));
+        }
+        QCOMPARE(messages.messages.size(), size_t(2)); // only the two questions
+        // Weights: the columns say so and show the stored weights.
+        dialog.findChild<QRadioButton*>("1489")->click();
+        QCOMPARE(list->GetColumnHeading(2), std::string("Fat (lbs)"));
+        QCOMPARE(list->GetColumnHeading(3), std::string("Pro (lbs)"));
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            if (list->GetItemText(i, 0) == "Daisy") {
+                QCOMPARE(list->GetItemText(i, 2), std::string(" 1.40"));
+                QCOMPARE(list->GetItemText(i, 3), std::string(" 1.20"));
+            }
         dialog.reject();
     }
 

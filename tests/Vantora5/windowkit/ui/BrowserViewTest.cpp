@@ -2,15 +2,16 @@
 #include "support/MessageRecorder.h"
 #include "windowkit/ui/BrowserView.h"
 
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QWebEngineScript>
 #include <QProcess>
-#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QtTest>
 #include <filesystem>
@@ -194,6 +195,28 @@ private slots:
         const std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         QVERIFY(copy.find("away.html") != std::string::npos);
         QCOMPARE(messages.messages.size(), size_t(1));
+    }
+
+    // A web page that cannot be reached (the maker's support page off line) says so.
+    void aWebPageThatCannotBeReachedSaysSo() {
+        QTcpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost));
+        const QUrl url(QString("http://127.0.0.1:%1/VT").arg(gone.serverPort()));
+        gone.close();
+        CBrowserView view;
+        view.resize(600, 400);
+        view.show();
+        view.GetWebView()->setUrl(url);
+        // The page's text comes back later, also after this test: it is kept where it can land.
+        auto text = std::make_shared<QString>();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                view.GetWebView()->page()->toPlainText([text](const QString& shown) { *text = shown; });
+                return text->contains("could not be loaded");
+            }(),
+            30000);
+        QVERIFY2(text->startsWith("The page " + url.toString() + " could not be loaded ("), qPrintable(*text));
+        QVERIFY(text->endsWith("Check the connection to the internet and try again."));
     }
 
     void printoutFrameIsTitledPrintPreview() {

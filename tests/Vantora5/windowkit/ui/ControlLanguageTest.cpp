@@ -1,14 +1,16 @@
 // The four controls speak the program's interface language, whatever the system's is: the
 // program's own language setting decides how typed numbers are read and shown, and the words of
-// the controls' menus and about boxes. The same test also runs on a Spanish system (see
-// tests/CMakeLists.txt), where the English interface must stay English.
+// the controls' menus and about boxes. The same test also runs on systems whose locales write
+// numbers otherwise (see tests/CMakeLists.txt), where every language must read and show the same.
 #include "database/TranslationMap.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/ControlFactory.h"
+#include "support/SystemLocale.h"
 #include "windowkit/ui/TWSGrid.h"
 #include "windowkit/ui/TWSProperty.h"
 
+#include "TWSProperty/PropertyAutomation.h"
 #include "VTGraph/GraphAutomation.h"
 #include "VTQuery/QueryAutomation.h"
 
@@ -76,16 +78,17 @@ QStringList ModalTexts(const std::function<void()>& call) {
     return texts;
 }
 
-// A dialog holding a grid with a number and an amount column, one row.
+// A dialog holding a grid with a number, an amount, a date and a whole-number column, one row.
 struct GridHost {
     GridHost() {
         dialog.resize(500, 200);
         created = grid.Create(&dialog, 1877, QRect(10, 10, 480, 150), &error);
         if (!created)
             return;
-        grid.InsertColumn(0, "Milk", tws::kColNumber, 30);
-        grid.InsertColumn(1, "Price", tws::kColCurrency, 30);
-        grid.InsertColumn(2, "Date", tws::kColDate, 40);
+        grid.InsertColumn(0, "Milk", tws::kColNumber, 25);
+        grid.InsertColumn(1, "Price", tws::kColCurrency, 25);
+        grid.InsertColumn(2, "Date", tws::kColDate, 30);
+        grid.InsertColumn(3, "Count", tws::kColWholeNumber, 20);
         grid.InsertRow(0);
         dialog.show();
     }
@@ -93,6 +96,20 @@ struct GridHost {
     CTWSGrid grid;
     bool created = false;
     QString error;
+};
+
+// A dialog holding a property list without its relationship column.
+struct PropertyHost {
+    PropertyHost() {
+        dialog.resize(360, 200);
+        created = prop.Create(&dialog, QRect(10, 10, 340, 166), 1231, &error);
+        if (created)
+            prop.SetShowRelationshipColumn(false);
+    }
+    QDialog dialog;
+    CTWSProperty prop;
+    bool created = false;
+    std::string error;
 };
 
 } // namespace
@@ -106,6 +123,8 @@ private slots:
     void gridReadsAndShowsNumbersOfTheLanguage();
     void gridReadsDigitGrouping_data();
     void gridReadsDigitGrouping();
+    void propertyListReadsWholeNumbersOfTheLanguage_data();
+    void propertyListReadsWholeNumbersOfTheLanguage();
     void propertyListSpeaksTheLanguage_data();
     void propertyListSpeaksTheLanguage();
     void aboutBoxesSpeakTheLanguage_data();
@@ -113,9 +132,9 @@ private slots:
 };
 
 void ControlLanguageTest::initTestCase() {
-    // The run on a Spanish system must really have one, or it proves nothing.
-    if (qEnvironmentVariable("VT_TEST_SYSTEM_LANGUAGE") == "es")
-        QCOMPARE(QLocale::system().language(), QLocale::Spanish);
+    // A run on another system's locale must really have it, or it proves nothing.
+    const QString problem = vttest::StartOnTheSystemLocale();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     platform::SetMessageSink([](const platform::MessageRequest& request) -> int {
         qFatal("unexpected message box: %s", request.text.c_str());
         return platform::IDOK;
@@ -177,7 +196,7 @@ void ControlLanguageTest::gridReadsAndShowsNumbersOfTheLanguage() {
 
 void ControlLanguageTest::gridReadsDigitGrouping_data() {
     QTest::addColumn<int>("language");
-    QTest::addColumn<int>("col"); // 0 number, 1 amount
+    QTest::addColumn<int>("col"); // 0 number, 1 amount, 3 whole number
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("read");
     QTest::addColumn<double>("value");
@@ -199,6 +218,22 @@ void ControlLanguageTest::gridReadsDigitGrouping_data() {
     QTest::newRow("Spanish one point after a zero") << int(kSpanish) << 0 << "0.500" << true << 0.5 << "0,50";
     QTest::newRow("Spanish number") << int(kSpanish) << 0 << "1.500,5" << true << 1500.5 << "1500,50";
     QTest::newRow("Spanish short group") << int(kSpanish) << 1 << "1.50,0" << false << 0.0 << "";
+    QTest::newRow("English whole") << int(kEnglish) << 3 << "1,500" << true << 1500.0 << "1500";
+    QTest::newRow("English whole, decimals") << int(kEnglish) << 3 << "2.5" << false << 0.0 << "";
+    QTest::newRow("Spanish whole millions")
+        << int(kSpanish) << 3 << "-1.500.000" << true << -1500000.0 << "-1500000";
+    QTest::newRow("Spanish whole reads two ways") << int(kSpanish) << 3 << "1.500" << false << 0.0 << "";
+    // No language reads these as numbers: a sign or a mark alone, exponents, words, a number beyond
+    // a double or longer than a double holds exactly.
+    const QString huge = "1" + QString(399, '0');
+    for (int language : {int(kEnglish), int(kSpanish)})
+        for (int col : {0, 1, 3})
+            for (const QString& text :
+                 {QString("-"), QString("."), QString(","), QString("1e5"), QString("inf"), QString("1,2,3"),
+                  QString("x55"), huge, QString("1234567890123456789012345")})
+                QTest::addRow("%s %d %s", language == kEnglish ? "English" : "Spanish", col,
+                              qPrintable(text.left(25)))
+                    << language << col << text << false << 0.0 << "";
 }
 
 void ControlLanguageTest::gridReadsDigitGrouping() {
@@ -223,6 +258,61 @@ void ControlLanguageTest::gridReadsDigitGrouping() {
         QCOMPARE(stored.toDouble(), value);
     grid.SetActiveCell(0, 2);
     QCOMPARE(Cell<QLineEdit>(grid, 0, col)->text(), shown);
+    if (read) { // what is shown reads back as the same value
+        grid.SetActiveCell(0, col);
+        QTest::keyClicks(Focus(), shown);
+        const QVariant again = grid.GetValue(0, col);
+        if (col == 1)
+            QCOMPARE(again.value<Currency>(), stored.value<Currency>());
+        else
+            QCOMPARE(again.toDouble(), stored.toDouble());
+    }
+}
+
+// A whole-number row of the property list reads what the user typed as every number a user types
+// is read; text that is no whole number is no value, and the host can read it to refuse it.
+void ControlLanguageTest::propertyListReadsWholeNumbersOfTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("value"); // invalid: an error value
+    QTest::newRow("English grouped") << int(kEnglish) << "1,500" << QVariant(1500);
+    QTest::newRow("English signed") << int(kEnglish) << " -12 " << QVariant(-12);
+    QTest::newRow("English decimals") << int(kEnglish) << "1.5" << QVariant();
+    QTest::newRow("Spanish grouped") << int(kSpanish) << "1.500.000" << QVariant(1500000);
+    QTest::newRow("Spanish reads two ways") << int(kSpanish) << "1.500" << QVariant();
+    QTest::newRow("Portuguese") << int(kPortuguese) << "250" << QVariant(250);
+    QTest::newRow("sign alone") << int(kEnglish) << "-" << QVariant();
+    QTest::newRow("letters") << int(kTurkish) << "18O" << QVariant();
+    QTest::newRow("too large") << int(kEnglish) << "2147483648" << QVariant();
+}
+
+void ControlLanguageTest::propertyListReadsWholeNumbersOfTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, value);
+    SetInterfaceLanguage(language);
+    PropertyHost h;
+    QVERIFY2(h.created, h.error.c_str());
+    CTWSProperty& prop = h.prop;
+    QDialog& host = h.dialog;
+    prop.InsertRow(0, "Count", 3, "");
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    prop.SetActiveRow(0);
+    auto* field = qobject_cast<QLineEdit*>(host.focusWidget());
+    QVERIFY(field);
+    QTest::keyClicks(field, typed);
+    const QVariant read = prop.GetValue(0);
+    if (value.isValid()) {
+        QCOMPARE(read, value);
+        QCOMPARE(prop.GetTypedText(0), QString());
+    } else {
+        QVERIFY(twsproperty::IsErrorValue(read));
+        QCOMPARE(prop.GetTypedText(0), typed);
+    }
+    field->clear();
+    QVERIFY(twsproperty::IsErrorValue(prop.GetValue(0)));
+    QCOMPARE(prop.GetTypedText(0), QString()); // empty is no typing mistake
 }
 
 void ControlLanguageTest::propertyListSpeaksTheLanguage_data() {
@@ -249,12 +339,10 @@ void ControlLanguageTest::propertyListSpeaksTheLanguage() {
     QFETCH(QString, pickerTitle);
     QFETCH(QString, aboutTitle);
     SetInterfaceLanguage(language);
-    QDialog host;
-    host.resize(360, 200);
-    CTWSProperty prop;
-    std::string error;
-    QVERIFY2(prop.Create(&host, QRect(10, 10, 340, 166), 1231, &error), error.c_str());
-    prop.SetShowRelationshipColumn(false);
+    PropertyHost h;
+    QVERIFY2(h.created, h.error.c_str());
+    CTWSProperty& prop = h.prop;
+    QDialog& host = h.dialog;
     prop.InsertRow(0, "Note", 1, "");
     prop.InsertRow(1, "Comment", 7, "");
     prop.InsertRow(2, "Treatments", 6, "Vaccine|Antibiotic");

@@ -352,10 +352,17 @@ void TWSGridTest::typedNumbersAndTexts() {
     QCOMPARE(grid.GetTypedText(1, 0), QString());
     QCOMPARE(ActiveCell(grid), std::make_pair(1, 1));
 
-    // Whole numbers take digits only from the keyboard; a pasted sign counts.
+    // Whole numbers are read as every number a user types: grouped, with a sign, never as the
+    // leading digits of a text that is no number.
     Type("-4x2");
-    QCOMPARE(Cell<QLineEdit>(grid, 1, 1)->text(), QString("42"));
-    QCOMPARE(grid.GetValue(1, 1), QVariant(42));
+    QCOMPARE(Cell<QLineEdit>(grid, 1, 1)->text(), QString("-4x2"));
+    QVERIFY(!grid.GetValue(1, 1).isValid());
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type("1,500");
+    QCOMPARE(grid.GetValue(1, 1), QVariant(1500));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type("2.5");
+    QVERIFY(!grid.GetValue(1, 1).isValid());
     Cell<QLineEdit>(grid, 1, 1)->selectAll();
     QApplication::clipboard()->setText("-5");
     Key(Qt::Key_V, Qt::ControlModifier);
@@ -389,10 +396,30 @@ void TWSGridTest::typedNumbersAndTexts() {
 
 void TWSGridTest::numberCellsThatKeepTheTypedText() {
     CTWSGrid& grid = Grid();
-    grid.InsertColumn(0, "Milk", kNumber | tws::kColKeepTypedText, 50);
-    grid.InsertColumn(1, "Fat", kNumber | tws::kColKeepTypedText, 50);
+    grid.InsertColumn(0, "Milk", kNumber | tws::kColKeepTypedText, 25);
+    grid.InsertColumn(1, "Fat", kNumber | tws::kColKeepTypedText, 25);
+    grid.InsertColumn(2, "SCC", kWhole | tws::kColKeepTypedText, 25);
+    grid.InsertColumn(3, "Price", kCurrency | tws::kColKeepTypedText, 25);
     grid.InsertRow(0);
     Show();
+    // A sign or a mark alone, letters among digits, a number beyond a double: none is a number of
+    // any kind, each stays shown for the host to refuse.
+    const QString huge = "1" + QString(399, '0');
+    for (int col : {0, 2, 3})
+        for (const QString& text : {QString("-"), QString("."), QString("18O"), huge}) {
+            grid.SetActiveCell(0, col);
+            Key(Qt::Key_A, Qt::ControlModifier);
+            Type(text);
+            Key(Qt::Key_Tab);
+            QVERIFY2(!grid.GetValue(0, col).isValid(), qPrintable(text));
+            QCOMPARE(grid.GetTypedText(0, col), text);
+            QCOMPARE(Cell<QLineEdit>(grid, 0, col)->text(), text);
+        }
+    grid.SetActiveCell(0, 2);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type("300");
+    QCOMPARE(grid.GetValue(0, 2), QVariant(300));
+    QCOMPARE(grid.GetTypedText(0, 2), QString());
     grid.SetActiveCell(0, 0);
     Type("4O");
     Key(Qt::Key_Tab);

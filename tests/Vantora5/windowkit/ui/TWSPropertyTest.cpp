@@ -206,8 +206,9 @@ void TWSPropertyTest::wholeNumberRowsReadAsNumbers_data() {
     QTest::newRow("spaces round it") << "  42 " << QVariant(42);
     QTest::newRow("negative") << "-17" << QVariant(-17);
     QTest::newRow("plus sign") << "+8" << QVariant(8);
-    QTest::newRow("lone minus") << "-" << QVariant(0);
-    QTest::newRow("lone plus") << "+" << QVariant(0);
+    QTest::newRow("lone minus") << "-" << error; // a sign alone is no number, not 0
+    QTest::newRow("lone plus") << "+" << error;
+    QTest::newRow("grouped") << "1,500" << QVariant(1500);
     QTest::newRow("decimal point") << "4.2" << error;
     QTest::newRow("exponent") << "1e3" << error;
     QTest::newRow("letters") << "12a" << error;

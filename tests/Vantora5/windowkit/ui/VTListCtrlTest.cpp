@@ -90,18 +90,21 @@ private slots:
                                       << QStringList{"-3", "abc", "5", ""};
         QTest::newRow("number then text")
             << int(CVTListCtrl::kNumberThenText) << QStringList{"10", "9", "B12", "a", ""}
-            << QStringList{"", "9", "10", "a", "B12"};
+            << QStringList{"9", "10", "a", "B12", ""};
         QTest::newRow("leading zeros")
             << int(CVTListCtrl::kNumberThenText) << QStringList{"7", "007", "0", ""}
-            << QStringList{"", "0", "007", "7"};
+            << QStringList{"0", "007", "7", ""};
         QTest::newRow("decimal") << int(CVTListCtrl::kDecimal) << QStringList{"", "10", "2.5", "yyy"}
                                  << QStringList{"yyy", "2.5", "10", ""};
         QTest::newRow("date") << int(CVTListCtrl::kDate)
                               << QStringList{"zzz", "Mar 7, 2019", "Jan 5, 2024", "Feb 1, 2019"}
                               << QStringList{"Feb 1, 2019", "Mar 7, 2019", "Jan 5, 2024", "zzz"};
         QTest::newRow("text") << int(CVTListCtrl::kText)
-                              << QStringList{"apple", "cherry", "Banana", "ñu", "Ñandú"}
-                              << QStringList{"apple", "Banana", "cherry", "Ñandú", "ñu"};
+                              << QStringList{"apple", "", "cherry", "Banana", "ñu", "Ñandú"}
+                              << QStringList{"apple", "Banana", "cherry", "Ñandú", "ñu", ""};
+        QTest::newRow("empty dates") << int(CVTListCtrl::kDate)
+                                     << QStringList{"", "Mar 7, 2019", "", "Jan 5, 2024", "Feb 1, 2019"}
+                                     << QStringList{"Feb 1, 2019", "Mar 7, 2019", "Jan 5, 2024", "", ""};
     }
     void headingClicksSortByEachType() {
         QFETCH(int, type);
@@ -112,7 +115,11 @@ private slots:
             in.push_back(t.toStdString());
         for (const QString& t : ascending)
             up.push_back(t.toStdString());
-        down.assign(up.rbegin(), up.rend());
+        // Descending reverses the cells that hold a value; empty cells (no value) stay last.
+        for (auto it = up.rbegin(); it != up.rend(); ++it)
+            if (!it->empty())
+                down.push_back(*it);
+        down.resize(up.size());
         // Column 0 holds the row's number; the typed column is column 1.
         std::vector<std::string> numbers;
         for (size_t i = 0; i < in.size(); ++i)
@@ -123,7 +130,7 @@ private slots:
         QCOMPARE(t.list.header()->sortIndicatorOrder(), Qt::AscendingOrder);
         QCOMPARE(t.list.header()->sortIndicatorSection(), 1);
         ClickHeading(t.list, 1);
-        if (type != CVTListCtrl::kDate) {
+        if (type != CVTListCtrl::kDate || QTest::currentDataTag() == QByteArray("empty dates")) {
             QCOMPARE(Column(t.list, 1), down);
         } else {
             // Descending puts the text that is no date before every date.

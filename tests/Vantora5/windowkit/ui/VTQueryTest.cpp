@@ -238,14 +238,20 @@ private slots:
             QCOMPARE(changed.at(i).at(0).value<long>(), 1L);
         CompareStored(Store(), {{kDim, 4, 60, true, false}, {kDueDate, 6, QString("W3"), false, false}});
 
-        // A number typed into the first criterion.
+        // A number typed into the first criterion: a letter among its digits is kept, not dropped
+        // unseen, and leaves no value until the text is mended.
         Click(0, 3);
         auto* edit = Editor<QLineEdit>("wholeNumberEdit");
         QTRY_COMPARE(edit->selectedText(), QString("60"));
         QTest::keyClicks(edit, "9x0");
-        QCOMPARE(edit->text(), QString("90"));
+        QCOMPARE(edit->text(), QString("9x0"));
+        QVERIFY(!m_query->GetFieldValue(0).isValid());
+        QCOMPARE(m_query->GetFieldTypedText(0), QString("9x0"));
+        edit->selectAll();
+        QTest::keyClicks(edit, "90");
         QCOMPARE(m_query->GetFieldValue(0), QVariant(90));
-        QCOMPARE(changed.count(), events + 2);
+        QCOMPARE(m_query->GetFieldTypedText(0), QString());
+        QCOMPARE(changed.count(), events + 5);
     }
 
     void theSheetButtons() {

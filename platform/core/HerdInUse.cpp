@@ -1,4 +1,4 @@
-#include "database/HerdInUse.h"
+#include "platform/core/HerdInUse.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 #include <utility>
+
+namespace platform {
 
 namespace {
 
@@ -42,7 +44,7 @@ struct flock MarkRange(short type) {
 
 } // namespace
 
-CHerdInUseMark::CHerdInUseMark(const std::string& path) {
+HerdInUseMark::HerdInUseMark(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return;
@@ -64,7 +66,7 @@ CHerdInUseMark::CHerdInUseMark(const std::string& path) {
     m_marked = true;
 }
 
-CHerdInUseMark::~CHerdInUseMark() {
+HerdInUseMark::~HerdInUseMark() {
     if (!m_marked)
         return;
     std::lock_guard<std::mutex> guard(MarksLock());
@@ -75,17 +77,24 @@ CHerdInUseMark::~CHerdInUseMark() {
     Marks().erase(it);
 }
 
-bool IsHerdFileInUse(const std::string& path) {
+HerdUse GetHerdUse(const std::string& path) {
     // Only a regular file can be a herd; anything else (a pipe would block the open) is not looked into.
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
+        return HerdUse::None;
+    {
+        std::lock_guard<std::mutex> guard(MarksLock());
+        if (Marks().count({status.st_dev, status.st_ino}))
+            return HerdUse::ThisCopy;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return HerdUse::None;
     struct flock range = MarkRange(F_WRLCK);
     const bool inUse = ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
-    // Asked only while this process has no connection to the file, so closing drops no lock of it.
+    // This copy has no connection of its own to the file, so closing drops no lock of it.
     ::close(fd);
-    return inUse;
+    return inUse ? HerdUse::OtherCopy : HerdUse::None;
 }
+
+} // namespace platform
