@@ -172,8 +172,8 @@ private slots:
         QCOMPARE(vttest::FolderListing(m_folder->Path("")), std::string("herd.hrdx inuse.hrdx locked.ssf"));
     }
 
-    // The range's ends take a date typed whole, as every date field does: "3/1/24" selected over
-    // and "05/31/2024" after a Tab are those days; "13/45/23" is refused, stays to be mended and
+    // The range's ends take a date typed whole in the form they show, as every date field does
+    // (English: "3/1/24" selected over, "5/31/2024"); "13/45/23" is refused, stays to be mended and
     // exports nothing meanwhile.
     void theRangeTakesDatesTypedWhole() {
         SetInterfaceLanguage(kEnglish);
@@ -196,12 +196,13 @@ private slots:
             QVERIFY(!dialog->Log()->toPlainText().contains("Data exported to"));
 
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-            type("3/1/24");
+            const QString form = dialog->FromBox()->displayFormat();
+            type(QLocale().toString(QDate(2024, 3, 1), QString(form).replace("yyyy", "yy")));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(dialog->FromBox()->date(), QDate(2024, 3, 1));
             dialog->ToBox()->setFocus();
             QTest::keyClick(dialog->ToBox(), Qt::Key_A, Qt::ControlModifier);
-            type("05/31/2024");
+            type(QLocale().toString(QDate(2024, 5, 31), form));
             QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
             QCOMPARE(dialog->ToBox()->date(), QDate(2024, 5, 31));
             QVERIFY(dialog->Log()->toPlainText().contains("Data exported to"));
