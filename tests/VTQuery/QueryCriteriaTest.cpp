@@ -449,8 +449,9 @@ TEST_F(QueryCriteriaTest, NumberEditsReadTheLanguagesMarks) {
         EXPECT_EQ(q.GetFieldValue(row).typeId(), c.value.typeId()) << c.typed;
         EXPECT_EQ(q.GetFieldTypedText(row).toStdString(), c.value.isValid() ? "" : c.typed) << c.typed;
         // The table goes on showing what was typed.
-        if (!c.value.isValid())
+        if (!c.value.isValid()) {
             EXPECT_EQ(q.ValueText(row, false), c.typed);
+        }
         ++row;
     }
     platform::SetInterfaceNumberMarks(platform::kPointDecimal);

@@ -2,6 +2,7 @@
 
 #include "database/Messages.h"
 #include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTDateCtrl.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -36,10 +37,12 @@ CDatedExportDlg::CDatedExportDlg(int templateId, CVantoraDoc* document, QWidget*
     m_from = new QDateEdit(this);
     m_from->setObjectName("1715");
     m_from->setCalendarPopup(true);
+    TakeTypedDates(m_from);
     auto* toLabel = new QLabel("to", this);
     m_to = new QDateEdit(this);
     m_to->setObjectName("1717");
     m_to->setCalendarPopup(true);
+    TakeTypedDates(m_to);
     auto* kindsLabel = new QLabel("Check the kinds of information you want to export:", this);
     kindsLabel->setObjectName("1618");
     m_numbers = new QCheckBox("Generate computer numbers for new animals.", this);

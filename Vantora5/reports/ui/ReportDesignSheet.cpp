@@ -11,6 +11,7 @@
 #include "reports/Query.h"
 #include "reports/Report2.h"
 #include "windowkit/ui/HelpButton.h"
+#include "windowkit/ui/VTDateCtrl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -61,6 +62,7 @@ QDateEdit* DatePicker(QWidget* parent, const char* id) {
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(id);
     edit->setCalendarPopup(true);
+    TakeTypedDates(edit);
     return edit;
 }
 

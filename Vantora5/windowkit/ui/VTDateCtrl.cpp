@@ -10,6 +10,17 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
+platform::TypedDateEntry* TakeTypedDates(QDateTimeEdit* picker) {
+    picker->setDisplayFormat(platform::ShortDateFormat());
+    auto* typed = new platform::TypedDateEntry(picker);
+    QObject::connect(typed, &platform::TypedDateEntry::refused, picker, [picker] {
+        const QString example = picker->locale().toString(QDate::currentDate(), picker->displayFormat());
+        ShowMessageText(FormatTranslated("Please enter a date such as %s.", example.toStdString().c_str()),
+                        platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    });
+    return typed;
+}
+
 CVTDateCtrl::CVTDateCtrl(QWidget* parent, bool allowEmpty) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -17,7 +28,6 @@ CVTDateCtrl::CVTDateCtrl(QWidget* parent, bool allowEmpty) : QWidget(parent) {
     m_check = new QCheckBox(this);
     m_check->setObjectName("empty");
     m_picker = new QDateTimeEdit(QDate::currentDate(), this);
-    m_picker->setDisplayFormat(platform::ShortDateFormat());
     m_picker->setCalendarPopup(true);
     m_picker->setMinimumDate(QDate(1601, 1, 1));
     m_picker->setMaximumDate(QDate(9999, 12, 31));
@@ -33,12 +43,7 @@ CVTDateCtrl::CVTDateCtrl(QWidget* parent, bool allowEmpty) : QWidget(parent) {
         Notify();
     });
     m_picker->installEventFilter(this);
-    m_typed = new platform::TypedDateEntry(m_picker);
-    connect(m_typed, &platform::TypedDateEntry::refused, this, [this] {
-        const QString example = m_picker->locale().toString(QDate::currentDate(), m_picker->displayFormat());
-        ShowMessageText(FormatTranslated("Please enter a date such as %s.", example.toStdString().c_str()),
-                        platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-    });
+    m_typed = TakeTypedDates(m_picker);
     if (QCalendarWidget* calendar = m_picker->calendarWidget())
         calendar->window()->installEventFilter(this);
 }

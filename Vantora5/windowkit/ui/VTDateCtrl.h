@@ -17,6 +17,11 @@ namespace platform {
 class TypedDateEntry;
 }
 
+// Gives a date picker that stands alone (a range's ends in a dialog) what the program's date field
+// has: the short date form of the interface language and dates typed whole, refused with the same
+// message.
+platform::TypedDateEntry* TakeTypedDates(QDateTimeEdit* picker);
+
 class CVTDateCtrl : public QWidget {
     Q_OBJECT
 public:

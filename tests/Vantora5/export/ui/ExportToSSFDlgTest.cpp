@@ -3,6 +3,7 @@
 #include "export/ui/ExportToSSFDlg.h"
 
 #include "application/ui/HerdWindowDocument.h"
+#include "database/TranslationMap.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileReplacer.h"
 #include "platform/core/Profile.h"
@@ -169,6 +170,47 @@ private slots:
             QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1), -1);
         }
         QCOMPARE(vttest::FolderListing(m_folder->Path("")), std::string("herd.hrdx inuse.hrdx locked.ssf"));
+    }
+
+    // The range's ends take a date typed whole in the form they show, as every date field does
+    // (English: "3/1/24" selected over, "5/31/2024"); "13/45/23" is refused, stays to be mended and
+    // exports nothing meanwhile.
+    void theRangeTakesDatesTypedWhole() {
+        SetInterfaceLanguage(kEnglish);
+        vttest::MessageRecorder messages;
+        const std::string file = m_folder->Path("typed.ssf");
+        auto type = [](const QString& text) {
+            for (const QChar c : text)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        };
+        Run([&](CExportToSSFDlg* dialog) {
+            QApplication::setActiveWindow(dialog);
+            vttest::TypeText(dialog->FileBox(), QString::fromStdString(file));
+            dialog->FromBox()->setFocus();
+            QTest::keyClick(dialog->FromBox(), Qt::Key_A, Qt::ControlModifier);
+            type("13/45/23");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(messages.Texts().size(), size_t(1));
+            QVERIFY(messages.Texts()[0].find("Please enter a date such as") == 0);
+            QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
+            QVERIFY(!dialog->Log()->toPlainText().contains("Data exported to"));
+
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            const QString form = dialog->FromBox()->displayFormat();
+            type(QLocale().toString(QDate(2024, 3, 1), QString(form).replace("yyyy", "yy")));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(dialog->FromBox()->date(), QDate(2024, 3, 1));
+            dialog->ToBox()->setFocus();
+            QTest::keyClick(dialog->ToBox(), Qt::Key_A, Qt::ControlModifier);
+            type(QLocale().toString(QDate(2024, 5, 31), form));
+            QTest::mouseClick(dialog->ExportButton(), Qt::LeftButton);
+            QCOMPARE(dialog->ToBox()->date(), QDate(2024, 5, 31));
+            QVERIFY(dialog->Log()->toPlainText().contains("Data exported to"));
+        });
+        QVERIFY(messages.Texts().size() >= 1);
+        QCOMPARE(platform::Profile::GetInt("Export", "LastFromDate", -1), vttest::DayNumber(QDate(2024, 3, 1)));
+        QCOMPARE(platform::Profile::GetInt("Export", "LastToDate", -1), vttest::DayNumber(QDate(2024, 5, 31)));
+        QVERIFY(vttest::ReadFileBytes(file).find("\r\nE,123,HEAT,032024\r\n") != std::string::npos);
     }
 
     void anEmptyNameIsRefused() {
