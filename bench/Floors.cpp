@@ -65,6 +65,12 @@ long long ReadTables(const std::string& path, const std::vector<const char*>& qu
     return bytes;
 }
 
+long long ReadReportFloor(const std::string& path) {
+    return ReadTables(path, {"SELECT * FROM Animal",
+                             "SELECT * FROM Event ORDER BY AnimalID, EventDate, EventTypeID",
+                             "SELECT * FROM EventArg ORDER BY EventID, EventTypeArgID"});
+}
+
 double TimeFloor(const std::string& path, long long (*floor)(const std::string&)) {
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(floor(path));

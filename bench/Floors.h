@@ -16,6 +16,10 @@ long long ReadFloor(const std::string& path);
 // The tables a check list on events needs: the events and their arguments.
 long long ReadListFloor(const std::string& path);
 
+// The tables the shipped "Average DIM" report's properties are worked out from: the animals ("In
+// Herd", "Gender") and their events with the events' arguments ("Lactation Status", "DIM").
+long long ReadReportFloor(const std::string& path);
+
 // The time of one read, in milliseconds.
 double TimeFloor(const std::string& path, long long (*floor)(const std::string&) = ReadFloor);
 

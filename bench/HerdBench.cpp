@@ -38,6 +38,7 @@ namespace {
 
 using vtbench::ReadFloor;
 using vtbench::ReadListFloor;
+using vtbench::ReadReportFloor;
 using vtbench::TimeFloor;
 
 std::string HerdFolder() {
@@ -134,7 +135,8 @@ void BM_Load(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         auto doc = OpenHerd(path);
         benchmark::DoNotOptimize(doc.get());
-        paired.measured += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        paired.measured +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         doc.reset();
         paired.floor += TimeFloor(path);
@@ -162,7 +164,8 @@ void EvaluateNames(benchmark::State& state, const std::vector<std::string>& name
                                                    CHerdReadPass::Reading::InSlices);
         benchmark::DoNotOptimize(Evaluate(*doc, names, pass.get()));
         pass.reset();
-        paired.measured += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        paired.measured +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         grown = CurrentRssMB() - before; // the loaded herd with every value cached
         doc.reset();
@@ -224,7 +227,8 @@ void BM_CheckList(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         std::vector<int> ids;
         list.Run(ids, vtbench::BenchAsOfDate());
-        paired.measured += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        paired.measured +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         selected = static_cast<long long>(ids.size());
         state.PauseTiming();
         doc.reset();
@@ -258,14 +262,6 @@ private:
     std::int32_t m_lines = 0;
 };
 
-// The tables the "Average DIM" report's properties are worked out from: the animals ("In Herd",
-// "Gender") and their events with the events' arguments ("Lactation Status", "DIM").
-long long ReadReportFloor(const std::string& path) {
-    return vtbench::ReadTables(path, {"SELECT * FROM Animal",
-                                      "SELECT * FROM Event ORDER BY AnimalID, EventDate, EventTypeID",
-                                      "SELECT * FROM EventArg ORDER BY EventID, EventTypeArgID"});
-}
-
 // The shipped "Average DIM" report (twelve months, the average DIM and the count of the cows in
 // milk) generated over a freshly loaded herd, as its window generates it; paired with ReportFloor.
 void BM_Report(benchmark::State& state) {
@@ -286,7 +282,8 @@ void BM_Report(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         if (!report->Generate(page, csv, graph, {}, vtbench::BenchAsOfDate()))
             throw std::runtime_error("the report failed");
-        paired.measured += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        paired.measured +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         page.RemoveFile();
         doc.reset();
@@ -387,7 +384,8 @@ public:
                         get("Load"), get("Columns"), get("Evaluate"), ratio(get("Load")),
                         ratio(get("Columns")), ratio(get("Evaluate")), ratio(get("ColumnsLazy")));
         }
-        std::printf("\nPaired with a floor read right after each run (drift of the machine's speed cancels):\n");
+        std::printf(
+            "\nPaired with a floor read right after each run (drift of the machine's speed cancels):\n");
         std::printf("%8s %12s %12s %12s\n", "animals", "load/floor", "columns/fl.", "eval/floor");
         for (const auto& [animals, ratios] : m_paired) {
             auto get = [&ratios](const char* k) {
@@ -413,10 +411,10 @@ private:
             };
             auto paired = m_paired.find(animals);
             const double floor = get(floorFamily);
-            std::printf("%8d %12.1f %12.1f %12.2f %12.2f\n", animals, floor, get(family),
-                        floor > 0 ? get(family) / floor : 0.0,
-                        paired == m_paired.end() || !paired->second.count(family) ? 0.0
-                                                                                  : paired->second.at(family));
+            std::printf(
+                "%8d %12.1f %12.1f %12.2f %12.2f\n", animals, floor, get(family),
+                floor > 0 ? get(family) / floor : 0.0,
+                paired == m_paired.end() || !paired->second.count(family) ? 0.0 : paired->second.at(family));
         }
     }
 

@@ -48,12 +48,13 @@
 
 namespace {
 
+using vtbench::ReadReportFloor;
 using vtbench::TimeFloor;
 
-constexpr int kMilkers = 58;          // the generated cows in milk
-constexpr int kMlv9Way = 3000056;     // an event type without arguments
-constexpr int kCowsInMilk = 1000014;  // shipped check list
-constexpr int kAverageDIM = 6000005;  // shipped reports
+constexpr int kMilkers = 58;         // the generated cows in milk
+constexpr int kMlv9Way = 3000056;    // an event type without arguments
+constexpr int kCowsInMilk = 1000014; // shipped check list
+constexpr int kAverageDIM = 6000005; // shipped reports
 constexpr int kAverageDaysOpen = 6000004;
 constexpr int kSelectedAnimals = 1000;
 
@@ -141,7 +142,8 @@ struct OpenHerd {
         QItemSelection selection;
         for (int i = 0; i < kSelectedAnimals; ++i) {
             const int row = static_cast<int>(static_cast<long long>(i) * rows / kSelectedAnimals);
-            selection.select(list->model()->index(row, 0), list->model()->index(row, list->columnCount() - 1));
+            selection.select(list->model()->index(row, 0),
+                             list->model()->index(row, list->columnCount() - 1));
         }
         list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
@@ -224,14 +226,6 @@ void BM_AddEventViews(benchmark::State& state) {
     AddEventRuns(state, true);
 }
 
-// The tables the report's properties come from: the animals ("In Herd", "Gender") and their events
-// with the events' arguments ("Lactation Status", "DIM").
-long long ReadReportFloor(const std::string& path) {
-    return vtbench::ReadTables(path, {"SELECT * FROM Animal",
-                                      "SELECT * FROM Event ORDER BY AnimalID, EventDate, EventTypeID",
-                                      "SELECT * FROM EventArg ORDER BY EventID, EventTypeArgID"});
-}
-
 void BM_OpenReport(benchmark::State& state) {
     OpenHerd herd(static_cast<int>(state.range(0)));
     Paired paired;
@@ -302,9 +296,10 @@ public:
             auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
             const Figures floor = get("Floor"), reportFloor = get("ReportFloor"), add = get("AddEvent"),
                           views = get("AddEventViews"), report = get("OpenReport");
-            std::printf("\n%d animals: floor %.0f ms, report floor %.0f ms; add event %.0f ms, with views %.0f "
-                        "ms, open report %.0f ms\n",
-                        animals, floor.ms, reportFloor.ms, add.ms, views.ms, report.ms);
+            std::printf(
+                "\n%d animals: floor %.0f ms, report floor %.0f ms; add event %.0f ms, with views %.0f "
+                "ms, open report %.0f ms\n",
+                animals, floor.ms, reportFloor.ms, add.ms, views.ms, report.ms);
             std::printf("%-34s %8s %8s %8s\n", "", "clock", "paired", "cpu");
             std::printf("%-34s %8.2f %8.2f %8.2f\n", "add event / floor", ratio(add.ms, floor.ms), add.paired,
                         add.cpu);
