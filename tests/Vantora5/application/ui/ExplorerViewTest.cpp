@@ -244,6 +244,35 @@ private slots:
         QVERIFY(m_view->UpdateCommand(update) && update.checked);
     }
 
+    // After events for some animals, the list reads their rows again, keeps the other rows and the
+    // selection as they were, and sorts once when a sorted cell changed.
+    void eventsForSomeAnimalsUpdateTheirRows() {
+        platform::Profile::WriteString("Explorer", "Animal Properties", "Barn Name|Last Calving Date");
+        Open();
+        Select(58);
+        CVTListCtrl* list = m_view->GetList();
+        list->SortByColumn(1, true);
+        QCOMPARE(RowTexts(list, 1), (QStringList{"", "", ""}));
+        QTreeWidgetItem* bella = nullptr;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row, 0) == "Bella")
+                bella = list->topLevelItem(row);
+        QVERIFY(bella);
+        bella->setSelected(true);
+        vttest::MakeDatabaseFile(m_doc->GetHerd().GetHerdFilePath(),
+                                 "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, EventTypeID) "
+                                 "VALUES (31, 3, 20240301000000, 0, 3000006)");
+        CVantoraDoc& herd = m_doc->GetHerd();
+        herd.GetObjectList().FindByID<CAnimal>(3)->ResetEvents();
+        herd.UpdateAnimalViews({3});
+        QCOMPARE(list->GetItemText(0, 0), std::string("Clover"));
+        QVERIFY(!list->GetItemText(0, 1).empty());
+        QCOMPARE(list->GetItemCount(), 3);
+        QVERIFY(list->indexOfTopLevelItem(bella) >= 0);
+        QVERIFY(bella->isSelected());
+        QCOMPARE(m_view->GetSelectedIDs(), std::vector<int>{1});
+    }
+
     void aListOverMuchOfTheHerdShowsEachAnimalsOwnRecords() {
         // Sixty cows in the Milkers, each calved on a day of her own; the last one calved twice.
         std::string sql;

@@ -5,6 +5,7 @@
 #include "application/ui/MainFrame.h"
 #include "application/ui/VantoraApp.h"
 #include "billing/ui/ReturnHeifersToCustomerDlg.h"
+#include "model/Animal.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "reports/Query.h"
@@ -205,6 +206,33 @@ private slots:
         m_doc->UpdateAllViews(0);
         QCOMPARE(m_view->GetStatus()->text(), QString("Press Refresh to update the list."));
         QCOMPARE(m_view->GetMainList()->GetItemCount(), 1);
+    }
+
+    // After events for some animals, a list that refreshes itself brings their rows alone up to date:
+    // one that no longer meets it leaves, one that meets it now comes in its sorted place, the other
+    // rows stay as they were, and the summary and the count follow.
+    void eventsForSomeAnimalsUpdateTheirRowsOnly() {
+        vttest::MessageRecorder messages;
+        Show(1000014);
+        CVTListCtrl* rows = m_view->GetMainList();
+        QCOMPARE(Column(rows, 0), (QStringList{"Daisy", "Clo, \"Big\" Ver"}));
+        QTreeWidgetItem* clo = rows->topLevelItem(1);
+        clo->setSelected(true);
+        // Daisy is dried off and Bella calves again.
+        vttest::MakeDatabaseFile(m_path, "INSERT INTO Event (EventID, AnimalID, EventDate, IsFutureEvent, "
+                                         "EventTypeID) VALUES (12, 1, 20240301000000, 0, 3000007), "
+                                         "(33, 3, 20240301000000, 0, 3000006)");
+        CVantoraDoc& herd = m_doc->GetHerd();
+        for (int id : {1, 3})
+            herd.GetObjectList().FindByID<CAnimal>(id)->ResetEvents();
+        herd.UpdateAnimalViews({1, 3});
+        QCOMPARE(Column(rows, 0), (QStringList{"Bella", "Clo, \"Big\" Ver"}));
+        QCOMPARE(Column(rows, 1), (QStringList{"2", "0"}));
+        QCOMPARE(rows->topLevelItem(1), clo);
+        QVERIFY(clo->isSelected());
+        QCOMPARE(m_view->GetStatus()->text(), QString("Animals (2 selected)"));
+        QCOMPARE(Column(m_view->GetSummaryList(), 1), (QStringList{"1.00", "1.41"}));
+        QVERIFY(messages.Texts().empty());
     }
 
     // A stored choice that is none of the choices in any language says so in the status line
