@@ -381,14 +381,34 @@ std::vector<CReportPeriod> CollectReportPeriods(int organization, const DateTime
 
 bool CReportItemDescription::ComputeForWindow(const DateTime& first, const DateTime& last, double& value) {
     std::vector<int> animals;
+    std::vector<CReport2::PeriodList>* kept =
+        m_report && m_report->m_keepPeriodLists ? &m_report->m_periodLists : nullptr;
+    const CReport2::PeriodList* known = nullptr;
+    if (kept)
+        for (const CReport2::PeriodList& list : *kept)
+            if (list.queryID == QueryID)
+                known = &list;
+    if (known && !known->ok) {
+        value = m_value = 0;
+        m_valueValid = false;
+        return false;
+    }
+    if (known)
+        return ComputeValue(known->animals, first, last, value);
     if (CVantoraObject* object = m_document->GetObjectList().FindByID(QueryID)) {
         auto* list = dynamic_cast<CQuery*>(object);
         const DateTime asOf = m_report && m_report->m_futureRange ? first : last;
         if (!list || !list->Load() || !list->Run(animals, asOf)) {
+            if (kept)
+                kept->push_back({QueryID, false, {}});
             value = m_value = 0;
             m_valueValid = false;
             return false;
         }
+    }
+    if (kept) {
+        kept->push_back({QueryID, true, std::move(animals)});
+        return ComputeValue(kept->back().animals, first, last, value);
     }
     return ComputeValue(animals, first, last, value);
 }
@@ -600,6 +620,14 @@ bool CReport2::Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph
             CollectReportPeriods(ReportOrganization, BeginDate, EndDate);
         status("Generating report data...");
 
+        // The lists kept for a period serve only while the generation lasts.
+        struct ForgetLists {
+            CReport2& report;
+            ~ForgetLists() {
+                report.m_keepPeriodLists = false;
+                report.m_periodLists.clear();
+            }
+        } forget{*this};
         const int periodCount = static_cast<int>(periods.size());
         const int itemCount = static_cast<int>(m_items.size());
         for (int p = 0; p < periodCount; ++p) {
@@ -615,6 +643,8 @@ bool CReport2::Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph
             // The row's lists and properties are read in one whole-herd pass.
             const CHerdReadPass pass(m_document, m_futureRange ? window.first : window.last,
                                      CHerdReadPass::Reading::OnDemand);
+            m_periodLists.clear();
+            m_keepPeriodLists = true;
             for (int i = 0; i < itemCount; ++i) {
                 CReportItemDescription& item = *m_items[static_cast<size_t>(i)];
                 double value = 0;

@@ -159,6 +159,7 @@ public:
     int GetPropertyType(int index) const override;
 
 private:
+    friend class CReportItemDescription;
     bool GenerateScatter(std::ostream& csv, CReportGraph& graph, const CReportProgress& progress,
                          const platform::DateTime& today);
     const std::vector<std::string>& DistinctNames(std::vector<std::string>& names, bool& built,
@@ -175,4 +176,13 @@ private:
     std::vector<std::int32_t> m_lines;
     bool m_csvLineStart = true;
     platform::DateTime m_today;
+    // While a generation works out one period, the animals each check list gave, so that items on
+    // the same list run it once for the period.
+    struct PeriodList {
+        int queryID;
+        bool ok;
+        std::vector<int> animals;
+    };
+    std::vector<PeriodList> m_periodLists;
+    bool m_keepPeriodLists = false;
 };

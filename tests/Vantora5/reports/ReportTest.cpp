@@ -2,6 +2,7 @@
 #include "reports/Report2.h"
 #include "reports/VTWebPage.h"
 
+#include "database/Messages.h"
 #include "database/Report2RS.h"
 #include "database/ReportItemDescriptionRS.h"
 #include "model/Animal.h"
@@ -316,6 +317,48 @@ TEST_F(Reports, TextAndBarReportWithHiddenItemsAndFormulas) {
     Generate(*report, csv, graph);
     EXPECT_EQ(graph.deleted, 7);
     EXPECT_EQ(graph.lines.back().type, 1);
+}
+
+// Items on one check list share its run within a period, never across periods: with Clover culled
+// in February, every row holds what each item gives by running the list for that period itself.
+TEST_F(Reports, ItemsOnOneListTakeEachPeriodsOwnAnimals) {
+    doc.reset();
+    doc = std::make_unique<vttest::TestHerdDocument>(vttest::MakeHerdFile(
+        folder, "culled.hrdx",
+        std::string(kHerd) + "UPDATE Animal SET ExitDate = 20240210000000 WHERE AnimalID = 2;"));
+    doc->LoadAnimals();
+    auto& defs = doc->queryFieldDefs;
+    defs.DeleteAll();
+    defs.Add(std::make_unique<CQueryFieldDef>("In Herd", "In Herd", "IH", 2, kPropChoice, "Yes|No", 1));
+    CQuery::LoadAll(doc.get(), doc->GetObjectList());
+    auto report = Loaded(6000001);
+    report->EndDate = DateTime(2024, 4, 1);
+    std::string csv;
+    RecordedGraph graph;
+    Generate(*report, csv, graph);
+    const std::vector<std::vector<std::string>> rows = vttest::ParseCsv(csv);
+    const std::vector<CReportPeriod> periods = CollectReportPeriods(1, report->BeginDate, report->EndDate);
+    ASSERT_EQ(periods.size(), 3u);
+    ASSERT_EQ(rows.size(), periods.size() + 1);
+    EXPECT_EQ(rows[1][1], "4");
+    EXPECT_EQ(rows[2][1], "3");
+    for (size_t p = 0; p < periods.size(); ++p) {
+        std::vector<std::string> alone = {periods[p].label};
+        for (int i = 0; i < report->GetItemCount(); ++i) {
+            CReportItemDescription* item = report->GetItem(i);
+            double value = 0;
+            item->ComputeForWindow(periods[p].first, periods[p].last, value);
+            if (!item->IsVisible())
+                continue;
+            if (!item->m_valueValid)
+                alone.push_back("");
+            else if (item->GetValueType() == kPropWhole)
+                alone.push_back(std::to_string(static_cast<int>(value)));
+            else
+                alone.push_back(FormatText("%.2f", value));
+        }
+        EXPECT_EQ(rows[p + 1], alone) << periods[p].label;
+    }
 }
 
 TEST_F(Reports, FormulaNestedBeyondItsLimitLeavesItsItemEmpty) {
