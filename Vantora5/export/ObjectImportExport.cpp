@@ -79,11 +79,14 @@ CObjectImportExport::CObjectImportExport(const std::string& filePath, CVantoraDo
     m_file.DeferSaving(true);
 }
 
+bool CObjectImportExport::CanReadFile(std::string& reason) const {
+    reason = m_file.GetLoadError();
+    return reason.empty();
+}
+
 bool CObjectImportExport::CanAddToFile(std::string& reason) const {
-    if (!m_file.GetLoadError().empty()) {
-        reason = m_file.GetLoadError();
+    if (!CanReadFile(reason))
         return false;
-    }
     if (m_file.IsBlank())
         return true;
     for (Kind kind : {kEventTypeKind, kListKind, kReportKind, kChartKind, kProtocolKind})

@@ -76,6 +76,8 @@ public:
     // A file that could not be read whole, or that holds something else, is refused with the reason
     // before anything is written, since adding to it would put a design file in its place.
     bool CanAddToFile(std::string& reason) const;
+    // False, with the system's reason, when the file is there but could not be read whole.
+    bool CanReadFile(std::string& reason) const;
     // Writes the file whole in place of what the path held. False, with the system's reason in
     // `error` and the previous file as it was, when it could not be written.
     bool SaveFile(std::string& error);

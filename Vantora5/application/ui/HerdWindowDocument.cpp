@@ -23,6 +23,7 @@
 #include "export/ui/ExportToDRMSDlg.h"
 #include "export/ui/ExportToSCRDlg.h"
 #include "export/ui/ExportToSSFDlg.h"
+#include "export/ObjectImportExport.h"
 #include "export/ui/ImportDesignsDlg.h"
 #include "import/VantoraTransferFile.h"
 #include "import/ui/ImportTestDayDataDlg.h"
@@ -855,6 +856,14 @@ void CHerdWindowDocument::OnImportDesigns() {
     if (path.empty())
         return;
     platform::Profile::WriteString("Settings", "LastDesignFolder", platform::FolderPart(path));
+    {
+        // A file that could not be read would list no designs, as if it held none.
+        std::string reason;
+        if (!CObjectImportExport(path, &m_herd).CanReadFile(reason)) {
+            ShowMessageText(FormatTranslated("Unable to open file %s", path.c_str()) + ": " + reason);
+            return;
+        }
+    }
     CVantoraApp* app = CVantoraApp::Instance();
     CImportDesignsDlg dialog(path, &m_herd, app ? app->GetMainFrame() : nullptr);
     dialog.DoModal();

@@ -25,10 +25,12 @@
 #include "windowkit/ui/VTListCtrl.h"
 #include "windowkit/ui/VTStatic.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
@@ -372,6 +374,41 @@ private slots:
                                        "Please close all check lists and reports before importing designs."});
         QVERIFY(!asked);
         b->RemoveView(list.get());
+    }
+
+    // A design file that cannot be read whole is named with the reason, not listed as a file without
+    // designs.
+    void aDesignFileThatCannotBeReadIsNamed() {
+        auto a = OpenHerd("a.hrdx", kHerdA);
+        QVERIFY(a);
+        auto view = ShowExplorer(*a);
+        ExportRow(*view, 85, false);
+        view.reset();
+        const std::string unreadable = m_chosen;
+        const std::string large = m_folder->Path("large.vtd");
+        vttest::WriteFileBytes(large, "[General]\r\nNumLists=1\r\n");
+        std::filesystem::resize_file(large, 65 * 1024 * 1024);
+        platform::testing::ScopedReadFailure writeOnly(unreadable, EACCES);
+        auto b = OpenHerd("b.hrdx", "");
+        QVERIFY(b);
+        for (const auto& [file, reason] : {std::pair<std::string, std::string>{unreadable, "Permission denied"},
+                                           std::pair<std::string, std::string>{large, "File too large"}}) {
+            m_chosen = file;
+            vttest::MessageRecorder messages;
+            // Closes the import dialog, should it open; gone with this round.
+            bool dialogShown = false;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&dialogShown] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    dialogShown = true;
+                    modal->close();
+                }
+            });
+            closer.start(0);
+            QVERIFY(b->ExecuteCommand(32905));
+            QVERIFY(!dialogShown);
+            QCOMPARE(messages.Texts(), std::vector<std::string>{"Unable to open file " + file + ": " + reason});
+        }
     }
 
     void aFileWithoutDesignsImportsNothing() {
