@@ -9,6 +9,7 @@
 // size, and the memory.
 #include "Floors.h"
 #include "HerdGenerator.h"
+#include "RunNames.h"
 
 #include "document/VantoraDoc.h"
 #include "model/Animal.h"
@@ -358,16 +359,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (!vtbench::IsMeasured(run))
                 continue;
-            std::string family = run.run_name.function_name;
-            if (family.rfind("BM_", 0) == 0)
-                family = family.substr(3);
-            m_ms[std::atoi(run.run_name.args.c_str())][family] = run.GetAdjustedRealTime();
+            const std::string family = vtbench::RunFamily(run);
+            m_ms[vtbench::RunSize(run)][family] = run.GetAdjustedRealTime();
             if (auto it = run.counters.find("peak_rss_MB"); it != run.counters.end())
                 m_peak = std::max(m_peak, static_cast<double>(it->second));
             if (auto it = run.counters.find("per_floor"); it != run.counters.end())
-                m_paired[std::atoi(run.run_name.args.c_str())][family] = it->second;
+                m_paired[vtbench::RunSize(run)][family] = it->second;
         }
     }
     void PrintRatios() const {

@@ -12,6 +12,7 @@
 // At the end it prints AddEvent / Floor, AddEventViews / AddEvent and OpenReport / ReportFloor.
 #include "Floors.h"
 #include "HerdGenerator.h"
+#include "RunNames.h"
 
 #include "application/ui/ExplorerView.h"
 #include "application/ui/HerdWindowDocument.h"
@@ -274,12 +275,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (!vtbench::IsMeasured(run))
                 continue;
-            std::string family = run.run_name.function_name;
-            if (family.rfind("BM_", 0) == 0)
-                family = family.substr(3);
-            Figures& figures = m_figures[std::atoi(run.run_name.args.c_str())][family];
+            Figures& figures = m_figures[vtbench::RunSize(run)][vtbench::RunFamily(run)];
             figures.ms = run.GetAdjustedRealTime();
             if (auto it = run.counters.find("per_floor"); it != run.counters.end())
                 figures.paired = it->second;
