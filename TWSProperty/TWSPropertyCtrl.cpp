@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -115,11 +114,7 @@ bool IntegerOf(const QVariant& v, qint64* out) {
 // A whole number typed into a row, read as every number a user types is; nothing when the text is
 // no whole number of the row's size (a sign alone included).
 std::optional<int> TypedWhole(const QString& text) {
-    const auto number = platform::ParseTypedWhole(text.toStdString(), platform::InterfaceNumberMarks());
-    if (!number || *number < std::numeric_limits<std::int32_t>::min() ||
-        *number > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<int>(*number);
+    return platform::ParseTypedInt(text.toStdString(), platform::InterfaceNumberMarks());
 }
 
 // The text of a variant given to a text row: an empty variant is an empty text.

@@ -363,22 +363,21 @@ void CQueryCriteria::SetText(int row, const QString& text) {
     m_rows[row].m_value = text;
 }
 
-void CQueryCriteria::KeepNumber(int row, std::optional<QVariant> read, const std::string& typed) {
+void CQueryCriteria::KeepNumber(int row, const QVariant& read, const std::string& typed) {
     CField& field = m_rows[row];
-    field.m_value = read ? *read : QVariant();
-    field.m_typedText = read ? QString() : QString::fromStdString(typed);
+    field.m_value = read;
+    field.m_typedText = read.isValid() ? QString() : QString::fromStdString(typed);
 }
 
 void CQueryCriteria::SetWholeNumber(int row, const std::string& text) {
-    const std::optional<long long> whole = platform::ParseTypedWhole(text, platform::InterfaceNumberMarks());
     // The criterion holds a 32-bit number: a larger one is refused, never cut to fit.
-    const bool fits = whole && *whole >= INT_MIN && *whole <= INT_MAX;
-    KeepNumber(row, fits ? std::optional<QVariant>(static_cast<int>(*whole)) : std::nullopt, text);
+    const std::optional<int> whole = platform::ParseTypedInt(text, platform::InterfaceNumberMarks());
+    KeepNumber(row, whole ? QVariant(*whole) : QVariant(), text);
 }
 
 void CQueryCriteria::SetDecimalNumber(int row, const std::string& text) {
     const std::optional<double> number = platform::ParseTypedNumber(text, platform::InterfaceNumberMarks());
-    KeepNumber(row, number ? std::optional<QVariant>(*number) : std::nullopt, text);
+    KeepNumber(row, number ? QVariant(*number) : QVariant(), text);
 }
 
 void CQueryCriteria::ToggleShow(int row) {

@@ -121,7 +121,7 @@ public:
 
 private:
     std::string ValueTextWith(int row, bool withUnits, platform::NumberMarks marks);
-    void KeepNumber(int row, std::optional<QVariant> read, const std::string& typed);
+    void KeepNumber(int row, const QVariant& read, const std::string& typed);
     CField MakeRow(long fieldDefID, short op, const QVariant& value, bool show) const;
     QVariant StoredValue(long fieldDefID, const QVariant& value) const;
     bool IsCriterionIndex(long fieldIndex) const;

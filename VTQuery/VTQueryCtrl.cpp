@@ -89,9 +89,9 @@ CVTQueryCtrl::CVTQueryCtrl(QWidget* parent) : QWidget(parent) {
     m_choiceList->setMaxVisibleItems(8);
     m_textEdit = new CVTStringEdit(this);
     m_textEdit->setObjectName("textEdit");
-    m_intEdit = new CVTIntEdit(this);
+    m_intEdit = new CVTStringEdit(this);
     m_intEdit->setObjectName("wholeNumberEdit");
-    m_floatEdit = new CVTFloatEdit(this);
+    m_floatEdit = new CVTStringEdit(this);
     m_floatEdit->setObjectName("decimalEdit");
     m_countDisplay = new QLabel(this);
     m_countDisplay->setObjectName("countDisplay");
@@ -127,13 +127,13 @@ CVTQueryCtrl::CVTQueryCtrl(QWidget* parent) : QWidget(parent) {
         m_criteria.SetText(m_criteria.SelectedRow(), text);
         FireFieldChanged();
     });
-    connect(m_intEdit, &CVTNumberEdit::numberEdited, this, [this](const QString& text) {
+    connect(m_intEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_criteria.SelectedRow() < 0)
             return;
         m_criteria.SetWholeNumber(m_criteria.SelectedRow(), text.toStdString());
         FireFieldChanged();
     });
-    connect(m_floatEdit, &CVTNumberEdit::numberEdited, this, [this](const QString& text) {
+    connect(m_floatEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_criteria.SelectedRow() < 0)
             return;
         m_criteria.SetDecimalNumber(m_criteria.SelectedRow(), text.toStdString());

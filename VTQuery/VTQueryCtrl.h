@@ -9,7 +9,6 @@
 #include <QWidget>
 
 class CVTComboBox;
-class CVTNumberEdit;
 class CVTStringEdit;
 class CVTSpinButtonCtrl;
 class QLabel;
@@ -113,8 +112,8 @@ private:
     CVTComboBox* m_operatorList;
     CVTComboBox* m_choiceList;
     CVTStringEdit* m_textEdit;
-    CVTNumberEdit* m_intEdit;
-    CVTNumberEdit* m_floatEdit;
+    CVTStringEdit* m_intEdit;
+    CVTStringEdit* m_floatEdit;
     QLabel* m_countDisplay;
     CVTSpinButtonCtrl* m_spin;
     CVTComboBox* m_unitList;

@@ -12,7 +12,3 @@ void CVTStringEdit::focusInEvent(QFocusEvent* event) {
     // Again after the mouse press that may follow, so a click into the cell selects everything too.
     QTimer::singleShot(0, this, [this] { selectAll(); });
 }
-
-CVTNumberEdit::CVTNumberEdit(QWidget* parent) : CVTStringEdit(parent) {
-    connect(this, &QLineEdit::textEdited, this, &CVTNumberEdit::numberEdited);
-}

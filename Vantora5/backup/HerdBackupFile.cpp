@@ -3,6 +3,7 @@
 #include "database/Messages.h"
 #include "database/VTDatabase.h"
 #include "platform/core/Text.h"
+#include "platform/core/WaitingConnection.h"
 
 #include <QTemporaryFile>
 
@@ -12,10 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -58,7 +57,7 @@ std::string LibraryError(sqlite3* db, int rc) {
 // "ok" from the integrity check, else the first problem it names.
 bool IntegrityCheck(const std::string& path, std::string& error) {
     sqlite3* db = nullptr;
-    int rc = OpenWaitingConnection(path, SQLITE_OPEN_READONLY, &db);
+    int rc = platform::OpenWaitingConnection(path, SQLITE_OPEN_READONLY, &db);
     bool ok = false;
     if (rc == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
@@ -100,7 +99,7 @@ bool CopyHerdFileToBackup(const std::string& herdPath, const std::string& backup
     sqlite3* source = nullptr;
     sqlite3* target = nullptr;
     // Other users' writes to the herd are waited for, as the program's own connections wait.
-    int rc = OpenWaitingConnection(herdPath, SQLITE_OPEN_READONLY, &source);
+    int rc = platform::OpenWaitingConnection(herdPath, SQLITE_OPEN_READONLY, &source);
     if (rc == SQLITE_OK)
         rc = sqlite3_open_v2(temporary.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {

@@ -45,44 +45,6 @@ int ShowMessageText(const std::string& text, platform::MsgButtons buttons, platf
 
 namespace {
 
-// The conversions of a printf format, each as its length modifier and letter ("d", "ld", "s", "*"
-// for a star width), in order; "%%" is no conversion.
-std::vector<std::string> Conversions(std::string_view format) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%')
-            continue;
-        if (++i >= format.size()) {
-            out.push_back("%"); // a lone "%" at the end is a broken format
-            break;
-        }
-        if (format[i] == '%')
-            continue;
-        while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos)
-            ++i;
-        auto number = [&] {
-            if (i < format.size() && format[i] == '*') {
-                out.push_back("*");
-                ++i;
-            }
-            while (i < format.size() && format[i] >= '0' && format[i] <= '9')
-                ++i;
-        };
-        number();
-        if (i < format.size() && format[i] == '.') {
-            ++i;
-            number();
-        }
-        std::string spec;
-        while (i < format.size() && std::string_view("hlLqjzt").find(format[i]) != std::string_view::npos)
-            spec += format[i++];
-        if (i < format.size())
-            spec += format[i];
-        out.push_back(spec);
-    }
-    return out;
-}
-
 std::string VFormat(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
@@ -100,8 +62,6 @@ std::string VFormat(const char* format, va_list args) {
 }
 
 } // namespace
-
-bool SameConversions(std::string_view a, std::string_view b) { return Conversions(a) == Conversions(b); }
 
 std::string FormatTranslated(const char* format, ...) {
     const std::string translated = Translate(format);

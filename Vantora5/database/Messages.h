@@ -3,6 +3,7 @@
 // the program's name as caption.
 #include "database/VTDBException.h"
 #include "platform/core/MessageSink.h"
+#include "platform/core/PlatformTexts.h"
 
 #include <string>
 #include <string_view>
@@ -33,8 +34,7 @@ std::vector<std::string> FormatTranslatedEveryLanguage(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
 // The same without translation.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// True when both formats have the same conversions in the same order.
-bool SameConversions(std::string_view a, std::string_view b);
+using platform::SameConversions;
 
 // Shows "<context>:\n<description>" (untranslated) for a database failure.
 void ReportDBException(std::string_view context, const CVTDBException& e);

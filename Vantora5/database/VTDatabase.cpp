@@ -1,6 +1,7 @@
 #include "database/VTDatabase.h"
 
 #include "platform/core/Text.h"
+#include "platform/core/WaitingConnection.h"
 
 #include <sqlite3.h>
 
@@ -9,9 +10,6 @@ namespace {
 // Never SQLITE_OPEN_CREATE: a missing file stays missing. A connection is used by the program's one
 // thread only, so SQLite need not lock it around every call.
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-
-// How long work waits for another user's write to the same file to end.
-constexpr int kBusyWaitMilliseconds = 5000;
 
 // Enough for every text of an import's record and of an event's save, with room for the texts
 // that name one row and are never run again.
@@ -60,17 +58,10 @@ int CompareNoCaseCollation(std::string_view a, std::string_view b) {
     return platform::CompareNoCase(platform::DecodeStoredText(a), platform::DecodeStoredText(b));
 }
 
-int OpenWaitingConnection(const std::string& path, int flags, sqlite3** handle) {
-    const int rc = sqlite3_open_v2(path.c_str(), handle, flags, nullptr);
-    if (*handle)
-        sqlite3_busy_timeout(*handle, kBusyWaitMilliseconds);
-    return rc;
-}
-
 CHerdFileRead::CHerdFileRead(const std::string& path) {
     // Read-write, as the program opens a herd: a journal that a crashed copy left is rolled back
     // before the bytes are read.
-    const int rc = OpenWaitingConnection(path, kOpenFlags, &m_handle);
+    const int rc = platform::OpenWaitingConnection(path, kOpenFlags, &m_handle);
     if (rc != SQLITE_OK) {
         m_error = m_handle ? sqlite3_errmsg(m_handle) : sqlite3_errstr(rc);
         return;
@@ -201,7 +192,7 @@ bool CVTDatabase::PrepareHandle(std::string& error) {
     }
     // Another user's write on a shared file usually ends within moments: wait for it rather than
     // fail at once half-way through the user's own work.
-    sqlite3_busy_timeout(m_handle, kBusyWaitMilliseconds);
+    sqlite3_busy_timeout(m_handle, platform::kBusyWaitMilliseconds);
     // Foreign keys belong to the connection, so every reopen switches them on again.
     return Exec(m_handle, "PRAGMA foreign_keys = ON", error);
 }

@@ -164,12 +164,6 @@ private:
     std::list<KeptStatements::iterator> m_keptUse;
 };
 
-// A connection of its own on a herd file, outside the herd's CVTDatabase (a backup's copy, an
-// integrity check, the read that settles a crashed herd's journal): like the program's connections
-// it waits up to five seconds for another user's write to end before it reports the lock. Returns
-// the library's result; `handle` is set as sqlite3_open_v2 sets it, and the caller closes it.
-int OpenWaitingConnection(const std::string& path, int flags, sqlite3** handle);
-
 // A read of a herd file held for as long as the object lives, on a connection of its own that waits
 // for other users' writes as the program's connections do. No write of another user is half-way
 // while it is held, and none is committed before it ends, so the file's bytes copied meanwhile are

@@ -59,10 +59,7 @@ std::string ArgumentValue(const CEventRecordRequest& request, int argumentID) {
 // A whole number as typed, read as every number a user types is; nothing for empty text or text
 // that is no whole number.
 std::optional<int> WholeNumber(std::string_view text, platform::NumberMarks marks) {
-    const auto value = platform::ParseTypedWhole(text, marks);
-    if (!value || *value < INT32_MIN || *value > INT32_MAX)
-        return std::nullopt;
-    return static_cast<int>(*value);
+    return platform::ParseTypedInt(text, marks);
 }
 
 bool NeedsCalvingDryOffAtSave(const CEventRecordRequest& request) {

@@ -1,6 +1,7 @@
 #include "platform/core/PlatformTexts.h"
 
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -16,18 +17,49 @@ TextTranslator& Translator() {
     return translator;
 }
 
-// The conversions of a format in order: "%s%s" for two texts.
-std::string Conversions(std::string_view format) {
-    std::string found;
-    for (size_t i = 0; i + 1 < format.size(); ++i)
-        if (format[i] == '%') {
-            found += format.substr(i, 2);
-            ++i;
+// The conversions of a printf format, each as its length modifier and letter ("d", "ld", "s", "*"
+// for a star width), in order; "%%" is no conversion.
+std::vector<std::string> Conversions(std::string_view format) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%')
+            continue;
+        if (++i >= format.size()) {
+            out.push_back("%"); // a lone "%" at the end is a broken format
+            break;
         }
-    return found;
+        if (format[i] == '%')
+            continue;
+        while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos)
+            ++i;
+        auto number = [&] {
+            if (i < format.size() && format[i] == '*') {
+                out.push_back("*");
+                ++i;
+            }
+            while (i < format.size() && format[i] >= '0' && format[i] <= '9')
+                ++i;
+        };
+        number();
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            number();
+        }
+        std::string spec;
+        while (i < format.size() && std::string_view("hlLqjzt").find(format[i]) != std::string_view::npos)
+            spec += format[i++];
+        if (i < format.size())
+            spec += format[i];
+        out.push_back(spec);
+    }
+    return out;
 }
 
 } // namespace
+
+bool SameConversions(std::string_view a, std::string_view b) {
+    return Conversions(a) == Conversions(b);
+}
 
 TextTranslator SetTextTranslator(TextTranslator translator) {
     std::lock_guard lock(TranslatorLock());
@@ -47,7 +79,7 @@ std::string TranslateText(std::string_view text) {
 
 std::string FormatTranslatedText(std::string_view format, std::initializer_list<std::string_view> arguments) {
     std::string translated = TranslateText(format);
-    if (Conversions(translated) != Conversions(format))
+    if (!SameConversions(translated, format))
         translated = std::string(format);
     std::string out;
     auto next = arguments.begin();

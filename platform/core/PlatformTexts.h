@@ -12,6 +12,10 @@ namespace platform {
 
 using TextTranslator = std::function<std::string(std::string_view text)>;
 
+// True when both printf formats have the same conversions in the same order ("%%" is none): a
+// translation whose conversions differ would misread its arguments.
+bool SameConversions(std::string_view a, std::string_view b);
+
 // Installs the translation; returns the one it replaces.
 TextTranslator SetTextTranslator(TextTranslator translator);
 // The text in the interface language; the text itself without a translation.

@@ -1,6 +1,7 @@
 #include "platform/core/SideFiles.h"
 
 #include "platform/core/PlatformTexts.h"
+#include "platform/core/WaitingConnection.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -15,9 +16,6 @@
 namespace platform {
 
 namespace {
-
-// How long another program's lock on the file is waited for.
-constexpr int kBusyWaitMilliseconds = 5000;
 
 std::array<std::string, 3> SideFilesOf(const std::string& path) {
     return {path + "-journal", path + "-wal", path + "-shm"};
@@ -52,10 +50,9 @@ bool RemoveSideFiles(const std::string& path, std::string& error) {
 // written. The log is then checkpointed into the file. Empty when all went well, else the reason.
 std::string Settle(const std::string& path) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = OpenWaitingConnection(path, SQLITE_OPEN_READWRITE, &db);
     std::string reason;
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kBusyWaitMilliseconds);
         rc = sqlite3_exec(db, "BEGIN EXCLUSIVE; SELECT count(*) FROM sqlite_master; COMMIT;", nullptr,
                           nullptr, nullptr);
         if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1)

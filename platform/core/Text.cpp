@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace platform {
 
@@ -366,6 +367,13 @@ std::optional<long long> ParseTypedWhole(std::string_view text, NumberMarks mark
     if (!normalized || normalized->find('.') != std::string::npos)
         return std::nullopt;
     return ParseInt(*normalized);
+}
+
+std::optional<int> ParseTypedInt(std::string_view text, NumberMarks marks) {
+    const std::optional<long long> whole = ParseTypedWhole(text, marks);
+    if (!whole || *whole < std::numeric_limits<int>::min() || *whole > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*whole);
 }
 
 std::string FormatTypedNumber(double value, int decimals, NumberMarks marks) {

@@ -65,6 +65,8 @@ std::optional<std::string> NormalizeTypedNumber(std::string_view text, NumberMar
 // A whole number a user typed, read as ParseTypedNumber reads numbers ("1,500" in English); text
 // with a decimal part is no whole number.
 std::optional<long long> ParseTypedWhole(std::string_view text, NumberMarks marks);
+// ParseTypedWhole for a value held in an int: a larger number is refused, never cut to fit.
+std::optional<int> ParseTypedInt(std::string_view text, NumberMarks marks);
 // A number in the form ParseTypedNumber takes back with these marks: the given decimals, the
 // language's decimal mark, no grouping ("-1500,25"); with decimals below 0, as few decimals as
 // read back as the same value ("2,5", "3").

@@ -37,7 +37,6 @@
 #include <QIcon>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>

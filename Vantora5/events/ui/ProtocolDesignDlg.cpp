@@ -71,7 +71,7 @@ bool CProtocolDesignDlg::OnInitDialog() {
         return true;
     m_grid->InsertColumn(0, Q(Translate("Event Type")), 2052, 50);
     // The days keep a text that is no whole number, so OK refuses it rather than take it for none.
-    m_grid->InsertColumn(1, Q(Translate("Due")), 1 | 0x0200, 20);
+    m_grid->InsertColumn(1, Q(Translate("Due")), tws::kColWholeNumber | tws::kColKeepTypedText, 20);
     m_grid->InsertColumn(2, QString(), 262, 30);
     QStringList names;
     for (const std::string& name : ProtocolEventTypeNames(m_document->GetObjectList()))

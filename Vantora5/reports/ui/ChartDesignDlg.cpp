@@ -41,10 +41,7 @@ std::string Text(const QLineEdit* edit) {
 // A range edit is read as every whole number a user types is; nothing when it holds none ("12.5",
 // "abc"), which OK refuses.
 std::optional<int> Whole(const QLineEdit* edit) {
-    const auto number = platform::ParseTypedWhole(Text(edit), platform::InterfaceNumberMarks());
-    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*number);
+    return platform::ParseTypedInt(Text(edit), platform::InterfaceNumberMarks());
 }
 // A range value as the edits show it: truncated to a whole number.
 QString RangeText(double value) {

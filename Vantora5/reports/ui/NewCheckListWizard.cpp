@@ -5,6 +5,7 @@
 #include "model/QueryFieldDef.h"
 #include "platform/core/Text.h"
 #include "reports/Query.h"
+#include "windowkit/ui/DialogData.h"
 #include "windowkit/ui/MyCheckListBox.h"
 #include "windowkit/ui/VTStatic.h"
 #include "windowkit/ui/WaitCursor.h"
@@ -22,7 +23,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -73,12 +73,6 @@ std::vector<std::pair<const char*, int>> OperatorsOf(short type) {
     default:
         return {{"is anything", 0}};
     }
-}
-
-// "2.5" for 2.5 and "3" for 3.0, with the interface language's decimal mark: the form the value is
-// typed in and read back.
-std::string DecimalText(double value) {
-    return platform::FormatTypedNumber(value, -1, platform::InterfaceNumberMarks());
 }
 
 } // namespace
@@ -299,7 +293,7 @@ void CNewCheckListWizardFieldPage::ShowCondition() {
         m_value->setText(QString::number(static_cast<const CIntQueryField*>(condition)->Value));
         break;
     case kPropDecimal:
-        m_value->setText(Q(DecimalText(static_cast<const CFloatQueryField*>(condition)->Value)));
+        m_value->setText(NumberText(static_cast<const CFloatQueryField*>(condition)->Value, -1));
         break;
     case kPropDate: {
         const auto* date = static_cast<const CDateQueryField*>(condition);
@@ -364,13 +358,13 @@ bool CNewCheckListWizardFieldPage::TakeOver() {
     // Numbers are read as every number a user types is.
     const std::string value = m_value->text().toStdString();
     const platform::NumberMarks marks = platform::InterfaceNumberMarks();
-    const std::optional<long long> whole = platform::ParseTypedWhole(value, marks);
+    const std::optional<int> whole = platform::ParseTypedInt(value, marks);
     const std::optional<double> decimal = platform::ParseTypedNumber(value, marks);
     if (condition->OperatorCode != kOpAnything && type != kPropDate && type != kPropChoice) {
         const char* problem = nullptr;
         if (value.empty())
             problem = "Please enter a value.";
-        else if (type == kPropWhole && (!whole || *whole < INT_MIN || *whole > INT_MAX))
+        else if (type == kPropWhole && !whole)
             problem = "Please enter a number.";
         else if (type == kPropDecimal && !decimal)
             problem = "Please enter a decimal number.";
@@ -382,7 +376,7 @@ bool CNewCheckListWizardFieldPage::TakeOver() {
     }
     switch (type) {
     case kPropWhole:
-        static_cast<CIntQueryField*>(condition)->Value = whole ? static_cast<int>(*whole) : 0;
+        static_cast<CIntQueryField*>(condition)->Value = whole.value_or(0);
         break;
     case kPropDecimal:
         static_cast<CFloatQueryField*>(condition)->Value = decimal.value_or(0.0);

@@ -5,7 +5,6 @@
 
 #include "database/Messages.h"
 #include "platform/core/Profile.h"
-#include "reports/HtmlText.h"
 #include "windowkit/ui/ChildFrame.h"
 #include "windowkit/ui/ImageLists.h"
 
@@ -197,12 +196,12 @@ void CBrowserView::ShowLoadFailure(const QUrl& url, const QString& reason) {
     const std::string text = FormatTranslated(
         "The page %s could not be loaded (%s). Check the connection to the internet and try again.",
         url.toString().toStdString().c_str(), reason.toStdString().c_str());
-    const std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
-                             std::string("Vantora") +
-                             "</title></head><body style=\"font-family: sans-serif; margin: 12px\"><p>" +
-                             EscapeHTML(text) + "</p></body></html>";
+    const QString page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+                         QString::fromUtf8(kAppName) +
+                         "</title></head><body style=\"font-family: sans-serif; margin: 12px\"><p>" +
+                         QString::fromStdString(text).toHtmlEscaped() + "</p></body></html>";
     // Shown in place of the page, which keeps its address for Back and a later try.
-    m_web->page()->setHtml(QString::fromStdString(page), url);
+    m_web->page()->setHtml(page, url);
 }
 
 void CBrowserView::SetJavaScriptEnabled(bool enabled) {

@@ -42,10 +42,10 @@ QString NumberText(double value, int decimals) {
 }
 
 bool ReadWholeNumber(QLineEdit* edit, int& value) {
-    const auto number = TypedWhole(edit);
-    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+    const std::optional<int> number = platform::ParseTypedInt(TextOf(edit), platform::InterfaceNumberMarks());
+    if (!number)
         return Refuse(edit, "Please enter an integer.");
-    value = static_cast<int>(*number);
+    value = *number;
     return true;
 }
 

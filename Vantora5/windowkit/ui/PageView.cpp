@@ -1,13 +1,11 @@
 #include "windowkit/ui/PageView.h"
 
 #include "windowkit/ui/BrowserView.h"
-#include "windowkit/ui/ChildFrame.h"
 #include "windowkit/ui/CommandIcons.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMdiSubWindow>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
