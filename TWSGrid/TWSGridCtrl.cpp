@@ -60,10 +60,8 @@ platform::NumberMarks TypedNumberMarks() {
 // A whole number typed by the user, read as every number a user types is; nothing when it is no
 // whole number of the cell's size.
 QVariant ParseWholeNumber(const QString& text) {
-    const auto number = platform::ParseTypedWhole(text.toStdString(), TypedNumberMarks());
-    if (!number || *number < INT_MIN || *number > INT_MAX)
-        return {};
-    return static_cast<int>(*number);
+    const std::optional<int> number = platform::ParseTypedInt(text.toStdString(), TypedNumberMarks());
+    return number ? QVariant(*number) : QVariant();
 }
 
 // A number typed by the user; nothing when it is no number (a sign or a mark alone included).
@@ -92,14 +90,16 @@ bool IsType(const QVariant& value, int typeId) {
     return value.isValid() && value.typeId() == typeId;
 }
 
-// The item equal to text, letter case ignored; the search starts after the first item and wraps.
+// The item equal to text: one spelled exactly so first, else one equal but for letter case; each
+// search starts after the first item and wraps.
 int FindExact(const CCJFlatComboBox* box, const QString& text) {
     const int n = box->count();
-    for (int k = 1; k <= n; ++k) {
-        const int i = k % n;
-        if (box->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
+    for (Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        for (int k = 1; k <= n; ++k) {
+            const int i = k % n;
+            if (box->itemText(i).compare(text, sensitivity) == 0)
+                return i;
+        }
     return -1;
 }
 
@@ -581,7 +581,6 @@ QWidget* CTWSGridCtrl::CreateEditor(const ColInfo& col) {
     default:
         return nullptr;
     }
-    editor->setProperty("twsType", col.Type());
     editor->setFont(m_font);
     return editor;
 }

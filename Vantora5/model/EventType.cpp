@@ -155,7 +155,8 @@ bool CEventTypesByName::Find(std::string_view name, int& id) {
     const auto found = m_found.find(key);
     if (found != m_found.end()) {
         const auto* type = m_document->GetObjectList().FindByID<CEventType>(found->second);
-        if (type && type->EventName == name) {
+        // Compared as FindEventTypeIDByName compares, so a name typed in another case stays found.
+        if (type && platform::EqualsNoCase(type->EventName, name)) {
             id = found->second;
             return true;
         }

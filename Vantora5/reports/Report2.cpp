@@ -43,7 +43,9 @@ int CReportItemDescription::GetValueType() const {
     case 2:
     case 4:
     case 5:
-        return CAnimal(-1, m_document).GetPropertyTypeByName(PropertyName);
+        // Named as ComputeValue names it, so a design made under another interface language works.
+        return CAnimal(-1, m_document)
+            .GetPropertyTypeByName(m_document->GetQueryFieldDefs().GetCurrentName(PropertyName));
     case 3:
     case 6:
     case 7:
@@ -379,36 +381,33 @@ std::vector<CReportPeriod> CollectReportPeriods(int organization, const DateTime
 
 // --- Item values ---
 
-bool CReportItemDescription::ComputeForWindow(const DateTime& first, const DateTime& last, double& value) {
-    std::vector<int> animals;
-    std::vector<CReport2::PeriodList>* kept =
-        m_report && m_report->m_keepPeriodLists ? &m_report->m_periodLists : nullptr;
-    const CReport2::PeriodList* known = nullptr;
-    if (kept)
-        for (const CReport2::PeriodList& list : *kept)
-            if (list.queryID == QueryID)
-                known = &list;
-    if (known && !known->ok) {
-        value = m_value = 0;
-        m_valueValid = false;
-        return false;
-    }
-    if (known)
-        return ComputeValue(known->animals, first, last, value);
-    if (CVantoraObject* object = m_document->GetObjectList().FindByID(QueryID)) {
-        auto* list = dynamic_cast<CQuery*>(object);
-        const DateTime asOf = m_report && m_report->m_futureRange ? first : last;
-        if (!list || !list->Load() || !list->Run(animals, asOf)) {
-            if (kept)
-                kept->push_back({QueryID, false, {}});
+bool CReportItemDescription::ComputeForWindow(const DateTime& first, const DateTime& last, double& value,
+                                              CReportPeriodLists* lists) {
+    if (lists) {
+        const auto known = lists->find(QueryID);
+        if (known != lists->end()) {
+            if (known->second)
+                return ComputeValue(*known->second, first, last, value);
             value = m_value = 0;
             m_valueValid = false;
             return false;
         }
     }
-    if (kept) {
-        kept->push_back({QueryID, true, std::move(animals)});
-        return ComputeValue(kept->back().animals, first, last, value);
+    std::vector<int> animals;
+    if (CVantoraObject* object = m_document->GetObjectList().FindByID(QueryID)) {
+        auto* list = dynamic_cast<CQuery*>(object);
+        const DateTime asOf = m_report && m_report->m_futureRange ? first : last;
+        if (!list || !list->Load() || !list->Run(animals, asOf)) {
+            if (lists)
+                lists->emplace(QueryID, std::nullopt);
+            value = m_value = 0;
+            m_valueValid = false;
+            return false;
+        }
+    }
+    if (lists) {
+        const auto kept = lists->emplace(QueryID, std::move(animals)).first;
+        return ComputeValue(*kept->second, first, last, value);
     }
     return ComputeValue(animals, first, last, value);
 }
@@ -620,14 +619,6 @@ bool CReport2::Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph
             CollectReportPeriods(ReportOrganization, BeginDate, EndDate);
         status("Generating report data...");
 
-        // The lists kept for a period serve only while the generation lasts.
-        struct ForgetLists {
-            CReport2& report;
-            ~ForgetLists() {
-                report.m_keepPeriodLists = false;
-                report.m_periodLists.clear();
-            }
-        } forget{*this};
         const int periodCount = static_cast<int>(periods.size());
         const int itemCount = static_cast<int>(m_items.size());
         for (int p = 0; p < periodCount; ++p) {
@@ -643,12 +634,11 @@ bool CReport2::Generate(CVTWebPage& page, std::ostream& csv, CReportGraph& graph
             // The row's lists and properties are read in one whole-herd pass.
             const CHerdReadPass pass(m_document, m_futureRange ? window.first : window.last,
                                      CHerdReadPass::Reading::OnDemand);
-            m_periodLists.clear();
-            m_keepPeriodLists = true;
+            CReportPeriodLists lists; // the period's check lists, run once each
             for (int i = 0; i < itemCount; ++i) {
                 CReportItemDescription& item = *m_items[static_cast<size_t>(i)];
                 double value = 0;
-                item.ComputeForWindow(window.first, window.last, value);
+                item.ComputeForWindow(window.first, window.last, value, &lists);
                 if (item.IsVisible()) {
                     std::string text;
                     if (item.m_valueValid) {

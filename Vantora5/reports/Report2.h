@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,10 @@ CReportPeriod ReportPeriodAt(int organization, const platform::DateTime& start);
 std::vector<CReportPeriod> CollectReportPeriods(int organization, const platform::DateTime& begin,
                                                 const platform::DateTime& end);
 
+// While a generation works out one period, the animals each check list gave by list identifier, or
+// nothing where the list's run failed, so that items on the same list run it once for the period.
+using CReportPeriodLists = std::map<int, std::optional<std::vector<int>>>;
+
 // One column of a report.
 class CReportItemDescription {
 public:
@@ -87,8 +93,10 @@ public:
     std::string GetItemTypeName() const;
 
     // Runs the item's check list for the window and computes the value over its animals (as of the
-    // window's first day for a report of the coming months, else its last day).
-    bool ComputeForWindow(const platform::DateTime& first, const platform::DateTime& last, double& value);
+    // window's first day for a report of the coming months, else its last day). With `lists`, a list
+    // already run for the period is not run again, and this run is kept there for the other items.
+    bool ComputeForWindow(const platform::DateTime& first, const platform::DateTime& last, double& value,
+                          CReportPeriodLists* lists = nullptr);
     // The value over these animals; stores it and marks it valid on success, else 0 and not valid.
     bool ComputeValue(const std::vector<int>& animalIDs, const platform::DateTime& first,
                       const platform::DateTime& last, double& value);
@@ -159,7 +167,6 @@ public:
     int GetPropertyType(int index) const override;
 
 private:
-    friend class CReportItemDescription;
     bool GenerateScatter(std::ostream& csv, CReportGraph& graph, const CReportProgress& progress,
                          const platform::DateTime& today);
     const std::vector<std::string>& DistinctNames(std::vector<std::string>& names, bool& built,
@@ -176,13 +183,4 @@ private:
     std::vector<std::int32_t> m_lines;
     bool m_csvLineStart = true;
     platform::DateTime m_today;
-    // While a generation works out one period, the animals each check list gave, so that items on
-    // the same list run it once for the period.
-    struct PeriodList {
-        int queryID;
-        bool ok;
-        std::vector<int> animals;
-    };
-    std::vector<PeriodList> m_periodLists;
-    bool m_keepPeriodLists = false;
 };

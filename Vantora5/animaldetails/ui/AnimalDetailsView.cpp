@@ -59,7 +59,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
 
 namespace {
 QString Q(const std::string& text) {
@@ -81,6 +80,12 @@ void ShowLimited(QLineEdit* edit, const std::string& text) {
     if (limit > 0)
         edit->setMaxLength(std::max<int>(limit, value.size()));
     edit->setText(value);
+}
+
+// A whole number typed in a box, read with the interface language's marks; the check before a save
+// and the value the save takes read it this one way.
+std::optional<int> TypedInt(const QLineEdit* edit) {
+    return platform::ParseTypedInt(S(edit->text()), platform::InterfaceNumberMarks());
 }
 
 // Scrolls the sheet, asking for the sheet's whole size where there is room for it.
@@ -462,10 +467,14 @@ void CAnimalDetailsView::RefreshToolBar() {
     RefreshViewToolBar(m_toolbar, *this);
 }
 
-bool CAnimalDetailsView::ShowAnimal(int animalID) {
+int CAnimalDetailsView::NavigationIndexOf(int animalID) const {
     auto at = std::find(m_navigation.begin(), m_navigation.end(), animalID);
-    if (at != m_navigation.end())
-        m_navigationIndex = static_cast<int>(at - m_navigation.begin());
+    return at == m_navigation.end() ? -1 : static_cast<int>(at - m_navigation.begin());
+}
+
+bool CAnimalDetailsView::ShowAnimal(int animalID) {
+    if (const int index = NavigationIndexOf(animalID); index != -1)
+        m_navigationIndex = index;
     CVantoraDoc* herd = GetHerd();
     if (!herd || !herd->GetObjectList().FindByID(animalID)) {
         TranslatedMessageBox("Unable to display requested animal.");
@@ -484,9 +493,8 @@ void CAnimalDetailsView::OnUpdate(platform::View*, long) {
         // Leaving an animal whose edits were refused keeps it on screen.
         if (!SaveChanges(true)) {
             m_currentAnimal = m_loadedAnimal;
-            auto at = std::find(m_navigation.begin(), m_navigation.end(), m_loadedAnimal);
-            if (at != m_navigation.end())
-                m_navigationIndex = static_cast<int>(at - m_navigation.begin());
+            if (const int index = NavigationIndexOf(m_loadedAnimal); index != -1)
+                m_navigationIndex = index;
             return;
         }
     } else if (m_modified && !SaveChanges(false)) {
@@ -501,16 +509,14 @@ void CAnimalDetailsView::ForgetDeletedAnimals() {
         return;
     CVantoraObjectList& objects = herd->GetObjectList();
     std::erase_if(m_navigation, [&objects](int id) { return !objects.FindByID<CAnimal>(id); });
-    auto at = std::find(m_navigation.begin(), m_navigation.end(), m_currentAnimal);
-    m_navigationIndex = at == m_navigation.end() ? -1 : static_cast<int>(at - m_navigation.begin());
+    m_navigationIndex = NavigationIndexOf(m_currentAnimal);
 }
 
 void CAnimalDetailsView::AnimalGone(int animalID) {
     const bool dropped = m_modified && animalID == m_loadedAnimal;
     m_modified = false;
     std::erase(m_navigation, animalID);
-    auto at = std::find(m_navigation.begin(), m_navigation.end(), m_currentAnimal);
-    m_navigationIndex = at == m_navigation.end() ? -1 : static_cast<int>(at - m_navigation.begin());
+    m_navigationIndex = NavigationIndexOf(m_currentAnimal);
     if (std::find(m_goneAnimals.begin(), m_goneAnimals.end(), animalID) != m_goneAnimals.end())
         return;
     m_goneAnimals.push_back(animalID);
@@ -1197,15 +1203,13 @@ void CAnimalDetailsInOutPage::Load() {
 }
 
 bool CAnimalDetailsInOutPage::Save() {
-    const auto typed = platform::ParseTypedWhole(S(m_previous->text()), platform::InterfaceNumberMarks());
-    const bool number = typed && *typed >= INT_MIN && *typed <= INT_MAX;
-    const int previous = number ? static_cast<int>(*typed) : 0;
-    if (!number) {
+    const std::optional<int> previous = TypedInt(m_previous);
+    if (!previous) {
         TranslatedMessageBox("Enter an integer.");
         m_previous->setFocus();
         return false;
     }
-    if (previous < 0 || previous > 25) {
+    if (*previous < 0 || *previous > 25) {
         QString text = Q(Translate("Enter an integer between %1 and %2."));
         ShowMessageText(S(text.replace("%1", "0").replace("%2", "25")));
         m_previous->setFocus();
@@ -1216,10 +1220,8 @@ bool CAnimalDetailsInOutPage::Save() {
 }
 
 void CAnimalDetailsInOutPage::Read(AnimalDetailsRecord& r) const {
-    bool number = false;
-    const int previous = m_previous->text().trimmed().toInt(&number);
-    if (number)
-        r.previousLactations = previous;
+    if (const std::optional<int> previous = TypedInt(m_previous))
+        r.previousLactations = *previous;
     r.dateAcquired = m_entered->GetDate();
     r.exitDate = m_left->GetDate();
     r.howAcquired = m_how->currentIndex() < 0 ? -1 : m_how->currentData().toInt();

@@ -228,6 +228,8 @@ private:
     void AnimalGone(int animalID);
     // Drops the animals the herd no longer holds from the step list.
     void ForgetDeletedAnimals();
+    // The animal's place in the step list, or -1 when it is not in it.
+    int NavigationIndexOf(int animalID) const;
     void MakeToolBar();
     void RefreshToolBar();
     std::vector<CAnimalDetailsBasePage*> Pages() const;

@@ -57,6 +57,12 @@ std::string Joined(const std::vector<std::string>& items, const char* separator)
     return out;
 }
 
+// A choice row's list: every item, the last too, ends at a tab, so that a "|" inside a name stays in
+// it (the row splits at "|" only where no tab follows).
+std::string ChoiceListText(const std::vector<std::string>& choices) {
+    return choices.empty() ? std::string() : Joined(choices, "\t") + "\t";
+}
+
 // Shows the text as it is: the messages of rows that cannot be found are not translated.
 void ShowPlain(const std::string& text) {
     ShowMessageText(text);
@@ -497,7 +503,7 @@ void CAddEditEventDlg::LoadArgumentRows() {
         default:
             break;
         }
-        m_arguments->InsertRow(i, arg->ArgPrompt + ":", rowType, Joined(choices, "|"));
+        m_arguments->InsertRow(i, arg->ArgPrompt + ":", rowType, ChoiceListText(choices));
         m_arguments->SetItemData64(i, arg->EventTypeArgID);
         m_argumentChoices.push_back(std::move(choices));
     }
@@ -512,8 +518,7 @@ void CAddEditEventDlg::ShowStoredChoice(long row, const std::string& value) {
     if (value.empty() || std::find(choices.begin(), choices.end(), value) != choices.end())
         return;
     choices.push_back(value);
-    // Separated by tabs, so that a "|" inside a name stays in it.
-    m_arguments->SetChoiceList(row, Joined(choices, "\t") + "\t");
+    m_arguments->SetChoiceList(row, ChoiceListText(choices));
 }
 
 void CAddEditEventDlg::LoadArgumentValues(int eventID) {

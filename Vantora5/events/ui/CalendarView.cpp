@@ -4,6 +4,7 @@
 #include "document/VantoraDoc.h"
 #include "model/Animal.h"
 #include "platform/core/FileException.h"
+#include "platform/core/FileReplacer.h"
 #include "reports/VTWebPage.h"
 #include "windowkit/ui/BaseView.h"
 #include "windowkit/ui/BrowserView.h"
@@ -111,9 +112,13 @@ void CCalendarView::OnSave() {
     if (path.empty())
         return;
     CWaitCursor wait;
+    // The page is written beside the program's other pages first and copied over the user's file
+    // only when complete, so a failed write leaves the old file whole.
     CVTWebPage page;
-    if (!page.Open(path)) {
-        ShowUntranslatedMessage(FormatTranslated("Unable to create %s", path.c_str()));
+    std::string error;
+    if (!page.OpenTemporary("VTCal", &error)) {
+        ShowUntranslatedMessage(
+            platform::WithReason(FormatTranslated("Unable to create %s", path.c_str()), error));
         return;
     }
     try {
@@ -125,7 +130,11 @@ void CCalendarView::OnSave() {
     } catch (const platform::FileException& e) {
         ShowUntranslatedMessage(
             FormatText("Unable to write to temporary HTML file: %s", e.GetErrorMessage().c_str()));
+        return;
     }
+    if (!platform::ReplaceFileByCopy(path, page.GetFilePath(), {}, &error))
+        ShowUntranslatedMessage(
+            platform::WithReason(FormatTranslated("Unable to create %s", path.c_str()), error));
 }
 
 void CCalendarView::OnPrint() {

@@ -29,29 +29,33 @@ std::string ExportListToCsvFile(const CVTListCtrl& list) {
             return {};
         append = answer == platform::IDNO;
     }
+    return WriteListToCsvFile(list, path, append) ? path : std::string();
+}
+
+bool WriteListToCsvFile(const CVTListCtrl& list, const std::string& path, bool append) {
     QByteArray text;
     {
         QBuffer buffer(&text);
         buffer.open(QIODevice::WriteOnly);
         if (!list.ExportToFile(buffer, false, true)) {
             TranslatedMessageBox("Unable to export to file.");
-            return {};
+            return false;
         }
     }
     platform::ExportFile file(path);
     if (!(append ? file.OpenForAppend() : file.Open())) {
         ShowMessageText(platform::WithReason(FormatTranslated("Unable to create file %s", path.c_str()),
                                              file.ErrorString()));
-        return {};
+        return false;
     }
     try {
         CWaitCursor wait;
         file.WriteBytes(text);
         file.Commit();
     } catch (const platform::FileException& e) {
-        TranslatedMessageBox(
+        ShowMessageText(
             FormatTranslated("There was an error exporting to the file: %s", e.GetErrorMessage().c_str()));
-        return {};
+        return false;
     }
-    return path;
+    return true;
 }

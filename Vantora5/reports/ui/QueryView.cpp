@@ -4,10 +4,10 @@
 #include "database/Globals.h"
 #include "database/Messages.h"
 #include "document/VantoraDoc.h"
+#include "export/ui/ListCsvExport.h"
 #include "model/Animal.h"
 #include "model/ui/GroupDialog.h"
-#include "platform/core/ExportFile.h"
-#include "platform/core/FileException.h"
+#include "platform/core/FileReplacer.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandRouter.h"
 #include "reports/ListExport.h"
@@ -22,7 +22,6 @@
 #include "windowkit/ui/ViewToolBar.h"
 #include "windowkit/ui/WaitCursor.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -750,8 +749,9 @@ void CQueryView::ExportToFile(const std::string& path, bool idologyFilterChosen)
                                  result.detail.c_str()));
             break;
         case CIDologyExportResult::CannotOpen:
-            ShowMessageText(
-                FormatTranslated("Vantora is unable to create or open the file %s", path.c_str()));
+            ShowMessageText(platform::WithReason(
+                FormatTranslated("Vantora is unable to create or open the file %s", path.c_str()),
+                result.detail));
             break;
         case CIDologyExportResult::WriteError:
             ShowMessageText(
@@ -764,30 +764,8 @@ void CQueryView::ExportToFile(const std::string& path, bool idologyFilterChosen)
 }
 
 void CQueryView::WriteCommaSeparated(const std::string& path, bool append) {
-    QByteArray text;
-    {
-        QBuffer buffer(&text);
-        buffer.open(QIODevice::WriteOnly);
-        if (!m_list->ExportToFile(buffer, false, true)) {
-            TranslatedMessageBox("Unable to export to file.");
-            return;
-        }
-    }
-    platform::ExportFile file(path);
-    std::string error;
-    if (!(append ? file.OpenForAppend(&error) : file.Open())) {
-        ShowMessageText(FormatTranslated("Unable to create file %s", path.c_str()));
+    if (!WriteListToCsvFile(*m_list, path, append))
         return;
-    }
-    try {
-        CWaitCursor wait;
-        file.WriteBytes(text);
-        file.Commit();
-    } catch (const platform::FileException& e) {
-        ShowMessageText(
-            FormatTranslated("There was an error exporting to the file: %s", e.GetErrorMessage().c_str()));
-        return;
-    }
     ShowMessageText(FormatTranslated("List data exported to %s", path.c_str()), platform::MsgButtons::Ok,
                     platform::MsgIcon::Information);
 }

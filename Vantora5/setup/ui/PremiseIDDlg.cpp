@@ -90,7 +90,8 @@ void CPremiseIDDlg::accept() {
             m_number->setFocus();
             return;
         }
-        number = static_cast<int>(platform::ParseInt(m_number->text().toStdString()).value_or(0));
+        number = platform::ParseTypedInt(m_number->text().toStdString(), platform::InterfaceNumberMarks())
+                     .value_or(0);
         if (number < 1) {
             TranslatedMessageBox("The group number must be greater than 0.");
             m_number->setFocus();
