@@ -6,6 +6,7 @@
 #include "platform/core/Profile.h"
 #include "platform/ui/CommandRouter.h"
 #include "support/ApplicationWindows.h"
+#include "support/BackupFixtures.h"
 #include "support/DatabaseFiles.h"
 #include "support/HerdFixture.h"
 #include "support/MessageRecorder.h"
@@ -138,6 +139,14 @@ private slots:
         QVERIFY(Contains(savedPage, "Bella (dry)"));
         QVERIFY(!Contains(savedPage, "href="));
         QVERIFY(Contains(savedPage, "February 2024"));
+        // Saved over the herd that is open: refused with the reason, the herd as it was.
+        const std::string herdBytes = vttest::ReadFileBytes(m_path);
+        CHerdWindowDocument::SetFileChooser([&](const FileRequest&) { return m_path; });
+        view->ExecuteCommand(57603);
+        QCOMPARE(messages.Texts().size(), size_t(1));
+        QVERIFY2(Contains(messages.Texts()[0], "is open"), messages.Texts()[0].c_str());
+        QVERIFY(vttest::ReadFileBytes(m_path) == herdBytes);
+        messages.messages.clear();
 
         // An animal link opens its details.
         QVERIFY(view->OnLink(QUrl::fromLocalFile(folder + "/ID1")));
